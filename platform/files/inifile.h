@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// An INI settings file with the old platform's semantics, which the system's settings files
+// rely on:
+// - section and key names are matched case-insensitively;
+// - values are read raw: backslashes, commas and quotes stay as they are in the file;
+// - readInteger keeps the default when the value is missing or is not an integer;
+//   readBool is true for any integer other than 0 and keeps the default for a non-number;
+// - writing one key rewrites only that line (or adds it), keeping every other line, comment
+//   and the order of the file; lines are written with CR LF ends.
+// Every call reads the file from disk, so two programs that share a file see each other's writes.
+// (QSettings is not used: it escapes values, splits on commas and is case-sensitive on Linux.)
+class IniFile
+{
+public:
+    explicit IniFile(const QString &fileName);
+
+    const QString &fileName() const { return m_fileName; }
+    bool exists() const;
+
+    QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
+    bool readBool(const QString &section, const QString &key, bool defaultValue) const;
+
+    bool sectionExists(const QString &section) const;
+    bool valueExists(const QString &section, const QString &key) const;
+    QStringList readSection(const QString &section) const;        // key names, in file order
+    QStringList readSections() const;                             // section names, in file order
+
+    // Writes return false when the file cannot be written; the file is then unchanged.
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    bool writeInteger(const QString &section, const QString &key, int value);
+    bool writeBool(const QString &section, const QString &key, bool value);  // "1" or "0"
+    bool deleteKey(const QString &section, const QString &key);
+    bool eraseSection(const QString &section);
+
+private:
+    QString m_fileName;
+};

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the whole test suite. Database tests always run on SQLite;
+# they also run on PostgreSQL when BRISKO_TEST_PGHOST is set (.ci/run sets it, and
+# scripts/with-postgres.sh starts a private server for a local run).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+export QT_QPA_PLATFORM=offscreen
+ctest --preset default -j "$(nproc)" "$@"

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs a command with a private PostgreSQL server: installs the server when missing,
+# starts a throw-away cluster as the postgres system user (never as root) on a local port,
+# creates the test role and database (C collation) and exports BRISKO_TEST_PG* for the command.
+# Usage: scripts/with-postgres.sh <command> [args...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+WITH_POSTGRES=1 bash scripts/setup.sh
+
+PGBIN=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
+PORT=${BRISKO_TEST_PGPORT:-55432}
+PGROOT=$(mktemp -d /tmp/brisko-pg.XXXXXX)
+chown postgres:postgres "$PGROOT"
+as_postgres() { runuser -u postgres -- "$@"; }
+# A user other than root may run this script through sudo-less setups: fall back to direct calls.
+if [ "$(id -u)" -ne 0 ]; then as_postgres() { "$@"; }; fi
+
+as_postgres "$PGBIN/initdb" -D "$PGROOT/data" -U postgres --locale=C -E UTF8 -A trust >/dev/null
+as_postgres "$PGBIN/pg_ctl" -D "$PGROOT/data" -l "$PGROOT/server.log" -w \
+  -o "-p $PORT -k $PGROOT -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >/dev/null
+cleanup() { as_postgres "$PGBIN/pg_ctl" -D "$PGROOT/data" -m fast stop >/dev/null 2>&1 || true; rm -rf "$PGROOT"; }
+trap cleanup EXIT
+
+PASSWORD=brisko-test
+as_postgres "$PGBIN/psql" -h "$PGROOT" -p "$PORT" -U postgres -q -v ON_ERROR_STOP=1 \
+  -c "CREATE ROLE brisko LOGIN CREATEDB PASSWORD '$PASSWORD'" \
+  -c "CREATE DATABASE brisko_test OWNER brisko TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'"
+
+export BRISKO_TEST_PGHOST=127.0.0.1
+export BRISKO_TEST_PGPORT=$PORT
+export BRISKO_TEST_PGUSER=brisko
+export BRISKO_TEST_PGPASSWORD=$PASSWORD
+export BRISKO_TEST_PGDATABASE=brisko_test
+echo "PostgreSQL test server on 127.0.0.1:$PORT"
+"$@"
