@@ -8,18 +8,28 @@ cd "$(dirname "$0")/.."
 WITH_POSTGRES=1 bash scripts/setup.sh
 
 PGBIN=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
-PORT=${BRISKO_TEST_PGPORT:-55432}
+# The first free local port from 55432 on, so that several runs can each have their own server.
+free_port() {
+  local port=55432
+  while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || [ -e "/tmp/.brisko-pg-port-$port" ]; do
+    port=$((port + 1))
+  done
+  echo "$port"
+}
+PORT=$(free_port)
+touch "/tmp/.brisko-pg-port-$PORT"
 PGROOT=$(mktemp -d /tmp/brisko-pg.XXXXXX)
 chown postgres:postgres "$PGROOT"
 as_postgres() { runuser -u postgres -- "$@"; }
 # A user other than root may run this script through sudo-less setups: fall back to direct calls.
 if [ "$(id -u)" -ne 0 ]; then as_postgres() { "$@"; }; fi
 
-as_postgres "$PGBIN/initdb" -D "$PGROOT/data" -U postgres --locale=C -E UTF8 -A trust >/dev/null
+cleanup() { as_postgres "$PGBIN/pg_ctl" -D "$PGROOT/data" -m fast stop >/dev/null 2>&1 || true; rm -rf "$PGROOT" "/tmp/.brisko-pg-port-$PORT"; }
+trap cleanup EXIT
+
+as_postgres "$PGBIN/initdb" -D "$PGROOT/data" -U postgres --locale=C -E UTF8 --auth-local=trust --auth-host=scram-sha-256 >/dev/null
 as_postgres "$PGBIN/pg_ctl" -D "$PGROOT/data" -l "$PGROOT/server.log" -w \
   -o "-p $PORT -k $PGROOT -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >/dev/null
-cleanup() { as_postgres "$PGBIN/pg_ctl" -D "$PGROOT/data" -m fast stop >/dev/null 2>&1 || true; rm -rf "$PGROOT"; }
-trap cleanup EXIT
 
 PASSWORD=brisko-test
 as_postgres "$PGBIN/psql" -h "$PGROOT" -p "$PORT" -U postgres -q -v ON_ERROR_STOP=1 \

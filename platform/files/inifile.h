@@ -6,11 +6,22 @@
 // An INI settings file with the old platform's semantics, which the system's settings files
 // rely on:
 // - section and key names are matched case-insensitively;
-// - values are read raw: backslashes, commas and quotes stay as they are in the file;
-// - readInteger keeps the default when the value is missing or is not an integer;
+// - values are read raw: backslashes, commas and quotes stay as they are in the file; only
+//   the blanks around the value are trimmed;
+// - readInteger keeps the default when the value is missing or is not an integer (decimal with
+//   an optional sign, or hexadecimal written "0x1F" or "$1F", within the range of int);
 //   readBool is true for any integer other than 0 and keeps the default for a non-number;
 // - writing one key rewrites only that line (or adds it), keeping every other line, comment
-//   and the order of the file; lines are written with CR LF ends.
+//   and the order of the file; lines are written with CR LF ends. A missing key is added after
+//   the last key of its section, a missing section at the end of the file.
+// Lines starting with ";" are comments. When a section or key appears twice, the first one
+// counts (deleteKey and eraseSection remove every copy). Files are UTF-8, read with or without
+// a byte-order mark and with CR LF or LF ends; a file that is not valid UTF-8 (old Windows
+// code page) is read as Latin-1 so that no character is lost.
+// Writes go through a temporary file that replaces the old one, so a crash never leaves half a
+// file. A write is refused (false, file unchanged) when the value holds a line break, the key
+// is empty or holds "=", or the section is empty or holds "]": such text would read back as
+// something else.
 // Every call reads the file from disk, so two programs that share a file see each other's writes.
 // (QSettings is not used: it escapes values, splits on commas and is case-sensitive on Linux.)
 class IniFile

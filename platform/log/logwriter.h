@@ -4,6 +4,7 @@
 #include <QString>
 
 class QSqlRecord;
+class QVariant;
 
 // One field of a posted row, as written into an after-post record.
 struct LogField
@@ -22,7 +23,9 @@ struct LogField
 //   after-post:            empty line, "[x]after post: <TABLE>[=]", NAME=value per field,
 //                          time stamp, "[=]------end------[=]" (and one more empty line when
 //                          trailingEmptyLine is set, as the till writes them)
-// Fields named PASSWORD (any case) are written masked: their value never reaches a log.
+// A text with line breaks is written as several lines, each ending CR LF.
+// Fields whose name holds PASSWORD (any case) are written masked: their value never reaches a
+// log.
 class LogWriter
 {
 public:
@@ -42,6 +45,11 @@ public:
 
     static QString timeStamp();  // current local time, "yyyy-mm-dd hh:nn:ss"
     static const QString &maskedValue();
+
+    // The text form of a field value in an after-post record: empty for NULL, dates as
+    // "yyyy-mm-dd", times as "hh:nn:ss", numbers in plain form ("17.5"), booleans True/False.
+    static QString fieldText(const QVariant &value);
+    static bool isSecretField(const QString &fieldName);
 
 private:
     bool m_enabled = false;

@@ -1,0 +1,121 @@
+#include "platform/log/logwriter.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QTime>
+#include <QVariant>
+
+namespace {
+
+// Every line of a log ends CR LF, also the inner lines of a text that holds line breaks.
+QByteArray withLineEnds(const QString &text)
+{
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lines.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    lines.append(QLatin1String("\r\n"));
+    return lines.toUtf8();
+}
+
+} // namespace
+
+void LogWriter::appendLogLine(const QString &text)
+{
+    if (!m_enabled || m_fileName.isEmpty())
+        return;
+    // Opened and closed for each line so that other programs can append to the same file.
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    file.write(withLineEnds(text));
+}
+
+void LogWriter::writeLog(const QString &text, bool withTimeStamp)
+{
+    if (withTimeStamp)
+        appendLogLine(timeStamp());
+    appendLogLine(text);
+}
+
+void LogWriter::logException(const QString &message, const QString &context)
+{
+    m_lastError = message;
+    appendLogLine(context);
+    writeLog(message, true);
+    appendLogLine(QString());
+}
+
+void LogWriter::logAfterPost(const QString &tableName, const QList<LogField> &fields, bool trailingEmptyLine)
+{
+    if (!m_enabled)
+        return;
+    appendLogLine(QString());
+    appendLogLine(QLatin1String("[x]after post: ") + tableName + QLatin1String("[=]"));
+    for (const LogField &field : fields) {
+        const QString value = isSecretField(field.name) ? maskedValue() : field.value;
+        appendLogLine(field.name + QLatin1Char('=') + value);
+    }
+    writeLog(QStringLiteral("[=]------end------[=]"), true);
+    if (trailingEmptyLine)
+        appendLogLine(QString());
+}
+
+void LogWriter::logAfterPost(const QString &tableName, const QSqlRecord &record, bool trailingEmptyLine)
+{
+    if (!m_enabled)
+        return;
+    QList<LogField> fields;
+    fields.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField field = record.field(i);
+        // A secret is never turned into text, not even on its way to the mask.
+        const QString value = isSecretField(field.name()) ? maskedValue() : fieldText(field.value());
+        fields.append({field.name(), value});
+    }
+    logAfterPost(tableName, fields, trailingEmptyLine);
+}
+
+QString LogWriter::timeStamp()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+const QString &LogWriter::maskedValue()
+{
+    static const QString masked = QStringLiteral("********");
+    return masked;
+}
+
+bool LogWriter::isSecretField(const QString &fieldName)
+{
+    return fieldName.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive);
+}
+
+QString LogWriter::fieldText(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return QString();
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // 15 significant digits: binary noise such as 0.30000000000000004 reads 0.3.
+        return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QByteArray:
+        // Binary columns (pictures) have no readable text form.
+        return QStringLiteral("(BLOB)");
+    default:
+        return value.toString();
+    }
+}
