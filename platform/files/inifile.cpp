@@ -267,8 +267,9 @@ QStringList IniFile::readSection(const QString &section) const
 
 QStringList IniFile::readSections() const
 {
+    const IniLines ini = readIni(m_fileName);
     QStringList sections;
-    for (const QString &line : readIni(m_fileName).lines()) {
+    for (const QString &line : ini.lines()) {
         const auto name = IniLines::sectionOf(line);
         if (name && !sections.contains(*name, Qt::CaseInsensitive))
             sections.append(*name);

@@ -20,8 +20,8 @@
 // code page) is read as Latin-1 so that no character is lost.
 // Writes go through a temporary file that replaces the old one, so a crash never leaves half a
 // file. A write is refused (false, file unchanged) when the value holds a line break, the key
-// is empty or holds "=", or the section is empty or holds "]": such text would read back as
-// something else.
+// is empty, holds "=" or starts with "[" or ";", or the section is empty or holds "]": such
+// text would read back as something else.
 // Every call reads the file from disk, so two programs that share a file see each other's writes.
 // (QSettings is not used: it escapes values, splits on commas and is case-sensitive on Linux.)
 class IniFile

@@ -1,0 +1,15 @@
+#include "core/nameid.h"
+
+NameIdItem NameIdItem::parse(const QString &line)
+{
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return {};
+    return {line.left(equals), line.mid(equals + 1)};
+}
+
+QString NameIdItem::format(const QString &name, const QString &id)
+{
+    QString safeName = name;
+    return safeName.replace(u'=', u'-') + u'=' + id;
+}
