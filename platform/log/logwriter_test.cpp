@@ -107,10 +107,12 @@ TEST_F(LogWriterTest, EveryLineEndsWithCrLf)
     const QByteArray bytes = contents();
     ASSERT_TRUE(bytes.endsWith("\r\n"));
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n')
+        if (bytes[i] == '\n') {
             EXPECT_EQ(bytes[i - 1], '\r') << "bare LF at byte " << i;
-        if (bytes[i] == '\r')
+        }
+        if (bytes[i] == '\r') {
             EXPECT_EQ(bytes[i + 1], '\n') << "bare CR at byte " << i;
+        }
     }
 }
 
@@ -190,8 +192,9 @@ TEST_F(LogWriterTest, AfterPostRecordOfParameters)
         EXPECT_EQ(written[4], QStringLiteral("RATE=17.5"));
         EXPECT_TRUE(isStamp(written[5]));
         EXPECT_EQ(written[6], QStringLiteral("[=]------end------[=]"));
-        if (tillStyle)
+        if (tillStyle) {
             EXPECT_EQ(written[7], QString());
+        }
     }
 }
 

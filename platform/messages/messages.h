@@ -45,7 +45,9 @@ public:
 // Modal forms (keypads, touch lists, logins, search dialogs) are shown through this seam too:
 // production code calls Dialogs::exec(dialog) in place of dialog.exec(). A test installs a
 // handler that receives the dialog, fills or clicks it as a person would and returns the result
-// code, so the calling logic runs without anybody at the screen.
+// code, so the calling logic runs without anybody at the screen. While a handler runs the dialog
+// is shown (not modal), so its show-time set-up has run; a dialog the handler left open is
+// closed with the handler's result.
 class Dialogs
 {
 public:
@@ -53,11 +55,14 @@ public:
     static int exec(QDialog &dialog);
     static void setHandler(Handler handler);  // empty handler: real exec()
     static bool hasHandler();
+    static Handler handler();
 };
 
 // Test presenter: installs itself while alive, records every request in order and answers
 // confirmations from a queue (an empty queue answers the default given at construction).
-// Also scripts modal dialogs: queued dialog handlers are used one per Dialogs::exec call.
+// Also scripts modal dialogs: queued dialog handlers are used one per Dialogs::exec call; a
+// dialog with no handler queued is rejected. Every dialog asked for is recorded by class name.
+// The previous presenter and dialog handler are restored on destruction.
 class ScriptedMessages : public MessagePresenter
 {
 public:
@@ -72,6 +77,10 @@ public:
     bool sawText(const QString &text) const;  // any request whose text equals or contains text
     void clear() { m_requests.clear(); }
 
+    // Class names of the dialogs run through Dialogs::exec, in order, scripted or not.
+    const QStringList &dialogsAsked() const { return m_dialogsAsked; }
+    int unscriptedDialogs() const { return m_unscriptedDialogs; }
+
     void show(const MessageRequest &request) override;
     bool confirm(const MessageRequest &request) override;
 
@@ -80,5 +89,10 @@ private:
     QList<MessageRequest> m_requests;
     QList<bool> m_answers;
     QList<Dialogs::Handler> m_dialogHandlers;
+    QStringList m_dialogsAsked;
+    int m_unscriptedDialogs = 0;
     MessagePresenter *m_previous = nullptr;
+    Dialogs::Handler m_previousDialogHandler;
+
+    int execScripted(QDialog &dialog);
 };
