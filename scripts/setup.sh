@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-serialport-dev libqt6serialport6 qt6-qpa-plugins libgl-dev
   libzip-dev zipcmp zipmerge ziptool libzint-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  sqlite3
+  sqlite3 zip unzip
 )
 if [ "${WITH_POSTGRES:-0}" = 1 ]; then
   PACKAGES+=(postgresql postgresql-client)
