@@ -1,0 +1,131 @@
+#include "tools/demoshop/demoshop.h"
+
+#include "platform/db/dbsession.h"
+#include "platform/db/dbtransaction.h"
+#include "platform/db/schemaloader.h"
+#include "platform/db/tablefiles.h"
+#include "platform/files/inifile.h"
+#include "platform/files/paths.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+const QString LiveDatabase = QStringLiteral("DATARETAIL");
+const QString TrainingDatabase = QStringLiteral("DATARETAILTRAIN");
+
+QString demoDataFile()
+{
+    const QString besidePrograms = Paths::join(Paths::programsFolder(), QStringLiteral("schema/demo.sql"));
+    return QFileInfo::exists(besidePrograms) ? besidePrograms : QStringLiteral(BRISKO_DEMO_SQL);
+}
+}
+
+DemoShop::DemoShop(const QString &rootFolder)
+    : m_root(QDir(rootFolder).absolutePath())
+{
+}
+
+const QStringList &DemoShop::masterDataTables()
+{
+    static const QStringList tables = {
+        QStringLiteral("COMPANY"), QStringLiteral("PARAMETERS"), QStringLiteral("PRODUCTS"),
+        QStringLiteral("RECEIPT"), QStringLiteral("SECURITY"), QStringLiteral("STAFF"),
+        QStringLiteral("BRANCHES"), QStringLiteral("BRANCHSTOCK")};
+    return tables;
+}
+
+QString DemoShop::programDataFolder() const { return Paths::join(m_root, QStringLiteral("programdata")); }
+QString DemoShop::tillRootFolder() const { return Paths::join(programDataFolder(), QStringLiteral("Quorlan/briskopos")); }
+QString DemoShop::backOfficeFolder() const { return Paths::join(m_root, QStringLiteral("backoffice")); }
+
+bool DemoShop::create()
+{
+    try {
+        for (const QString &folder : {programDataFolder(), backOfficeFolder()}) {
+            QDir(folder).removeRecursively();
+        }
+        for (const QString &name : {LiveDatabase, TrainingDatabase}) {
+            createBackOffice(name);
+            createTill(name);
+        }
+        Paths::ensureFolder(Paths::join(backOfficeFolder(), QStringLiteral("Images")));
+        Paths::ensureFolder(Paths::join(tillRootFolder(), QStringLiteral("Images")));
+        writeSettings();
+        return true;
+    } catch (const DbError &error) {
+        m_errorText = error.message();
+    } catch (const std::exception &error) {
+        m_errorText = QString::fromLocal8Bit(error.what());
+    }
+    return false;
+}
+
+void DemoShop::createBackOffice(const QString &databaseName)
+{
+    const QString folder = Paths::join(backOfficeFolder(), databaseName);
+    DbSession::createEmbeddedDatabase(folder);
+    DbSession session;
+    session.connect(DbConnectionSettings::embedded(folder));
+    SchemaLoader(SchemaLoader::findSchemaFile()).createTables(session);
+
+    // demo.sql holds plain statements without values of their own to bind.
+    const SchemaLoader demo(demoDataFile());
+    DbTransaction transaction(session);
+    for (const QString &statement : demo.statements())
+        session.execute(statement);
+    transaction.commit();
+}
+
+void DemoShop::createTill(const QString &databaseName)
+{
+    const QString folder = Paths::join(tillRootFolder(), databaseName);
+    DbSession::createEmbeddedDatabase(folder);
+    DbSession till;
+    till.connect(DbConnectionSettings::embedded(folder));
+    SchemaLoader(SchemaLoader::findSchemaFile()).createTables(till);
+
+    // The till gets its master data as a data poll brings it: as table files.
+    QTemporaryDir delivery;
+    if (!delivery.isValid())
+        throw std::runtime_error("cannot make a temporary folder");
+    DbSession backOffice;
+    backOffice.connect(DbConnectionSettings::embedded(Paths::join(backOfficeFolder(), databaseName)));
+    for (const QString &table : masterDataTables())
+        TableFiles::writeTableFile(backOffice, table, delivery.path());
+    TableFiles::replaceTables(till, masterDataTables(), delivery.path());
+}
+
+void DemoShop::writeSettings()
+{
+    const QString backOffice = backOfficeFolder();
+
+    Paths::ensureFolder(tillRootFolder());
+    IniFile till(Paths::join(tillRootFolder(), QStringLiteral("SetupPOS.ini")));
+    bool ok = till.writeInteger(QStringLiteral("Till"), QStringLiteral("TillBranchID"), 1)
+        && till.writeInteger(QStringLiteral("Till"), QStringLiteral("TillPOSID"), 1)
+        && till.writeBool(QStringLiteral("Till"), QStringLiteral("TillIsTrain"), false)
+        && till.writeBool(QStringLiteral("Hardware"), QStringLiteral("HWEnabled"), false)
+        && till.writeBool(QStringLiteral("Hardware"), QStringLiteral("TSHasTouch"), false)
+        && till.writeBool(QStringLiteral("Hardware"), QStringLiteral("DrwUse"), false)
+        && till.writeString(QStringLiteral("Database"), QStringLiteral("DBHost"), backOffice)
+        && till.writeString(QStringLiteral("Database"), QStringLiteral("DBSharePath"), backOffice + QLatin1Char('/'))
+        && till.writeString(QStringLiteral("Database"), QStringLiteral("DBName"), LiveDatabase)
+        && till.writeInteger(QStringLiteral("LiveStock"), QStringLiteral("LSDelay"), 5)
+        && till.writeInteger(QStringLiteral("PDQ"), QStringLiteral("PDQTypeID"), 0);
+
+    const QString officeFolder = Paths::join(programDataFolder(), QStringLiteral("Quorlan/BriskoBO"));
+    Paths::ensureFolder(officeFolder);
+    IniFile office(Paths::join(officeFolder, QStringLiteral("SetupMUBO.ini")));
+    ok = ok
+        && office.writeString(QStringLiteral("Database"), QStringLiteral("DBHost"), backOffice)
+        && office.writeString(QStringLiteral("Database"), QStringLiteral("DBSharePath"), backOffice + QLatin1Char('/'))
+        && office.writeString(QStringLiteral("Database"), QStringLiteral("DBName"), LiveDatabase)
+        && office.writeBool(QStringLiteral("Database"), QStringLiteral("DBUseInternet"), false)
+        && office.writeInteger(QStringLiteral("Local"), QStringLiteral("LOBranchID"), 1)
+        && office.writeBool(QStringLiteral("Local"), QStringLiteral("LOUseImages"), true)
+        && office.writeBool(QStringLiteral("Local"), QStringLiteral("LOUseTrain"), false)
+        && office.writeBool(QStringLiteral("Local"), QStringLiteral("LOUseBSPrice"), true);
+    if (!ok)
+        throw std::runtime_error("cannot write the settings files");
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Makes a demo shop in one folder: the common application-data folder with the till's
+// SetupPOS.ini and the back office's SetupMUBO.ini, an embedded back-office database (live and
+// training) made from the schema and the demo data, and a till database for each that receives
+// its master data as table files, the way a data poll delivers it.
+//
+//   <root>/programdata/Quorlan/briskopos/          till root: SetupPOS.ini, DATARETAIL/, DATARETAILTRAIN/
+//   <root>/programdata/Quorlan/BriskoBO/           SetupMUBO.ini
+//   <root>/backoffice/DATARETAIL/, DATARETAILTRAIN/  embedded back-office databases
+//   <root>/backoffice/Images/                       pictures shared with the tills
+class DemoShop
+{
+public:
+    explicit DemoShop(const QString &rootFolder);
+
+    // Builds the shop afresh (an existing one in the folder is replaced). Returns false with
+    // errorText() set when something fails.
+    bool create();
+    const QString &errorText() const { return m_errorText; }
+
+    QString programDataFolder() const;
+    QString tillRootFolder() const;
+    QString backOfficeFolder() const;
+
+    // The tables that travel from the back office to the tills.
+    static const QStringList &masterDataTables();
+
+private:
+    void createBackOffice(const QString &databaseName);
+    void createTill(const QString &databaseName);
+    void writeSettings();
+
+    QString m_root;
+    QString m_errorText;
+};
