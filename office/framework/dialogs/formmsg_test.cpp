@@ -1,0 +1,107 @@
+#include "office/framework/dialogs/formmsg.h"
+
+#include "platform/messages/messages.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the box's modal show with a handler in place of a person at the screen.
+class DialogScript
+{
+public:
+    explicit DialogScript(Dialogs::Handler handler) : m_previous(Dialogs::handler())
+    {
+        Dialogs::setHandler(std::move(handler));
+    }
+    ~DialogScript() { Dialogs::setHandler(m_previous); }
+
+private:
+    Dialogs::Handler m_previous;
+};
+
+} // namespace
+
+TEST(FormMsg, DeskLayoutHasTheTitleTheTextAndADefaultOKButton)
+{
+    TFormMsg form;
+    EXPECT_EQ(form.Panel1->text(), QStringLiteral("Message"));
+    EXPECT_EQ(form.size(), QSize(519, 365)) << "517 x 363 inside a 1-pixel frame";
+    EXPECT_EQ(form.OKButton->objectName(), QStringLiteral("BitBtnOK"));
+    EXPECT_EQ(form.OKButton->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(form.MemoMsg->isReadOnly());
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+TEST(FormMsg, TouchLayoutIsTallerWithAPictureKeyThatTakesNoFocus)
+{
+    TFormMsg form(nullptr, TFormMsg::Layout::Touch);
+    form.SetTitle(QStringLiteral("Warning"));
+    EXPECT_EQ(form.size(), QSize(519, 430));
+    EXPECT_EQ(form.Panel2->height(), 95);
+    EXPECT_EQ(form.OKButton->objectName(), QStringLiteral("ButtonOK"));
+    EXPECT_TRUE(form.OKButton->text().isEmpty());
+    EXPECT_FALSE(form.OKButton->icon().isNull());
+    EXPECT_EQ(form.OKButton->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(form.Panel1->text(), QStringLiteral("Warning"));
+}
+
+TEST(FormMsg, ThreeLineTextShowsAsThreeCentredLines)
+{
+    TFormMsg form;
+    QStringList shown;
+    DialogScript script([&](QDialog &) {
+        for (QTextBlock block = form.MemoMsg->document()->begin(); block.isValid(); block = block.next()) {
+            shown.append(block.text());
+            EXPECT_TRUE(block.layout()->textOption().alignment().testFlag(Qt::AlignHCenter));
+        }
+        return int(QDialog::Accepted);
+    });
+    form.ShowMsg(QStringLiteral("Could not create directory:\n/data/bologs\nPlease check"));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Could not create directory:"), QStringLiteral("/data/bologs"),
+                                  QStringLiteral("Please check")}));
+}
+
+TEST(FormMsg, ShowMsgReplacesTheEarlierText)
+{
+    TFormMsg form;
+    DialogScript script([](QDialog &) { return int(QDialog::Accepted); });
+    form.ShowMsg(QStringLiteral("first"));
+    form.ShowMsg(QStringLiteral("second"));
+    EXPECT_EQ(form.MemoMsg->toPlainText(), QStringLiteral("second"));
+}
+
+class FormMsgKeys : public ::testing::TestWithParam<Qt::Key>
+{
+};
+
+TEST_P(FormMsgKeys, KeyClosesTheBoxAsOK)
+{
+    TFormMsg form;
+    int result = -1;
+    DialogScript script([&](QDialog &dialog) {
+        QTest::keyClick(form.MemoMsg, GetParam());  // the form sees the key first
+        EXPECT_FALSE(dialog.isVisible());
+        return dialog.result();
+    });
+    result = form.ShowMsg(QStringLiteral("Saved."));
+    EXPECT_EQ(result, int(QDialog::Accepted));
+}
+
+INSTANTIATE_TEST_SUITE_P(EscapeAndEnter, FormMsgKeys,
+                         ::testing::Values(Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter));
+
+TEST(FormMsg, OKClickCloses)
+{
+    TFormMsg form;
+    DialogScript script([&](QDialog &dialog) {
+        QTest::mouseClick(form.OKButton, Qt::LeftButton);
+        return dialog.result();
+    });
+    EXPECT_EQ(form.ShowMsg(QStringLiteral("Done")), int(QDialog::Accepted));
+}

@@ -1,0 +1,95 @@
+#include "office/framework/dialogs/formmsgconfirm.h"
+
+#include "platform/messages/messages.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DialogScript
+{
+public:
+    explicit DialogScript(Dialogs::Handler handler) : m_previous(Dialogs::handler())
+    {
+        Dialogs::setHandler(std::move(handler));
+    }
+    ~DialogScript() { Dialogs::setHandler(m_previous); }
+
+private:
+    Dialogs::Handler m_previous;
+};
+
+struct AnswerCase
+{
+    const char *name;
+    std::function<void(TFormMsgConfirm &)> act;  // what the person does
+    bool expectedYes;
+};
+
+void focusAndPress(QWidget *widget, Qt::Key key)
+{
+    widget->setFocus();
+    QTest::keyClick(widget, key);
+}
+
+const AnswerCase answerCases[] = {
+    {"YesButton", [](TFormMsgConfirm &f) { QTest::mouseClick(f.BitBtnYes, Qt::LeftButton); }, true},
+    {"NoButton", [](TFormMsgConfirm &f) { QTest::mouseClick(f.BitBtnNo, Qt::LeftButton); }, false},
+    {"EnterOnYes", [](TFormMsgConfirm &f) { focusAndPress(f.BitBtnYes, Qt::Key_Return); }, true},
+    {"EnterOnText", [](TFormMsgConfirm &f) { focusAndPress(f.MemoMsg, Qt::Key_Enter); }, true},
+    {"EnterOnNo", [](TFormMsgConfirm &f) { focusAndPress(f.BitBtnNo, Qt::Key_Return); }, false},
+    {"EscapeOnYes", [](TFormMsgConfirm &f) { focusAndPress(f.BitBtnYes, Qt::Key_Escape); }, false},
+    {"CloseCommand", [](TFormMsgConfirm &f) { f.close(); }, false},
+    {"OtherKeyThenClose",
+     [](TFormMsgConfirm &f) {
+         focusAndPress(f.BitBtnYes, Qt::Key_A);
+         f.close();
+     },
+     false},
+};
+
+class FormMsgConfirmAnswers : public ::testing::TestWithParam<AnswerCase>
+{
+};
+
+} // namespace
+
+TEST(FormMsgConfirm, LayoutAndFocusOnYes)
+{
+    TFormMsgConfirm form;
+    EXPECT_EQ(form.Panel1->text(), QStringLiteral("Confirm Message"));
+    EXPECT_EQ(form.size(), QSize(519, 382));
+    EXPECT_EQ(form.BitBtnYes->text(), QStringLiteral("Yes"));
+    EXPECT_EQ(form.BitBtnNo->text(), QStringLiteral("No"));
+    EXPECT_EQ(form.BitBtnYes->geometry(), QRect(96, 7, 150, 50));
+    EXPECT_EQ(form.BitBtnNo->geometry().left(), 272);
+    EXPECT_FALSE(form.Yes());
+
+    DialogScript script([&](QDialog &) {
+        EXPECT_EQ(form.focusWidget(), form.BitBtnYes);
+        return int(QDialog::Rejected);
+    });
+    form.ShowConfirm(QStringLiteral("Are you sure?"));
+}
+
+TEST_P(FormMsgConfirmAnswers, Answer)
+{
+    const AnswerCase &answer = GetParam();
+    TFormMsgConfirm form;
+    DialogScript script([&](QDialog &dialog) {
+        QApplication::setActiveWindow(&dialog);
+        answer.act(form);
+        return dialog.result();
+    });
+    EXPECT_EQ(form.ShowConfirm(QStringLiteral("Are you sure you want to close back office?")), answer.expectedYes);
+    EXPECT_EQ(form.MemoMsg->toPlainText(), QStringLiteral("Are you sure you want to close back office?"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FormMsgConfirmAnswers, ::testing::ValuesIn(answerCases),
+                         [](const ::testing::TestParamInfo<AnswerCase> &info) { return std::string(info.param.name); });

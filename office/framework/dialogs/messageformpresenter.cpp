@@ -1,0 +1,68 @@
+#include "office/framework/dialogs/messageformpresenter.h"
+
+#include "office/framework/dialogs/formmsg.h"
+#include "office/framework/dialogs/formmsgconfirm.h"
+
+#include <QMessageBox>
+#include <exception>
+
+namespace {
+
+QMessageBox::Icon iconOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Confirmation:
+        return QMessageBox::Question;
+    case MessageKind::Information:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+MessageFormPresenter::MessageFormPresenter()
+    : m_previous(&Messages::presenter())
+{
+    Messages::setPresenter(this);
+}
+
+MessageFormPresenter::~MessageFormPresenter()
+{
+    if (&Messages::presenter() == this)
+        Messages::setPresenter(m_previous);
+}
+
+void MessageFormPresenter::show(const MessageRequest &request)
+{
+    // A box that cannot be made or shown is passed over: the caller has logged the text.
+    try {
+        if (request.caption.isEmpty()) {
+            TFormMsg form;
+            form.ShowMsg(request.text);
+            return;
+        }
+        QMessageBox box(iconOf(request.kind), request.caption, request.text, QMessageBox::Ok);
+        Dialogs::exec(box);
+    } catch (const std::exception &) {
+    }
+}
+
+bool MessageFormPresenter::confirm(const MessageRequest &request)
+{
+    try {
+        if (request.caption.isEmpty()) {
+            TFormMsgConfirm form;
+            return form.ShowConfirm(request.text);
+        }
+        QMessageBox box(QMessageBox::Question, request.caption, request.text,
+                        QMessageBox::Yes | QMessageBox::No);
+        return Dialogs::exec(box) == QMessageBox::Yes;
+    } catch (const std::exception &) {
+        return false;
+    }
+}

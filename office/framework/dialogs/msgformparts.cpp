@@ -1,0 +1,79 @@
+#include "office/framework/dialogs/msgformparts.h"
+
+#include "office/framework/dialogs/vclcolour.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QTextEdit>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+namespace {
+
+void fillBackground(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+MsgFormParts buildMsgForm(QDialog *form, const QString &title, int clientWidth, int clientHeight,
+                          int bottomHeight)
+{
+    form->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    form->setModal(true);
+    form->setFixedSize(clientWidth + 2, clientHeight + 2);
+    fillBackground(form, Qt::black);  // shows as the 1-pixel frame around the panels
+
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+
+    MsgFormParts parts;
+    parts.title = new QLabel(title, form);
+    parts.title->setObjectName(QStringLiteral("Panel1"));
+    parts.title->setFixedHeight(75);
+    parts.title->setAlignment(Qt::AlignCenter);
+    QFont titleFont(QStringLiteral("Verdana"));
+    titleFont.setPixelSize(29);
+    titleFont.setBold(true);
+    parts.title->setFont(titleFont);
+    fillBackground(parts.title, vclColour(PaleBlue));
+    layout->addWidget(parts.title);
+
+    parts.memo = new QTextEdit(form);
+    parts.memo->setObjectName(QStringLiteral("MemoMsg"));
+    parts.memo->setReadOnly(true);
+    parts.memo->setFrameShape(QFrame::NoFrame);
+    parts.memo->setAcceptRichText(false);
+    QFont memoFont(QStringLiteral("Verdana"));
+    memoFont.setPixelSize(19);
+    parts.memo->setFont(memoFont);
+    parts.memo->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    layout->addWidget(parts.memo, 1);
+
+    parts.bottom = new QWidget(form);
+    parts.bottom->setObjectName(QStringLiteral("Panel2"));
+    parts.bottom->setFixedHeight(bottomHeight);
+    fillBackground(parts.bottom, vclColour(PaleBlue));
+    layout->addWidget(parts.bottom);
+    return parts;
+}
+
+void setMemoText(QTextEdit *memo, const QString &text)
+{
+    memo->clear();
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    memo->setPlainText(lines);
+}
+
+void previewKeysOfChildren(QDialog *form)
+{
+    for (QWidget *child : form->findChildren<QWidget *>())
+        child->installEventFilter(form);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "office/framework/dialogs/messageformpresenter.h"
+#include "office/framework/dmdb.h"
+
+#include <QApplication>
+
+// What every back-office program sets up before its main form: the application's name and
+// version, the program's own message boxes and the data module DMDB. A program's main() is
+//
+//     int main(int argc, char **argv)
+//     {
+//         return runOfficeProgram<TForm1>(argc, argv, TDMDB::GlimraMultiClient);
+//     }
+//
+// The main form's constructor calls StartUpAndLoadLogo (or DMDB->StartUp()); its first show
+// calls ConnectAndCheckUser and ends the program with EndOfficeProgram() when that fails.
+class OfficeApplication
+{
+public:
+    explicit OfficeApplication(const QString &messageBoxCaption);
+
+    TDMDB &dataModule() { return m_dataModule; }
+
+private:
+    MessageFormPresenter m_presenter;
+    TDMDB m_dataModule;
+};
+
+// Ends the program once control is back in its event loop (also when asked while the main form
+// is still being built).
+void EndOfficeProgram();
+// Whether EndOfficeProgram has been asked for.
+bool OfficeProgramEnding();
+
+template <class MainForm>
+int runOfficeProgram(int argc, char **argv, const QString &messageBoxCaption)
+{
+    QApplication application(argc, argv);
+    OfficeApplication office(messageBoxCaption);
+    MainForm form;
+    if (OfficeProgramEnding())
+        return 0;
+    form.show();
+    return application.exec();
+}

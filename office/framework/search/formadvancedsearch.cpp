@@ -1,0 +1,299 @@
+#include "office/framework/search/formadvancedsearch.h"
+
+#include "office/framework/dialogs/vclcolour.h"
+#include "office/framework/search/productsearchquery.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+// What is typed into the criteria turns into capitals, as the names they are matched with.
+class CapitalsValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+void setBase(QLineEdit *edit, const QColor &colour)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, colour);
+    edit->setPalette(palette);
+}
+
+} // namespace
+
+TFormAdvancedSearch::TFormAdvancedSearch(Build build, QWidget *parent)
+    : QDialog(parent)
+    , JoinStarted(build == Build::PurchaseOrder)
+    , m_build(build)
+{
+    setObjectName(QStringLiteral("FormAdvancedSearch"));
+    setWindowTitle(QStringLiteral("Advanced Search"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, vclColour(PaleBlue));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+
+    PanelTop = new QLabel(build == Build::PurchaseOrder ? QStringLiteral("Advanced Search:")
+                                                        : QStringLiteral("Advanced Search"), this);
+    PanelTop->setObjectName(QStringLiteral("PanelTop"));
+    PanelTop->setAlignment(Qt::AlignCenter);
+    PanelTop->setAutoFillBackground(true);
+    QPalette white = PanelTop->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    PanelTop->setPalette(white);
+    QFont titleFont = PanelTop->font();
+    titleFont.setPointSize(16);
+    titleFont.setBold(true);
+    PanelTop->setFont(titleFont);
+    PanelTop->setFixedHeight(48);
+    layout->addWidget(PanelTop);
+
+    if (build != Build::Product)
+        layout->addWidget(buildOrderPanel());
+
+    auto *criteria = new QWidget(this);
+    auto *grid = new QGridLayout(criteria);
+    grid->setContentsMargins(12, 8, 12, 8);
+    // Three rows on the form: Supplier, PLU, SKU; Description, Category, Department; Brand,
+    // External Barcode, Serial No.
+    const QList<QPair<QString, QString>> fields = {
+        {QStringLiteral("EditSupplier"), QStringLiteral("Supplier:")},
+        {QStringLiteral("EditPLU"), QStringLiteral("Product Code/PLU:")},
+        {QStringLiteral("EditSKU"), QStringLiteral("Product Ref/SKU:")},
+        {QStringLiteral("EditDescription"), QStringLiteral("Description:")},
+        {QStringLiteral("EditCategory"), QStringLiteral("Category:")},
+        {QStringLiteral("EditDepartment"), QStringLiteral("Department:")},
+        {QStringLiteral("EditBrandLabel"), QStringLiteral("Brand:")},
+        {QStringLiteral("EditExternalBarcode"), QStringLiteral("External Barcode:")},
+        {QStringLiteral("EditSerialNo"), QStringLiteral("Serial No:")},
+    };
+    QList<QLineEdit *> edits;
+    for (int i = 0; i < fields.size(); ++i) {
+        QLineEdit *edit = addEdit(criteria, fields[i].first);
+        auto *label = new QLabel(fields[i].second, criteria);
+        label->setBuddy(edit);
+        grid->addWidget(label, (i / 3) * 2, i % 3);
+        grid->addWidget(edit, (i / 3) * 2 + 1, i % 3);
+        edits.append(edit);
+    }
+    EditSupplier = edits[0];
+    EditPLU = edits[1];
+    EditSKU = edits[2];
+    EditDescription = edits[3];
+    EditCategory = edits[4];
+    EditDepartment = edits[5];
+    EditBrandLabel = edits[6];
+    EditExternalBarcode = edits[7];
+    EditSerialNo = edits[8];
+    layout->addWidget(criteria);
+
+    auto *buttons = new QHBoxLayout;
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn1 = ok;
+    BitBtn2 = cancel;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addSpacing(12);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QLineEdit *TFormAdvancedSearch::addEdit(QWidget *parent, const QString &name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setValidator(new CapitalsValidator(edit));
+    edit->installEventFilter(this);
+    return edit;
+}
+
+QFrame *TFormAdvancedSearch::buildOrderPanel()
+{
+    const bool orders = m_build == Build::PurchaseOrder;
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *grid = new QGridLayout(Panel1);
+    grid->setContentsMargins(12, 8, 12, 0);
+    EditReturnNo = addEdit(Panel1, QStringLiteral("EditReturnNo"));
+    EditReturnRef = addEdit(Panel1, QStringLiteral("EditReturnRef"));
+    EditReturnReason = addEdit(Panel1, QStringLiteral("EditReturnReason"));
+    const QStringList labels = orders ? QStringList{QStringLiteral("Order No:"), QStringLiteral("Order Ref:"),
+                                                    QStringLiteral("Order Reason:")}
+                                      : QStringList{QStringLiteral("No:"), QStringLiteral("Ref:"), QStringLiteral("Reason:")};
+    const QList<QLineEdit *> edits = {EditReturnNo, EditReturnRef, EditReturnReason};
+    for (int i = 0; i < edits.size(); ++i) {
+        auto *label = new QLabel(labels[i], Panel1);
+        label->setBuddy(edits[i]);
+        grid->addWidget(label, 0, i);
+        grid->addWidget(edits[i], 1, i);
+    }
+    if (orders) {
+        grid->addWidget(new QLabel(QStringLiteral("Order Status:"), Panel1), 0, 3);
+        CheckListBox1 = new QListWidget(Panel1);
+        CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
+        // The two states side by side.
+        CheckListBox1->setFlow(QListView::LeftToRight);
+        CheckListBox1->setFixedHeight(CheckListBox1->fontMetrics().height() * 2);
+        for (const QString &state : {QStringLiteral("ACTIVE"), QStringLiteral("CANCELLED")}) {
+            auto *item = new QListWidgetItem(state, CheckListBox1);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+        grid->addWidget(CheckListBox1, 1, 3);
+    }
+    return Panel1;
+}
+
+QList<QLineEdit *> TFormAdvancedSearch::productEdits() const
+{
+    return {EditSupplier, EditPLU, EditSKU, EditDescription, EditCategory, EditDepartment, EditBrandLabel,
+            EditExternalBarcode, EditSerialNo};
+}
+
+bool TFormAdvancedSearch::OrderPanelShown() const
+{
+    return Panel1 && !Panel1->isHidden();
+}
+
+void TFormAdvancedSearch::SetStatusTicked(int item, bool ticked)
+{
+    if (CheckListBox1 && item >= 0 && item < CheckListBox1->count())
+        CheckListBox1->item(item)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool TFormAdvancedSearch::StatusTicked(int item) const
+{
+    return CheckListBox1 && item >= 0 && item < CheckListBox1->count()
+        && CheckListBox1->item(item)->checkState() == Qt::Checked;
+}
+
+void TFormAdvancedSearch::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QLineEdit *first = OrderPanelShown() ? EditReturnNo : EditSupplier;
+    switch (m_build) {
+    case Build::PurchaseOrder:
+        if (ClearOnShow) {
+            EditReturnNo->clear();
+            EditReturnRef->clear();
+            EditReturnReason->clear();
+            SetStatusTicked(0, false);
+            SetStatusTicked(1, false);
+            for (QLineEdit *edit : productEdits())
+                edit->clear();
+        }
+        break;
+    case Build::Returns:
+        // The panel's own edits keep their text from one search to the next.
+        if (ClearOnShow) {
+            for (QLineEdit *edit : productEdits())
+                edit->clear();
+        }
+        break;
+    case Build::Product:
+        JoinStarted = false;
+        if (ClearOnShow) {
+            for (QLineEdit *edit : productEdits())
+                edit->clear();
+        }
+        first = EditSupplier;
+        break;
+    }
+    first->setFocus();
+}
+
+bool TFormAdvancedSearch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+        if (event->type() == QEvent::FocusIn)
+            EditSupplierEnter(edit);
+        else if (event->type() == QEvent::FocusOut)
+            EditSupplierExit(edit);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormAdvancedSearch::EditSupplierEnter(QLineEdit *edit)
+{
+    setBase(edit, Qt::yellow);
+}
+
+void TFormAdvancedSearch::EditSupplierExit(QLineEdit *edit)
+{
+    setBase(edit, Qt::white);
+}
+
+SearchCriteria TFormAdvancedSearch::Criteria() const
+{
+    SearchCriteria criteria;
+    criteria.supplier = EditSupplier->text();
+    criteria.plu = EditPLU->text();
+    criteria.sku = EditSKU->text();
+    criteria.description = EditDescription->text();
+    criteria.category = EditCategory->text();
+    criteria.department = EditDepartment->text();
+    criteria.brandLabel = EditBrandLabel->text();
+    criteria.externalBarcode = EditExternalBarcode->text();
+    criteria.serialNo = EditSerialNo->text();
+    if (Panel1) {
+        criteria.number = EditReturnNo->text();
+        criteria.reference = EditReturnRef->text();
+        criteria.reason = EditReturnReason->text();
+        criteria.statusActive = StatusTicked(0);
+        criteria.statusCancelled = StatusTicked(1);
+    }
+    return criteria;
+}
+
+QString TFormAdvancedSearch::WhereOrAnd()
+{
+    ConditionBuilder builder(m_build);
+    builder.JoinStarted = JoinStarted;
+    const QString word = builder.WhereOrAnd();
+    JoinStarted = builder.JoinStarted;
+    return word;
+}
+
+SearchFilter TFormAdvancedSearch::BuildFilter()
+{
+    return BuildFilter(JoinStarted);
+}
+
+SearchFilter TFormAdvancedSearch::BuildFilter(bool joinStarted)
+{
+    ConditionBuilder builder(m_build);
+    const SearchFilter filter = builder.BuildFilter(Criteria(), OrderPanelShown(), joinStarted);
+    JoinStarted = builder.JoinStarted;
+    return filter;
+}
+
+SearchFilter TFormAdvancedSearch::GetSQL() const
+{
+    return ProductSearchQuery::forBackOffice(m_build, Criteria(), SupplierID);
+}

@@ -1,0 +1,129 @@
+#include "office/framework/search/formadvancedsearch.h"
+
+#include "platform/messages/messages.h"
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Build = TFormAdvancedSearch::Build;
+
+// Shows the dialog through the modal seam; script fills it, then OK or Cancel.
+int showWith(TFormAdvancedSearch &form, const std::function<void()> &script, bool ok = true)
+{
+    ScriptedMessages messages;
+    messages.handleNextDialog([&](QDialog &) {
+        script();
+        (ok ? form.BitBtn1 : form.BitBtn2)->click();
+        return form.result();
+    });
+    return Dialogs::exec(form);
+}
+
+void fillEverything(TFormAdvancedSearch &form)
+{
+    for (QLineEdit *edit : form.findChildren<QLineEdit *>())
+        edit->setText("X");
+    form.SetStatusTicked(0, true);
+    form.SetStatusTicked(1, true);
+}
+
+TEST(AdvancedSearchDialog, EachBuildHasItsTitleAndPanel)
+{
+    TFormAdvancedSearch orders(Build::PurchaseOrder);
+    TFormAdvancedSearch returns(Build::Returns);
+    TFormAdvancedSearch products(Build::Product);
+    EXPECT_EQ(orders.PanelTop->text(), "Advanced Search:");
+    EXPECT_EQ(returns.PanelTop->text(), "Advanced Search");
+    EXPECT_EQ(products.PanelTop->text(), "Advanced Search");
+    ASSERT_NE(orders.CheckListBox1, nullptr);
+    EXPECT_EQ(returns.CheckListBox1, nullptr);
+    EXPECT_EQ(products.Panel1, nullptr);
+    EXPECT_EQ(products.windowTitle(), "Advanced Search");
+}
+
+TEST(AdvancedSearchDialog, TypedTextBecomesCapitals)
+{
+    TFormAdvancedSearch form(Build::Product);
+    showWith(form, [&] {
+        form.EditSupplier->setFocus();
+        form.EditSupplier->insert("vellow");
+    });
+    EXPECT_EQ(form.Criteria().supplier, "VELLOW");
+}
+
+TEST(AdvancedSearchDialog, ShowingClearsAsEachBuildDoes)
+{
+    // Purchase orders: everything; returns: the product criteria only; both only with ClearOnShow.
+    TFormAdvancedSearch orders(Build::PurchaseOrder);
+    fillEverything(orders);
+    showWith(orders, [] {});
+    EXPECT_TRUE(orders.Criteria().number.isEmpty());
+    EXPECT_TRUE(orders.Criteria().supplier.isEmpty());
+    EXPECT_FALSE(orders.StatusTicked(0));
+
+    TFormAdvancedSearch returns(Build::Returns);
+    fillEverything(returns);
+    showWith(returns, [] {});
+    EXPECT_EQ(returns.Criteria().number, "X");
+    EXPECT_TRUE(returns.Criteria().serialNo.isEmpty());
+
+    TFormAdvancedSearch products(Build::Product);
+    products.ClearOnShow = false;
+    fillEverything(products);
+    showWith(products, [] {}, false);  // Cancel leaves the criteria as typed
+    EXPECT_EQ(products.Criteria().plu, "X");
+}
+
+TEST(AdvancedSearchDialog, OrderSearchAppliesEveryFilledCriterion)
+{
+    TFormAdvancedSearch form(Build::PurchaseOrder);
+    ASSERT_EQ(showWith(form, [&] {
+        form.EditReturnNo->setText("PO1");
+        form.EditReturnRef->setText("SPRING");
+        form.EditSupplier->setText("AB");
+        form.SetStatusTicked(0, true);
+        form.SetStatusTicked(1, true);
+    }), QDialog::Accepted);
+    const SearchFilter filter = form.BuildFilter();
+    EXPECT_EQ(filter.text, " and no LIKE :S_NO ESCAPE '\\' and ref LIKE :S_REF ESCAPE '\\'"
+                           " and (status = :S_STATUS_ACTIVE or status = :S_STATUS_CANCELLED)"
+                           " and supplier_name LIKE :S_SUPPLIER_NAME ESCAPE '\\'");
+    EXPECT_EQ(filter.values.size(), 5);
+
+    // The same dialog with its panel hidden (the add-products search): product criteria only.
+    form.Panel1->hide();
+    EXPECT_EQ(form.BuildFilter().text, " and supplier_name LIKE :S_SUPPLIER_NAME ESCAPE '\\'");
+}
+
+TEST(AdvancedSearchDialog, ProductBuildStartsWithWhereAtEachShowing)
+{
+    TFormAdvancedSearch form(Build::Product);
+    showWith(form, [&] { form.EditDepartment->setText("DENIM"); });
+    EXPECT_EQ(form.BuildFilter().text, " where department_name LIKE :S_DEPARTMENT_NAME ESCAPE '\\'");
+    EXPECT_EQ(form.WhereOrAnd(), " and ");
+    form.ClearOnShow = false;
+    showWith(form, [] {});
+    EXPECT_EQ(form.WhereOrAnd(), " where ");
+    // A report whose own query has its WHERE clause passes the starting state.
+    EXPECT_TRUE(form.BuildFilter(true).text.startsWith(" and "));
+}
+
+TEST(AdvancedSearchDialog, GetSqlKeepsToTheSupplierAndLeavesOutTheOrderPanel)
+{
+    TFormAdvancedSearch form(Build::PurchaseOrder);
+    form.SupplierID = "7";
+    form.EditReturnNo->setText("PO1");
+    form.EditPLU->setText("123");
+    const SearchFilter query = form.GetSQL();
+    EXPECT_TRUE(query.text.contains(" where supplier_id = :S_SUPPLIER_ID and plu LIKE :S_PLU ESCAPE '\\'"));
+    EXPECT_FALSE(query.text.contains("S_NO"));
+    EXPECT_TRUE(query.text.startsWith("select plu, root_plu, supplier_name"));
+}
+
+} // namespace

@@ -1,0 +1,14 @@
+#include "office/framework/officeapplication.h"
+#include "office/launcher/backwing/formbo.h"
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("GLIMRA"));
+    OfficeApplication office(TDMDB::BriskoBackOffice);
+    TFormBO form;
+    if (OfficeProgramEnding())
+        return 0;
+    form.show();
+    return application.exec();
+}

@@ -1,0 +1,89 @@
+#include "platform/db/dbfields.h"
+
+#include "platform/db/dberror.h"
+#include "platform/db/dbvalue.h"
+
+#include <QSqlField>
+
+void DbFields::setFieldNames(const QStringList &names)
+{
+    m_names.clear();
+    m_index.clear();
+    for (const QString &name : names) {
+        const QString upper = name.toUpper();
+        m_names.append(upper);
+        if (!m_index.contains(upper))
+            m_index.insert(upper, int(m_names.size()) - 1);
+    }
+}
+
+int DbFields::fieldIndex(const QString &name) const
+{
+    const auto found = m_index.constFind(name.toUpper());
+    if (found == m_index.constEnd())
+        throw DbError(DbError::Kind::Other, QStringLiteral("Field '%1' not found").arg(name));
+    return found.value();
+}
+
+QVariant DbFields::value(const QString &name) const
+{
+    return valueAt(fieldIndex(name));
+}
+
+QString DbFields::text(const QString &name) const
+{
+    return DbValue::toText(value(name));
+}
+
+qint64 DbFields::integer(const QString &name) const
+{
+    return DbValue::toInteger(value(name));
+}
+
+double DbFields::number(const QString &name) const
+{
+    return DbValue::toDouble(value(name));
+}
+
+Money DbFields::money(const QString &name) const
+{
+    return DbValue::toMoney(value(name));
+}
+
+QDate DbFields::date(const QString &name) const
+{
+    return DbValue::toDate(value(name));
+}
+
+QTime DbFields::time(const QString &name) const
+{
+    return DbValue::toTime(value(name));
+}
+
+QDateTime DbFields::dateTime(const QString &name) const
+{
+    return DbValue::toDateTime(value(name));
+}
+
+bool DbFields::boolean(const QString &name) const
+{
+    return DbValue::toBool(value(name));
+}
+
+bool DbFields::isNull(const QString &name) const
+{
+    const QVariant current = value(name);
+    return !current.isValid() || current.isNull();
+}
+
+QSqlRecord DbFields::record() const
+{
+    QSqlRecord result;
+    for (int i = 0; i < m_names.size(); ++i) {
+        const QVariant current = valueAt(i);
+        QSqlField field(m_names.at(i), current.metaType());
+        field.setValue(current);
+        result.append(field);
+    }
+    return result;
+}

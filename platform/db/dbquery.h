@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/db/dbfields.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class DbSession;
+
+// SQL text with named parameters on a session, as the old engine's query component.
+//
+//     DbQuery query(session, "SELECT NAME, PRICE FROM PRODUCTS WHERE PLU = :PLU");
+//     query.bindValue(":PLU", plu);
+//     query.exec();
+//     for (; !query.eof(); query.next())
+//         add(query.text("NAME"), query.money("PRICE"));
+//
+// exec() reads a result completely and stands on its FIRST row (eof() is true when there is
+// none), so the loop above does not start with next(). Reading the whole result at once keeps
+// no statement open between calls: nothing holds a lock on the embedded database while a
+// program shows the rows.
+//
+// Values are always bound, never pasted into the text (see DbValue for their forms). Failures
+// throw DbError.
+class DbQuery : public DbFields
+{
+public:
+    explicit DbQuery(DbSession &session, const QString &sql = QString());
+
+    void setSql(const QString &sql);  // forgets the bound values and the result
+    const QString &sql() const { return m_sql; }
+
+    // name with or without the leading ':'. A bound name must occur in the text.
+    void bindValue(const QString &name, const QVariant &value);
+    void bindValue(const QString &name, const Money &value);
+
+    // Runs the statement; a statement that returns rows (SELECT, ... RETURNING) leaves them here.
+    void exec();
+    // exec() for a statement that must return rows.
+    void open();
+    void close();  // forgets the result
+    bool isActive() const { return m_active; }
+
+    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    void first();
+    void last();
+    bool next();   // false (and eof()) when there is no further row
+    bool prior();  // false (and bof()) when there is no earlier row
+
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int rowsAffected() const { return m_rowsAffected; }
+    // The key the database generated for the last INSERT of this query (its row number on
+    // SQLite, the session's last identity value on PostgreSQL); invalid when there is none.
+    // "INSERT ... RETURNING ID" reads it on both databases too.
+    QVariant lastInsertId();
+
+    // User text inside a LIKE pattern, its "%", "_" and "\" taken literally. The statement
+    // names the escape character: "NAME LIKE :PATTERN ESCAPE '\'" with the value
+    // escapeLike(text) + "%". LIKE is case-sensitive on both databases.
+    static QString escapeLike(const QString &text);
+
+protected:
+    QVariant valueAt(int index) const override;
+
+private:
+    DbSession &m_session;
+    QString m_sql;
+    QList<QPair<QString, QVariant>> m_bindings;
+    QList<QVector<QVariant>> m_rows;
+    int m_position = 0;
+    bool m_active = false;
+    bool m_eof = true;
+    bool m_bof = true;
+    int m_rowsAffected = 0;
+    QVariant m_lastInsertId;
+};

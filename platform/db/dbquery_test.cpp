@@ -1,0 +1,343 @@
+#include "platform/db/dbquery.h"
+#include "platform/db/dbtransaction.h"
+#include "platform/db/schemaloader.h"
+#include "platform/db/testing/databasetest.h"
+
+namespace {
+
+const char *const itemsSchema = R"(
+-- Test table with a column of every kind the programs use.
+CREATE TABLE ITEMS (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  NAME VARCHAR(30),
+  PRICE NUMERIC(19,4),
+  SOLD DATE,
+  SOLD_AT TIME,
+  STAMP TIMESTAMP,
+  ACTIVE BOOLEAN,
+  QTY INTEGER,
+  PICTURE BLOB
+);
+CREATE TABLE STOCK (
+  PLU VARCHAR(10) NOT NULL,
+  BRANCH_ID INTEGER NOT NULL,
+  QTY INTEGER,
+  PRIMARY KEY (PLU, BRANCH_ID)
+);
+)";
+
+class DbQueryTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (!HasFatalFailure())
+            SchemaLoader::fromText(itemsSchema).createTables(session());
+    }
+
+    void insertItem(const QString &name, const QVariant &price = QVariant(), const QDate &sold = QDate(),
+                    const QTime &soldAt = QTime(), const QDateTime &stamp = QDateTime())
+    {
+        DbQuery insert(session(), "INSERT INTO ITEMS (NAME, PRICE, SOLD, SOLD_AT, STAMP)"
+                                  " VALUES (:NAME, :PRICE, :SOLD, :SOLD_AT, :STAMP)");
+        insert.bindValue(":NAME", name);
+        insert.bindValue(":PRICE", price);
+        insert.bindValue(":SOLD", sold);
+        insert.bindValue(":SOLD_AT", soldAt);
+        insert.bindValue(":STAMP", stamp);
+        insert.exec();
+    }
+
+    QStringList names(DbQuery &query)
+    {
+        QStringList result;
+        for (; !query.eof(); query.next())
+            result.append(query.text("NAME"));
+        return result;
+    }
+};
+
+TEST_P(DbQueryTest, ReadsColumnsByNameIgnoringCase)
+{
+    DbQuery insert(session(), "INSERT INTO ITEMS (NAME, QTY, ACTIVE) VALUES (:NAME, :QTY, :ACTIVE)");
+    insert.bindValue(":NAME", "Shirt");
+    insert.bindValue("QTY", 3);
+    insert.bindValue(":ACTIVE", true);
+    insert.exec();
+
+    DbQuery query(session(), "SELECT name, Qty, ACTIVE FROM ITEMS");
+    query.open();
+    EXPECT_EQ(query.text("NAME"), "Shirt");
+    EXPECT_EQ(query.text("name"), "Shirt");
+    EXPECT_EQ(query.integer("qty"), 3);
+    EXPECT_TRUE(query.boolean("Active"));
+    EXPECT_EQ(query.fieldNames(), QStringList({"NAME", "QTY", "ACTIVE"}));
+    EXPECT_EQ(query.record().fieldName(1), "QTY");
+    EXPECT_THROW(query.value("NO_SUCH_COLUMN"), DbError);
+}
+
+TEST_P(DbQueryTest, EmptyTextIsWrittenAsNullAndNullReadsAsEmptyText)
+{
+    insertItem("");
+    insertItem(QString());
+    DbQuery nulls(session(), "SELECT COUNT(*) AS N FROM ITEMS WHERE NAME IS NULL");
+    nulls.open();
+    EXPECT_EQ(nulls.integer("N"), 2);
+
+    DbQuery query(session(), "SELECT NAME, PRICE, SOLD FROM ITEMS");
+    query.open();
+    EXPECT_TRUE(query.isNull("NAME"));
+    EXPECT_EQ(query.text("NAME"), "");
+    EXPECT_TRUE(query.money("PRICE").isZero());
+    EXPECT_FALSE(query.date("SOLD").isValid());
+}
+
+TEST_P(DbQueryTest, MoneyRoundTripsExactly)
+{
+    const QList<Money> amounts = {Money::fromUnits(123456789999), Money::fromUnits(-1),
+                                  Money::fromUnits(1000),         Money::fromUnits(-99999999999999),
+                                  Money::fromUnits(0),            Money::fromUnits(5)};
+    for (const Money &amount : amounts) {
+        DbQuery insert(session(), "INSERT INTO ITEMS (NAME, PRICE) VALUES (:NAME, :PRICE)");
+        insert.bindValue(":NAME", amount.toDecimalString());
+        insert.bindValue(":PRICE", amount);
+        insert.exec();
+    }
+    DbQuery query(session(), "SELECT NAME, PRICE FROM ITEMS ORDER BY ID");
+    query.open();
+    for (const Money &amount : amounts) {
+        ASSERT_FALSE(query.eof());
+        EXPECT_EQ(query.money("PRICE"), amount) << query.text("NAME").toStdString();
+        query.next();
+    }
+
+    // Compared with a bound amount, and summed without drift.
+    DbQuery find(session(), "SELECT NAME FROM ITEMS WHERE PRICE = :PRICE");
+    find.bindValue(":PRICE", Money::fromUnits(123456789999));
+    find.open();
+    EXPECT_EQ(find.recordCount(), 1);
+
+    session().execute("DELETE FROM ITEMS");
+    for (int i = 0; i < 10; ++i)
+        insertItem("dime", QVariant::fromValue(Money::fromUnits(1000)));
+    DbQuery sum(session(), "SELECT SUM(PRICE) AS TOTAL FROM ITEMS");
+    sum.open();
+    EXPECT_EQ(sum.money("TOTAL"), Money::fromUnits(10000));
+}
+
+TEST_P(DbQueryTest, DatesAndTimesRoundTripAndCompare)
+{
+    const QDateTime stamp(QDate(2024, 2, 29), QTime(23, 59, 58));
+    insertItem("early", QVariant(), QDate(2023, 12, 31), QTime(9, 5, 0), stamp.addSecs(-3600));
+    insertItem("leap", QVariant(), QDate(2024, 2, 29), QTime(13, 4, 5, 678), stamp);
+    insertItem("late", QVariant(), QDate(2024, 10, 1), QTime(21, 0, 0), stamp.addDays(200));
+
+    DbQuery query(session(), "SELECT NAME, SOLD, SOLD_AT, STAMP FROM ITEMS WHERE NAME = :NAME");
+    query.bindValue(":NAME", "leap");
+    query.open();
+    EXPECT_EQ(query.date("SOLD"), QDate(2024, 2, 29));
+    EXPECT_EQ(query.time("SOLD_AT"), QTime(13, 4, 5));
+    EXPECT_EQ(query.dateTime("STAMP"), stamp);
+    EXPECT_EQ(query.text("SOLD"), "2024-02-29");
+
+    DbQuery range(session(), "SELECT NAME FROM ITEMS WHERE SOLD BETWEEN :FROM AND :TO ORDER BY SOLD DESC");
+    range.bindValue(":FROM", QDate(2024, 1, 1));
+    range.bindValue(":TO", QDate(2024, 12, 31));
+    range.open();
+    EXPECT_EQ(names(range), QStringList({"late", "leap"}));
+
+    DbQuery clock(session(), "SELECT NAME FROM ITEMS WHERE SOLD_AT >= :AT ORDER BY SOLD_AT");
+    clock.bindValue(":AT", QTime(10, 0));
+    clock.open();
+    EXPECT_EQ(names(clock), QStringList({"leap", "late"}));
+
+    DbQuery stamps(session(), "SELECT NAME FROM ITEMS WHERE STAMP > :AFTER ORDER BY STAMP");
+    stamps.bindValue(":AFTER", stamp.addSecs(-1));
+    stamps.open();
+    EXPECT_EQ(names(stamps), QStringList({"leap", "late"}));
+}
+
+TEST_P(DbQueryTest, LikeIsCaseSensitiveAndEscapesUserText)
+{
+    for (const char *name : {"Shirt", "shirt", "50%_off", "50xxoff", "back\\slash"})
+        insertItem(name);
+
+    struct LikeCase
+    {
+        QString pattern;
+        QStringList expected;
+    };
+    const QList<LikeCase> cases = {
+        {"S%", {"Shirt"}},
+        {DbQuery::escapeLike("50%_") + "%", {"50%_off"}},
+        {DbQuery::escapeLike("back\\") + "%", {"back\\slash"}},
+        {"50%", {"50%_off", "50xxoff"}},
+    };
+    for (const LikeCase &c : cases) {
+        DbQuery like(session(), "SELECT NAME FROM ITEMS WHERE NAME LIKE :PATTERN ESCAPE '\\' ORDER BY NAME");
+        like.bindValue(":PATTERN", c.pattern);
+        like.open();
+        EXPECT_EQ(names(like), c.expected) << c.pattern.toStdString();
+    }
+}
+
+TEST_P(DbQueryTest, NavigatesAResultLikeTheOldEngine)
+{
+    for (const char *name : {"a", "b", "c"})
+        insertItem(name);
+    DbQuery query(session(), "SELECT NAME FROM ITEMS ORDER BY NAME");
+    query.open();
+    EXPECT_EQ(query.recordCount(), 3);
+    EXPECT_TRUE(query.bof());
+    EXPECT_EQ(names(query), QStringList({"a", "b", "c"}));
+    EXPECT_TRUE(query.eof());
+
+    query.last();
+    QStringList backwards;
+    for (; !query.bof(); query.prior())
+        backwards.append(query.text("NAME"));
+    EXPECT_EQ(backwards, QStringList({"c", "b", "a"}));
+
+    query.first();
+    EXPECT_EQ(query.text("NAME"), "a");
+
+    DbQuery empty(session(), "SELECT NAME FROM ITEMS WHERE NAME = :NAME");
+    empty.bindValue(":NAME", "none");
+    empty.open();
+    EXPECT_TRUE(empty.eof());
+    EXPECT_TRUE(empty.bof());
+    EXPECT_EQ(empty.recordCount(), 0);
+    EXPECT_EQ(empty.text("NAME"), "");
+}
+
+TEST_P(DbQueryTest, ReportsRowsAffectedAndNewKeys)
+{
+    DbQuery insert(session(), "INSERT INTO ITEMS (NAME) VALUES (:NAME)");
+    insert.bindValue(":NAME", "first");
+    insert.exec();
+    EXPECT_EQ(insert.lastInsertId().toLongLong(), 1);
+    insert.bindValue(":NAME", "second");
+    insert.exec();
+    EXPECT_EQ(insert.lastInsertId().toLongLong(), 2);
+    EXPECT_EQ(insert.rowsAffected(), 1);
+
+    DbQuery returning(session(), "INSERT INTO ITEMS (NAME) VALUES (:NAME) RETURNING ID");
+    returning.bindValue(":NAME", "third");
+    returning.exec();
+    EXPECT_EQ(returning.integer("ID"), 3);
+
+    DbQuery update(session(), "UPDATE ITEMS SET QTY = :QTY WHERE ID <= :ID");
+    update.bindValue(":QTY", 5);
+    update.bindValue(":ID", 2);
+    update.exec();
+    EXPECT_EQ(update.rowsAffected(), 2);
+    EXPECT_FALSE(update.lastInsertId().isValid());
+}
+
+TEST_P(DbQueryTest, AParameterMayBeUsedTwice)
+{
+    insertItem("a");
+    // PostgreSQL must learn a parameter's type from the statement: ":NAME IS NULL" alone does
+    // not tell it, the CAST does (on both databases).
+    DbQuery query(session(), "SELECT NAME FROM ITEMS WHERE NAME = :NAME OR CAST(:NAME AS VARCHAR(30)) IS NULL");
+    query.bindValue(":NAME", "a");
+    query.open();
+    EXPECT_EQ(query.recordCount(), 1);
+    query.bindValue(":NAME", QString());
+    query.exec();
+    EXPECT_EQ(query.recordCount(), 1);
+}
+
+TEST_P(DbQueryTest, LastInsertIdInsideATransactionLeavesItUsable)
+{
+    DbTransaction transaction(session());
+    DbQuery update(session(), "UPDATE ITEMS SET QTY = 1");
+    update.exec();
+    EXPECT_FALSE(update.lastInsertId().isValid());
+    insertItem("inside");
+    transaction.commit();
+    DbQuery count(session(), "SELECT COUNT(*) AS N FROM ITEMS");
+    count.open();
+    EXPECT_EQ(count.integer("N"), 1);
+}
+
+TEST_P(DbQueryTest, UpsertsChangeStockInOneStatement)
+{
+    const QString upsert = "INSERT INTO STOCK (PLU, BRANCH_ID, QTY) VALUES (:PLU, :BRANCH, :QTY)"
+                           " ON CONFLICT (PLU, BRANCH_ID) DO UPDATE SET QTY = STOCK.QTY + excluded.QTY";
+    auto till = openSession();
+    for (DbSession *writer : {&session(), till.get(), &session(), till.get()}) {
+        DbQuery add(*writer, upsert);
+        add.bindValue(":PLU", "1000000100");
+        add.bindValue(":BRANCH", 1);
+        add.bindValue(":QTY", -2);
+        add.exec();
+    }
+    DbQuery ignore(session(), "INSERT INTO STOCK (PLU, BRANCH_ID, QTY) VALUES (:PLU, :BRANCH, :QTY)"
+                              " ON CONFLICT (PLU, BRANCH_ID) DO NOTHING");
+    ignore.bindValue(":PLU", "1000000100");
+    ignore.bindValue(":BRANCH", 1);
+    ignore.bindValue(":QTY", 99);
+    ignore.exec();
+    EXPECT_EQ(ignore.rowsAffected(), 0);
+
+    DbQuery lower(*till, "UPDATE STOCK SET QTY = QTY - :SOLD WHERE PLU = :PLU AND BRANCH_ID = :BRANCH");
+    lower.bindValue(":SOLD", 1);
+    lower.bindValue(":PLU", "1000000100");
+    lower.bindValue(":BRANCH", 1);
+    lower.exec();
+
+    DbQuery stock(session(), "SELECT QTY FROM STOCK WHERE PLU = :PLU AND BRANCH_ID = :BRANCH");
+    stock.bindValue(":PLU", "1000000100");
+    stock.bindValue(":BRANCH", 1);
+    stock.open();
+    EXPECT_EQ(stock.recordCount(), 1);
+    EXPECT_EQ(stock.integer("QTY"), -9);
+}
+
+TEST_P(DbQueryTest, OrdersNullsWhereAskedAndLimitsRows)
+{
+    insertItem("b", QVariant::fromValue(Money::fromUnits(20000)));
+    insertItem("none");
+    insertItem("a", QVariant::fromValue(Money::fromUnits(10000)));
+    DbQuery last(session(), "SELECT NAME FROM ITEMS ORDER BY PRICE NULLS LAST, NAME LIMIT 2");
+    last.open();
+    EXPECT_EQ(names(last), QStringList({"a", "b"}));
+    DbQuery first(session(), "SELECT NAME FROM ITEMS ORDER BY PRICE DESC NULLS FIRST LIMIT 2");
+    first.open();
+    EXPECT_EQ(names(first), QStringList({"none", "b"}));
+}
+
+TEST_P(DbQueryTest, BlobsAndBooleansRoundTrip)
+{
+    const QByteArray picture("\x00\x01\xff jpeg", 8);
+    DbQuery insert(session(), "INSERT INTO ITEMS (NAME, PICTURE, ACTIVE) VALUES (:NAME, :PICTURE, :ACTIVE)");
+    insert.bindValue(":NAME", "pic");
+    insert.bindValue(":PICTURE", picture);
+    insert.bindValue(":ACTIVE", false);
+    insert.exec();
+    DbQuery query(session(), "SELECT PICTURE, ACTIVE FROM ITEMS WHERE ACTIVE = :ACTIVE");
+    query.bindValue(":ACTIVE", false);
+    query.open();
+    ASSERT_EQ(query.recordCount(), 1);
+    EXPECT_EQ(query.value("PICTURE").toByteArray(), picture);
+    EXPECT_FALSE(query.boolean("ACTIVE"));
+}
+
+TEST_P(DbQueryTest, AStatementErrorReachesTheCaller)
+{
+    DbQuery query(session(), "SELECT NAME FROM ITEMS WHERE NO_SUCH_COLUMN = :X");
+    query.bindValue(":X", 1);
+    try {
+        query.exec();
+        FAIL() << "no error";
+    } catch (const DbError &error) {
+        EXPECT_TRUE(error.message().contains("no_such_column", Qt::CaseInsensitive));
+    }
+    EXPECT_FALSE(query.isActive());
+}
+
+INSTANTIATE_DATABASE_TEST(DbQueryTest);
+
+} // namespace

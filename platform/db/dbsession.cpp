@@ -1,0 +1,245 @@
+#include "platform/db/dbsession.h"
+
+#include "platform/files/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <atomic>
+
+namespace {
+
+const QString sqliteDriver = QStringLiteral("QSQLITE");
+const QString postgresDriver = QStringLiteral("QPSQL");
+
+QString newConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("DbSession-%1").arg(++counter);
+}
+
+// Settings every embedded connection needs; journal_mode is stored in the file, the others
+// belong to the connection.
+const char *const sqlitePragmas[] = {
+    "PRAGMA journal_mode = WAL",
+    "PRAGMA foreign_keys = OFF",
+    "PRAGMA case_sensitive_like = ON",
+};
+
+QString busyTimeoutOption()
+{
+    return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(DbSession::lockTimeoutMs);
+}
+
+} // namespace
+
+DbSession::DbSession() : m_connectionName(newConnectionName()) {}
+
+DbSession::~DbSession()
+{
+    disconnect();
+}
+
+QString DbSession::embeddedDatabaseFile(const QString &folder)
+{
+    return Paths::join(folder, QStringLiteral("database.sqlite"));
+}
+
+void DbSession::createEmbeddedDatabase(const QString &folder)
+{
+    const QString path = Paths::fromSettings(folder);
+    if (!Paths::ensureFolder(path))
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("Could not create the database folder %1").arg(path));
+    const QString connectionName = newConnectionName();
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(sqliteDriver, connectionName);
+        db.setDatabaseName(embeddedDatabaseFile(path));
+        db.setConnectOptions(busyTimeoutOption());
+        if (!db.open()) {
+            failure = db.lastError().text();
+        } else {
+            QSqlQuery query(db);
+            if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+                failure = query.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    if (!failure.isEmpty())
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("Could not create the database in %1: %2").arg(path, failure));
+}
+
+void DbSession::connect(const DbConnectionSettings &settings)
+{
+    disconnect();
+    m_settings = settings;
+    m_postgres = !settings.isEmbedded();
+    const QString failure = m_postgres ? openServer() : openEmbedded();
+    if (!failure.isEmpty()) {
+        disconnect();
+        throw DbError(DbError::Kind::Connection, withoutPassword(failure));
+    }
+}
+
+// Each open function keeps its Qt handles in its own scope, so that a failed connection can be
+// removed without handles still in use; it returns the reason of a failure.
+QString DbSession::openEmbedded()
+{
+    const QString folder = Paths::resolveCaseInsensitive(m_settings.embeddedFolder);
+    const QString file = embeddedDatabaseFile(folder);
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("The database does not exist: %1").arg(folder);
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(sqliteDriver, m_connectionName);
+    db.setDatabaseName(file);
+    db.setConnectOptions(busyTimeoutOption());
+    if (!db.open())
+        return QStringLiteral("Cannot open the database %1: %2").arg(folder, db.lastError().text());
+    for (const char *pragma : sqlitePragmas) {
+        QSqlQuery query(db);
+        // A file that is no database fails here, not at open.
+        if (!query.exec(QString::fromLatin1(pragma)))
+            return QStringLiteral("Cannot open the database %1: %2")
+                .arg(folder, query.lastError().databaseText());
+    }
+    return QString();
+}
+
+QString DbSession::openServer()
+{
+    if (m_settings.port == 0)
+        return QStringLiteral("The database host has no valid port: %1").arg(m_settings.description());
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(postgresDriver, m_connectionName);
+    db.setHostName(m_settings.host);
+    db.setPort(m_settings.port);
+    db.setDatabaseName(m_settings.databaseName);
+    db.setUserName(m_settings.userName);
+    db.setPassword(m_settings.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    if (!db.open())
+        return QStringLiteral("Cannot connect to %1: %2")
+            .arg(m_settings.description(), db.lastError().databaseText().trimmed());
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SET lock_timeout = %1").arg(lockTimeoutMs)))
+        return query.lastError().text();
+    return QString();
+}
+
+void DbSession::disconnect()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    if (m_inTransaction)
+        rollback();
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_inTransaction = false;
+    m_transactionFailed = false;
+}
+
+bool DbSession::isConnected() const
+{
+    return QSqlDatabase::contains(m_connectionName)
+        && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+QSqlDatabase DbSession::database() const
+{
+    if (!isConnected())
+        throw DbError(DbError::Kind::Connection, QStringLiteral("The database is not connected"));
+    if (m_transactionFailed)
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("The transaction failed and must be rolled back"));
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+DbError DbSession::statementError(const QSqlError &error)
+{
+    if (m_inTransaction && !m_transactionFailed) {
+        // Rolled back at once: the locks go now, not when the caller gets round to rollback().
+        m_transactionFailed = true;
+        sendRollback();
+    }
+    const DbError result = DbError::fromSqlError(error, m_postgres);
+    if (!m_settings.password.isEmpty() && result.message().contains(m_settings.password))
+        return DbError(result.kind(), withoutPassword(result.message()), result.nativeCode());
+    return result;
+}
+
+QString DbSession::withoutPassword(const QString &text) const
+{
+    QString cleaned = text;
+    if (!m_settings.password.isEmpty())
+        cleaned.replace(m_settings.password, QStringLiteral("********"));
+    return cleaned;
+}
+
+void DbSession::runControl(const QString &sql)
+{
+    QSqlQuery query(database());
+    if (!query.exec(sql))
+        throw statementError(query.lastError());
+}
+
+void DbSession::begin()
+{
+    if (m_inTransaction)
+        throw DbError(DbError::Kind::Other, QStringLiteral("A transaction is already active"));
+    runControl(m_postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    m_inTransaction = true;
+}
+
+void DbSession::beginReadOnly()
+{
+    if (m_inTransaction)
+        throw DbError(DbError::Kind::Other, QStringLiteral("A transaction is already active"));
+    runControl(m_postgres ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                          : QStringLiteral("BEGIN DEFERRED"));
+    m_inTransaction = true;
+}
+
+void DbSession::commit()
+{
+    if (!m_inTransaction)
+        throw DbError(DbError::Kind::Other, QStringLiteral("No transaction is active"));
+    try {
+        runControl(QStringLiteral("COMMIT"));
+    } catch (const DbError &) {
+        rollback();
+        throw;
+    }
+    m_inTransaction = false;
+}
+
+void DbSession::rollback()
+{
+    if (!m_inTransaction)
+        return;
+    const bool rolledBack = m_transactionFailed;
+    m_inTransaction = false;
+    m_transactionFailed = false;
+    if (!rolledBack)
+        sendRollback();
+}
+
+void DbSession::sendRollback()
+{
+    if (!isConnected())
+        return;  // a lost connection has rolled back already
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.exec(QStringLiteral("ROLLBACK"));
+}
+
+void DbSession::execute(const QString &sql)
+{
+    runControl(sql);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/db/dbconnectionsettings.h"
+#include "platform/db/dberror.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+class QSqlError;
+
+// One database session: its own connection to an embedded database or to the PostgreSQL server,
+// as the old engine's session and database components together. Two programs may open a till's
+// embedded database at once, each with a session of its own. Every failure throws DbError.
+//
+// Embedded databases are SQLite files in WAL mode; a session waits up to 10 s for a lock
+// (busy timeout), LIKE is case-sensitive and foreign keys are off. On PostgreSQL a session
+// waits up to 10 s for a row or table lock (lock_timeout).
+class DbSession
+{
+public:
+    static constexpr int lockTimeoutMs = 10000;
+
+    DbSession();
+    ~DbSession();
+    DbSession(const DbSession &) = delete;
+    DbSession &operator=(const DbSession &) = delete;
+
+    // Disconnects first when connected. An embedded database must exist (see
+    // createEmbeddedDatabase); connecting never creates one.
+    void connect(const DbConnectionSettings &settings);
+    // Rolls back an open transaction and closes the connection; never throws.
+    void disconnect();
+    bool isConnected() const;
+
+    bool isSqlite() const { return isConnected() && !m_postgres; }
+    bool isPostgres() const { return isConnected() && m_postgres; }
+    const DbConnectionSettings &settings() const { return m_settings; }
+
+    // One business action = one transaction. begin() takes the write lock at once on SQLite
+    // (so two writers queue instead of failing half-way); beginReadOnly() gives a consistent
+    // snapshot for readers. A transaction is not nested: begin() inside one throws.
+    void begin();
+    void beginReadOnly();
+    void commit();    // on failure the transaction is rolled back and DbError thrown
+    void rollback();  // never throws; the session is outside a transaction afterwards
+    bool inTransaction() const { return m_inTransaction; }
+
+    // Runs one statement that takes no values (CREATE, DROP, pragmas); values go through DbQuery.
+    void execute(const QString &sql);
+
+    // The Qt connection, for DbQuery and the catalogue; throws when not connected, and inside
+    // a transaction that a failed statement has spoilt.
+    QSqlDatabase database() const;
+    // The DbError for a failed statement of this session. A statement that fails inside a
+    // transaction ends it on both databases alike (PostgreSQL would refuse every further
+    // statement): the work is rolled back at once, every further statement and commit() throw
+    // until rollback() (or the DbTransaction guard) closes it.
+    DbError statementError(const QSqlError &error);
+
+    // "<folder>/database.sqlite".
+    static QString embeddedDatabaseFile(const QString &folder);
+    // Makes the folder and an empty database file in it (WAL mode); an existing one is kept.
+    static void createEmbeddedDatabase(const QString &folder);
+
+private:
+    QString openEmbedded();
+    QString openServer();
+    void runControl(const QString &sql);
+    void sendRollback();
+    QString withoutPassword(const QString &text) const;
+
+    QString m_connectionName;
+    DbConnectionSettings m_settings;
+    bool m_postgres = false;
+    bool m_inTransaction = false;
+    bool m_transactionFailed = false;
+};

@@ -1,0 +1,29 @@
+#include "platform/db/dbtransaction.h"
+
+#include "platform/db/dbsession.h"
+
+DbTransaction::DbTransaction(DbSession &session, Mode mode) : m_session(session)
+{
+    if (mode == Mode::ReadOnly)
+        m_session.beginReadOnly();
+    else
+        m_session.begin();
+}
+
+DbTransaction::~DbTransaction()
+{
+    if (m_active)
+        m_session.rollback();
+}
+
+void DbTransaction::commit()
+{
+    m_active = false;
+    m_session.commit();
+}
+
+void DbTransaction::rollback()
+{
+    m_active = false;
+    m_session.rollback();
+}

@@ -1,0 +1,291 @@
+#include "platform/db/dbvalue.h"
+
+#include <QMetaType>
+
+#include <cmath>
+
+namespace {
+
+const QString dateFormat = QStringLiteral("yyyy-MM-dd");
+const QString timeFormat = QStringLiteral("HH:mm:ss");
+const QString dateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+bool isNull(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+QTime wholeSeconds(const QTime &time)
+{
+    return QTime(time.hour(), time.minute(), time.second());
+}
+
+QTime timeFromText(const QString &text)
+{
+    const QString clock = text.size() >= 19 && text.at(10) != u':' ? text.mid(11) : text;
+    for (const QString &format : {QStringLiteral("HH:mm:ss"), QStringLiteral("HH:mm:ss.zzz"),
+                                  QStringLiteral("HH:mm")}) {
+        const QTime time = QTime::fromString(clock.left(format.size()), format);
+        if (time.isValid())
+            return wholeSeconds(time);
+    }
+    return QTime();
+}
+
+} // namespace
+
+QString DbValue::dateText(const QDate &date)
+{
+    return date.toString(dateFormat);
+}
+
+QString DbValue::timeText(const QTime &time)
+{
+    return time.toString(timeFormat);
+}
+
+QString DbValue::dateTimeText(const QDateTime &dateTime)
+{
+    return dateTime.toString(dateTimeFormat);
+}
+
+bool DbValue::isMoney(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<Money>();
+}
+
+QVariant DbValue::forBinding(const QVariant &value, bool postgres)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return value.toString().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : value;
+    case QMetaType::QDate:
+        return value.toDate().isValid() ? QVariant(dateText(value.toDate()))
+                                        : QVariant(QMetaType::fromType<QString>());
+    case QMetaType::QTime:
+        return value.toTime().isValid() ? QVariant(timeText(value.toTime()))
+                                        : QVariant(QMetaType::fromType<QString>());
+    case QMetaType::QDateTime:
+        return value.toDateTime().isValid() ? QVariant(dateTimeText(value.toDateTime()))
+                                            : QVariant(QMetaType::fromType<QString>());
+    default:
+        break;
+    }
+    if (isMoney(value)) {
+        const Money money = value.value<Money>();
+        // PostgreSQL reads the decimal text exactly; SQLite keeps NUMERIC values as REAL anyway
+        // and compares a REAL parameter with them as a number.
+        return postgres ? QVariant(money.toDecimalString()) : QVariant(money.toDouble());
+    }
+    return value;
+}
+
+QString DbValue::toText(const QVariant &value)
+{
+    if (isNull(value))
+        return QString();
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return dateText(value.toDate());
+    case QMetaType::QTime:
+        return timeText(value.toTime());
+    case QMetaType::QDateTime:
+        return dateTimeText(value.toDateTime());
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 15);
+    default:
+        break;
+    }
+    if (isMoney(value))
+        return value.value<Money>().toDecimalString();
+    return value.toString();
+}
+
+qint64 DbValue::toInteger(const QVariant &value)
+{
+    if (isNull(value))
+        return 0;
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+        return qRound64(value.toDouble());
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        const qint64 number = text.toLongLong(&ok);
+        if (ok)
+            return number;
+        const double real = text.toDouble(&ok);
+        return ok ? qRound64(real) : 0;
+    }
+    default:
+        break;
+    }
+    if (isMoney(value))
+        return qRound64(value.value<Money>().toDouble());
+    return value.toLongLong();
+}
+
+double DbValue::toDouble(const QVariant &value)
+{
+    if (isNull(value))
+        return 0.0;
+    if (isMoney(value))
+        return value.value<Money>().toDouble();
+    return value.toDouble();
+}
+
+Money DbValue::toMoney(const QVariant &value)
+{
+    if (isNull(value))
+        return Money();
+    if (isMoney(value))
+        return value.value<Money>();
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Money::fromDouble(value.toDouble());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return Money::fromUnits(value.toLongLong() * 10000);
+    default:
+        return Money::fromText(value.toString());
+    }
+}
+
+QDate DbValue::toDate(const QVariant &value)
+{
+    if (isNull(value))
+        return QDate();
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return value.toDate();
+    case QMetaType::QDateTime:
+        return value.toDateTime().date();
+    default:
+        return QDate::fromString(value.toString().trimmed().left(10), dateFormat);
+    }
+}
+
+QTime DbValue::toTime(const QVariant &value)
+{
+    if (isNull(value))
+        return QTime();
+    switch (value.metaType().id()) {
+    case QMetaType::QTime:
+        return wholeSeconds(value.toTime());
+    case QMetaType::QDateTime:
+        return wholeSeconds(value.toDateTime().time());
+    default:
+        return timeFromText(value.toString().trimmed());
+    }
+}
+
+QDateTime DbValue::toDateTime(const QVariant &value)
+{
+    if (isNull(value))
+        return QDateTime();
+    switch (value.metaType().id()) {
+    case QMetaType::QDateTime: {
+        // The server's TIMESTAMP has no zone: keep its wall-clock reading as local time.
+        const QDateTime stamp = value.toDateTime();
+        return QDateTime(stamp.date(), wholeSeconds(stamp.time()));
+    }
+    case QMetaType::QDate:
+        return value.toDate().startOfDay();
+    default: {
+        const QString text = value.toString().trimmed();
+        const QDate date = QDate::fromString(text.left(10), dateFormat);
+        if (!date.isValid())
+            return QDateTime();
+        if (text.size() <= 10)
+            return date.startOfDay();
+        const QTime time = timeFromText(text.mid(11));
+        return time.isValid() ? QDateTime(date, time) : QDateTime();
+    }
+    }
+}
+
+bool DbValue::toBool(const QVariant &value)
+{
+    if (isNull(value))
+        return false;
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed().toLower();
+        return text == u"1" || text == u"t" || text == u"true" || text == u"y" || text == u"yes";
+    }
+    default:
+        return toInteger(value) != 0;
+    }
+}
+
+static QMetaType metaTypeOf(DbColumnType type)
+{
+    switch (type) {
+    case DbColumnType::Integer:
+        return QMetaType::fromType<qint64>();
+    case DbColumnType::Double:
+        return QMetaType::fromType<double>();
+    case DbColumnType::Date:
+        return QMetaType::fromType<QDate>();
+    case DbColumnType::Time:
+        return QMetaType::fromType<QTime>();
+    case DbColumnType::Timestamp:
+        return QMetaType::fromType<QDateTime>();
+    case DbColumnType::Boolean:
+        return QMetaType::fromType<bool>();
+    case DbColumnType::Blob:
+        return QMetaType::fromType<QByteArray>();
+    case DbColumnType::Numeric:
+    case DbColumnType::Text:
+        break;
+    }
+    return QMetaType::fromType<QString>();
+}
+
+QVariant DbValue::ofType(const QVariant &value, DbColumnType type)
+{
+    const bool empty = isNull(value)
+        || (value.metaType().id() == QMetaType::QString && value.toString().isEmpty());
+    if (empty)
+        return QVariant(metaTypeOf(type));
+    switch (type) {
+    case DbColumnType::Integer:
+        return QVariant(toInteger(value));
+    case DbColumnType::Numeric:
+        return QVariant(toMoney(value).toDecimalString());
+    case DbColumnType::Double:
+        return QVariant(toDouble(value));
+    case DbColumnType::Text:
+        return QVariant(toText(value));
+    case DbColumnType::Date: {
+        const QDate date = toDate(value);
+        return date.isValid() ? QVariant(date) : QVariant(metaTypeOf(type));
+    }
+    case DbColumnType::Time: {
+        const QTime time = toTime(value);
+        return time.isValid() ? QVariant(time) : QVariant(metaTypeOf(type));
+    }
+    case DbColumnType::Timestamp: {
+        const QDateTime stamp = toDateTime(value);
+        return stamp.isValid() ? QVariant(stamp) : QVariant(metaTypeOf(type));
+    }
+    case DbColumnType::Boolean:
+        return QVariant(toBool(value));
+    case DbColumnType::Blob:
+        return QVariant(value.toByteArray());
+    }
+    return value;
+}
+
+QVariant DbValue::forColumn(const QVariant &value, DbColumnType type, bool postgres)
+{
+    const QVariant typed = ofType(value, type);
+    if (type == DbColumnType::Numeric && !isNull(typed))
+        return forBinding(QVariant::fromValue(Money::fromText(typed.toString())), postgres);
+    return forBinding(typed, postgres);
+}

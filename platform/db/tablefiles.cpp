@@ -1,0 +1,273 @@
+#include "platform/db/tablefiles.h"
+
+#include "platform/db/dbcatalog.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dbsession.h"
+#include "platform/db/dbtransaction.h"
+#include "platform/db/dbvalue.h"
+#include "platform/files/paths.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// One table file opened through its own Qt connection, removed again when done.
+class TableFileConnection
+{
+public:
+    TableFileConnection(const QString &path, bool readOnly)
+    {
+        static std::atomic<int> counter{0};
+        m_name = QStringLiteral("TableFile-%1").arg(++counter);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        if (readOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            const QString reason = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            throw DbError(DbError::Kind::Other,
+                          QStringLiteral("Cannot open the table file %1: %2").arg(path, reason));
+        }
+    }
+    ~TableFileConnection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    TableFileConnection(const TableFileConnection &) = delete;
+    TableFileConnection &operator=(const TableFileConnection &) = delete;
+
+    QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
+
+    void execute(const QString &sql, const QString &what) const
+    {
+        QSqlQuery query(database());
+        if (!query.exec(sql))
+            throw DbError(DbError::Kind::Other,
+                          QStringLiteral("%1: %2").arg(what, query.lastError().text()));
+    }
+
+private:
+    QString m_name;
+};
+
+// A value in the form the table file keeps: decimal text for NUMERIC (SQLite stores it as REAL
+// only when that is exact), canonical texts for dates and times.
+QVariant forTableFile(const QVariant &value, DbColumnType type)
+{
+    const QVariant typed = DbValue::ofType(value, type);
+    if (type == DbColumnType::Numeric)
+        return typed;
+    return DbValue::forBinding(typed, false);
+}
+
+QString quotedUpper(const QString &identifier)
+{
+    DbCatalog::quoted(identifier);  // checks it is a plain identifier
+    return u'"' + identifier.toUpper() + u'"';
+}
+
+QString createStatement(const DbTableInfo &info)
+{
+    QStringList definitions;
+    for (const DbColumn &column : info.columns)
+        definitions.append(quotedUpper(column.name) + u' ' + column.declaredType);
+    if (!info.primaryKey.isEmpty()) {
+        QStringList key;
+        for (const QString &column : info.primaryKey)
+            key.append(quotedUpper(column));
+        definitions.append(QStringLiteral("PRIMARY KEY (%1)").arg(key.join(u',')));
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedUpper(info.name), definitions.join(u','));
+}
+
+QString insertStatement(const QString &table, const QStringList &columns, bool quoteLower)
+{
+    QStringList names;
+    QStringList values;
+    for (int i = 0; i < columns.size(); ++i) {
+        names.append(quoteLower ? DbCatalog::quoted(columns.at(i)) : quotedUpper(columns.at(i)));
+        values.append(QStringLiteral("?"));
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(quoteLower ? DbCatalog::quoted(table) : quotedUpper(table), names.join(u','),
+             values.join(u','));
+}
+
+QString selectStatement(const DbTableInfo &info, bool quoteLower)
+{
+    QStringList names;
+    for (const DbColumn &column : info.columns)
+        names.append(quoteLower ? DbCatalog::quoted(column.name) : quotedUpper(column.name));
+    QStringList key;
+    for (const QString &column : info.primaryKey)
+        key.append(quoteLower ? DbCatalog::quoted(column) : quotedUpper(column));
+    QString sql = QStringLiteral("SELECT %1 FROM %2")
+                      .arg(names.join(u','), quoteLower ? DbCatalog::quoted(info.name) : quotedUpper(info.name));
+    if (!key.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + key.join(u',');
+    return sql;
+}
+
+void copyRows(DbSession &session, const DbTableInfo &info, const TableFileConnection &file)
+{
+    QSqlQuery source(session.database());
+    source.setForwardOnly(true);
+    source.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!source.exec(selectStatement(info, true)))
+        throw session.statementError(source.lastError());
+
+    QSqlQuery insert(file.database());
+    if (!insert.prepare(insertStatement(info.name, info.columnNames(), false)))
+        throw DbError(DbError::Kind::Other, insert.lastError().text());
+    while (source.next()) {
+        for (int i = 0; i < info.columns.size(); ++i)
+            insert.bindValue(i, forTableFile(source.value(i), info.columns.at(i).type));
+        if (!insert.exec())
+            throw DbError(DbError::Kind::Other, QStringLiteral("Cannot write the table file: %1")
+                                                    .arg(insert.lastError().text()));
+    }
+    if (source.lastError().isValid())
+        throw session.statementError(source.lastError());
+}
+
+// An opened, checked table file, ready to be loaded.
+struct CheckedFile
+{
+    DbTableInfo target;
+    std::unique_ptr<TableFileConnection> connection;
+};
+
+CheckedFile checkTableFile(DbSession &session, const QString &table, const QString &folder)
+{
+    const QString expected = TableFiles::fileName(folder, table);
+    const QString path = Paths::findCaseInsensitive(folder, QFileInfo(expected).fileName());
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        throw DbError(DbError::Kind::Other, QStringLiteral("The table file %1 is missing").arg(expected));
+
+    CheckedFile checked;
+    checked.target = DbCatalog::tableInfo(session, table);
+    checked.connection = std::make_unique<TableFileConnection>(path, true);
+    const QString damaged = QStringLiteral("The table file %1 is damaged").arg(path);
+    {
+        QSqlQuery check(checked.connection->database());
+        if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next()
+            || check.value(0).toString() != QLatin1String("ok"))
+            throw DbError(DbError::Kind::Other, damaged);
+    }
+    QStringList columns;
+    {
+        QSqlQuery info(checked.connection->database());
+        info.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
+        info.addBindValue(checked.target.name);
+        if (!info.exec())
+            throw DbError(DbError::Kind::Other, damaged);
+        while (info.next())
+            columns.append(info.value(0).toString().toUpper());
+    }
+    if (columns.isEmpty())
+        throw DbError(DbError::Kind::Other, QStringLiteral("The table file %1 holds no table %2")
+                                                .arg(path, checked.target.name));
+    if (columns != checked.target.columnNames())
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("The columns of the table file %1 do not match table %2")
+                          .arg(path, checked.target.name));
+    return checked;
+}
+
+void loadRows(DbSession &session, const CheckedFile &file)
+{
+    const DbTableInfo &info = file.target;
+    const bool postgres = session.isPostgres();
+    session.execute(QStringLiteral("DELETE FROM %1").arg(DbCatalog::quoted(info.name)));
+
+    QSqlQuery source(file.connection->database());
+    source.setForwardOnly(true);
+    if (!source.exec(selectStatement(info, false)))
+        throw DbError(DbError::Kind::Other, QStringLiteral("Cannot read the table file of %1: %2")
+                                                .arg(info.name, source.lastError().text()));
+    QSqlQuery insert(session.database());
+    if (!insert.prepare(insertStatement(info.name, info.columnNames(), true)))
+        throw session.statementError(insert.lastError());
+    while (source.next()) {
+        for (int i = 0; i < info.columns.size(); ++i)
+            insert.bindValue(i, DbValue::forColumn(source.value(i), info.columns.at(i).type, postgres));
+        if (!insert.exec())
+            throw session.statementError(insert.lastError());
+    }
+    if (source.lastError().isValid())
+        throw DbError(DbError::Kind::Other, QStringLiteral("The table file of %1 is damaged: %2")
+                                                .arg(info.name, source.lastError().text()));
+    DbCatalog::resetAutoIncrement(session, info.name);
+}
+
+} // namespace
+
+QString TableFiles::fileName(const QString &folder, const QString &tableName)
+{
+    return Paths::join(folder, tableName.toUpper() + QStringLiteral(".tbl"));
+}
+
+void TableFiles::writeTableFile(DbSession &session, const QString &tableName, const QString &folder)
+{
+    std::unique_ptr<DbTransaction> transaction;
+    if (!session.inTransaction())
+        transaction = std::make_unique<DbTransaction>(session, DbTransaction::Mode::ReadOnly);
+
+    const DbTableInfo info = DbCatalog::tableInfo(session, tableName);
+    const QString target = fileName(folder, info.name);
+    const QString temporary = QStringLiteral("%1.%2.tmp").arg(target).arg(QCoreApplication::applicationPid());
+    if (!Paths::ensureFolder(folder))
+        throw DbError(DbError::Kind::Other, QStringLiteral("Cannot create the folder %1").arg(folder));
+    QFile::remove(temporary);
+
+    try {
+        TableFileConnection file(temporary, false);
+        // A temporary file needs no journal: it is renamed into place only when complete.
+        file.execute(QStringLiteral("PRAGMA journal_mode = OFF"), temporary);
+        file.execute(createStatement(info), temporary);
+        file.execute(QStringLiteral("BEGIN"), temporary);
+        copyRows(session, info, file);
+        file.execute(QStringLiteral("COMMIT"), temporary);
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    if (transaction)
+        transaction->commit();
+
+    // rename() replaces an existing file in one step.
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temporary);
+        throw DbError(DbError::Kind::Other, QStringLiteral("Cannot write the table file %1").arg(target));
+    }
+}
+
+void TableFiles::replaceTables(DbSession &session, const QStringList &tables, const QString &folder)
+{
+    if (session.inTransaction())
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("Table files are loaded in a transaction of their own"));
+    std::vector<CheckedFile> files;
+    for (const QString &table : tables)
+        files.push_back(checkTableFile(session, table, folder));
+
+    DbTransaction transaction(session);
+    for (const CheckedFile &file : files)
+        loadRows(session, file);
+    transaction.commit();
+}

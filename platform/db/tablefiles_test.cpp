@@ -1,0 +1,246 @@
+#include "platform/db/dbcatalog.h"
+#include "platform/db/dbquery.h"
+#include "platform/db/dbtable.h"
+#include "platform/db/dbvalue.h"
+#include "platform/db/schemaloader.h"
+#include "platform/db/tablefiles.h"
+#include "platform/db/testing/databasetest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const char *const filesSchema = R"(
+CREATE TABLE ITEMS (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  NAME VARCHAR(30),
+  PRICE NUMERIC(19,4),
+  RATE DOUBLE PRECISION,
+  SOLD DATE,
+  SOLD_AT TIME,
+  STAMP TIMESTAMP,
+  ACTIVE BOOLEAN,
+  QTY INTEGER,
+  NOTE TEXT,
+  PICTURE BLOB
+);
+CREATE TABLE STAFF (
+  ID INTEGER NOT NULL PRIMARY KEY,
+  USERNAME VARCHAR(30) NOT NULL
+);
+)";
+
+// Every row of a table, each value in its portable type.
+QList<QVariantList> rowsOf(DbSession &session, const QString &tableName)
+{
+    QList<QVariantList> rows;
+    DbTable table(session);
+    table.open(tableName);
+    for (; !table.eof(); table.next()) {
+        QVariantList row;
+        for (const QString &name : table.fieldNames())
+            row.append(table.value(name));
+        rows.append(row);
+    }
+    return rows;
+}
+
+class TableFilesTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        SchemaLoader::fromText(filesSchema).createTables(session());
+        fillSource();
+    }
+
+    void fillSource()
+    {
+        struct Item
+        {
+            const char *name;
+            qint64 priceUnits;
+            QDate sold;
+            QTime soldAt;
+            QDateTime stamp;
+            bool active;
+        };
+        const QList<Item> items = {
+            {"Shirt", 123456789999, QDate(2024, 2, 29), QTime(13, 4, 5), QDateTime(QDate(2024, 2, 29), QTime(13, 4, 5)), true},
+            {"Refund", -1, QDate(1999, 12, 31), QTime(0, 0, 0), QDateTime(QDate(2000, 1, 1), QTime(0, 0, 1)), false},
+            {"", 0, QDate(), QTime(), QDateTime(), false},
+        };
+        DbTable table(session());
+        table.open("ITEMS");
+        for (const Item &item : items) {
+            table.append();
+            table.setValue("NAME", item.name);
+            table.setValue("PRICE", Money::fromUnits(item.priceUnits));
+            table.setValue("RATE", 17.5);
+            table.setValue("SOLD", item.sold);
+            table.setValue("SOLD_AT", item.soldAt);
+            table.setValue("STAMP", item.stamp);
+            table.setValue("ACTIVE", item.active);
+            table.setValue("QTY", -3);
+            table.setValue("NOTE", "line one\nline two");
+            table.setValue("PICTURE", QByteArray("\x00\xff\x10", 3));
+            table.post();
+        }
+        // A gap in the numbers, so the target must continue after the highest.
+        table.findKey({2});
+        table.deleteRow();
+
+        DbQuery staff(session(), "INSERT INTO STAFF (ID, USERNAME) VALUES (:ID, :NAME)");
+        for (int id : {4, 9}) {
+            staff.bindValue(":ID", id);
+            staff.bindValue(":NAME", QString("USER%1").arg(id));
+            staff.exec();
+        }
+    }
+
+    // A database of the given kind with the test tables and rows that must be replaced.
+    std::unique_ptr<TestDatabase> makeTarget(DbBackend backend, DbSession &target)
+    {
+        auto database = std::make_unique<TestDatabase>(backend);
+        target.connect(database->settings());
+        SchemaLoader::fromText(filesSchema).createTables(target);
+        target.execute("INSERT INTO ITEMS (ID, NAME) VALUES (77, 'OLD')");
+        DbCatalog::resetAutoIncrement(target, "ITEMS");
+        target.execute("INSERT INTO STAFF (ID, USERNAME) VALUES (1, 'OLD')");
+        return database;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_P(TableFilesTest, RoundTripsEveryValueIntoTheOtherDatabases)
+{
+    TableFiles::writeTableFile(session(), "ITEMS", folder.path());
+    TableFiles::writeTableFile(session(), "staff", folder.path());
+    EXPECT_TRUE(QFile::exists(folder.filePath("ITEMS.tbl")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("STAFF.tbl")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);  // no temporary file left
+
+    std::vector<DbBackend> targets{DbBackend::SQLite};
+    if (isPostgres())
+        targets.push_back(DbBackend::PostgreSQL);
+    for (DbBackend backend : targets) {
+        SCOPED_TRACE(TestDatabase::backendName(backend).toStdString());
+        DbSession target;
+        auto database = makeTarget(backend, target);
+        TableFiles::replaceTables(target, {"ITEMS", "STAFF"}, folder.path());
+        EXPECT_EQ(rowsOf(target, "ITEMS"), rowsOf(session(), "ITEMS"));
+        EXPECT_EQ(rowsOf(target, "STAFF"), rowsOf(session(), "STAFF"));
+
+        DbQuery money(target, "SELECT PRICE FROM ITEMS WHERE ID = 1");
+        money.open();
+        EXPECT_EQ(money.money("PRICE"), Money::fromUnits(123456789999));
+
+        // New rows continue after the highest number that came with the file.
+        DbTable items(target);
+        items.open("ITEMS");
+        items.append();
+        items.setValue("NAME", "NEW");
+        items.post();
+        EXPECT_EQ(items.lastInsertId().toLongLong(), 78);
+    }
+}
+
+TEST_P(TableFilesTest, WritingAgainReplacesTheFile)
+{
+    TableFiles::writeTableFile(session(), "STAFF", folder.path());
+    session().execute("DELETE FROM STAFF WHERE ID = 4");
+    TableFiles::writeTableFile(session(), "STAFF", folder.path());
+
+    DbSession target;
+    auto database = makeTarget(DbBackend::SQLite, target);
+    TableFiles::replaceTables(target, {"STAFF"}, folder.path());
+    EXPECT_EQ(rowsOf(target, "STAFF"), rowsOf(session(), "STAFF"));
+    EXPECT_EQ(rowsOf(target, "STAFF").size(), 1);
+}
+
+enum class Fault { Missing, Truncated, Garbage, Empty, OtherColumns, BreaksAConstraint };
+
+class TableFilesFaults : public TableFilesTest
+{
+protected:
+    // Good files of ITEMS and STAFF in a folder of their own, then STAFF's spoilt.
+    QString prepareFiles(Fault fault)
+    {
+        const QString files = folder.filePath(QString::number(int(fault)));
+        session().execute("DROP TABLE IF EXISTS STAFF");
+        session().execute("CREATE TABLE STAFF (ID INTEGER NOT NULL PRIMARY KEY, USERNAME VARCHAR(30) NOT NULL)");
+        session().execute("INSERT INTO STAFF (ID, USERNAME) VALUES (4, 'USER4')");
+        TableFiles::writeTableFile(session(), "ITEMS", files);
+        TableFiles::writeTableFile(session(), "STAFF", files);
+
+        QFile file(TableFiles::fileName(files, "STAFF"));
+        switch (fault) {
+        case Fault::Missing:
+            file.remove();
+            break;
+        case Fault::Truncated:
+            file.resize(file.size() / 2);
+            break;
+        case Fault::Garbage:
+            if (file.open(QIODevice::ReadWrite)) {
+                file.write(QByteArray(200, '\x5a'));
+                file.close();
+            }
+            break;
+        case Fault::Empty:
+            file.resize(0);
+            break;
+        case Fault::OtherColumns:
+            session().execute("ALTER TABLE STAFF ADD COLUMN EXTRA INTEGER");
+            TableFiles::writeTableFile(session(), "STAFF", files);
+            break;
+        case Fault::BreaksAConstraint:
+            // A sound file whose rows the target refuses: the load fails half-way through.
+            session().execute("DROP TABLE STAFF");
+            session().execute("CREATE TABLE STAFF (ID INTEGER NOT NULL PRIMARY KEY, USERNAME VARCHAR(30))");
+            session().execute("INSERT INTO STAFF (ID, USERNAME) VALUES (5, NULL)");
+            TableFiles::writeTableFile(session(), "STAFF", files);
+            break;
+        }
+        return files;
+    }
+};
+
+TEST_P(TableFilesFaults, AnyBadFileLeavesTheTargetAsItWas)
+{
+    for (Fault fault : {Fault::Missing, Fault::Truncated, Fault::Garbage, Fault::Empty, Fault::OtherColumns,
+                        Fault::BreaksAConstraint}) {
+        SCOPED_TRACE(int(fault));
+        const QString files = prepareFiles(fault);
+
+        DbSession target;
+        auto database = makeTarget(DbBackend::SQLite, target);
+        const auto itemsBefore = rowsOf(target, "ITEMS");
+        const auto staffBefore = rowsOf(target, "STAFF");
+        EXPECT_THROW(TableFiles::replaceTables(target, {"ITEMS", "STAFF"}, files), DbError);
+        EXPECT_FALSE(target.inTransaction());
+        EXPECT_EQ(rowsOf(target, "ITEMS"), itemsBefore);
+        EXPECT_EQ(rowsOf(target, "STAFF"), staffBefore);
+    }
+}
+
+TEST_P(TableFilesTest, ReplacingNeedsASessionOutsideATransaction)
+{
+    TableFiles::writeTableFile(session(), "STAFF", folder.path());
+    DbSession target;
+    auto database = makeTarget(DbBackend::SQLite, target);
+    target.begin();
+    EXPECT_THROW(TableFiles::replaceTables(target, {"STAFF"}, folder.path()), DbError);
+    target.rollback();
+}
+
+INSTANTIATE_DATABASE_TEST(TableFilesTest);
+INSTANTIATE_DATABASE_TEST(TableFilesFaults);
+
+} // namespace

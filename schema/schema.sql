@@ -1,0 +1,564 @@
+-- Brisko retail database: every table of the system, for the back-office database and for
+-- each till's local database alike (one schema, so rows can be copied between them column
+-- by column).
+--
+-- Portable form (the schema loader relies on it):
+--   * statements end with ";" at the end of a line; comments are whole "--" lines;
+--   * one CREATE TABLE per table, followed by its CREATE [UNIQUE] INDEX statements;
+--   * identifiers unquoted and in upper case, except the tender column "transaction";
+--   * types: INTEGER, BIGINT, SMALLINT, VARCHAR(n), TEXT (memo), NUMERIC(19,4) for money,
+--     NUMERIC(p,s) for other decimals, DOUBLE PRECISION, DATE, TIME, TIMESTAMP, BOOLEAN, BLOB;
+--   * an auto-increment key is written exactly "ID INTEGER PRIMARY KEY AUTOINCREMENT" and the
+--     loader maps it for PostgreSQL.
+--
+-- Auto-increment keys never hand out a number twice, even after their rows are deleted: the
+-- Z read empties the ZREAD tables and skips buffered rows by ID, so a reused ID would lose a row.
+--
+-- An empty text and NULL mean the same to the programs, so text columns are nullable.
+
+
+-- ---------------------------------------------------------------------------------------
+-- Till drawer events (no sale, pay out, pay in). OPENTILL keeps every event; OPENTILLZREAD
+-- the events since the till's last Z read; OPENTILLZRBUF the events parked by the Z read
+-- until the back office has them. The three tables must keep identical columns.
+-- ---------------------------------------------------------------------------------------
+
+CREATE TABLE OPENTILL (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  TYPE VARCHAR(20),
+  AMOUNT NUMERIC(19,4),
+  REASON_ID INTEGER,
+  REASON VARCHAR(100),
+  STAFF INTEGER,
+  DATE DATE,
+  TIME TIME,
+  BRANCH_ID INTEGER,
+  POS_ID INTEGER
+);
+CREATE INDEX OPENTILL_DATE ON OPENTILL (DATE);
+CREATE INDEX OPENTILL_BRANCH_POS ON OPENTILL (BRANCH_ID, POS_ID);
+
+CREATE TABLE OPENTILLZREAD (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  TYPE VARCHAR(20),
+  AMOUNT NUMERIC(19,4),
+  REASON_ID INTEGER,
+  REASON VARCHAR(100),
+  STAFF INTEGER,
+  DATE DATE,
+  TIME TIME,
+  BRANCH_ID INTEGER,
+  POS_ID INTEGER
+);
+
+CREATE TABLE OPENTILLZRBUF (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  TYPE VARCHAR(20),
+  AMOUNT NUMERIC(19,4),
+  REASON_ID INTEGER,
+  REASON VARCHAR(100),
+  STAFF INTEGER,
+  DATE DATE,
+  TIME TIME,
+  BRANCH_ID INTEGER,
+  POS_ID INTEGER
+);
+
+
+-- ---------------------------------------------------------------------------------------
+-- Users and rights. Maintained outside the system; the tills get a copy with the master data.
+-- ---------------------------------------------------------------------------------------
+
+-- One user. ID is the staff number stored on every row the programs write, so it is given,
+-- not generated.
+CREATE TABLE STAFF (
+  ID INTEGER NOT NULL PRIMARY KEY,
+  USERNAME VARCHAR(30),
+  PASSWORD VARCHAR(30),
+  STAFF_CARDNO VARCHAR(30),
+  FIRST_NAME VARCHAR(30),
+  SURNAME VARCHAR(30),
+  SECURITY_LEVEL VARCHAR(30)
+);
+CREATE INDEX STAFF_USERNAME ON STAFF (USERNAME);
+CREATE INDEX STAFF_CARDNO ON STAFF (STAFF_CARDNO);
+
+-- One granted right: users of SECURITY_LEVEL may use the function SECURITY_FUNCTION.
+-- Not unique: a right listed twice is still one right.
+CREATE TABLE SECURITY (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SECURITY_LEVEL VARCHAR(30),
+  SECURITY_FUNCTION VARCHAR(50)
+);
+CREATE INDEX SECURITY_LEVEL_FUNCTION ON SECURITY (SECURITY_LEVEL, SECURITY_FUNCTION);
+
+
+-- ---------------------------------------------------------------------------------------
+-- Till float and shops
+-- ---------------------------------------------------------------------------------------
+
+-- The till's declared float: a single row (the one with the lowest ID); AMOUNT -1.00 means
+-- no float declared since the last Z read. STAFF holds the staff ID as text.
+CREATE TABLE ZREADFLOAT (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  AMOUNT NUMERIC(19,4),
+  DTFLOAT TIMESTAMP,
+  STAFF VARCHAR(20)
+);
+
+-- One shop. ID is the branch number that every BRANCH_ID refers to. Branch 1 orders and
+-- books goods in; branch 2 holds goods waiting to go back to suppliers.
+CREATE TABLE BRANCHES (
+  ID INTEGER NOT NULL PRIMARY KEY,
+  NAME VARCHAR(50),
+  ADDRESS TEXT,
+  TELEPHONE VARCHAR(30),
+  VAT_NO VARCHAR(30),
+  COMPANY_NAME VARCHAR(50)
+);
+
+
+-- ---------------------------------------------------------------------------------------
+-- Sale lines. TRANSACTIONS: on a till every line it sold, on the back office the lines of
+-- all tills; TRANSACTIONSZREAD: the till's lines since its last Z read; TRANSACTIONSZRBUF:
+-- lines parked by the Z read. The three tables must keep identical columns in this order:
+-- rows are copied between them by position. A line is identified by TRANSACTION_NO and
+-- ITEM_NO, which is what the sales sync and the Z read use to skip lines already sent.
+-- TRANSACTION_NO is normally 12 characters but grows when branch or till pass 99.
+-- ---------------------------------------------------------------------------------------
+
+CREATE TABLE TRANSACTIONS (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  TRANSACTION_NO VARCHAR(20) NOT NULL,
+  BRANCH_ID INTEGER,
+  POS_ID INTEGER,
+  QUANTITY INTEGER,
+  TOTAL_PRICE NUMERIC(19,4),
+  EACH_SOLD_PRICE NUMERIC(19,4),
+  RETAIL_PRICE NUMERIC(19,4),
+  COST_PRICE NUMERIC(19,4),
+  VAT_RATE DOUBLE PRECISION,
+  NOVAT_PRICE NUMERIC(19,4),
+  DISCOUNT NUMERIC(19,4),
+  PLU VARCHAR(10),
+  SKU VARCHAR(50),
+  DESCRIPTION VARCHAR(100),
+  SERIAL_NO VARCHAR(50),
+  PRICE_SHIFT VARCHAR(100),
+  RETURN VARCHAR(100),
+  DATE DATE,
+  TIME TIME,
+  CASHIER INTEGER,
+  ITEM_NO INTEGER NOT NULL,
+  DEPT_ID INTEGER,
+  SUPP_NAME VARCHAR(100),
+  CAT_NAME VARCHAR(100),
+  DEPT_NAME VARCHAR(100),
+  BRAND_NAME VARCHAR(100),
+  FULL_PLU_STRING VARCHAR(30),
+  SUPPLIER_STYLE VARCHAR(50),
+  COLOUR VARCHAR(50),
+  SIZE VARCHAR(30)
+);
+CREATE UNIQUE INDEX TRANSACTIONS_LINE ON TRANSACTIONS (TRANSACTION_NO, ITEM_NO);
+CREATE INDEX TRANSACTIONS_DATE ON TRANSACTIONS (DATE);
+CREATE INDEX TRANSACTIONS_BRANCH_DATE ON TRANSACTIONS (BRANCH_ID, DATE);
+CREATE INDEX TRANSACTIONS_PLU ON TRANSACTIONS (PLU);
+CREATE INDEX TRANSACTIONS_CASHIER ON TRANSACTIONS (CASHIER);
+
+CREATE TABLE TRANSACTIONSZREAD (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  TRANSACTION_NO VARCHAR(20) NOT NULL,
+  BRANCH_ID INTEGER,
+  POS_ID INTEGER,
+  QUANTITY INTEGER,
+  TOTAL_PRICE NUMERIC(19,4),
+  EACH_SOLD_PRICE NUMERIC(19,4),
+  RETAIL_PRICE NUMERIC(19,4),
+  COST_PRICE NUMERIC(19,4),
+  VAT_RATE DOUBLE PRECISION,
+  NOVAT_PRICE NUMERIC(19,4),
+  DISCOUNT NUMERIC(19,4),
+  PLU VARCHAR(10),
+  SKU VARCHAR(50),
+  DESCRIPTION VARCHAR(100),
+  SERIAL_NO VARCHAR(50),
+  PRICE_SHIFT VARCHAR(100),
+  RETURN VARCHAR(100),
+  DATE DATE,
+  TIME TIME,
+  CASHIER INTEGER,
+  ITEM_NO INTEGER NOT NULL,
+  DEPT_ID INTEGER,
+  SUPP_NAME VARCHAR(100),
+  CAT_NAME VARCHAR(100),
+  DEPT_NAME VARCHAR(100),
+  BRAND_NAME VARCHAR(100),
+  FULL_PLU_STRING VARCHAR(30),
+  SUPPLIER_STYLE VARCHAR(50),
+  COLOUR VARCHAR(50),
+  SIZE VARCHAR(30)
+);
+CREATE INDEX TRANSACTIONSZREAD_LINE ON TRANSACTIONSZREAD (TRANSACTION_NO, ITEM_NO);
+
+CREATE TABLE TRANSACTIONSZRBUF (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  TRANSACTION_NO VARCHAR(20) NOT NULL,
+  BRANCH_ID INTEGER,
+  POS_ID INTEGER,
+  QUANTITY INTEGER,
+  TOTAL_PRICE NUMERIC(19,4),
+  EACH_SOLD_PRICE NUMERIC(19,4),
+  RETAIL_PRICE NUMERIC(19,4),
+  COST_PRICE NUMERIC(19,4),
+  VAT_RATE DOUBLE PRECISION,
+  NOVAT_PRICE NUMERIC(19,4),
+  DISCOUNT NUMERIC(19,4),
+  PLU VARCHAR(10),
+  SKU VARCHAR(50),
+  DESCRIPTION VARCHAR(100),
+  SERIAL_NO VARCHAR(50),
+  PRICE_SHIFT VARCHAR(100),
+  RETURN VARCHAR(100),
+  DATE DATE,
+  TIME TIME,
+  CASHIER INTEGER,
+  ITEM_NO INTEGER NOT NULL,
+  DEPT_ID INTEGER,
+  SUPP_NAME VARCHAR(100),
+  CAT_NAME VARCHAR(100),
+  DEPT_NAME VARCHAR(100),
+  BRAND_NAME VARCHAR(100),
+  FULL_PLU_STRING VARCHAR(30),
+  SUPPLIER_STYLE VARCHAR(50),
+  COLOUR VARCHAR(50),
+  SIZE VARCHAR(30)
+);
+CREATE UNIQUE INDEX TRANSACTIONSZRBUF_LINE ON TRANSACTIONSZRBUF (TRANSACTION_NO, ITEM_NO);
+
+
+-- ---------------------------------------------------------------------------------------
+-- Tenders: one payment or change row of a sale (the change row first). TENDERS keeps every
+-- row, TENDERSZREAD the rows since the last Z read, TENDERSZRBUF the rows parked by the Z
+-- read; identical columns in this order.
+-- The transaction number column is named TRANSACTION, a keyword that SQLite refuses as a
+-- bare name: it is written quoted in lower case, "transaction", which both databases accept
+-- (PostgreSQL folds unquoted names to lower case, SQLite ignores case). Queries must quote it
+-- the same way.
+-- ---------------------------------------------------------------------------------------
+
+CREATE TABLE TENDERS (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  TYPE VARCHAR(30),
+  AMOUNT NUMERIC(19,4),
+  "transaction" VARCHAR(20),
+  NAME VARCHAR(100),
+  DATE DATE,
+  TIME TIME,
+  STAFF INTEGER,
+  TOTAL_AMOUNT NUMERIC(19,4),
+  BRANCH_ID INTEGER,
+  POS_ID INTEGER
+);
+CREATE INDEX TENDERS_TRANSACTION ON TENDERS ("transaction");
+CREATE INDEX TENDERS_DATE ON TENDERS (DATE);
+CREATE INDEX TENDERS_BRANCH_DATE ON TENDERS (BRANCH_ID, DATE);
+
+CREATE TABLE TENDERSZREAD (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  TYPE VARCHAR(30),
+  AMOUNT NUMERIC(19,4),
+  "transaction" VARCHAR(20),
+  NAME VARCHAR(100),
+  DATE DATE,
+  TIME TIME,
+  STAFF INTEGER,
+  TOTAL_AMOUNT NUMERIC(19,4),
+  BRANCH_ID INTEGER,
+  POS_ID INTEGER
+);
+CREATE INDEX TENDERSZREAD_TRANSACTION ON TENDERSZREAD ("transaction");
+
+CREATE TABLE TENDERSZRBUF (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  TYPE VARCHAR(30),
+  AMOUNT NUMERIC(19,4),
+  "transaction" VARCHAR(20),
+  NAME VARCHAR(100),
+  DATE DATE,
+  TIME TIME,
+  STAFF INTEGER,
+  TOTAL_AMOUNT NUMERIC(19,4),
+  BRANCH_ID INTEGER,
+  POS_ID INTEGER
+);
+CREATE INDEX TENDERSZRBUF_TRANSACTION ON TENDERSZRBUF ("transaction");
+
+
+-- ---------------------------------------------------------------------------------------
+-- Credit notes and gift vouchers, on the back-office server only. SERIAL_NO is branch (2),
+-- till (2), type digit and number (5): ten characters, more when a part outgrows its digits.
+-- ---------------------------------------------------------------------------------------
+
+CREATE TABLE PAPERMONEY (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SERIAL_NO VARCHAR(20) NOT NULL,
+  TYPE VARCHAR(20),
+  AMOUNT NUMERIC(19,4),
+  ISSUED_DATE DATE,
+  ISSUED_TIME TIME,
+  ISSUED_BY INTEGER,
+  ISSUED_BRANCH INTEGER,
+  TRANSACTION_NO VARCHAR(20),
+  REDEEMED BOOLEAN,
+  REDEEMED_DATE DATE,
+  REDEEMED_TIME TIME,
+  REDEEMED_BY INTEGER,
+  REDEEMED_BRANCH INTEGER
+);
+CREATE UNIQUE INDEX PAPERMONEY_SERIAL_NO ON PAPERMONEY (SERIAL_NO);
+CREATE INDEX PAPERMONEY_TRANSACTION_NO ON PAPERMONEY (TRANSACTION_NO);
+
+
+-- ---------------------------------------------------------------------------------------
+-- The till's Z reads, one row each: ID is the Z number. ZRECEIPT holds the receipt text.
+-- ---------------------------------------------------------------------------------------
+
+CREATE TABLE ZREADLOG (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ZBRANCHID INTEGER,
+  ZPOSID INTEGER,
+  ZDATETIME TIMESTAMP,
+  ZRECEIPT TEXT
+);
+
+
+-- ---------------------------------------------------------------------------------------
+-- Reference data
+-- ---------------------------------------------------------------------------------------
+
+-- One entry of a typed list. TYPE codes: SUPPLIER, CATEGORY, DEPARTMENT, SUBDEPARTMENT, VAT,
+-- BRANDLABEL, DISCOUNT, CREDITCARD, CURRENCY and the reasons NOSALE, PAYOUT, PAYIN,
+-- PRICESHIFT, RETURN. What PARENT_ID, PARENT_NAME, RATE and EXTRA hold depends on the TYPE
+-- (a department: its category's ID and name, and its VAT row's ID as text in EXTRA).
+-- Names are unique within their list, which the editors check before they save.
+CREATE TABLE PARAMETERS (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  TYPE VARCHAR(20),
+  NAME VARCHAR(100),
+  PARENT_ID INTEGER,
+  PARENT_NAME VARCHAR(100),
+  RATE DOUBLE PRECISION,
+  EXTRA VARCHAR(100)
+);
+CREATE INDEX PARAMETERS_TYPE_NAME ON PARAMETERS (TYPE, NAME);
+CREATE INDEX PARAMETERS_TYPE_PARENT ON PARAMETERS (TYPE, PARENT_ID);
+
+-- An address block of a supplier (PARENT_ID: the supplier's PARAMETERS ID). TYPE "SUPPLIER"
+-- is the main address with markup, lead time and terms, "SUPPLIER AGENT" the agent,
+-- "SUPPLIER RETURN" where goods are returned to.
+CREATE TABLE ADDRESSES (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  PARENT_ID INTEGER,
+  TYPE VARCHAR(20),
+  HOUSE_NO_NAME VARCHAR(30),
+  STREET VARCHAR(30),
+  AREA VARCHAR(30),
+  TOWN_CITY VARCHAR(30),
+  COUNTY VARCHAR(30),
+  POSTCODE VARCHAR(30),
+  TELEPHONE VARCHAR(30),
+  FAX VARCHAR(30),
+  EMAIL VARCHAR(250),
+  WEBSITE VARCHAR(30),
+  MARKUP NUMERIC(15,4),
+  LEADTIME INTEGER,
+  TERMS TEXT,
+  AGENT_FIRST_NAME VARCHAR(30),
+  AGENT_SURNAME VARCHAR(30),
+  AGENT_TELEPHONE VARCHAR(30),
+  AGENT_FAX VARCHAR(30),
+  AGENT_EMAIL VARCHAR(250)
+);
+CREATE INDEX ADDRESSES_PARENT_TYPE ON ADDRESSES (PARENT_ID, TYPE);
+
+-- The company's own details: a single row (the one with the lowest ID).
+CREATE TABLE COMPANY (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  COMPANY_NAME VARCHAR(30),
+  COMPANY_NO VARCHAR(30),
+  VAT_NO VARCHAR(30),
+  OWNER VARCHAR(30),
+  HOUSE_NO_NAME VARCHAR(30),
+  STREET VARCHAR(30),
+  AREA VARCHAR(30),
+  TOWN_CITY VARCHAR(30),
+  COUNTY VARCHAR(30),
+  POSTCODE VARCHAR(30),
+  TELEPHONE VARCHAR(30),
+  FAX VARCHAR(30),
+  EMAIL VARCHAR(100)
+);
+
+-- The till receipt's header and footer lines: a single row (the one with the lowest ID).
+CREATE TABLE RECEIPT (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  HEADER_LINES TEXT,
+  FOOTER_LINES TEXT
+);
+
+-- Customers: part of the schema; no program of the system reads or writes them yet.
+CREATE TABLE CUSTOMERS (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  FIRST_NAME VARCHAR(30),
+  SURNAME VARCHAR(30),
+  HOUSE_NO_NAME VARCHAR(30),
+  STREET VARCHAR(30),
+  AREA VARCHAR(30),
+  TOWN_CITY VARCHAR(30),
+  COUNTY VARCHAR(30),
+  POSTCODE VARCHAR(30),
+  TELEPHONE VARCHAR(30),
+  EMAIL VARCHAR(250),
+  DATE_CREATED DATE,
+  NOTES TEXT
+);
+CREATE INDEX CUSTOMERS_SURNAME ON CUSTOMERS (SURNAME, FIRST_NAME);
+
+
+-- ---------------------------------------------------------------------------------------
+-- Products and stock
+-- ---------------------------------------------------------------------------------------
+
+-- One product, keyed by its ten-digit PLU (eight-digit root, the style, and two digits).
+-- ID numbers new PLUs: a new product's root is the ID of the row with the highest PLU plus
+-- one. The *_NAME columns are copies of the PARAMETERS names beside their IDs.
+CREATE TABLE PRODUCTS (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  PLU VARCHAR(10) NOT NULL,
+  ROOT_PLU VARCHAR(8),
+  DESCRIPTION VARCHAR(100),
+  SKU VARCHAR(50),
+  SERIAL_NO VARCHAR(50),
+  EXTERNAL_BARCODE VARCHAR(50),
+  SUPPLIER_ID INTEGER,
+  SUPPLIER_NAME VARCHAR(100),
+  CATEGORY_ID INTEGER,
+  CATEGORY_NAME VARCHAR(100),
+  DEPARTMENT_ID INTEGER,
+  DEPARTMENT_NAME VARCHAR(100),
+  BRANDLABEL_ID INTEGER,
+  BRANDLABEL_NAME VARCHAR(100),
+  VAT_ID INTEGER,
+  VAT_NAME VARCHAR(100),
+  VAT_RATE NUMERIC(9,4),
+  CURRENT_COST_PRICE NUMERIC(19,4),
+  MARKUP NUMERIC(15,4),
+  RETAIL_PRICE NUMERIC(19,4),
+  DATE_CREATED DATE,
+  DATE_LASTDEL DATE,
+  IMAGE_FILENAME VARCHAR(100),
+  ECOM_FLAG BOOLEAN,
+  COMMENTS TEXT,
+  POS_COMMENTS TEXT,
+  PROMOTION_FLAG BOOLEAN,
+  PROMOTION_DISCOUNT NUMERIC(9,4),
+  PROMOTION_REF VARCHAR(100),
+  PROMOTION_START TIMESTAMP,
+  PROMOTION_END TIMESTAMP,
+  STYLE VARCHAR(50),
+  COLOUR_ID INTEGER,
+  COLOUR_NAME VARCHAR(50),
+  COLOUR_VALUE INTEGER,
+  SIZE_NAME VARCHAR(30),
+  SIZE_OFFSET INTEGER,
+  SEASON_ID INTEGER,
+  SEASON_NAME VARCHAR(50)
+);
+CREATE UNIQUE INDEX PRODUCTS_PLU ON PRODUCTS (PLU);
+CREATE INDEX PRODUCTS_ROOT_PLU ON PRODUCTS (ROOT_PLU);
+CREATE INDEX PRODUCTS_EXTERNAL_BARCODE ON PRODUCTS (EXTERNAL_BARCODE);
+CREATE INDEX PRODUCTS_SUPPLIER_ID ON PRODUCTS (SUPPLIER_ID);
+CREATE INDEX PRODUCTS_DEPARTMENT_ID ON PRODUCTS (DEPARTMENT_ID);
+
+-- An alternative supplier of a product.
+CREATE TABLE PRODUCTSUPPLIERS (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  PLU VARCHAR(10) NOT NULL,
+  SUPPLIER_ID INTEGER NOT NULL
+);
+CREATE UNIQUE INDEX PRODUCTSUPPLIERS_LINK ON PRODUCTSUPPLIERS (PLU, SUPPLIER_ID);
+
+-- The figures of one product at one branch, one row per PLU and branch, created on demand.
+-- An empty figure counts as 0; BSRETAIL_PRICE counts only when above 0.
+CREATE TABLE BRANCHSTOCK (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  PLU VARCHAR(10) NOT NULL,
+  ROOT_PLU VARCHAR(8),
+  BRANCH_ID INTEGER NOT NULL,
+  BRANCH_NAME VARCHAR(50),
+  STOCK_QUANTITY INTEGER,
+  MIN_STOCK_QUANTITY INTEGER,
+  MAX_STOCK_QUANTITY INTEGER,
+  REORDER_QUANTITY NUMERIC(15,4),
+  BARCODES_QUANTITY INTEGER,
+  BSRETAIL_PRICE NUMERIC(19,4)
+);
+CREATE UNIQUE INDEX BRANCHSTOCK_PLU_BRANCH ON BRANCHSTOCK (PLU, BRANCH_ID);
+CREATE INDEX BRANCHSTOCK_BRANCH ON BRANCHSTOCK (BRANCH_ID);
+CREATE INDEX BRANCHSTOCK_ROOT_PLU ON BRANCHSTOCK (ROOT_PLU);
+
+
+-- ---------------------------------------------------------------------------------------
+-- Purchasing
+-- ---------------------------------------------------------------------------------------
+
+-- One product line of a purchase order; the lines of an order share NO. COST and RETAIL are
+-- line totals. SUPPLIER is the supplier's PARAMETERS ID, STAFF who last saved the order.
+CREATE TABLE ORDERS (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  NO VARCHAR(30),
+  REF VARCHAR(30),
+  DATE DATE,
+  TIME TIME,
+  STAFF INTEGER,
+  REASON VARCHAR(250),
+  PLU VARCHAR(10),
+  QTY INTEGER,
+  COST NUMERIC(19,4),
+  RETAIL NUMERIC(19,4),
+  SUPPLIER INTEGER,
+  DELIVERY INTEGER,
+  DELIVERY_DATE DATE,
+  STATUS VARCHAR(20),
+  START_DATE DATE,
+  END_DATE DATE,
+  BOOKEDIN_DATE DATE
+);
+CREATE INDEX ORDERS_NO_PLU ON ORDERS (NO, PLU);
+CREATE INDEX ORDERS_PLU ON ORDERS (PLU);
+CREATE INDEX ORDERS_SUPPLIER ON ORDERS (SUPPLIER);
+CREATE INDEX ORDERS_DATE ON ORDERS (DATE);
+
+-- One product line of a return to a supplier; the lines of a return share NO. SOURCE is the
+-- branch the goods came from; STATUS is empty until the goods go back to stock, then 1.
+CREATE TABLE RETURNS (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  NO VARCHAR(30),
+  REF VARCHAR(30),
+  DATE DATE,
+  TIME TIME,
+  STAFF INTEGER,
+  REASON VARCHAR(250),
+  PLU VARCHAR(10),
+  QTY INTEGER,
+  COST NUMERIC(19,4),
+  RETAIL NUMERIC(19,4),
+  SUPPLIER INTEGER,
+  SOURCE INTEGER,
+  INV_DATE DATE,
+  STATUS INTEGER
+);
+CREATE INDEX RETURNS_NO ON RETURNS (NO);
+CREATE INDEX RETURNS_PLU ON RETURNS (PLU);
+CREATE INDEX RETURNS_SUPPLIER ON RETURNS (SUPPLIER);

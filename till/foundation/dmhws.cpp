@@ -1,0 +1,298 @@
+#include "till/foundation/dmhws.h"
+
+#include "platform/db/dberror.h"
+#include "platform/files/paths.h"
+#include "platform/process/programrunner.h"
+#include "till/foundation/peripheraldevices.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+TDMHWS *DMHWS = nullptr;
+
+namespace {
+
+const QString NoSerialPortsMessage = QStringLiteral(
+    "No serial ports available, no peripherals devices will work.\n\n"
+    "Please check the printer is switched on\n\n"
+    "and you have selected the correct serial ports and baud rates.");
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// A print module named in the settings must be a bare file name inside prtmod/.
+bool isBareFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+} // namespace
+
+TDMHWS::TDMHWS()
+    : ExePath(Paths::programsFolder() + QLatin1Char('/'))
+    , Settings(std::make_unique<TPOSSetupClass>())
+{
+    if (!DMHWS)
+        DMHWS = this;
+}
+
+TDMHWS::~TDMHWS()
+{
+    closePeripherals();
+    PrintList.clear();
+    Settings.reset();
+    WriteLog(QStringLiteral("[=]program stopped[=]"), true);
+    AppendLogLine(QString());
+    if (DMHWS == this)
+        DMHWS = nullptr;
+}
+
+void TDMHWS::closePeripherals()
+{
+    Printer = nullptr;
+    Drawer = nullptr;
+    Display = nullptr;
+    m_devices.reset();  // frees display, drawer and printer
+}
+
+void TDMHWS::SetPeripheralDevices(std::unique_ptr<PeripheralDevices> devices)
+{
+    closePeripherals();
+    m_devices = std::move(devices);
+}
+
+QString TDMHWS::logFileFor(const QString &prefix) const
+{
+    // The date is taken when the log opens: a till running past midnight keeps its start day's file.
+    return Settings->GetDataPath() + QStringLiteral("poslogs/") + prefix
+        + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log");
+}
+
+bool TDMHWS::InitSettings()
+{
+    if (!Settings->InitPaths()) {
+        MsgBox(QStringLiteral("Error: No settings available."));
+        return false;
+    }
+    // The settings are not read yet, so this is always the live work folder.
+    m_log.setLogFileName(logFileFor(QStringLiteral("pos")));
+    m_log.setLogEnabled(true);
+    CreateDataFolders();
+    WriteLog(QStringLiteral("[=]program started[=]"), true);
+    return true;
+}
+
+bool TDMHWS::LoadSettings()
+{
+    if (!Settings->ReadSetup())
+        return false;
+
+    const QString module = Settings->StdPrtExeName;
+    PrintModulePresent = isBareFileName(module)
+        && QFileInfo::exists(Paths::findCaseInsensitive(ExePath + QStringLiteral("prtmod"), module));
+
+    if (Settings->TillIsTrain) {
+        m_log.setLogFileName(logFileFor(QStringLiteral("postr")));
+        CreateDataFolders();
+        WriteLog(QStringLiteral("[=]program started[=]"), true);
+    }
+    return true;
+}
+
+bool TDMHWS::StartPeripherals()
+{
+    if (!Settings->HWEnabled)
+        return false;
+    if (Settings->PrtDelay < 25)
+        Settings->PrtDelay = 25;
+
+    try {
+        const bool printerOpen = m_devices && m_devices->Open(*this);
+        if (m_devices) {
+            Printer = m_devices->Printer();
+            Drawer = printerOpen ? m_devices->Drawer() : nullptr;
+            Display = printerOpen ? m_devices->Display() : nullptr;
+        }
+        if (!printerOpen) {
+            MsgBox(NoSerialPortsMessage);
+            Settings->HWEnabled = false;
+        }
+    } catch (const std::exception &exception) {
+        LogException(exception);
+        Settings->HWEnabled = false;
+        return false;
+    }
+
+    LogSettings();
+    return Settings->HWEnabled;
+}
+
+void TDMHWS::CreateDataFolders()
+{
+    const QString data = Settings->GetDataPath();
+    const QString root = Settings->RootPath;
+    QStringList folders = {
+        data + QStringLiteral("receipts/"),
+        data + QStringLiteral("receipts/SuspendSale/"),
+        data + QStringLiteral("receipts/nosale/"),
+        data + QStringLiteral("receipts/payout/"),
+        data + QStringLiteral("receipts/payin/"),
+        data + QStringLiteral("receipts/xread/"),
+        data + QStringLiteral("receipts/zread/"),
+        data + QStringLiteral("receipts/transaction/"),
+        data + QStringLiteral("receipts/creditnote/"),
+        data + QStringLiteral("receipts/giftvoucher/"),
+        data + QStringLiteral("receipts/pdq/"),
+        data + QStringLiteral("logs/"),
+        data + QStringLiteral("logsbk/"),
+        data + QStringLiteral("tempdb/"),
+        data + QStringLiteral("poslogs/"),
+        data + QStringLiteral("prtmod/"),
+    };
+    if (!Settings->TillIsTrain)
+        folders.append(data + QStringLiteral("training/"));
+    folders.append(Settings->GetDBDataPath());
+    folders.append(root + QStringLiteral("Images/"));
+    folders.append(root + QStringLiteral("HARVESTER/"));
+
+    for (const QString &folder : std::as_const(folders)) {
+        if (!CreateFolder(folder))
+            return;  // the later folders would fail the same way
+    }
+}
+
+bool TDMHWS::CreateFolder(const QString &path)
+{
+    // A folder made by hand on another system may differ in case; it counts as there.
+    if (QFileInfo(Paths::resolveCaseInsensitive(path)).isDir())
+        return true;
+    // One level only: a missing parent is a failure, as on the old platform.
+    if (QDir().mkdir(path))
+        return true;
+    MsgBox(QStringLiteral("Unable to create directory.\n") + path);
+    return false;
+}
+
+QString TDMHWS::ReceiptsFolder(const QString &name) const
+{
+    QString folder = Paths::resolveCaseInsensitive(Settings->GetDataPath() + QStringLiteral("receipts/") + name);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+void TDMHWS::WriteLog(const QString &text, bool stamped)
+{
+    m_log.writeLog(text, stamped);
+}
+
+void TDMHWS::AppendLogLine(const QString &text)
+{
+    m_log.appendLogLine(text);
+}
+
+QString TDMHWS::ExceptionMessage(const std::exception &exception)
+{
+    if (const auto *error = dynamic_cast<const DbError *>(&exception))
+        return error->message();
+    return QString::fromUtf8(exception.what());
+}
+
+void TDMHWS::LogException(const std::exception &exception, const QString &context)
+{
+    LogException(ExceptionMessage(exception), context);
+}
+
+void TDMHWS::LogException(const QString &message, const QString &context)
+{
+    m_log.logException(message, context);
+}
+
+void TDMHWS::LogSettings()
+{
+    if (!Settings)
+        return;
+    const TPOSSetupClass &s = *Settings;
+    auto line = [this](const char *key, const QString &value) {
+        AppendLogLine(QLatin1String(key) + QStringLiteral(": ") + value);
+    };
+    // DBUser and DBPassword never reach the log.
+    line("AppDataPath", s.GetDataPath());
+    line("DBDataPath", s.GetDBDataPath());
+    line("ImagePath", s.GetImagesPath());
+    line("HWEnabled", flag(s.HWEnabled));
+    line("PrtCOMPort", s.PrtCOMPort);
+    line("PrtBaudRate", QString::number(s.PrtBaudRate));
+    line("PrtDelay", QString::number(s.PrtDelay));
+    line("DisCOMPort", s.DisCOMPort);
+    line("DisBaudRate", QString::number(s.DisBaudRate));
+    line("DrwUse", flag(s.DrwUse));
+    line("DrwWaitClosed", flag(s.DrwWaitClosed));
+    line("TSHasTouch", flag(s.TSHasTouch));
+    line("TillBranchID", QString::number(s.TillBranchID));
+    line("TillPOSID", QString::number(s.TillPOSID));
+    line("TillIsTrain", flag(s.TillIsTrain));
+    line("DBHost", s.DBHost);
+    line("DBSharePath", s.DBSharePath);
+    line("DBName", s.DBName);
+    line("DBUseInternet", flag(s.DBUseInternet));
+    line("GFIsBSPrice", flag(s.GFIsBSPrice));
+    line("GFIsAllowTransfer", flag(s.GFIsAllowTransfer));
+    line("GFIsRemSuspend", flag(s.GFIsRemSuspend));
+    line("RctPrtEuro", flag(s.RctPrtEuro));
+    line("PDQTypeID", QString::number(s.PDQTypeID));
+    line("PDQComPort", s.PDQComPort);
+    line("PDQeftposMerchID", QString::number(s.PDQeftposMerchID));
+}
+
+void TDMHWS::ShowMsg(const QString &text, const QString &caption)
+{
+    WriteLog(text, true);
+    try {
+        Messages::show(text, caption, MessageKind::Information);
+    } catch (const std::exception &exception) {
+        LogException(exception);
+    }
+}
+
+bool TDMHWS::ShowConfirm(const QString &text)
+{
+    WriteLog(text, true);
+    try {
+        return Messages::confirm(text);
+    } catch (const std::exception &exception) {
+        LogException(exception);
+        return false;
+    }
+}
+
+void TDMHWS::MsgBox(const QString &text, MessageKind kind)
+{
+    Messages::show(text, QCoreApplication::applicationFilePath(), kind);
+}
+
+void TDMHWS::ParkCursor()
+{
+    if (!Settings || !Settings->TSHasTouch)
+        return;
+    QCursor::setPos(0, 0);
+    QCoreApplication::processEvents();
+}
+
+bool TDMHWS::RunProgram(const QString &commandLine, const QString &folder, bool wait)
+{
+    return ProgramRunner::runProgram(commandLine, folder, wait);
+}
+
+void TDMHWS::ShowDisplayClock()
+{
+    if (Printer && m_devices)
+        m_devices->ShowClock();
+    QCoreApplication::processEvents();
+}

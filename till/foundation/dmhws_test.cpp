@@ -1,0 +1,338 @@
+#include "till/foundation/dmhws.h"
+
+#include "till/foundation/peripheraldevices.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+// Stand-ins for the serial devices: the tests only need objects to point at.
+class TPOSPrinter {};
+class TPOSCashDrawer {};
+class TPHCustDisplay {};
+
+namespace {
+
+const QRegularExpression TimeStamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
+
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QStringList logLines(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    lines.removeLast();  // after the last CR LF
+    return lines;
+}
+
+class FakeDevices : public PeripheralDevices
+{
+public:
+    explicit FakeDevices(bool opens, bool throws = false) : m_opens(opens), m_throws(throws) {}
+    bool Open(TDMHWS &hws) override
+    {
+        if (m_throws)
+            throw std::runtime_error("port exploded");
+        openedWithDelay = hws.Settings->PrtDelay;
+        return m_opens;
+    }
+    TPOSPrinter *Printer() const override { return const_cast<TPOSPrinter *>(&m_printer); }
+    TPOSCashDrawer *Drawer() const override { return const_cast<TPOSCashDrawer *>(&m_drawer); }
+    TPHCustDisplay *Display() const override { return const_cast<TPHCustDisplay *>(&m_display); }
+    void ShowClock() override { ++*clockShown; }
+
+    int openedWithDelay = 0;
+    int *clockShown = &m_unused;
+
+private:
+    bool m_opens;
+    bool m_throws;
+    int m_unused = 0;
+    TPOSPrinter m_printer;
+    TPOSCashDrawer m_drawer;
+    TPHCustDisplay m_display;
+};
+
+class TDMHWSTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(programData.isValid());
+        previous = qgetenv("PROGRAMDATA");
+        qputenv("PROGRAMDATA", programData.path().toLocal8Bit());
+        root = programData.path() + "/Quorlan/briskopos/";
+    }
+    void TearDown() override { qputenv("PROGRAMDATA", previous); }
+
+    void makeRoot(const QByteArray &ini = QByteArray())
+    {
+        QDir().mkpath(root);
+        if (ini.isNull())
+            return;
+        QFile file(root + "SetupPOS.ini");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+    }
+
+    QString liveLog() const { return root + "poslogs/pos" + today() + ".log"; }
+
+    QTemporaryDir programData;
+    QByteArray previous;
+    QString root;
+    ScriptedMessages messages;
+};
+
+const QStringList LiveTree = {
+    "receipts", "receipts/SuspendSale", "receipts/nosale", "receipts/payout", "receipts/payin",
+    "receipts/xread", "receipts/zread", "receipts/transaction", "receipts/creditnote", "receipts/giftvoucher",
+    "receipts/pdq", "logs", "logsbk", "tempdb", "poslogs", "prtmod", "training", "DATARETAIL", "Images",
+    "HARVESTER",
+};
+
+TEST_F(TDMHWSTest, FirstStartBuildsTheWholeTreeAndOpensTheDaysLog)
+{
+    makeRoot();
+    {
+        TDMHWS hws;
+        ASSERT_TRUE(hws.InitSettings());
+        EXPECT_EQ(hws.LogFileName(), liveLog());
+        for (const QString &folder : LiveTree)
+            EXPECT_TRUE(QFileInfo(root + folder).isDir()) << folder.toStdString();
+        EXPECT_TRUE(messages.requests().isEmpty());
+    }
+    const QStringList lines = logLines(liveLog());
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(TimeStamp.match(lines[0]).hasMatch());
+    EXPECT_EQ(lines[1], "[=]program started[=]");
+    EXPECT_TRUE(TimeStamp.match(lines[2]).hasMatch());
+    EXPECT_EQ(lines[3], "[=]program stopped[=]");
+    EXPECT_EQ(lines[4], "");
+}
+
+TEST_F(TDMHWSTest, NoRootFolderReportsAndLeavesLogOffAndDiskUntouched)
+{
+    {
+        TDMHWS hws;
+        EXPECT_FALSE(hws.InitSettings());
+        EXPECT_FALSE(hws.LogEnabled());
+        EXPECT_FALSE(hws.LoadSettings());
+    }
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_EQ(messages.requests()[0].text, "Error: No settings available.");
+    EXPECT_EQ(messages.requests()[0].kind, MessageKind::Error);
+    EXPECT_EQ(messages.requests()[0].caption, QCoreApplication::applicationFilePath());
+    EXPECT_FALSE(QFileInfo::exists(root));
+}
+
+TEST_F(TDMHWSTest, TrainingOpensTheLiveLogThenItsOwnTreeAndLog)
+{
+    makeRoot("[Till]\r\nTillIsTrain=1\r\n");
+    TDMHWS hws;
+    ASSERT_TRUE(hws.InitSettings());
+    ASSERT_TRUE(hws.LoadSettings());
+
+    const QString trainingLog = root + "training/poslogs/postr" + today() + ".log";
+    EXPECT_EQ(hws.LogFileName(), trainingLog);
+    EXPECT_EQ(logLines(liveLog()).value(1), "[=]program started[=]");
+    EXPECT_EQ(logLines(trainingLog).value(1), "[=]program started[=]");
+    EXPECT_TRUE(QFileInfo(root + "training/receipts/transaction").isDir());
+    EXPECT_TRUE(QFileInfo(root + "training/prtmod").isDir());
+    EXPECT_FALSE(QFileInfo::exists(root + "training/training"));
+    EXPECT_TRUE(QFileInfo(root + "DATARETAILTRAIN").isDir());
+}
+
+TEST_F(TDMHWSTest, FolderThatCannotBeMadeIsReportedOnceAndStopsTheTree)
+{
+    makeRoot();
+    QFile blocker(root + "receipts");  // a file where the folder should go
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    TDMHWS hws;
+    EXPECT_TRUE(hws.InitSettings());
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_EQ(messages.requests()[0].text, "Unable to create directory.\n" + root + "receipts/");
+    EXPECT_FALSE(QFileInfo::exists(root + "logs"));
+    EXPECT_FALSE(QFileInfo::exists(root + "poslogs"));
+}
+
+TEST_F(TDMHWSTest, FolderOfAnotherCaseCountsAsThere)
+{
+    makeRoot();
+    QDir().mkpath(root + "receipts/Transaction");
+    TDMHWS hws;
+    ASSERT_TRUE(hws.InitSettings());
+    EXPECT_FALSE(QFileInfo::exists(root + "receipts/transaction"));
+    EXPECT_EQ(hws.ReceiptsFolder("transaction"), root + "receipts/Transaction/");
+}
+
+TEST_F(TDMHWSTest, PeripheralsOffMeansNoMessageAndNoDump)
+{
+    makeRoot("[Hardware]\r\nHWEnabled=0\r\n");
+    TDMHWS hws;
+    hws.InitSettings();
+    hws.LoadSettings();
+    const int linesBefore = logLines(liveLog()).size();
+    EXPECT_FALSE(hws.StartPeripherals());
+    EXPECT_TRUE(messages.requests().isEmpty());
+    EXPECT_EQ(logLines(liveLog()).size(), linesBefore);
+}
+
+TEST_F(TDMHWSTest, WorkingPortsRaiseTheDelayAndDumpTheSettingsWithoutTheLogin)
+{
+    makeRoot("[Hardware]\r\nHWEnabled=1\r\nPrtDelay=5\r\n[Database]\r\nDBHost=bo\r\nDBUser=till\r\nDBPassword=Sesame7\r\n");
+    TDMHWS hws;
+    auto devices = std::make_unique<FakeDevices>(true);
+    FakeDevices *fake = devices.get();
+    hws.SetPeripheralDevices(std::move(devices));
+    hws.InitSettings();
+    hws.LoadSettings();
+    const int linesBefore = logLines(liveLog()).size();
+
+    EXPECT_TRUE(hws.StartPeripherals());
+    EXPECT_EQ(fake->openedWithDelay, 25);
+    EXPECT_NE(hws.Printer, nullptr);
+    EXPECT_NE(hws.Drawer, nullptr);
+    EXPECT_NE(hws.Display, nullptr);
+
+    const QStringList dump = logLines(liveLog()).mid(linesBefore);
+    const QStringList expected = {
+        "AppDataPath: " + root, "DBDataPath: " + root + "DATARETAIL/", "ImagePath: " + root + "Images/",
+        "HWEnabled: 1", "PrtCOMPort: COM1:", "PrtBaudRate: 38400", "PrtDelay: 25", "DisCOMPort: COM3:",
+        "DisBaudRate: 9600", "DrwUse: 1", "DrwWaitClosed: 1", "TSHasTouch: 1", "TillBranchID: 1", "TillPOSID: 1",
+        "TillIsTrain: 0", "DBHost: bo", "DBSharePath: ", "DBName: DATARETAIL", "DBUseInternet: 0",
+        "GFIsBSPrice: 1", "GFIsAllowTransfer: 0", "GFIsRemSuspend: 0", "RctPrtEuro: 0", "PDQTypeID: 0",
+        "PDQComPort: COM1:", "PDQeftposMerchID: 1",
+    };
+    EXPECT_EQ(dump, expected);
+    QFile log(liveLog());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    EXPECT_FALSE(text.contains("Sesame7"));
+    EXPECT_FALSE(text.contains("till\r\n"));
+}
+
+TEST_F(TDMHWSTest, PortsThatDoNotOpenSwitchThePeripheralsOffForTheRun)
+{
+    makeRoot("[Hardware]\r\nHWEnabled=1\r\n");
+    TDMHWS hws;
+    hws.SetPeripheralDevices(std::make_unique<FakeDevices>(false));
+    hws.InitSettings();
+    hws.LoadSettings();
+
+    EXPECT_FALSE(hws.StartPeripherals());
+    EXPECT_FALSE(hws.Settings->HWEnabled);
+    EXPECT_EQ(hws.Drawer, nullptr);
+    EXPECT_EQ(hws.Display, nullptr);
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_TRUE(messages.requests()[0].text.startsWith("No serial ports available, no peripherals devices will work."));
+    EXPECT_TRUE(logLines(liveLog()).contains("HWEnabled: 0"));
+}
+
+TEST_F(TDMHWSTest, TillWithoutSerialDevicesBehavesAsPortsThatDoNotOpen)
+{
+    makeRoot("[Hardware]\r\nHWEnabled=1\r\n");
+    TDMHWS hws;
+    hws.InitSettings();
+    hws.LoadSettings();
+    EXPECT_FALSE(hws.StartPeripherals());
+    EXPECT_EQ(messages.requests().size(), 1);
+    EXPECT_EQ(hws.Printer, nullptr);
+}
+
+TEST_F(TDMHWSTest, DeviceFailureIsLoggedWithoutMessageOrDump)
+{
+    makeRoot("[Hardware]\r\nHWEnabled=1\r\n");
+    TDMHWS hws;
+    hws.SetPeripheralDevices(std::make_unique<FakeDevices>(true, true));
+    hws.InitSettings();
+    hws.LoadSettings();
+    const int linesBefore = logLines(liveLog()).size();
+
+    EXPECT_FALSE(hws.StartPeripherals());
+    EXPECT_FALSE(hws.Settings->HWEnabled);
+    EXPECT_TRUE(messages.requests().isEmpty());
+    const QStringList added = logLines(liveLog()).mid(linesBefore);
+    ASSERT_EQ(added.size(), 4);
+    EXPECT_EQ(added[0], "");
+    EXPECT_TRUE(TimeStamp.match(added[1]).hasMatch());
+    EXPECT_EQ(added[2], "port exploded");
+    EXPECT_EQ(added[3], "");
+}
+
+TEST_F(TDMHWSTest, DisplayShowsTheClockAtExitOnlyWithAPrinter)
+{
+    makeRoot("[Hardware]\r\nHWEnabled=1\r\n");
+    int clockShown = 0;
+    TDMHWS hws;
+    auto devices = std::make_unique<FakeDevices>(true);
+    devices->clockShown = &clockShown;
+    hws.SetPeripheralDevices(std::move(devices));
+    hws.InitSettings();
+    hws.LoadSettings();
+    hws.ShowDisplayClock();
+    EXPECT_EQ(clockShown, 0);
+    hws.StartPeripherals();
+    hws.ShowDisplayClock();
+    EXPECT_EQ(clockShown, 1);
+}
+
+TEST_F(TDMHWSTest, MessagesAndQuestionsAreLoggedAndGoThroughTheSeam)
+{
+    makeRoot();
+    TDMHWS hws;
+    hws.InitSettings();
+    messages.answerNext(true);
+
+    hws.ShowMsg("Card declined", "Warning");
+    EXPECT_TRUE(hws.ShowConfirm("Void the sale?"));
+
+    ASSERT_EQ(messages.requests().size(), 2);
+    EXPECT_EQ(messages.requests()[0].caption, "Warning");
+    EXPECT_EQ(messages.requests()[0].kind, MessageKind::Information);
+    EXPECT_EQ(messages.requests()[1].kind, MessageKind::Confirmation);
+    const QStringList lines = logLines(liveLog());
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_TRUE(TimeStamp.match(lines[2]).hasMatch());
+    EXPECT_EQ(lines[3], "Card declined");
+    EXPECT_TRUE(TimeStamp.match(lines[4]).hasMatch());
+    EXPECT_EQ(lines[5], "Void the sale?");
+}
+
+TEST_F(TDMHWSTest, PrintModuleMustBeABareNameInsidePrtmod)
+{
+    struct Case { const char *name; bool present; };
+    const Case cases[] = {{"", false}, {"printmod", true}, {"PRINTMOD", true}, {"../printmod", false},
+                          {"missing", false}};
+    QTemporaryDir programs;
+    QDir().mkpath(programs.path() + "/prtmod");
+    QFile module(programs.path() + "/prtmod/printmod");
+    ASSERT_TRUE(module.open(QIODevice::WriteOnly));
+    module.close();
+    QFile outside(programs.path() + "/printmod");
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.close();
+
+    for (const Case &c : cases) {
+        makeRoot(QByteArray("[Hardware]\r\nStdPrtExeName=") + c.name + "\r\n");
+        TDMHWS hws;
+        hws.ExePath = programs.path() + "/";
+        hws.InitSettings();
+        ASSERT_TRUE(hws.LoadSettings());
+        EXPECT_EQ(hws.PrintModulePresent, c.present) << c.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+#include "till/foundation/formlogin.h"
+
+#include "platform/messages/messages.h"
+#include "till/foundation/dmdb.h"
+#include "till/foundation/dmhws.h"
+#include "till/foundation/stafflogin.h"
+#include "till/foundation/touchlook.h"
+
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const TagProperty = "tag";
+
+} // namespace
+
+TFormLogin::TFormLogin(TDMDB &db, QWidget *parent)
+    : QDialog(parent)
+    , m_db(db)
+{
+    setObjectName(QStringLiteral("FormLogin"));
+    setWindowTitle(QStringLiteral("Vextor Login"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(753, 560);
+    TouchLook::fill(this, TouchLook::background());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 12);
+    PanelTop = TouchLook::titlePanel(this, QStringLiteral("PanelTop"), QStringLiteral("Vextor Login"), 95);
+    ButtonClose = TouchLook::pictureKey(PanelTop, QStringLiteral("ButtonClose"),
+                                        style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
+    auto *top = new QHBoxLayout(PanelTop);
+    top->setContentsMargins(6, 6, 6, 6);
+    top->addStretch();
+    top->addWidget(ButtonClose);
+    layout->addWidget(PanelTop);
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(24, 12, 24, 0);
+    layout->addLayout(body, 1);
+
+    auto *fields = new QVBoxLayout;
+    Label3 = new QLabel(QStringLiteral("User/Card:"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    EditUser = new QLineEdit(this);
+    EditUser->setObjectName(QStringLiteral("EditUser"));
+    Label1 = new QLabel(QStringLiteral("Password:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    EditPass = new QLineEdit(this);
+    EditPass->setObjectName(QStringLiteral("EditPass"));
+    TouchLook::passwordStars(EditPass);
+    for (QLabel *label : {Label3, Label1})
+        label->setFont(TouchLook::verdana(29, true));
+    for (QLineEdit *edit : {EditUser, EditPass}) {
+        edit->setFont(TouchLook::verdana(35));
+        edit->setValidator(new UpperCaseValidator(edit));
+        connect(TouchLook::highlightFocus(edit), &FocusColour::entered, this,
+                [this, edit] { m_activeEdit = edit; });
+    }
+    EditUser->installEventFilter(this);
+    fields->addStretch();
+    fields->addWidget(Label3);
+    fields->addWidget(EditUser);
+    fields->addSpacing(12);
+    fields->addWidget(Label1);
+    fields->addWidget(EditPass);
+    fields->addStretch();
+    body->addLayout(fields, 1);
+    body->addSpacing(24);
+
+    auto *pad = new QGridLayout;
+    pad->setSpacing(4);
+    for (int digit = 0; digit <= 9; ++digit)
+        ButtonPad.append(TouchLook::key(this, QStringLiteral("ButtonPad%1").arg(digit), QString::number(digit)));
+    ButtonPad.append(TouchLook::key(this, QStringLiteral("ButtonPad00"), QStringLiteral("00")));
+    ButtonPadDel = TouchLook::key(this, QStringLiteral("ButtonPadDel"), QStringLiteral("Del"));
+    ButtonEnter = TouchLook::key(this, QStringLiteral("ButtonEnter"), QStringLiteral("Enter"));
+    const int rows[3][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column)
+            pad->addWidget(ButtonPad[rows[row][column]], row, column);
+    }
+    pad->addWidget(ButtonPad[0], 3, 0);
+    pad->addWidget(ButtonPad[10], 3, 1);
+    pad->addWidget(ButtonPadDel, 3, 2);
+    pad->addWidget(ButtonEnter, 4, 0, 1, 3, Qt::AlignHCenter);
+    body->addLayout(pad);
+
+    SetKeypadTags();
+    for (QAbstractButton *button : std::as_const(ButtonPad)) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, button] { ButtonPad0Click(button->property(TagProperty).toInt()); });
+    }
+    connect(ButtonPadDel, &QAbstractButton::clicked, this, &TFormLogin::ButtonPadDelClick);
+    connect(ButtonEnter, &QAbstractButton::clicked, this, &TFormLogin::ButtonEnterClick);
+    connect(ButtonClose, &QAbstractButton::clicked, this, &TFormLogin::ButtonCloseClick);
+    m_activeEdit = EditUser;
+}
+
+void TFormLogin::focusEdit(QLineEdit *edit)
+{
+    edit->setFocus();
+    m_activeEdit = edit;
+}
+
+void TFormLogin::SetKeypadTags()
+{
+    for (int index = 0; index < ButtonPad.size(); ++index)
+        ButtonPad[index]->setProperty(TagProperty, index);
+}
+
+bool TFormLogin::Execute()
+{
+    ClearEdits();
+    m_db.ClearUser();
+    Dialogs::exec(*this);
+    return !m_db.UserID.isEmpty();
+}
+
+void TFormLogin::ClearEdits()
+{
+    EditUser->clear();
+    EditPass->clear();
+    m_cardPassword.clear();
+    m_cardRecognised = false;
+    m_activeEdit = EditUser;
+}
+
+bool TFormLogin::CheckStaffCard()
+{
+    if (!StaffLogin::IsCardEntry(EditUser->text()))
+        return true;
+    const std::optional<StaffCard> card = StaffLogin(m_db).FindCard(EditUser->text());
+    if (card) {
+        EditUser->setText(card->UserName);
+        m_cardPassword = card->Password;
+        m_cardRecognised = true;
+        return true;
+    }
+    ClearEdits();
+    m_db.HWS().ShowMsg(QStringLiteral("Card number was not recognised."), QStringLiteral("Message"));
+    focusEdit(EditUser);
+    return false;
+}
+
+bool TFormLogin::CheckUserPassword()
+{
+    const QString userName = EditUser->text();
+    const QString password = m_cardRecognised ? m_cardPassword : EditPass->text();
+    if (userName.isEmpty()) {
+        ClearEdits();
+        focusEdit(EditUser);
+        return false;
+    }
+    if (password.isEmpty()) {
+        ClearEdits();
+        focusEdit(EditPass);
+        return false;
+    }
+    const std::optional<StaffUser> user = StaffLogin(m_db).CheckUserPassword(userName, password);
+    if (!user)
+        return false;
+    ClearEdits();
+    m_db.UserID = user->UserID;
+    m_db.UserName = user->UserName;
+    m_db.SecurityLevel = user->SecurityLevel;
+    m_db.FirstName = user->FirstName;
+    return true;
+}
+
+void TFormLogin::TryLogin()
+{
+    if (!CheckStaffCard())
+        return;
+    if (CheckUserPassword()) {
+        accept();
+        return;
+    }
+    ClearEdits();
+    focusEdit(EditUser);
+    m_db.HWS().ShowMsg(QStringLiteral("Incorrect login details.\n\nPlease try again."), QStringLiteral("Message"));
+}
+
+bool TFormLogin::EditUserKeyPress(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    // Only a swiped card logs in from the user field; a typed name goes on to the password.
+    if (StaffLogin::IsCardEntry(EditUser->text()))
+        TryLogin();
+    return true;
+}
+
+void TFormLogin::ButtonPad0Click(int tag)
+{
+    QLineEdit *edit = m_activeEdit ? m_activeEdit : EditUser;
+    edit->setText(edit->text() + (tag == 10 ? QStringLiteral("00") : QString::number(tag)));
+    edit->setCursorPosition(edit->text().size());
+    m_db.HWS().ParkCursor();
+}
+
+void TFormLogin::ButtonPadDelClick()
+{
+    if (m_activeEdit)
+        m_activeEdit->clear();
+    m_db.HWS().ParkCursor();
+}
+
+void TFormLogin::ButtonEnterClick()
+{
+    QWidget *focused = focusWidget();
+    if (focused == EditUser)
+        focusEdit(EditPass);
+    else if (focused == EditPass)
+        TryLogin();
+    m_db.HWS().ParkCursor();
+}
+
+void TFormLogin::ButtonCloseClick()
+{
+    reject();
+}
+
+void TFormLogin::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    focusEdit(EditUser);
+}
+
+bool TFormLogin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == EditUser && event->type() == QEvent::KeyPress && EditUserKeyPress(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormLogin::keyPressEvent(QKeyEvent *event)
+{
+    // Only ButtonClose leaves the login; Escape does not.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+class QAbstractButton;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class TDMDB;
+
+// The till's touch login. A cashier swipes a staff card (the reader types the number into the
+// user field and ends it with Enter) or keys a user name and password; a successful login
+// leaves the user in TDMDB. Both fields turn letters to upper case as they are entered.
+class TFormLogin : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormLogin(TDMDB &db, QWidget *parent = nullptr);
+
+    // Signs the current user off, shows the login modally and answers whether a user signed on.
+    bool Execute();
+
+    void ClearEdits();
+    void TryLogin();
+    bool CheckStaffCard();
+    bool CheckUserPassword();
+
+    void ButtonPad0Click(int tag);  // every digit key; tag 10 is "00"
+    void ButtonPadDelClick();
+    void ButtonEnterClick();
+    void ButtonCloseClick();
+
+    QLineEdit *ActiveEdit() const { return m_activeEdit; }
+
+    QLabel *PanelTop = nullptr;
+    QAbstractButton *ButtonClose = nullptr;
+    QLabel *Label3 = nullptr;
+    QLineEdit *EditUser = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *EditPass = nullptr;
+    QList<QAbstractButton *> ButtonPad;  // ButtonPad0 ... ButtonPad9, then ButtonPad00
+    QAbstractButton *ButtonPadDel = nullptr;
+    QAbstractButton *ButtonEnter = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;  // FormShow
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void SetKeypadTags();
+    void focusEdit(QLineEdit *edit);  // the keypad writes where the focus went
+    bool EditUserKeyPress(QKeyEvent *event);
+
+    TDMDB &m_db;
+    QLineEdit *m_activeEdit = nullptr;
+    // The password of a recognised staff card, kept only until the login check that follows.
+    QString m_cardPassword;
+    bool m_cardRecognised = false;
+};

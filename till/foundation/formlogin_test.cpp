@@ -1,0 +1,189 @@
+#include "till/foundation/formlogin.h"
+
+#include "till/foundation/tilldatabasetest.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+const QString Incorrect = "Incorrect login details.\n\nPlease try again.";
+const QString UnknownCard = "Card number was not recognised.";
+
+using Script = std::function<void(TFormLogin &)>;
+
+void type(QLineEdit *edit, const QString &text)
+{
+    QTest::keyClicks(edit, text);
+}
+
+void enter(QLineEdit *edit)
+{
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+class TFormLoginTest : public TillDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        TillDatabaseTest::SetUp();
+        const char *staff[] = {
+            "1, 'MARY', 'SECRET1', '1234567890', 'Mary', 'MANAGER'",
+            "2, 'JOHN', '', '2222222222', 'John', 'CASHIER'",
+            "3, 'LOWER', 'abc', NULL, 'Low', 'CASHIER'",
+            "4, 'CARDA', 'P4', '5555555555', 'Ann', 'CASHIER'",
+            "5, 'CARDB', 'P5', '5555555555', 'Bob', 'CASHIER'",
+            "6, 'TWIN', 'X1', NULL, 'Tom', 'CASHIER'",
+            "7, 'TWIN', 'X1', NULL, 'Tim', 'CASHIER'",
+            "8, 'TWIN', 'X2', NULL, 'Ted', ''",
+            "9, 'NINE', 'P9', '123456789', 'Nia', 'CASHIER'",
+        };
+        for (const char *row : staff) {
+            run(QStringLiteral("INSERT INTO STAFF (ID, USERNAME, PASSWORD, STAFF_CARDNO, FIRST_NAME, SECURITY_LEVEL) "
+                               "VALUES (%1)").arg(row));
+        }
+    }
+
+    struct Outcome
+    {
+        bool signedOn = false;
+        bool stillOpen = false;   // after the script
+        QString user;             // EditUser after the script
+        QString pass;             // EditPass after the script
+        QStringList shownTexts;   // every text the two fields ever held
+    };
+
+    // Opens the login, runs script on it as a cashier would, then closes it when still open.
+    Outcome login(const Script &script)
+    {
+        Outcome outcome;
+        TFormLogin form(*db);
+        for (QLineEdit *edit : {form.EditUser, form.EditPass})
+            QObject::connect(edit, &QLineEdit::textChanged, [&](const QString &text) { outcome.shownTexts << text; });
+        messages.handleNextDialog([&](QDialog &) {
+            script(form);
+            outcome.stillOpen = form.isVisible();
+            outcome.user = form.EditUser->text();
+            outcome.pass = form.EditPass->text();
+            if (outcome.stillOpen)
+                form.ButtonClose->click();
+            return form.result();
+        });
+        outcome.signedOn = form.Execute();
+        return outcome;
+    }
+};
+
+TEST_P(TFormLoginTest, EntriesSignOnOrAreRefused)
+{
+    struct Case
+    {
+        const char *name;
+        Script script;
+        QString userId;       // signed on, or empty
+        QStringList shown;    // messages
+    };
+    const Case cases[] = {
+        {"CardSwipe", [](auto &f) { type(f.EditUser, "1234567890"); enter(f.EditUser); }, "1", {}},
+        {"KeyedLowerCase",
+         [](auto &f) { type(f.EditUser, "mary"); f.ButtonEnter->click(); type(f.EditPass, "secret1"); f.ButtonEnter->click(); },
+         "1", {}},
+        {"StoredLowerCaseNeverMatches",
+         [](auto &f) { type(f.EditUser, "lower"); f.ButtonEnter->click(); type(f.EditPass, "abc"); f.ButtonEnter->click(); },
+         "", {Incorrect}},
+        {"WrongPassword",
+         [](auto &f) { type(f.EditUser, "MARY"); f.ButtonEnter->click(); type(f.EditPass, "SECRET2"); f.ButtonEnter->click(); },
+         "", {Incorrect}},
+        {"EmptyPassword", [](auto &f) { type(f.EditUser, "MARY"); f.ButtonEnter->click(); f.ButtonEnter->click(); },
+         "", {Incorrect}},
+        {"CardWithEmptyPassword", [](auto &f) { type(f.EditUser, "2222222222"); enter(f.EditUser); }, "", {Incorrect}},
+        {"UnknownCard", [](auto &f) { type(f.EditUser, "9999999999"); enter(f.EditUser); }, "", {UnknownCard}},
+        {"CardOfTwoUsers", [](auto &f) { type(f.EditUser, "5555555555"); enter(f.EditUser); }, "", {UnknownCard}},
+        {"NameAndPasswordOfTwoUsers",
+         [](auto &f) { type(f.EditUser, "TWIN"); f.ButtonEnter->click(); type(f.EditPass, "X1"); f.ButtonEnter->click(); },
+         "", {Incorrect}},
+        {"NameSharedPasswordNot",
+         [](auto &f) { type(f.EditUser, "TWIN"); f.ButtonEnter->click(); type(f.EditPass, "X2"); f.ButtonEnter->click(); },
+         "8", {}},
+        {"NineCharactersAndEnterDoNothing", [](auto &f) { type(f.EditUser, "123456789"); enter(f.EditUser); }, "", {}},
+        {"EnterAfterTypedNameDoesNothing", [](auto &f) { type(f.EditUser, "MARY"); enter(f.EditUser); }, "", {}},
+    };
+    for (const Case &c : cases) {
+        messages.clear();
+        const Outcome outcome = login(c.script);
+        EXPECT_EQ(outcome.signedOn, !c.userId.isEmpty()) << c.name;
+        EXPECT_EQ(db->UserID, c.userId) << c.name;
+        EXPECT_EQ(messages.texts(), c.shown) << c.name;
+        // Refused: the dialog stays with both fields empty; signed on: it closed with them empty.
+        if (!c.shown.isEmpty()) {
+            EXPECT_TRUE(outcome.stillOpen) << c.name;
+            EXPECT_EQ(outcome.user, "") << c.name;
+            EXPECT_EQ(outcome.pass, "") << c.name;
+            EXPECT_EQ(outcome.user, "") << c.name;
+        }
+        if (outcome.signedOn) {
+            EXPECT_FALSE(outcome.stillOpen) << c.name;
+            EXPECT_EQ(outcome.user, "") << c.name;
+            EXPECT_EQ(outcome.pass, "") << c.name;
+        }
+    }
+}
+
+TEST_P(TFormLoginTest, SignedOnUserIsKeptInTheDataModule)
+{
+    const Outcome outcome = login([](auto &f) { type(f.EditUser, "1234567890"); enter(f.EditUser); });
+    ASSERT_TRUE(outcome.signedOn);
+    EXPECT_EQ(db->UserID, "1");
+    EXPECT_EQ(db->UserName, "MARY");
+    EXPECT_EQ(db->SecurityLevel, "MANAGER");
+    EXPECT_EQ(db->FirstName, "Mary");
+    // The card's password was checked in code: no field ever held it.
+    EXPECT_FALSE(outcome.shownTexts.join('|').contains("SECRET1"));
+    EXPECT_FALSE(logText().contains("SECRET1"));
+}
+
+TEST_P(TFormLoginTest, NineCharacterEntryStaysForThePassword)
+{
+    const Outcome outcome = login([](auto &f) { type(f.EditUser, "123456789"); enter(f.EditUser); });
+    EXPECT_TRUE(outcome.stillOpen);
+    EXPECT_EQ(outcome.user, "123456789");
+}
+
+TEST_P(TFormLoginTest, CloseSignsNobodyOn)
+{
+    db->UserID = "1";
+    db->SecurityLevel = "MANAGER";
+    const Outcome outcome = login([](auto &f) { type(f.EditUser, "MARY"); f.ButtonClose->click(); });
+    EXPECT_FALSE(outcome.signedOn);
+    EXPECT_FALSE(outcome.stillOpen);
+    EXPECT_EQ(db->UserID, "");
+    EXPECT_EQ(db->SecurityLevel, "");
+    EXPECT_EQ(db->UserName, "");
+    EXPECT_EQ(db->FirstName, "");
+}
+
+TEST_P(TFormLoginTest, KeypadWritesIntoTheFieldThatHasTheFocus)
+{
+    QStringList pass;
+    QString user;
+    login([&](TFormLogin &f) {
+        f.ButtonEnter->click();  // the focus moves on to the password
+        for (int digit : {1, 2, 3, 4})
+            f.ButtonPad[digit]->click();
+        pass << f.EditPass->text();
+        f.ButtonPadDel->click();  // empties the field, not one character
+        pass << f.EditPass->text();
+        f.ButtonPad[10]->click();
+        f.ButtonPad[10]->click();
+        pass << f.EditPass->text();
+        user = f.EditUser->text();
+    });
+    EXPECT_EQ(pass, QStringList({"1234", "", "0000"}));
+    EXPECT_EQ(user, "");
+}
+
+INSTANTIATE_DATABASE_TEST(TFormLoginTest);
+
+} // namespace

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+
+// The till's machine settings from SetupPOS.ini in the till root folder
+// (<common application data>/Quorlan/briskopos/), and every folder the till derives from that
+// root. POS keeps exactly one, owned by TDMHWS; the sales sync reads the same file through the
+// same class. SetupPOS.ini is installation data: nothing here writes it.
+//
+// The fields hold the defaults from construction on; ReadSetup overwrites them from the file.
+// Other parts of the till read the fields directly (and change HWEnabled and PrtDelay during
+// start-up). Folder paths use "/" and end with "/".
+class TPOSSetupClass
+{
+public:
+    TPOSSetupClass();
+
+    // Every key field back to its default; Loaded false.
+    void SetDefaults();
+
+    // Sets RootPath and IniFileName; true when the root folder exists. The folder is never
+    // created here: its existence is what tells the till that settings are available.
+    bool InitPaths();
+
+    // Reads SetupPOS.ini; returns Loaded. A missing file leaves every field as it was (and
+    // does not apply the training switch); a file that cannot be read returns false.
+    bool ReadSetup();
+    bool IsLoaded() const { return Loaded; }
+
+    // DBName follows the training switch; in training the training work folder is created.
+    void ApplyTrainingMode();
+
+    QString GetDataPath() const;    // work folder: root, or root + "training/" in training
+    QString GetDBDataPath() const;  // the local database folder: root + DBName + "/"
+    QString GetPollPath() const;    // root + "HARVESTER/": incoming master data
+    QString GetImagesPath() const;  // root + "Images/": logos and product pictures
+
+    // The common application-data folder ending in "/"; "/" alone when there is none.
+    static QString GetSpecialFolderPath();
+
+    static QString DefaultDBUser();
+    static QString DefaultDBPassword();
+
+    QString RootPath;
+    QString IniFileName;
+    bool Loaded = false;
+
+    int TillBranchID = 1;
+    int TillPOSID = 1;
+    bool TillIsTrain = false;
+
+    QString PrtCOMPort;
+    int PrtBaudRate = 0;
+    int PrtDelay = 0;
+    int PrtParity = 0;
+    QString DisCOMPort;
+    int DisBaudRate = 0;
+    int DisParity = 0;
+    bool DrwUse = false;
+    bool DrwWaitClosed = false;
+    bool TSHasTouch = false;
+    bool HWEnabled = false;
+    QString StdPrtExeName;
+
+    QString DBHost;
+    QString DBSharePath;
+    QString DBName;
+    bool DBUseInternet = false;
+
+    int LSDelay = 0;
+
+    bool GFIsBSPrice = false;
+    bool GFIsAllowTransfer = false;
+    bool GFIsRemSuspend = false;
+    bool GFStockFindItem = false;
+
+    bool RctPrtEuro = false;
+    bool RctPrtStaffSname = false;
+
+    int PDQTypeID = 0;
+    QString PDQComPort;
+    bool PDQHasCashBack = false;
+    int PDQeftposMerchID = 0;
+
+    // Never written to the log or shown.
+    QString DBUser;
+    QString DBPassword;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QValidator>
+
+class QAbstractButton;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QWidget;
+class FocusColour;
+
+// The one look of the till's touch dialogs: light blue background, a white title panel in bold
+// Verdana, and large square keys that never take the keyboard focus (so the edit being typed
+// into keeps it while the cashier presses keys on the screen).
+class TouchLook
+{
+public:
+    static constexpr int KeySize = 83;
+
+    static QColor background();  // red 221, green 221, blue 255
+
+    static void fill(QWidget *widget, const QColor &colour);
+    // A white title panel of the given height, its caption in bold 29-pixel Verdana.
+    static QLabel *titlePanel(QWidget *parent, const QString &objectName, const QString &caption, int height);
+    // A touch key with its caption in large Verdana.
+    static QAbstractButton *key(QWidget *parent, const QString &objectName, const QString &caption);
+    // A touch key with a picture and a small caption under it.
+    static QAbstractButton *pictureKey(QWidget *parent, const QString &objectName, const QIcon &picture,
+                                       const QString &caption);
+    // Turns an edit or list yellow while it has the focus and white when it loses it.
+    static FocusColour *highlightFocus(QWidget *widget);
+    // The edit shows "*" for each character.
+    static void passwordStars(QLineEdit *edit);
+    static QFont verdana(int pixelSize, bool bold = false);
+};
+
+// Turns every letter typed into an edit to upper case as it is entered.
+class UpperCaseValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &position) const override;
+};
+
+// Turns an edit or list yellow on focus and white on leaving, and reports the focus change.
+class FocusColour : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FocusColour(QWidget *widget);
+
+signals:
+    void entered(QWidget *widget);
+    void left(QWidget *widget);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_widget;
+};
