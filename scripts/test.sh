@@ -6,4 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
+# Database tests are listed per configured database: list them afresh on every run, so a run
+# with PostgreSQL never reuses a list made without it.
+find build -name '*\[1\]_tests.cmake' -delete
 ctest --preset default -j "$(nproc)" "$@"

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/db/dbcatalog.h"
+
+#include <QString>
+
+#include <optional>
+
+class DbFields;
+class DbSession;
+
+// The stock change made for one copied sale line.
+struct StockChange
+{
+    QString plu;
+    qint64 branchId = 0;
+    qint64 oldQuantity = 0;  // an empty quantity, as in a row made for this change, counts as 0
+    qint64 adjustment = 0;   // minus the line's quantity: a sale lowers, a return raises
+    qint64 newQuantity = 0;
+};
+
+// Copies one till sale line into the back-office TRANSACTIONS and makes its stock change, as
+// one unit: the line is inserted only when the back office holds no line with its
+// TRANSACTION_NO and ITEM_NO (an insert that does nothing on that unique key, so two senders
+// racing cannot both add it), and only a line that was added changes BRANCHSTOCK, in one
+// atomic upsert. A line sent twice, by the sales sync and by the Z read, or by both at once,
+// therefore moves the stock once.
+//
+// The back office numbers the copied row itself: the auto-increment column is not copied,
+// since every till numbers its own lines from 1. Every other column is copied by name, and the
+// line must carry exactly the back-office table's columns in the same order.
+//
+//     SaleLineTransfer transfer(backOffice);
+//     for (; !lines.eof(); lines.next())
+//         if (transfer.transfer(lines).copied) ...
+//
+// Failures throw DbError and leave the back office as it was; a failure is never taken for a
+// line that is not there yet.
+class SaleLineTransfer
+{
+public:
+    struct Result
+    {
+        bool copied = false;               // false: the back office had the line already
+        std::optional<StockChange> stock;  // set when a copied line had a PLU
+    };
+
+    // Reads the columns of the back-office TRANSACTIONS; throws DbError when it cannot.
+    explicit SaleLineTransfer(DbSession &backOffice);
+
+    // line stands on one row of a till's sale-line table (TRANSACTIONSZREAD, TRANSACTIONSZRBUF).
+    // Runs in a transaction of its own, or inside the session's open transaction when there
+    // is one (the caller then commits or rolls back everything together).
+    Result transfer(const DbFields &line);
+
+    // The text of the error thrown when the line's columns differ from the back office's.
+    static QString columnMismatchMessage();
+
+private:
+    void checkColumns(const DbFields &line) const;
+    bool insertIfAbsent(const DbFields &line);
+    StockChange changeStock(const QString &plu, qint64 branchId, qint64 adjustment);
+
+    DbSession &m_session;
+    DbTableInfo m_table;
+    QString m_insertSql;
+};

@@ -1,0 +1,198 @@
+#include "distribution/tradepump/salessync.h"
+
+#include "distribution/salestransfer/salelinetransfer.h"
+#include "distribution/tradepump/tradepumplog.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dbquery.h"
+#include "platform/files/paths.h"
+#include "till/foundation/possetupclass.h"
+
+#include <QFile>
+
+#include <limits>
+
+namespace {
+
+const QString IdleFlag = QStringLiteral("receipt.txt");
+const QString ExitFlag = QStringLiteral("xExitTradepump.txt");
+const QString NotSet = QStringLiteral("NOT SET");
+
+} // namespace
+
+TSalesSync::TSalesSync(TPOSSetupClass &setup, TradepumpLog &log) : m_setup(setup), m_log(log) {}
+
+QString TSalesSync::ServerName() const
+{
+    const QString host = m_setup.DBHost.trimmed();
+    return host.isEmpty() ? NotSet : host;
+}
+
+void TSalesSync::SetBackOffice(const DbConnectionSettings &settings)
+{
+    CloseRemote();
+    m_backOffice = settings;
+}
+
+DbConnectionSettings TSalesSync::BackOffice() const
+{
+    if (m_backOffice)
+        return *m_backOffice;
+    if (m_setup.DBHost.trimmed().isEmpty())
+        return DbConnectionSettings();
+    return DbConnectionSettings::fromSettings(m_setup.DBHost, m_setup.DBName, m_setup.DBUser,
+                                              m_setup.DBPassword);
+}
+
+int TSalesSync::SetCycleInterval()
+{
+    if (m_setup.LSDelay < MinimumCycleSeconds)
+        m_setup.LSDelay = MinimumCycleSeconds;
+    // A timer interval is an int of milliseconds.
+    const qint64 milliseconds = qint64(m_setup.LSDelay) * 1000;
+    return int(qMin<qint64>(milliseconds, std::numeric_limits<int>::max()));
+}
+
+QString TSalesSync::WorkFile(const QString &name) const
+{
+    return Paths::join(m_setup.GetDataPath(), name);
+}
+
+void TSalesSync::Pump()
+{
+    if (m_pump)
+        m_pump();
+}
+
+bool TSalesSync::RunCycle()
+{
+    if (!ConnectRemote()) {
+        CloseRemote();
+        return false;
+    }
+    if (m_connected)
+        m_connected();
+    m_log.write(QStringLiteral("STARTED CYCLE"));
+    try {
+        OpenLocal();
+        CopySalesWhenIdle();
+        Pump();
+        CloseRemote();
+        CloseLocal();
+        m_log.write(QStringLiteral("FINISHED CYCLE"));
+    } catch (const DbError &error) {
+        m_log.error(error.message());
+        CloseRemote();
+        CloseLocal();
+    }
+    return true;
+}
+
+bool TSalesSync::ConnectRemote()
+{
+    if (m_remote.isConnected())
+        return true;
+    try {
+        const DbConnectionSettings backOffice = BackOffice();
+        // An empty host would reach a server on this machine by its local socket.
+        if (!backOffice.isEmbedded() && backOffice.host.isEmpty())
+            throw DbError(DbError::Kind::Connection,
+                          QStringLiteral("Cannot connect to the back office: DBHost is %1").arg(NotSet));
+        m_remote.connect(backOffice);
+        return true;
+    } catch (const DbError &error) {
+        m_log.error(error.message());
+        return false;
+    }
+}
+
+void TSalesSync::CloseRemote()
+{
+    m_remote.disconnect();
+}
+
+void TSalesSync::OpenLocal()
+{
+    m_local.connect(DbConnectionSettings::embedded(m_setup.GetDBDataPath()));
+}
+
+void TSalesSync::CloseLocal()
+{
+    m_local.disconnect();
+}
+
+void TSalesSync::CopySalesWhenIdle()
+{
+    // POS withdraws the flag while a sale is tendered and while its manager menu is open.
+    if (!QFile::exists(WorkFile(IdleFlag))) {
+        m_log.error(QStringLiteral("Cannot copy data to server database.  Till is being used."));
+        return;
+    }
+    m_log.write(QStringLiteral("STARTED copying data to server database."));
+    CopyNewSales();
+    Pump();
+    if (m_exitRequested)
+        return;
+    m_log.write(QStringLiteral("FINISHED copying data to server database."));
+}
+
+bool TSalesSync::CopyNewSales()
+{
+    if (!ConnectRemote())
+        return false;
+    try {
+        // From the line copied last (read again and found as a duplicate), so later cycles do
+        // not look at the whole period again.
+        DbQuery lines(m_local);
+        if (m_lastCopiedId > 0) {
+            lines.setSql(QStringLiteral("SELECT * FROM TRANSACTIONSZREAD WHERE ID >= :ID ORDER BY ID"));
+            lines.bindValue(QStringLiteral(":ID"), m_lastCopiedId);
+        } else {
+            lines.setSql(QStringLiteral("SELECT * FROM TRANSACTIONSZREAD ORDER BY ID"));
+        }
+        lines.open();
+
+        SaleLineTransfer transfer(m_remote);
+        for (; !lines.eof(); lines.next()) {
+            const QString transactionNo = lines.text(QStringLiteral("TRANSACTION_NO"));
+            const SaleLineTransfer::Result result = transfer.transfer(lines);
+            if (!result.copied) {
+                m_log.write(QStringLiteral("DUPLICATE: %1, %2")
+                                .arg(transactionNo, lines.text(QStringLiteral("ITEM_NO"))));
+                continue;
+            }
+            m_log.write(QStringLiteral("LOADED Transaction No: ") + transactionNo);
+            m_lastCopiedId = lines.integer(QStringLiteral("ID"));
+            m_log.write(QStringLiteral("SAVED Transaction No: ") + transactionNo);
+            Pump();
+            if (result.stock) {
+                const StockChange &stock = *result.stock;
+                m_log.write(QStringLiteral("STOCK UPDATE PLU: %1 OLD: %2 ADJ: %3 NEW: %4 BID: %5")
+                                .arg(stock.plu)
+                                .arg(stock.oldQuantity)
+                                .arg(stock.adjustment)
+                                .arg(stock.newQuantity)
+                                .arg(stock.branchId));
+            }
+            if (CheckExitFlag()) {
+                m_exitRequested = true;
+                break;
+            }
+        }
+        return true;
+    } catch (const DbError &error) {
+        m_log.error(error.message());
+        return false;
+    }
+}
+
+bool TSalesSync::CheckExitFlag()
+{
+    const QString flag = WorkFile(ExitFlag);
+    if (!QFile::exists(flag))
+        return false;
+    QFile::remove(flag);
+    Pump();
+    QFile::remove(flag);  // once more, should POS have written it again meanwhile
+    m_log.write(ExitFlag + QStringLiteral(" exists..."));
+    return true;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/db/dbconnectionsettings.h"
+#include "platform/db/dbsession.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class TPOSSetupClass;
+class TradepumpLog;
+
+// The sales sync cycle: while the till is idle (receipt.txt in its work folder), copies the sale
+// lines of the till's TRANSACTIONSZREAD that the back office lacks into the back-office
+// TRANSACTIONS, each with its branch-stock change in one back-office transaction
+// (SaleLineTransfer). The till's embedded database is opened with a session of its own while
+// POS keeps it open; the back office is connected anew for every cycle. No screen involved:
+// TFormTradepump drives it from its timer.
+//
+// Any failure is logged and ends the copy of that cycle; the next cycle starts again from the
+// last line copied, and lines already in the back office are found there and skipped.
+class TSalesSync
+{
+public:
+    static constexpr int MinimumCycleSeconds = 5;
+
+    // setup and log must outlive the object. The back office is the one DBHost and DBName name.
+    TSalesSync(TPOSSetupClass &setup, TradepumpLog &log);
+
+    // DBHost, or "NOT SET" when it is empty.
+    QString ServerName() const;
+    // Where the back office is: from DBHost, DBName, DBUser and DBPassword as they are at
+    // connect time, unless set here.
+    void SetBackOffice(const DbConnectionSettings &settings);
+    DbConnectionSettings BackOffice() const;
+
+    // LSDelay below 5 becomes 5 (in the settings); returns the cycle in milliseconds.
+    int SetCycleInterval();
+
+    // One cycle up to the exit test: connects the back office, opens the till's database, copies
+    // when the till is idle, closes both. False when the back office could not be reached.
+    bool RunCycle();
+
+    bool ConnectRemote();
+    void CloseRemote();
+    void CopySalesWhenIdle();
+    bool CopyNewSales();
+
+    // When xExitTradepump.txt is in the work folder: deletes it, logs it and returns true.
+    bool CheckExitFlag();
+
+    // The ID of the last till line copied in this run; lines from there on are read again.
+    qint64 LastCopiedId() const { return m_lastCopiedId; }
+    // Set when the exit flag was found between two copied lines.
+    bool ExitRequested() const { return m_exitRequested; }
+
+    // Called between lines and after the copy, so the window stays answering.
+    void SetPump(std::function<void()> pump) { m_pump = std::move(pump); }
+    // Called in a cycle as soon as the back office has answered, before the copy.
+    void SetOnConnected(std::function<void()> connected) { m_connected = std::move(connected); }
+
+    QString WorkFile(const QString &name) const;  // a file in the till's work folder
+
+private:
+    void OpenLocal();
+    void CloseLocal();
+    void Pump();
+
+    TPOSSetupClass &m_setup;
+    TradepumpLog &m_log;
+    std::optional<DbConnectionSettings> m_backOffice;
+    DbSession m_remote;
+    DbSession m_local;
+    qint64 m_lastCopiedId = 0;
+    bool m_exitRequested = false;
+    std::function<void()> m_pump;
+    std::function<void()> m_connected;
+};

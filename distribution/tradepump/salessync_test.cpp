@@ -1,0 +1,373 @@
+#include "distribution/tradepump/salessync.h"
+
+#include "distribution/salestransfer/salelinesamples.h"
+#include "distribution/tradepump/tillfolder.h"
+#include "distribution/tradepump/tradepumplog.h"
+#include "platform/db/dbquery.h"
+#include "platform/db/testing/databasetest.h"
+#include "till/foundation/possetupclass.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+
+namespace {
+
+const QString TillLines = QStringLiteral("TRANSACTIONSZREAD");
+const QString Shirt = QStringLiteral("1000012301");
+const QString Jeans = QStringLiteral("1000045602");
+const QString TillBusy = QStringLiteral("ERROR: Cannot copy data to server database.  Till is being used.");
+const QString CopyStarted = QStringLiteral("STARTED copying data to server database.");
+const QString CopyFinished = QStringLiteral("FINISHED copying data to server database.");
+
+// The back office is the test's database (SQLite or PostgreSQL); the till has its own folder
+// with its embedded database and flag files.
+class SalesSyncTest : public SchemaDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        SchemaDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_folder = std::make_unique<TillFolder>();
+        m_folder->setSetting(QStringLiteral("Till"), QStringLiteral("TillBranchID"), QStringLiteral("1"));
+        m_folder->createTillDatabase();
+        m_folder->setIdle(true);
+        m_till.connect(m_folder->tillDatabase());
+        ASSERT_TRUE(m_setup.InitPaths());
+        ASSERT_TRUE(m_setup.ReadSetup());
+        QDir().mkpath(m_folder->path(QStringLiteral("logs/tradepump")));
+        m_log.open(TradepumpLog::fileNameFor(m_setup.GetDataPath(), QDate::currentDate()));
+        m_sync = newSync();
+        SaleLineSamples::addBranch(session(), 1, QStringLiteral("HIGH STREET"));
+    }
+
+    void TearDown() override
+    {
+        m_sync.reset();
+        m_till.disconnect();
+        m_folder.reset();
+        SchemaDatabaseTest::TearDown();
+    }
+
+    // As a fresh start of the program would have it.
+    std::unique_ptr<TSalesSync> newSync()
+    {
+        auto sync = std::make_unique<TSalesSync>(m_setup, m_log);
+        sync->SetBackOffice(settings());
+        return sync;
+    }
+
+    qint64 sell(const QString &transactionNo, int itemNo, const QString &plu, int quantity)
+    {
+        return SaleLineSamples::addLine(m_till, TillLines, {transactionNo, itemNo, plu, quantity});
+    }
+
+    QVariant stock(const QString &plu) { return SaleLineSamples::stock(session(), plu, 1); }
+    int backOfficeLines() { return SaleLineSamples::rowCount(session(), QStringLiteral("TRANSACTIONS")); }
+    QStringList entries() const { return m_folder->logEntries(); }
+
+    TillFolder &folder() { return *m_folder; }
+    DbSession &till() { return m_till; }
+    TSalesSync &sync() { return *m_sync; }
+    TPOSSetupClass &setup() { return m_setup; }
+    TradepumpLog &log() { return m_log; }
+
+private:
+    std::unique_ptr<TillFolder> m_folder;
+    DbSession m_till;
+    TPOSSetupClass m_setup;
+    TradepumpLog m_log;
+    std::unique_ptr<TSalesSync> m_sync;
+};
+
+} // namespace
+
+TEST_P(SalesSyncTest, ACycleCopiesTheNewLinesAndChangesTheStock)
+{
+    SaleLineSamples::addStock(session(), Shirt, 1, 10);
+    SaleLineSamples::addStock(session(), Jeans, 1, 4);
+    sell(QStringLiteral("010100000001"), 1, Shirt, 2);
+    sell(QStringLiteral("010100000001"), 2, QString(), 1);  // open department
+    const qint64 last = sell(QStringLiteral("010100000003"), 1, Jeans, -1);  // a return
+
+    EXPECT_TRUE(sync().RunCycle());
+
+    EXPECT_EQ(backOfficeLines(), 3);
+    EXPECT_EQ(stock(Shirt), QVariant(qint64(8)));
+    EXPECT_EQ(stock(Jeans), QVariant(qint64(5)));
+    EXPECT_EQ(SaleLineSamples::stockRowCount(session()), 2);
+    EXPECT_EQ(sync().LastCopiedId(), last);
+    const QStringList expected = {
+        QStringLiteral("STARTED CYCLE"),
+        CopyStarted,
+        QStringLiteral("LOADED Transaction No: 010100000001"),
+        QStringLiteral("SAVED Transaction No: 010100000001"),
+        QStringLiteral("STOCK UPDATE PLU: 1000012301 OLD: 10 ADJ: -2 NEW: 8 BID: 1"),
+        QStringLiteral("LOADED Transaction No: 010100000001"),
+        QStringLiteral("SAVED Transaction No: 010100000001"),
+        QStringLiteral("LOADED Transaction No: 010100000003"),
+        QStringLiteral("SAVED Transaction No: 010100000003"),
+        QStringLiteral("STOCK UPDATE PLU: 1000045602 OLD: 4 ADJ: 1 NEW: 5 BID: 1"),
+        CopyFinished,
+        QStringLiteral("FINISHED CYCLE"),
+    };
+    EXPECT_EQ(entries(), expected);
+}
+
+TEST_P(SalesSyncTest, TheNextCycleReadsFromTheLastCopiedLineAndMovesNoStockTwice)
+{
+    SaleLineSamples::addStock(session(), Shirt, 1, 10);
+    sell(QStringLiteral("010100000001"), 1, Shirt, 1);
+    const qint64 second = sell(QStringLiteral("010100000001"), 2, Shirt, 1);
+    ASSERT_TRUE(sync().RunCycle());
+    const int before = int(entries().size());
+    const qint64 third = sell(QStringLiteral("010100000003"), 1, Shirt, 3);
+
+    ASSERT_TRUE(sync().RunCycle());
+
+    const QStringList cycle = entries().mid(before);
+    EXPECT_EQ(cycle.count(QStringLiteral("DUPLICATE: 010100000001, 2")), 1);
+    EXPECT_EQ(cycle.filter(QStringLiteral("DUPLICATE")).size(), 1);  // line 1 is not looked at again
+    EXPECT_EQ(cycle.filter(QStringLiteral("LOADED")).size(), 1);
+    EXPECT_GT(third, second);
+    EXPECT_EQ(sync().LastCopiedId(), third);
+    EXPECT_EQ(backOfficeLines(), 3);
+    EXPECT_EQ(stock(Shirt), QVariant(qint64(5)));
+}
+
+TEST_P(SalesSyncTest, AfterARestartEveryLineThereIsADuplicate)
+{
+    SaleLineSamples::addStock(session(), Shirt, 1, 10);
+    for (int item = 1; item <= 3; ++item)
+        sell(QStringLiteral("010100000001"), item, Shirt, 1);
+    ASSERT_TRUE(sync().RunCycle());
+    const int before = int(entries().size());
+
+    auto restarted = newSync();
+    ASSERT_TRUE(restarted->RunCycle());
+
+    EXPECT_EQ(entries().mid(before).filter(QStringLiteral("DUPLICATE: 010100000001, ")).size(), 3);
+    EXPECT_EQ(restarted->LastCopiedId(), 0);
+    EXPECT_EQ(backOfficeLines(), 3);
+    EXPECT_EQ(stock(Shirt), QVariant(qint64(7)));
+}
+
+TEST_P(SalesSyncTest, NothingIsCopiedWhileTheTillIsInUse)
+{
+    folder().setIdle(false);
+    sell(QStringLiteral("010100000001"), 1, Shirt, 1);
+
+    EXPECT_TRUE(sync().RunCycle());
+
+    const QStringList expected = {QStringLiteral("STARTED CYCLE"), TillBusy, QStringLiteral("FINISHED CYCLE")};
+    EXPECT_EQ(entries(), expected);
+    EXPECT_EQ(backOfficeLines(), 0);
+    EXPECT_EQ(SaleLineSamples::stockRowCount(session()), 0);
+}
+
+TEST_P(SalesSyncTest, AMissingTransactionsTableIsAFailureNotAnEmptyBackOffice)
+{
+    SaleLineSamples::addStock(session(), Shirt, 1, 10);
+    sell(QStringLiteral("010100000001"), 1, Shirt, 2);
+    execute(QStringLiteral("ALTER TABLE TRANSACTIONS RENAME TO TRANSACTIONS_AWAY"));
+
+    EXPECT_TRUE(sync().RunCycle());
+
+    const QStringList cycle = entries();
+    ASSERT_EQ(cycle.size(), 5);
+    EXPECT_TRUE(cycle.at(2).startsWith(QStringLiteral("ERROR: "))) << cycle.at(2).toStdString();
+    EXPECT_EQ(cycle.at(3), CopyFinished);
+    EXPECT_EQ(cycle.at(4), QStringLiteral("FINISHED CYCLE"));
+    EXPECT_EQ(stock(Shirt), QVariant(qint64(10)));
+    EXPECT_EQ(sync().LastCopiedId(), 0);
+
+    // The next cycle, with the table back, sends the line.
+    execute(QStringLiteral("ALTER TABLE TRANSACTIONS_AWAY RENAME TO TRANSACTIONS"));
+    EXPECT_TRUE(sync().RunCycle());
+    EXPECT_EQ(backOfficeLines(), 1);
+    EXPECT_EQ(stock(Shirt), QVariant(qint64(8)));
+}
+
+TEST_P(SalesSyncTest, AFailedStockChangeStopsTheCycleAndTheNextOneSendsTheLine)
+{
+    sell(QStringLiteral("010100000001"), 1, QString(), 1);
+    const qint64 first = sell(QStringLiteral("010100000001"), 2, Shirt, 2);
+    sell(QStringLiteral("010100000002"), 1, QString(), 1);
+    execute(QStringLiteral("ALTER TABLE BRANCHSTOCK RENAME TO BRANCHSTOCK_AWAY"));
+
+    EXPECT_TRUE(sync().RunCycle());
+
+    EXPECT_EQ(backOfficeLines(), 1);  // the line before; the failed one left nothing behind
+    EXPECT_EQ(sync().LastCopiedId(), first - 1);
+    EXPECT_EQ(entries().filter(QStringLiteral("ERROR: ")).size(), 1);
+    EXPECT_EQ(entries().filter(QStringLiteral("SAVED")).size(), 1);
+    EXPECT_TRUE(entries().contains(CopyFinished));
+
+    execute(QStringLiteral("ALTER TABLE BRANCHSTOCK_AWAY RENAME TO BRANCHSTOCK"));
+    EXPECT_TRUE(sync().RunCycle());
+    EXPECT_EQ(backOfficeLines(), 3);
+    EXPECT_EQ(stock(Shirt), QVariant(qint64(-2)));
+    EXPECT_EQ(entries().filter(QStringLiteral("STOCK UPDATE PLU: 1000012301 OLD: 0 ADJ: -2 NEW: -2 BID: 1")).size(), 1);
+}
+
+TEST_P(SalesSyncTest, TheExitFlagStopsTheCopyAfterTheLineBeingCopied)
+{
+    for (int item = 1; item <= 20; ++item)
+        sell(QStringLiteral("010100000001"), item, Shirt, 1);
+    folder().createExitFlag();
+
+    EXPECT_TRUE(sync().RunCycle());
+
+    EXPECT_TRUE(sync().ExitRequested());
+    EXPECT_FALSE(folder().exitFlagExists());
+    EXPECT_EQ(backOfficeLines(), 1);
+    const QStringList cycle = entries();
+    EXPECT_FALSE(cycle.contains(CopyFinished));
+    ASSERT_GE(cycle.size(), 2);
+    EXPECT_EQ(cycle.at(cycle.size() - 2), QStringLiteral("xExitTradepump.txt exists..."));
+    EXPECT_EQ(cycle.last(), QStringLiteral("FINISHED CYCLE"));
+}
+
+TEST_P(SalesSyncTest, ReadsTheTillDatabaseWhilePosIsWritingToIt)
+{
+    sell(QStringLiteral("010100000001"), 1, Shirt, 1);
+    // POS in the middle of saving a sale: its transaction holds the write lock.
+    till().begin();
+    sell(QStringLiteral("010100000002"), 1, Shirt, 1);
+
+    EXPECT_TRUE(sync().RunCycle());
+    EXPECT_EQ(backOfficeLines(), 1);
+    EXPECT_TRUE(entries().filter(QStringLiteral("ERROR")).isEmpty()) << entries().join(u'\n').toStdString();
+
+    till().commit();
+    EXPECT_TRUE(sync().RunCycle());
+    EXPECT_EQ(backOfficeLines(), 2);
+}
+
+TEST_P(SalesSyncTest, AnUnreachableBackOfficeIsLoggedAndNothingElseHappens)
+{
+    sync().SetBackOffice(DbConnectionSettings::embedded(folder().scratch(QStringLiteral("no back office"))));
+    sell(QStringLiteral("010100000001"), 1, Shirt, 1);
+
+    EXPECT_FALSE(sync().RunCycle());
+
+    const QStringList cycle = entries();
+    ASSERT_EQ(cycle.size(), 1);
+    EXPECT_TRUE(cycle.first().startsWith(QStringLiteral("ERROR: ")));
+}
+
+TEST_P(SalesSyncTest, AMissingTillDatabaseIsLogged)
+{
+    till().disconnect();
+    QDir(folder().path(QStringLiteral("DATARETAIL"))).removeRecursively();
+
+    EXPECT_TRUE(sync().RunCycle());
+
+    const QStringList cycle = entries();
+    ASSERT_EQ(cycle.size(), 2);
+    EXPECT_EQ(cycle.at(0), QStringLiteral("STARTED CYCLE"));
+    EXPECT_TRUE(cycle.at(1).startsWith(QStringLiteral("ERROR: ")));
+}
+
+INSTANTIATE_DATABASE_TEST(SalesSyncTest);
+
+// Settings-only behaviour: no back office involved.
+class SalesSyncSettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder = std::make_unique<TillFolder>();
+        m_folder->setSetting(QStringLiteral("Till"), QStringLiteral("TillBranchID"), QStringLiteral("1"));
+    }
+
+    std::unique_ptr<TillFolder> m_folder;
+};
+
+TEST_F(SalesSyncSettingsTest, TheCycleIsLSDelaySecondsAndAtLeastFive)
+{
+    struct Case
+    {
+        const char *lsDelay;
+        int milliseconds;
+        int setting;
+    };
+    const Case cases[] = {{"0", 5000, 5}, {"-4", 5000, 5}, {"3", 5000, 5}, {"5", 5000, 5}, {"12", 12000, 12}};
+    for (const Case &example : cases) {
+        SCOPED_TRACE(example.lsDelay);
+        m_folder->setSetting(QStringLiteral("LiveStock"), QStringLiteral("LSDelay"), QString::fromLatin1(example.lsDelay));
+        TPOSSetupClass setup;
+        setup.InitPaths();
+        setup.ReadSetup();
+        TradepumpLog log;
+        TSalesSync sync(setup, log);
+        EXPECT_EQ(sync.SetCycleInterval(), example.milliseconds);
+        EXPECT_EQ(setup.LSDelay, example.setting);
+    }
+}
+
+TEST_F(SalesSyncSettingsTest, AnEmptyDBHostIsNotSetAndNeverConnects)
+{
+    TPOSSetupClass setup;
+    setup.InitPaths();
+    setup.ReadSetup();
+    QDir().mkpath(m_folder->path(QStringLiteral("logs/tradepump")));
+    TradepumpLog log;
+    log.open(TradepumpLog::fileNameFor(setup.GetDataPath(), QDate::currentDate()));
+    TSalesSync sync(setup, log);
+
+    EXPECT_EQ(sync.ServerName(), QStringLiteral("NOT SET"));
+    EXPECT_FALSE(sync.RunCycle());
+    const QStringList entries = m_folder->logEntries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_TRUE(entries.first().startsWith(QStringLiteral("ERROR: ")));
+    EXPECT_TRUE(entries.first().contains(QStringLiteral("NOT SET")));
+}
+
+TEST_F(SalesSyncSettingsTest, ADBHostFolderNamesAnEmbeddedBackOffice)
+{
+    const QString backOfficeFolder = m_folder->scratch(QStringLiteral("backoffice"));
+    const DbConnectionSettings backOffice = TillFolder::createEmbeddedBackOffice(backOfficeFolder);
+    m_folder->setSetting(QStringLiteral("Database"), QStringLiteral("DBHost"), backOfficeFolder);
+    m_folder->setSetting(QStringLiteral("Database"), QStringLiteral("DBName"), QStringLiteral("OTHER"));
+    m_folder->createTillDatabase();
+    m_folder->setIdle(true);
+    {
+        DbSession till;
+        till.connect(m_folder->tillDatabase());
+        SaleLineSamples::addLine(till, TillLines, {QStringLiteral("010100000001"), 1, Shirt, 1});
+    }
+    TPOSSetupClass setup;
+    setup.InitPaths();
+    setup.ReadSetup();
+    TradepumpLog log;
+    TSalesSync sync(setup, log);
+
+    EXPECT_EQ(sync.ServerName(), backOfficeFolder);
+    EXPECT_TRUE(sync.RunCycle());
+
+    DbSession session;
+    session.connect(backOffice);
+    EXPECT_EQ(SaleLineSamples::rowCount(session, QStringLiteral("TRANSACTIONS")), 1);
+    EXPECT_EQ(SaleLineSamples::stock(session, Shirt, 1), QVariant(qint64(-1)));
+}
+
+TEST_F(SalesSyncSettingsTest, TheExitFlagIsDeletedAndLogged)
+{
+    TPOSSetupClass setup;
+    setup.InitPaths();
+    setup.ReadSetup();
+    QDir().mkpath(m_folder->path(QStringLiteral("logs/tradepump")));
+    TradepumpLog log;
+    log.open(TradepumpLog::fileNameFor(setup.GetDataPath(), QDate::currentDate()));
+    TSalesSync sync(setup, log);
+
+    EXPECT_FALSE(sync.CheckExitFlag());
+    m_folder->createExitFlag();
+    EXPECT_TRUE(sync.CheckExitFlag());
+    EXPECT_FALSE(m_folder->exitFlagExists());
+    EXPECT_EQ(m_folder->logEntries(), QStringList{QStringLiteral("xExitTradepump.txt exists...")});
+}

@@ -1,0 +1,32 @@
+// Tradepump: copies the till's new sale lines to the back office while the till is idle.
+// Started by POS without arguments; one instance per till.
+
+#include "distribution/tradepump/formtradepump.h"
+#include "platform/process/singleinstance.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tradepump"));
+    QApplication::setApplicationDisplayName(TFormTradepump::Title());
+
+    // A second start only brings the running one's strip up, and leaves no trace of its own.
+    SingleInstance instance(TFormTradepump::InstanceKey());
+    if (!instance.isFirstInstance()) {
+        instance.askRunningInstanceToShow();
+        return 0;
+    }
+
+    // The strip hides while all is well; only the exit flag or its exit picture end the program.
+    app.setQuitOnLastWindowClosed(false);
+    TFormTradepump form;
+    if (!form.Start())
+        return 0;
+    QObject::connect(&instance, &SingleInstance::showRequested, &form, &TFormTradepump::ShowBanner);
+    QObject::connect(&form, &TFormTradepump::terminateRequested, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    form.ShowBanner();
+    return app.exec();
+}

@@ -1,0 +1,31 @@
+#include "till/foundation/peripherals/devicetext.h"
+
+namespace {
+
+// The characters of code page 1252 at 0x80..0x9F (0 where the code page has none).
+constexpr char16_t upperControlRange[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char byteFor(char16_t character)
+{
+    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
+        return static_cast<char>(character);
+    for (int index = 0; index < 32; ++index) {
+        if (upperControlRange[index] != 0 && upperControlRange[index] == character)
+            return static_cast<char>(0x80 + index);
+    }
+    return '?';
+}
+
+} // namespace
+
+QByteArray DeviceText::encode(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar character : text)
+        bytes.append(byteFor(character.unicode()));
+    return bytes;
+}

@@ -1,0 +1,149 @@
+#include "till/sale/dataupdate/masterdataupdate.h"
+
+#include "office/framework/dialogs/waitclass.h"
+#include "platform/db/dbconnectionsettings.h"
+#include "platform/db/dbquery.h"
+#include "platform/db/dbsession.h"
+#include "platform/db/dbtransaction.h"
+#include "platform/db/tablefiles.h"
+#include "platform/process/programrunner.h"
+#include "till/foundation/dmhws.h"
+#include "till/foundation/possetupclass.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <utility>
+
+namespace {
+
+// Ends an update that cannot go on; the text is what the cashier is shown.
+struct UpdateFailure
+{
+    QString text;
+};
+
+QString tableFileName(const QString &table)
+{
+    return QFileInfo(TableFiles::fileName(QString(), table)).fileName();
+}
+
+} // namespace
+
+const QString TMasterDataUpdate::FlagFileName = QStringLiteral("updateok.txt");
+const QString TMasterDataUpdate::ArchiveFileName = QStringLiteral("harvester.zip");
+const QString TMasterDataUpdate::ArchiveTool = QStringLiteral("Crunza");
+
+const QStringList &TMasterDataUpdate::Tables()
+{
+    static const QStringList tables = {
+        QStringLiteral("COMPANY"),  QStringLiteral("PARAMETERS"), QStringLiteral("PRODUCTS"),
+        QStringLiteral("RECEIPT"),  QStringLiteral("SECURITY"),   QStringLiteral("STAFF"),
+        QStringLiteral("BRANCHES"), QStringLiteral("BRANCHSTOCK")};
+    return tables;
+}
+
+TMasterDataUpdate::TMasterDataUpdate(TDMHWS &hws, QString programsFolder)
+    : m_hws(hws)
+    , m_programsFolder(std::move(programsFolder))
+{
+}
+
+TMasterDataUpdate::Result TMasterDataUpdate::UpdateFromPoll()
+{
+    const TPOSSetupClass *settings = m_hws.Settings.get();
+    if (!settings || !settings->IsLoaded())
+        return Result::NoDelivery;
+    const QString pollFolder = settings->GetPollPath();
+    // The flag is written only once the archive is complete; its content does not matter.
+    if (!QFile::exists(Paths::join(pollFolder, FlagFileName)))
+        return Result::NoDelivery;
+
+    TWaitClass wait;
+    wait.Show(QStringLiteral("Updating database..."));
+    try {
+        // Files left by an earlier delivery must never pass for this one's.
+        removeTableFiles(pollFolder);
+        unpackArchive(pollFolder);
+        checkTableFiles(wait, pollFolder);
+        replaceLocalTables(pollFolder);
+    } catch (const UpdateFailure &failure) {
+        fail(wait, failure.text);
+        return Result::Failed;
+    }
+    removeTableFiles(pollFolder);
+    QFile::remove(Paths::join(pollFolder, ArchiveFileName));
+    QFile::remove(Paths::join(pollFolder, FlagFileName));
+    wait.Close();
+    return Result::Updated;
+}
+
+int TMasterDataUpdate::ApplyBranchPrices(DbSession &session, int branchId)
+{
+    DbTransaction transaction(session);
+    DbQuery query(session, QStringLiteral(
+        "UPDATE PRODUCTS SET RETAIL_PRICE = ("
+        " SELECT MAX(BRANCHSTOCK.BSRETAIL_PRICE) FROM BRANCHSTOCK"
+        " WHERE BRANCHSTOCK.PLU = PRODUCTS.PLU AND BRANCHSTOCK.BRANCH_ID = :PRICE_BRANCH"
+        " AND BRANCHSTOCK.BSRETAIL_PRICE > 0)"
+        " WHERE EXISTS (SELECT 1 FROM BRANCHSTOCK"
+        " WHERE BRANCHSTOCK.PLU = PRODUCTS.PLU AND BRANCHSTOCK.BRANCH_ID = :ROW_BRANCH"
+        " AND BRANCHSTOCK.BSRETAIL_PRICE > 0)"));
+    query.bindValue(QStringLiteral(":PRICE_BRANCH"), branchId);
+    query.bindValue(QStringLiteral(":ROW_BRANCH"), branchId);
+    query.exec();
+    transaction.commit();
+    return query.rowsAffected();
+}
+
+void TMasterDataUpdate::removeTableFiles(const QString &pollFolder) const
+{
+    // A file that cannot be deleted shows up later, as a damaged or out-of-date delivery.
+    for (const QString &table : Tables())
+        QFile::remove(TableFiles::fileName(pollFolder, table));
+}
+
+void TMasterDataUpdate::unpackArchive(const QString &pollFolder) const
+{
+    // Whether Crunza started or succeeded is not asked: the files it leaves are what count,
+    // and a missing archive or tool shows up as the first missing table file.
+    ProgramRunner::runProgram(ArchiveTool,
+                              {QStringLiteral("e"), Paths::join(pollFolder, ArchiveFileName), pollFolder},
+                              pollFolder, true, m_programsFolder);
+}
+
+void TMasterDataUpdate::checkTableFiles(TWaitClass &wait, const QString &pollFolder) const
+{
+    for (const QString &table : Tables()) {
+        wait.Show(QStringLiteral("Updating ") + tableFileName(table));
+        const QString source = TableFiles::fileName(pollFolder, table);
+        if (!QFileInfo(source).isFile())
+            throw UpdateFailure{QStringLiteral("ERROR: Required data file not found.\n\n") + source};
+    }
+}
+
+void TMasterDataUpdate::replaceLocalTables(const QString &pollFolder) const
+{
+    const TPOSSetupClass &settings = *m_hws.Settings;
+    const QString databaseFolder = settings.GetDBDataPath();
+    try {
+        DbSession session;
+        session.connect(DbConnectionSettings::embedded(databaseFolder));
+        TableFiles::replaceTables(session, Tables(), pollFolder);
+        if (settings.GFIsBSPrice)
+            ApplyBranchPrices(session, settings.TillBranchID);
+    } catch (const std::exception &exception) {
+        // Why it failed (which file, which table) goes to the log; the cashier sees where.
+        m_hws.LogException(exception);
+        throw UpdateFailure{QStringLiteral("ERROR: Required data file copy failed.\n\n")
+                            + DbSession::embeddedDatabaseFile(databaseFolder)};
+    }
+}
+
+void TMasterDataUpdate::fail(TWaitClass &wait, const QString &text) const
+{
+    m_hws.LogException(text);
+    // Closed first, so the busy bar does not keep running behind the message.
+    wait.Close();
+    m_hws.ShowMsg(text, QStringLiteral("Message"));
+}

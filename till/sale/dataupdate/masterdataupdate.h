@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/files/paths.h"
+
+#include <QString>
+#include <QStringList>
+
+class DbSession;
+class TDMHWS;
+class TWaitClass;
+
+// The till's master-data update at start-up. The back office delivers its master tables as
+// table files packed into harvester.zip in the till's poll folder, and writes updateok.txt
+// there once the delivery is complete. At the next start, before the till opens its database,
+// the archive is unpacked with Crunza and the local copies of the tables are replaced.
+//
+// The tables are replaced in one transaction of a session of the update's own, only after
+// every expected file has been unpacked and checked, so a bad delivery leaves the local
+// database exactly as it was; the delivery is then kept and the next start tries again.
+// When the till takes its branch's own prices (GFIsBSPrice), they are written into the fresh
+// PRODUCTS before the delivery is used up, so a till never sells from a delivery whose branch
+// prices were lost on the way.
+//
+//     const auto result = TMasterDataUpdate(*DMHWS).UpdateFromPoll();
+class TMasterDataUpdate
+{
+public:
+    enum class Result {
+        NoDelivery,  // no settings, or no complete delivery waiting: nothing was done
+        Updated,     // the delivery was applied and used up
+        Failed       // the message was shown; the caller ends the program
+    };
+
+    // The tables of a delivery, in the order in which their files are checked.
+    static const QStringList &Tables();
+    static const QString FlagFileName;     // "updateok.txt"
+    static const QString ArchiveFileName;  // "harvester.zip"
+    static const QString ArchiveTool;      // Crunza, found beside the till program
+
+    // The update logs and shows its messages through hws, which also holds the settings.
+    // Crunza is looked for in programsFolder only.
+    explicit TMasterDataUpdate(TDMHWS &hws, QString programsFolder = Paths::programsFolder());
+
+    // Applies a waiting delivery; see Result. Shows the busy window while it works.
+    Result UpdateFromPoll();
+
+    // For every product with a price of its own at the branch (BRANCHSTOCK.BSRETAIL_PRICE
+    // above 0), that price becomes PRODUCTS.RETAIL_PRICE; other products keep theirs. One
+    // transaction; returns the number of products changed. Throws DbError.
+    static int ApplyBranchPrices(DbSession &session, int branchId);
+
+private:
+    void removeTableFiles(const QString &pollFolder) const;
+    void unpackArchive(const QString &pollFolder) const;
+    void checkTableFiles(TWaitClass &wait, const QString &pollFolder) const;
+    void replaceLocalTables(const QString &pollFolder) const;
+    void fail(TWaitClass &wait, const QString &text) const;
+
+    TDMHWS &m_hws;
+    QString m_programsFolder;
+};

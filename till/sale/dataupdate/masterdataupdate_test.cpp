@@ -1,0 +1,381 @@
+#include "till/sale/dataupdate/masterdataupdate.h"
+
+#include "office/framework/dialogs/formloading.h"
+#include "platform/db/dbquery.h"
+#include "platform/db/dbtable.h"
+#include "platform/db/schemaloader.h"
+#include "platform/db/tablefiles.h"
+#include "platform/db/testing/databasetest.h"
+#include "platform/messages/messages.h"
+#include "platform/zip/ziparchive.h"
+#include "till/foundation/dmhws.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+using Rows = QList<QVariantList>;
+using Snapshot = std::map<QString, Rows>;
+
+const QString ProgramsFolder = QStringLiteral(BRISKO_PROGRAMS_FOLDER);
+
+Rows rowsOf(DbSession &session, const QString &tableName)
+{
+    Rows rows;
+    DbTable table(session);
+    table.open(tableName);
+    for (; !table.eof(); table.next()) {
+        QVariantList row;
+        for (const QString &name : table.fieldNames())
+            row.append(table.value(name));
+        rows.append(row);
+    }
+    return rows;
+}
+
+// Every master table of a database, row by row.
+Snapshot masterTables(DbSession &session)
+{
+    Snapshot snapshot;
+    for (const QString &table : TMasterDataUpdate::Tables())
+        snapshot[table] = rowsOf(session, table);
+    return snapshot;
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+bool busyWindowShown()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (qobject_cast<TFormLoading *>(widget) && widget->isVisible())
+            return true;
+    return false;
+}
+
+// session() is the back office, holding the demo data; the till is set up in PROGRAMDATA with
+// its own embedded database, which the delivery is applied to.
+class MasterDataUpdateTest : public SchemaDatabaseTest
+{
+public:
+    void SetUp() override
+    {
+        SchemaDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(programData.isValid());
+        previousProgramData = qgetenv("PROGRAMDATA");
+        qputenv("PROGRAMDATA", programData.path().toLocal8Bit());
+        root = programData.filePath("Quorlan/briskopos/");
+        ASSERT_TRUE(QDir().mkpath(root));
+
+        SchemaLoader(QStringLiteral(BRISKO_DEMO_FILE)).createTables(session());
+        // Branch 3 sells two products at prices of its own; a negative price and a price of
+        // another branch must not reach a till of branch 3.
+        setBranchPrice("0000000500", 3, "12.50");
+        setBranchPrice("0000000200", 3, "-5.00");
+        setBranchPrice("0000000300", 1, "40.00");
+    }
+
+    void TearDown() override
+    {
+        till.disconnect();
+        hws.reset();
+        qputenv("PROGRAMDATA", previousProgramData);
+        SchemaDatabaseTest::TearDown();
+    }
+
+    void setBranchPrice(const QString &plu, int branchId, const QString &price)
+    {
+        DbQuery query(session(), "UPDATE BRANCHSTOCK SET BSRETAIL_PRICE = :PRICE WHERE PLU = :PLU AND BRANCH_ID = :BRANCH");
+        query.bindValue(":PRICE", Money::fromText(price));
+        query.bindValue(":PLU", plu);
+        query.bindValue(":BRANCH", branchId);
+        query.exec();
+        ASSERT_EQ(query.rowsAffected(), 1);
+    }
+
+    // Starts the till with these settings (an empty text: no SetupPOS.ini) and opens `till` on
+    // the till's database with rows that a delivery replaces and rows it must leave alone.
+    void startTill(const QByteArray &setup)
+    {
+        if (!setup.isEmpty())
+            writeFile(root + "SetupPOS.ini", setup);
+        hws = std::make_unique<TDMHWS>();
+        ASSERT_TRUE(hws->InitSettings());
+        hws->LoadSettings();
+        makeTillDatabase(hws->Settings->GetDBDataPath(), till);
+    }
+
+    static void makeTillDatabase(const QString &folder, DbSession &session)
+    {
+        DbSession::createEmbeddedDatabase(folder);
+        session.connect(DbConnectionSettings::embedded(folder));
+        SchemaLoader(SchemaLoader::findSchemaFile()).createTables(session);
+        session.execute("INSERT INTO STAFF (ID, USERNAME) VALUES (99, 'LEFT LONG AGO')");
+        session.execute("INSERT INTO PRODUCTS (PLU, DESCRIPTION, RETAIL_PRICE) VALUES ('0000009900', 'OLD LINE', 1.00)");
+        session.execute("INSERT INTO COMPANY (COMPANY_NAME) VALUES ('OLD NAME LTD')");
+        session.execute("INSERT INTO ZREADFLOAT (AMOUNT, STAFF) VALUES (25.00, '99')");
+    }
+
+    DbSession &backOffice() { return session(); }
+    QString pollPath() const { return hws->Settings->GetPollPath(); }
+    QString archivePath() const { return pollPath() + TMasterDataUpdate::ArchiveFileName; }
+    QString flagPath() const { return pollPath() + TMasterDataUpdate::FlagFileName; }
+    QString pollFile(const QString &table) const { return TableFiles::fileName(pollPath(), table); }
+
+    enum class Spoil { Nothing, LeaveOutBranchStock, DamageStaff };
+
+    // The back office's delivery: its table files packed into the archive, then the flag.
+    void deliver(Spoil spoil = Spoil::Nothing)
+    {
+        QTemporaryDir outbox;
+        ASSERT_TRUE(outbox.isValid());
+        for (const QString &table : TMasterDataUpdate::Tables())
+            TableFiles::writeTableFile(session(), table, outbox.path());
+        if (spoil == Spoil::LeaveOutBranchStock) {
+            ASSERT_TRUE(QFile::remove(TableFiles::fileName(outbox.path(), "BRANCHSTOCK")));
+        }
+        if (spoil == Spoil::DamageStaff) {
+            QFile file(TableFiles::fileName(outbox.path(), "STAFF"));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            file.write(QByteArray(200, '\x5a'));
+        }
+        const ZipResult packed = ZipArchive::packFolder(outbox.path(), archivePath());
+        ASSERT_TRUE(packed.ok) << packed.errorText.toStdString();
+        writeFile(flagPath(), "");
+    }
+
+    void emptyPollFolder()
+    {
+        QDir poll(pollPath());
+        for (const QString &name : poll.entryList(QDir::Files))
+            poll.remove(name);
+    }
+
+    QString logText() const
+    {
+        QFile file(hws->LogFileName());
+        // Its lines end in CR LF.
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).replace("\r\n", "\n") : QString();
+    }
+
+    Money retailPrice(const QString &plu)
+    {
+        DbQuery query(till, "SELECT RETAIL_PRICE FROM PRODUCTS WHERE PLU = :PLU");
+        query.bindValue(":PLU", plu);
+        query.open();
+        return query.money("RETAIL_PRICE");
+    }
+
+    int floatRows()
+    {
+        DbQuery query(till, "SELECT COUNT(*) AS N FROM ZREADFLOAT");
+        query.open();
+        return int(query.integer("N"));
+    }
+
+    QTemporaryDir programData;
+    QByteArray previousProgramData;
+    QString root;
+    ScriptedMessages messages;
+    std::unique_ptr<TDMHWS> hws;
+    DbSession till;
+};
+
+const QByteArray LiveTill = "[Till]\r\nTillBranchID=3\r\n[GlobalFeature]\r\nGFIsBSPrice=0\r\n";
+const QByteArray LiveTillWithBranchPrices = "[Till]\r\nTillBranchID=3\r\n[GlobalFeature]\r\nGFIsBSPrice=1\r\n";
+
+TEST_P(MasterDataUpdateTest, ReplacesTheTillsMasterTablesWithTheDelivery)
+{
+    startTill(LiveTill);
+    deliver();
+    ASSERT_NE(masterTables(till), masterTables(session()));
+
+    EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::Updated);
+
+    EXPECT_EQ(masterTables(till), masterTables(session()));
+    EXPECT_EQ(floatRows(), 1);  // the till's own tables are left alone
+    EXPECT_TRUE(messages.requests().isEmpty()) << messages.texts().join("|").toStdString();
+    // The delivery is used up, and none of its files is left in the poll folder.
+    EXPECT_TRUE(QDir(pollPath()).entryList(QDir::Files).isEmpty())
+        << QDir(pollPath()).entryList(QDir::Files).join(",").toStdString();
+    EXPECT_FALSE(busyWindowShown());
+}
+
+TEST_P(MasterDataUpdateTest, WritesTheBranchsOwnPricesAboveZeroIntoTheFreshProducts)
+{
+    startTill(LiveTillWithBranchPrices);
+    deliver();
+
+    EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::Updated);
+
+    const std::map<QString, QString> expected = {
+        {"0000000100", "49.00"},   // branch price 0: the delivered price stays
+        {"0000000200", "59.00"},   // a negative branch price is no price
+        {"0000000300", "45.00"},   // only branch 1 has a price of its own
+        {"0000000400", "119.00"},  // branch 3's own price
+        {"0000000500", "12.50"},   // branch 3's own price
+        {"0000000600", "25.00"},
+    };
+    for (const auto &[plu, price] : expected)
+        EXPECT_EQ(retailPrice(plu), Money::fromText(price)) << plu.toStdString();
+    EXPECT_FALSE(QFile::exists(flagPath()));
+}
+
+TEST_P(MasterDataUpdateTest, BranchPricesAloneTouchOnlyProductsWithAPriceAtThatBranch)
+{
+    // Straight on the back office's database, so the statement runs on both kinds.
+    EXPECT_EQ(TMasterDataUpdate::ApplyBranchPrices(session(), 2), 0);
+    EXPECT_EQ(TMasterDataUpdate::ApplyBranchPrices(session(), 3), 2);
+
+    DbQuery query(session(), "SELECT PLU, RETAIL_PRICE FROM PRODUCTS ORDER BY PLU");
+    query.open();
+    QStringList prices;
+    for (; !query.eof(); query.next())
+        prices << query.text("PLU") + "=" + query.money("RETAIL_PRICE").toText();
+    EXPECT_EQ(prices.join(", "), "0000000100=49.00, 0000000200=59.00, 0000000300=45.00, "
+                                 "0000000400=119.00, 0000000500=12.50, 0000000600=25.00");
+}
+
+TEST_P(MasterDataUpdateTest, WithoutTheFlagNothingHappens)
+{
+    startTill(LiveTillWithBranchPrices);
+    deliver();
+    ASSERT_TRUE(QFile::remove(flagPath()));
+    const Snapshot before = masterTables(till);
+
+    EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::NoDelivery);
+
+    EXPECT_EQ(masterTables(till), before);
+    EXPECT_TRUE(QFile::exists(archivePath()));
+    EXPECT_FALSE(QFile::exists(pollFile("COMPANY")));  // the archive was not unpacked
+    EXPECT_TRUE(messages.requests().isEmpty());
+}
+
+TEST_P(MasterDataUpdateTest, WithoutSettingsNothingHappens)
+{
+    startTill(QByteArray());  // the root folder exists, SetupPOS.ini does not
+    deliver();
+    const Snapshot before = masterTables(till);
+
+    EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::NoDelivery);
+
+    EXPECT_EQ(masterTables(till), before);
+    EXPECT_TRUE(QFile::exists(archivePath()));
+    EXPECT_TRUE(QFile::exists(flagPath()));
+    EXPECT_TRUE(messages.requests().isEmpty());
+}
+
+struct FailureCase
+{
+    const char *name;
+    std::function<void(MasterDataUpdateTest &)> arrange;
+    const char *message;       // the start of the text shown
+    const char *missingTable;  // the file named after it; none: the till's database
+    bool withArchive;
+    bool withoutArchiveTool;
+};
+
+TEST_P(MasterDataUpdateTest, ABadDeliveryChangesNothingAndWaitsForTheNextStart)
+{
+    const QString notFound = "ERROR: Required data file not found.\n\n";
+    const QString copyFailed = "ERROR: Required data file copy failed.\n\n";
+    const QList<FailureCase> cases = {
+        {"archive missing", [](MasterDataUpdateTest &t) { writeFile(t.flagPath(), ""); }, "not found", "COMPANY", false, false},
+        {"archive damaged",
+         [](MasterDataUpdateTest &t) {
+             writeFile(t.archivePath(), QByteArray(4096, '\x17'));
+             writeFile(t.flagPath(), "");
+         },
+         "not found", "COMPANY", true, false},
+        {"table file missing", [](MasterDataUpdateTest &t) { t.deliver(Spoil::LeaveOutBranchStock); }, "not found", "BRANCHSTOCK", true, false},
+        {"table file damaged", [](MasterDataUpdateTest &t) { t.deliver(Spoil::DamageStaff); }, "copy failed", nullptr, true, false},
+        {"archive tool missing", [](MasterDataUpdateTest &t) { t.deliver(); }, "not found", "COMPANY", true, true},
+        {"only files of an earlier delivery",
+         [](MasterDataUpdateTest &t) {
+             for (const QString &table : TMasterDataUpdate::Tables())
+                 TableFiles::writeTableFile(t.backOffice(), table, t.pollPath());
+             writeFile(t.flagPath(), "");
+         },
+         "not found", "COMPANY", false, false},
+    };
+
+    startTill(LiveTillWithBranchPrices);
+    const Snapshot before = masterTables(till);
+    const QString databaseFile = DbSession::embeddedDatabaseFile(hws->Settings->GetDBDataPath());
+    QTemporaryDir noPrograms;
+
+    for (const FailureCase &failure : cases) {
+        SCOPED_TRACE(failure.name);
+        emptyPollFolder();
+        messages.clear();
+        failure.arrange(*this);
+        const QString expected = failure.missingTable ? notFound + pollFile(failure.missingTable)
+                                                      : copyFailed + databaseFile;
+        ASSERT_TRUE(expected.contains(failure.message));
+
+        const QString programs = failure.withoutArchiveTool ? noPrograms.path() : ProgramsFolder;
+        EXPECT_EQ(TMasterDataUpdate(*hws, programs).UpdateFromPoll(), TMasterDataUpdate::Result::Failed);
+
+        ASSERT_EQ(messages.requests().size(), 1);
+        EXPECT_EQ(messages.requests().first().text, expected);
+        EXPECT_EQ(messages.requests().first().caption, "Message");
+        EXPECT_TRUE(logText().contains(expected));
+        EXPECT_EQ(masterTables(till), before);
+        EXPECT_EQ(floatRows(), 1);
+        EXPECT_TRUE(QFile::exists(flagPath()));
+        EXPECT_EQ(QFile::exists(archivePath()), failure.withArchive);
+        EXPECT_FALSE(busyWindowShown());
+    }
+
+    // A sound delivery at a later start goes through.
+    emptyPollFolder();
+    messages.clear();
+    deliver();
+    EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::Updated);
+    EXPECT_EQ(masterTables(till)["STAFF"], masterTables(session())["STAFF"]);
+    EXPECT_TRUE(messages.requests().isEmpty());
+}
+
+TEST_P(MasterDataUpdateTest, TheLogTellsWhichTableFileIsDamaged)
+{
+    startTill(LiveTill);
+    deliver(Spoil::DamageStaff);
+    EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::Failed);
+    EXPECT_TRUE(logText().contains("STAFF.tbl")) << logText().toStdString();
+}
+
+TEST_P(MasterDataUpdateTest, InTrainingTheTrainingDatabaseIsUpdated)
+{
+    DbSession live;
+    makeTillDatabase(root + "DATARETAIL/", live);
+    const Snapshot liveBefore = masterTables(live);
+
+    startTill("[Till]\r\nTillBranchID=3\r\nTillIsTrain=1\r\n[GlobalFeature]\r\nGFIsBSPrice=0\r\n");
+    ASSERT_EQ(hws->Settings->GetDBDataPath(), root + "DATARETAILTRAIN/");
+    ASSERT_EQ(pollPath(), root + "HARVESTER/");
+    deliver();
+
+    EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::Updated);
+
+    EXPECT_EQ(masterTables(till), masterTables(session()));
+    EXPECT_EQ(masterTables(live), liveBefore);
+    EXPECT_FALSE(QFile::exists(flagPath()));
+    EXPECT_FALSE(QFile::exists(archivePath()));
+}
+
+INSTANTIATE_DATABASE_TEST(MasterDataUpdateTest);
+
+} // namespace
