@@ -1,0 +1,919 @@
+#include "till/sale/formpos.h"
+
+#include "till/sale/dataupdate/masterdataupdate.h"
+
+#include "office/framework/dialogs/vclcolour.h"
+#include "office/framework/dialogs/waitclass.h"
+#include "platform/db/dbquery.h"
+#include "platform/files/paths.h"
+#include "platform/messages/messages.h"
+#include "platform/process/programrunner.h"
+#include "platform/process/singleinstance.h"
+#include "till/foundation/dmdb.h"
+#include "till/foundation/dmhws.h"
+#include "till/foundation/formgetvalue.h"
+#include "till/foundation/formlogin.h"
+#include "till/foundation/peripherals/phcustdisplay.h"
+#include "till/foundation/touchlook.h"
+#include "till/sale/formadvancedsearch.h"
+#include "till/sale/formsearchresults.h"
+#include "till/sale/localqueries.h"
+#include "till/sale/productpicture.h"
+#include "till/sale/receiptheader.h"
+#include "till/sale/syncflags.h"
+#include "till/sale/tillfloat.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDate>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Caption = QStringLiteral("Message");
+constexpr int ScreenColour = 16768477;
+constexpr int LogoWidth = 165;
+constexpr int LogoHeight = 79;
+constexpr int GridRowHeight = 72;
+
+// The sale screen's queries go through the till's data module, which logs a failure and shows
+// it to the cashier.
+class DataModuleQueries : public LocalQueries
+{
+public:
+    explicit DataModuleQueries(TDMDB &db)
+        : LocalQueries(db.SessionLocal)
+        , m_db(db)
+    {
+    }
+
+    bool run(const QString &sql, const SqlValues &values, DbQuery &query) override
+    {
+        QVariantMap bound;
+        for (const auto &value : values)
+            bound.insert(value.first, value.second);
+        return m_db.RunQuery(sql, bound, query);
+    }
+
+private:
+    TDMDB &m_db;
+};
+
+// The sale grid's cells: white, black text on one line, the product's picture in the first
+// column and large text in the description, quantity and line-total columns.
+class SaleGridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit SaleGridDelegate(TFormPOS *form)
+        : QStyledItemDelegate(form)
+        , m_form(form)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QRect rect = option.rect;
+        painter->save();
+        painter->fillRect(rect, Qt::white);
+        QFont font = option.font;
+        if (index.column() >= SaleGrid::Description && index.column() <= SaleGrid::LineTotal)
+            font.setPointSize(22);
+        painter->setFont(font);
+        painter->setPen(Qt::black);
+        painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          index.data().toString());
+        if (index.column() == SaleGrid::Picture) {
+            // Read from disk at every paint: a picture delivered meanwhile shows at once.
+            const QString plu = m_form->Sale.Grid().cell(SaleGrid::Plu, index.row());
+            const QString file = ProductPicture::find(m_form->ImagesPath, plu);
+            QImage picture;
+            if (!file.isEmpty() && picture.load(file))
+                painter->drawImage(QRect(rect.left() + 1, rect.top() + 1, 68, 68), picture);
+        }
+        painter->restore();
+    }
+
+private:
+    TFormPOS *m_form;
+};
+
+QPixmap builtInLogo()
+{
+    QPixmap logo(LogoWidth, LogoHeight);
+    logo.fill(Qt::white);
+    QPainter painter(&logo);
+    painter.setPen(QColor(0, 0, 128));
+    painter.setFont(TouchLook::verdana(30, true));
+    painter.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("Vextor"));
+    return logo;
+}
+
+QAbstractButton *functionKey(QWidget *parent, const QString &name, const QString &caption)
+{
+    QAbstractButton *key = TouchLook::key(parent, name, caption);
+    key->setFont(TouchLook::verdana(caption.size() > 2 ? 13 : 35, true));
+    return key;
+}
+
+} // namespace
+
+PosOutside &PosOutside::current()
+{
+    static PosOutside outside = defaults();
+    return outside;
+}
+
+PosOutside PosOutside::defaults()
+{
+    PosOutside outside;
+    outside.startProgram = [](const QString &program, const QString &folder) {
+        return DMHWS ? DMHWS->RunProgram(program, folder, false) : ProgramRunner::runProgram(program, folder, false);
+    };
+    outside.endProgram = [] {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+    };
+    return outside;
+}
+
+TFormPOS::TFormPOS(QWidget *parent)
+    : QWidget(parent)
+    , m_queries(std::make_unique<DataModuleQueries>(*DMDB))
+    , Sale(*m_queries)
+{
+    setObjectName(QStringLiteral("FormPOS"));
+    setWindowTitle(QStringLiteral("Vextor POS"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    TouchLook::fill(this, vclColour(ScreenColour));
+    buildScreen();
+
+    BranchIDText = QStringLiteral("1");
+    TillIDText = QStringLiteral("1");
+    if (!CheckSingleInstance()) {
+        // Another POS runs on this PC: end without a word, having touched nothing.
+        m_secondInstance = true;
+        requestEnd();
+        close();
+        return;
+    }
+
+    SaleInProgress::Hooks hooks;
+    hooks.showMessage = [](const QString &text) { DMHWS->ShowMsg(text, Caption); };
+    hooks.initTenderGrid = [this] { InitTenderGrid(); };
+    Sale.setHooks(hooks);
+    CreditNotesToRedeem.clear();
+    GiftVouchersToRedeem.clear();
+    CreditNotesToIssue.clear();
+    GiftVouchersToIssue.clear();
+    TransactionDiscount = 0;
+    LoadPOSSetup();
+    ImagesPath = DMHWS->Settings->GetImagesPath();
+    LoadLogo();
+    UpdateFromPoll();
+    LoginPending = false;
+}
+
+TFormPOS::~TFormPOS()
+{
+    DMHWS->ShowDisplayClock();
+    // The card terminal signs off here once the till has one.
+    CreditNotesToRedeem.clear();
+    GiftVouchersToRedeem.clear();
+    CreditNotesToIssue.clear();
+    GiftVouchersToIssue.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The screen
+// ---------------------------------------------------------------------------------------------
+
+void TFormPOS::buildScreen()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildTopBar());
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(8, 8, 8, 8);
+    body->addWidget(buildSalePanel(), 1);
+    body->addSpacing(8);
+    body->addWidget(buildKeyPanel(), 1);
+    layout->addLayout(body, 1);
+
+    FormAdvancedSearch = new TFormAdvancedSearch(this);
+    FormSearchResults = new TFormSearchResults(this);
+}
+
+QWidget *TFormPOS::buildTopBar()
+{
+    PanelTop = new QFrame(this);
+    PanelTop->setObjectName(QStringLiteral("PanelTop"));
+    PanelTop->setFixedHeight(LogoHeight + 10);
+    TouchLook::fill(PanelTop, Qt::white);
+    auto *bar = new QHBoxLayout(PanelTop);
+    bar->setContentsMargins(5, 5, 5, 5);
+
+    ImageLogo = new QLabel(PanelTop);
+    ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
+    ImageDefault = new QLabel(PanelTop);
+    ImageDefault->setObjectName(QStringLiteral("ImageDefault"));
+    ImageDefault->setPixmap(builtInLogo());
+    for (QLabel *image : {ImageLogo, ImageDefault}) {
+        image->setFixedSize(LogoWidth, LogoHeight);
+        image->setAlignment(Qt::AlignCenter);
+        bar->addWidget(image);
+    }
+    ImageLogo->hide();
+
+    LabelTitle = new QLabel(QStringLiteral("Point Of Sale"), PanelTop);
+    LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
+    LabelTitle->setFont(TouchLook::verdana(36, true));
+    bar->addWidget(LabelTitle, 1, Qt::AlignCenter);
+
+    LabelPeripherals = new QLabel(QStringLiteral("NO PERIPHERALS"), PanelTop);
+    LabelPeripherals->setObjectName(QStringLiteral("LabelPeripherals"));
+    LabelPeripherals->setFont(TouchLook::verdana(20, true));
+    LabelPeripherals->setStyleSheet(QStringLiteral("color: red;"));
+    LabelPeripherals->hide();
+    bar->addWidget(LabelPeripherals);
+
+    LabelTill = new QLabel(PanelTop);
+    LabelTill->setObjectName(QStringLiteral("LabelTill"));
+    LabelTill->hide();
+    LabelBranch = new QLabel(PanelTop);
+    LabelBranch->setObjectName(QStringLiteral("LabelBranch"));
+    LabelBranch->hide();
+
+    ButtonClose = TouchLook::pictureKey(PanelTop, QStringLiteral("ButtonClose"),
+                                        style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
+    bar->addWidget(ButtonClose);
+    connect(ButtonClose, &QAbstractButton::clicked, this, &TFormPOS::ButtonCloseClick);
+    return PanelTop;
+}
+
+QWidget *TFormPOS::buildSalePanel()
+{
+    auto *panel = new QWidget(this);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    StringGrid1 = new QTableWidget(panel);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setColumnCount(SaleGrid::ColumnCount);
+    StringGrid1->horizontalHeader()->hide();
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setDefaultSectionSize(GridRowHeight);
+    StringGrid1->horizontalHeader()->setDefaultSectionSize(72);
+    StringGrid1->setColumnWidth(SaleGrid::Description, 250);
+    StringGrid1->setColumnWidth(SaleGrid::LineTotal, 130);
+    for (int column = SaleGrid::Plu; column < SaleGrid::ColumnCount; ++column)
+        StringGrid1->setColumnHidden(column, true);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setFocusPolicy(Qt::NoFocus);
+    // Display only: the cashier works on the sale through the keys.
+    StringGrid1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    StringGrid1->setItemDelegate(new SaleGridDelegate(this));
+    layout->addWidget(StringGrid1, 1);
+
+    // The tender panel takes the grid's place while a sale is tendered.
+    PanelTenders = new QFrame(panel);
+    PanelTenders->setObjectName(QStringLiteral("PanelTenders"));
+    PanelTenders->hide();
+    layout->addWidget(PanelTenders, 1);
+
+    auto *totals = new QHBoxLayout;
+    auto *itemsLabel = new QLabel(QStringLiteral("Items"), panel);
+    itemsLabel->setFont(TouchLook::verdana(24, true));
+    PanelTransactionItems = new QLabel(QStringLiteral("0"), panel);
+    PanelTransactionItems->setObjectName(QStringLiteral("PanelTransactionItems"));
+    PanelTransactionItems->setFont(TouchLook::verdana(30, true));
+    auto *totalLabel = new QLabel(QStringLiteral("Total"), panel);
+    totalLabel->setFont(TouchLook::verdana(30, true));
+    PanelTransactionSubTotal = new QLabel(QStringLiteral("0.00"), panel);
+    PanelTransactionSubTotal->setObjectName(QStringLiteral("PanelTransactionSubTotal"));
+    PanelTransactionSubTotal->setFont(TouchLook::verdana(40, true));
+    PanelTransactionSubTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PanelTransactionDiscount = new QLabel(QStringLiteral("0.00"), panel);
+    PanelTransactionDiscount->setObjectName(QStringLiteral("PanelTransactionDiscount"));
+    PanelTransactionDiscount->hide();
+    PanelTransactionEuro = new QLabel(QStringLiteral("0.00"), panel);
+    PanelTransactionEuro->setObjectName(QStringLiteral("PanelTransactionEuro"));
+    PanelTransactionEuro->hide();
+    totals->addWidget(itemsLabel);
+    totals->addWidget(PanelTransactionItems);
+    totals->addStretch();
+    totals->addWidget(totalLabel);
+    totals->addWidget(PanelTransactionSubTotal);
+    layout->addLayout(totals);
+    return panel;
+}
+
+QWidget *TFormPOS::buildKeyPanel()
+{
+    auto *panel = new QWidget(this);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto *entry = new QHBoxLayout;
+    EditPLU = new QLineEdit(panel);
+    EditPLU->setObjectName(QStringLiteral("EditPLU"));
+    EditPLU->setFont(TouchLook::verdana(35));
+    TouchLook::highlightFocus(EditPLU);  // EditPLUEnter, EditPLUExit
+    EditPLU->installEventFilter(this);
+    ButtonClearPLU = functionKey(panel, QStringLiteral("ButtonClearPLU"), QStringLiteral("Clear"));
+    entry->addWidget(EditPLU, 1);
+    entry->addWidget(ButtonClearPLU);
+    layout->addLayout(entry);
+
+    auto *keys = new QGridLayout;
+    keys->setSpacing(6);
+    ButtonQty = functionKey(panel, QStringLiteral("ButtonQty"), QStringLiteral("Quantity"));
+    ButtonPriceShift = functionKey(panel, QStringLiteral("ButtonPriceShift"), QStringLiteral("Price\nShift"));
+    ButtonReturnItem = functionKey(panel, QStringLiteral("ButtonReturnItem"), QStringLiteral("Return\nItem"));
+    ButtonOpenDept = functionKey(panel, QStringLiteral("ButtonOpenDept"), QStringLiteral("Open\nDepartment"));
+    ButtonDiscount = functionKey(panel, QStringLiteral("ButtonDiscount"), QStringLiteral("Discount"));
+    ButtonGVItem = functionKey(panel, QStringLiteral("ButtonGVItem"), QStringLiteral("Gift\nVoucher\nSale"));
+    ButtonVoidLast = functionKey(panel, QStringLiteral("ButtonVoidLast"), QStringLiteral("-"));
+    ButtonVoidAll = functionKey(panel, QStringLiteral("ButtonVoidAll"), QStringLiteral("Void\nAll"));
+    ButtonManager = functionKey(panel, QStringLiteral("ButtonManager"), QStringLiteral("Manager"));
+    ButtonFind = functionKey(panel, QStringLiteral("ButtonFind"), QStringLiteral("Find"));
+    ButtonBlank = functionKey(panel, QStringLiteral("ButtonBlank"), QString());
+    ButtonBlank2 = functionKey(panel, QStringLiteral("ButtonBlank2"), QString());
+    const QList<QAbstractButton *> functions = {ButtonQty,     ButtonPriceShift, ButtonReturnItem, ButtonOpenDept,
+                                                ButtonDiscount, ButtonGVItem,    ButtonVoidLast,   ButtonVoidAll,
+                                                ButtonManager,  ButtonFind,      ButtonBlank,      ButtonBlank2};
+    for (int i = 0; i < functions.size(); ++i)
+        keys->addWidget(functions[i], i / 3, i % 3);
+    // The line operations and the manager menu are not part of the till yet.
+    for (QAbstractButton *key : {ButtonQty, ButtonPriceShift, ButtonReturnItem, ButtonOpenDept, ButtonDiscount,
+                                 ButtonGVItem, ButtonVoidAll, ButtonManager})
+        key->setEnabled(false);
+
+    for (int digit = 0; digit <= 9; ++digit)
+        ButtonPad.append(functionKey(panel, QStringLiteral("ButtonPad%1").arg(digit), QString::number(digit)));
+    ButtonPad00 = functionKey(panel, QStringLiteral("ButtonPad00"), QStringLiteral("00"));
+    ButtonPadDot = functionKey(panel, QStringLiteral("ButtonPadDot"), QStringLiteral("."));
+    ButtonEnter = functionKey(panel, QStringLiteral("ButtonEnter"), QStringLiteral("Enter"));
+    const int padColumn = 4;
+    const int pad[3][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            keys->addWidget(ButtonPad[pad[r][c]], r, padColumn + c);
+    }
+    keys->addWidget(ButtonPad[0], 3, padColumn);
+    keys->addWidget(ButtonPad00, 3, padColumn + 1);
+    keys->addWidget(ButtonPadDot, 3, padColumn + 2);
+    keys->addWidget(ButtonEnter, 4, padColumn, 1, 3, Qt::AlignCenter);
+    keys->setColumnMinimumWidth(3, 16);
+    layout->addLayout(keys);
+    layout->addStretch();
+
+    for (int digit = 0; digit <= 9; ++digit)
+        connect(ButtonPad[digit], &QAbstractButton::clicked, this, [this, digit] { ButtonPad0Click(digit); });
+    connect(ButtonPad00, &QAbstractButton::clicked, this, &TFormPOS::ButtonPad00Click);
+    connect(ButtonPadDot, &QAbstractButton::clicked, this, &TFormPOS::ButtonPadDotClick);
+    connect(ButtonEnter, &QAbstractButton::clicked, this, &TFormPOS::ButtonEnterClick);
+    connect(ButtonClearPLU, &QAbstractButton::clicked, this, &TFormPOS::ButtonClearPLUClick);
+    connect(ButtonFind, &QAbstractButton::clicked, this, &TFormPOS::PanelFindItemFnClick);
+    connect(ButtonVoidLast, &QAbstractButton::clicked, this, &TFormPOS::ButtonVoidLastClick);
+    connect(ButtonBlank, &QAbstractButton::clicked, this, &TFormPOS::ButtonBlankClick);
+    connect(ButtonBlank2, &QAbstractButton::clicked, this, &TFormPOS::ButtonBlank2Click);
+    return panel;
+}
+
+void TFormPOS::showSale()
+{
+    const SaleGrid &grid = Sale.Grid();
+    StringGrid1->setRowCount(grid.rowCount());
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        for (int column = 0; column < SaleGrid::ColumnCount; ++column) {
+            QTableWidgetItem *item = StringGrid1->item(row, column);
+            if (!item) {
+                item = new QTableWidgetItem;
+                StringGrid1->setItem(row, column, item);
+            }
+            item->setText(grid.cell(column, row));
+        }
+    }
+    PanelTransactionSubTotal->setText(Sale.SubTotalText);
+    PanelTransactionItems->setText(Sale.ItemsText);
+    PanelTransactionDiscount->setText(Sale.DiscountText);
+    PanelTransactionEuro->setText(Sale.EuroText);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and sign-on
+// ---------------------------------------------------------------------------------------------
+
+bool TFormPOS::Start()
+{
+    if (m_endRequested)
+        return false;
+    showMaximized();
+    return true;
+}
+
+void TFormPOS::requestEnd()
+{
+    m_endRequested = true;
+    if (PosOutside::current().endProgram)
+        PosOutside::current().endProgram();
+}
+
+QString TFormPOS::workFolder() const
+{
+    return DMHWS->Settings->GetDataPath();
+}
+
+bool TFormPOS::CheckSingleInstance()
+{
+    m_instance = std::make_unique<SingleInstance>(PosOutside::current().instanceName);
+    return m_instance->isFirstInstance();
+}
+
+void TFormPOS::ReleaseSingleInstance()
+{
+    // The lock is kept for the whole run, so the name stays taken until POS ends.
+}
+
+void TFormPOS::LoadPOSSetup()
+{
+    LabelPeripherals->show();
+    TPOSSetupClass &settings = *DMHWS->Settings;
+    try {
+        // A till without settings goes on with the defaults.
+        DMHWS->InitSettings();
+        DMHWS->LoadSettings();
+        DMDB->SetSetup(&settings);
+        BranchIDText = QString::number(settings.TillBranchID);
+        TillIDText = QString::number(settings.TillPOSID);
+        LabelTill->setText(TillIDText);
+        LabelBranch->setText(QStringLiteral("Branch (") + BranchIDText + QStringLiteral(")"));
+        LabelPeripherals->setVisible(!DMHWS->StartPeripherals());
+    } catch (const std::exception &exception) {
+        DMHWS->LogException(exception);
+        DMHWS->MsgBox(TDMHWS::ExceptionMessage(exception) + QStringLiteral(", TFormPOS::LoadPOSSetup"));
+        settings.HWEnabled = false;
+        LabelPeripherals->show();
+    }
+    DMHWS->AppendLogLine(QStringLiteral("UsePeripherals: ")
+                         + (settings.HWEnabled ? QStringLiteral("1") : QStringLiteral("0")));
+}
+
+void TFormPOS::LoadLogo()
+{
+    ImageLogo->hide();
+    const QString file = Paths::findCaseInsensitive(ImagesPath, QStringLiteral("Logo.jpg"));
+    if (!file.isEmpty()) {
+        QPixmap logo;
+        if (logo.load(file)) {
+            ImageLogo->setPixmap(logo.scaled(LogoWidth, LogoHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            ImageLogo->show();
+        } else {
+            DMHWS->LogException(QStringLiteral("The logo could not be read: ") + file);
+        }
+    }
+    ImageDefault->setVisible(ImageLogo->isHidden());
+}
+
+void TFormPOS::UpdateFromPoll()
+{
+    // A waiting master-data delivery is applied before the local database is opened. A failed
+    // update has shown its message and leaves the delivery for the next start: the till ends.
+    const auto result = TMasterDataUpdate(*DMHWS).UpdateFromPoll();
+    DataUpdated = result == TMasterDataUpdate::Result::Updated;
+    if (result == TMasterDataUpdate::Result::Failed) {
+        m_updateFailed = true;
+        requestEnd();
+    }
+}
+
+void TFormPOS::ApplyBranchPrices()
+{
+    // The update copies the branch's own prices into PRODUCTS itself (GFIsBSPrice) before it
+    // uses up the delivery, so a till that ends in between never loses them.
+}
+
+void TFormPOS::LoadReceiptText()
+{
+    // The receipt's header and footer lines are read here for the receipts.
+}
+
+void TFormPOS::LoadCompanyInfo()
+{
+    ReceiptHeader header{DMHWS->CompanyName, DMHWS->BranchAddress, DMHWS->Telephone, DMHWS->VATNo};
+    QString error;
+    // Unreadable texts stay as far as they were read; the receipts still print.
+    if (!ReceiptHeader::Load(DMDB->SessionLocal, BranchIDText, header, &error))
+        DMHWS->LogException(error);
+    DMHWS->CompanyName = header.companyName;
+    DMHWS->BranchAddress = header.branchAddress;
+    DMHWS->Telephone = header.telephone;
+    DMHWS->VATNo = header.vatNo;
+}
+
+void TFormPOS::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFormPOS::FormShow()
+{
+    if (m_secondInstance || m_updateFailed)
+        return;
+    ReleaseSingleInstance();
+    if (!DMDB->ConnectLocalDB()) {
+        requestEnd();
+        return;
+    }
+    ApplyBranchPrices();
+    LoadReceiptText();
+    Sale.LoadEuroRate();
+    LoadCompanyInfo();
+    NewSale();
+    startCardTerminal();
+    PosOutside::current().startProgram(QStringLiteral("Tradepump"), DMHWS->ExePath);
+    LoginPending = true;
+    update();
+}
+
+void TFormPOS::startCardTerminal()
+{
+    // The card terminal starts here once the till has one; until then the till runs as one
+    // without a terminal (PDQTypeID 0).
+}
+
+void TFormPOS::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    m_painted = true;
+    FormPaint();
+}
+
+void TFormPOS::FormPaint()
+{
+    if (!LoginPending)
+        return;
+    LoginPending = false;
+    // The login is a modal form: it opens once this paint is over.
+    QMetaObject::invokeMethod(this, &TFormPOS::ShowLogin, Qt::QueuedConnection);
+}
+
+void TFormPOS::ShowLogin()
+{
+    bool signOnAgain = true;
+    while (signOnAgain) {
+        NewSale();
+        displayMessage(QStringLiteral("login"));
+        bool signedOn = false;
+        try {
+            TFormLogin login(*DMDB, this);
+            signedOn = login.Execute();
+        } catch (const std::exception &exception) {
+            DMHWS->LogException(exception);
+        }
+        if (!signedOn) {
+            // A failure to leave the stop flag must not keep POS from ending.
+            SyncFlags(workFolder()).WriteExitFlag();
+            requestEnd();
+        }
+        // Giving up the float signs the cashier off: the login comes again.
+        signOnAgain = !CheckFloat();
+        if (!signOnAgain)
+            SetSyncFlag(true);
+    }
+}
+
+bool TFormPOS::CheckFloat()
+{
+    if (DMDB->UserID.isEmpty() || GetFloat() != TillFloat::none())
+        return true;
+    return PromptFloat();
+}
+
+bool TFormPOS::PromptFloat()
+{
+    const Money amount = AskFloat();
+    if (amount == TillFloat::none()) {
+        DMDB->ClearUser();
+        return false;
+    }
+    SaveFloat(amount);
+    return true;
+}
+
+Money TFormPOS::AskFloat()
+{
+    try {
+        TFormGetValue dialog(*DMHWS, this);
+        dialog.SetCaptions(QStringLiteral("Float"), QStringLiteral("Amount:"));
+        if (dialog.ExecuteMoney(true))
+            return dialog.GetCurrency(true);
+    } catch (const std::exception &exception) {
+        DMHWS->LogException(exception);
+    }
+    return TillFloat::none();
+}
+
+void TFormPOS::SaveFloat(const Money &amount)
+{
+    TillFloat tillFloat(DMDB->SessionLocal);
+    tillFloat.setAfterPost([](const QString &tableName, const QSqlRecord &record) { DMDB->LogAfterPost(record, tableName); });
+    QString error;
+    if (tillFloat.SaveFloat(amount, DMDB->UserID, &error))
+        return;
+    DMHWS->LogException(error);
+    // The cashier must know: the float would otherwise seem declared and be asked for again.
+    DMHWS->ShowMsg(QStringLiteral("The float could not be saved.\n\n") + error, Caption);
+}
+
+Money TFormPOS::GetFloat()
+{
+    QString error;
+    const Money amount = TillFloat(DMDB->SessionLocal).GetFloat(&error);
+    if (!error.isEmpty())
+        DMHWS->LogException(error);
+    return amount;
+}
+
+void TFormPOS::SetSyncFlag(bool idle)
+{
+    QString error;
+    if (SyncFlags(workFolder()).SetIdle(idle, &error))
+        return;
+    DMHWS->LogException(error);
+    if (idle)
+        DMHWS->ShowMsg(error, Caption);
+}
+
+void TFormPOS::ButtonCloseClick()
+{
+    DMDB->ClearUser();
+    ShowLogin();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sale and item entry
+// ---------------------------------------------------------------------------------------------
+
+void TFormPOS::NewSale()
+{
+    Sale.Outstanding = Money();
+    InitTenderGrid();
+    Sale.NewSale();
+    showSale();
+    EditPLU->clear();
+    EditPLU->setFocus();
+    // Before the screen's first paint the display greets instead.
+    if (m_painted)
+        displayMessage(QStringLiteral("new sale"));
+    else
+        displayIdleText();
+}
+
+void TFormPOS::InitTenderGrid()
+{
+    // The tender panel starts afresh: no tenders and no paper money.
+    CreditNotesToRedeem.clear();
+    GiftVouchersToRedeem.clear();
+    CreditNotesToIssue.clear();
+    GiftVouchersToIssue.clear();
+    PanelTenders->hide();
+    StringGrid1->show();
+}
+
+bool TFormPOS::IsTendering() const
+{
+    return !PanelTenders->isHidden();
+}
+
+void TFormPOS::CalcTotals()
+{
+    Sale.CalcTotals();
+    showSale();
+    EditPLU->clear();
+}
+
+void TFormPOS::keyPressEvent(QKeyEvent *event)
+{
+    // FormKeyDown: the form sees every key first.
+    EnterPressed(event->key());
+    QWidget::keyPressEvent(event);
+}
+
+bool TFormPOS::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == EditPLU && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            EnterPressed(key);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormPOS::EnterPressed(int key)
+{
+    if (IsTendering() || (key != Qt::Key_Return && key != Qt::Key_Enter))
+        return;
+    if (!EditPLU->text().isEmpty()) {
+        if (!FindProduct()) {
+            DMHWS->ShowMsg(QStringLiteral("Invalid Product!"), Caption);
+            EditPLU->setFocus();
+            EditPLU->clear();
+        }
+    } else if (Sale.IsSaleEmpty()) {
+        DMHWS->ShowMsg(QStringLiteral("Please add some items to the Transaction!"), Caption);
+    }
+}
+
+bool TFormPOS::FindProduct()
+{
+    const SaleInProgress::Lookup lookup = Sale.FindProduct(EditPLU->text(), QDate::currentDate());
+    switch (lookup.result) {
+    case SaleInProgress::LookupResult::Added:
+        lineAdded();
+        return true;
+    case SaleInProgress::LookupResult::SearchAsked:
+        FindItem(lookup.searchCriterion);
+        return true;
+    case SaleInProgress::LookupResult::NotFound:
+        break;
+    }
+    return false;
+}
+
+void TFormPOS::lineAdded()
+{
+    showSale();
+    StringGrid1->selectRow(Sale.Grid().lastRow());
+    StringGrid1->scrollToBottom();
+    EditPLU->clear();
+    EditPLU->setFocus();
+    DisplayScanItem();
+}
+
+void TFormPOS::VoidItem()
+{
+    if (DMHWS->ShowConfirm(QStringLiteral("Are you sure you want to VOID this item?")))
+        Sale.VoidLastLine();
+    CalcTotals();
+}
+
+void TFormPOS::ButtonVoidLastClick()
+{
+    if (!DMDB->CheckSecurity(QStringLiteral("Void Last"), true))
+        return;
+    // While tendering the key voids the selected tender instead.
+    if (IsTendering())
+        return;
+    if (!Sale.IsSaleEmpty())
+        VoidItem();
+}
+
+void TFormPOS::displayMessage(const QString &key)
+{
+    if (DMHWS->Display)
+        DMHWS->Display->ShowMessage(key);
+}
+
+void TFormPOS::displayIdleText()
+{
+    if (DMHWS->Display)
+        DMHWS->Display->ShowIdleText();
+}
+
+void TFormPOS::DisplayScanItem()
+{
+    if (!DMHWS->Display)
+        return;
+    const SaleGrid &grid = Sale.Grid();
+    DMHWS->Display->SetValue1(grid.cell(SaleGrid::Description, grid.lastRow()));
+    DMHWS->Display->SetValue2(grid.cell(SaleGrid::LineTotal, grid.lastRow()));
+    DMHWS->Display->ShowMessageValues(QStringLiteral("scan item"));
+}
+
+void TFormPOS::FindItem(const QString &pluCriterion)
+{
+    if (!DMDB->CheckSecurity(QStringLiteral("Find Item"), true))
+        return;
+
+    FormAdvancedSearch->ClearOnShow = true;
+    FormAdvancedSearch->ClearPLUOnShow = false;
+    FormAdvancedSearch->EditPLU->setText(pluCriterion);
+    Dialogs::exec(*FormAdvancedSearch);
+    if (!FormAdvancedSearch->Confirmed)
+        return;
+
+    TWaitClass wait;
+    wait.Show(QStringLiteral("Please wait..."));
+    const SearchFilter search = FormAdvancedSearch->GetSQL();
+    QVariantMap values;
+    for (const auto &value : search.values)
+        values.insert(value.first, value.second);
+    DbQuery &query = DMDB->DBQueryLocal1;
+    if (!DMDB->RunQuery(search.text, values, query) || query.eof()) {
+        wait.Close();
+        DMHWS->ShowMsg(QStringLiteral("Unable to find any Items!"), Caption);
+        return;
+    }
+
+    TFormSearchResults &results = *FormSearchResults;
+    results.InitGrid();
+    results.SetRowCount(query.recordCount() + 1);
+    int row = 1;
+    for (query.first(); !query.eof(); query.next(), ++row) {
+        results.SetCell(1, row, query.text(QStringLiteral("PLU")));
+        results.SetCell(2, row, query.text(QStringLiteral("SUPPLIER_NAME")));
+        results.SetCell(3, row, query.text(QStringLiteral("DESCRIPTION")));
+        results.SetCell(4, row, query.text(QStringLiteral("CATEGORY_NAME")));
+        results.SetCell(5, row, query.text(QStringLiteral("DEPARTMENT_NAME")));
+        results.SetCell(6, row, query.text(QStringLiteral("BRANDLABEL_NAME")));
+        results.SetCell(7, row, query.money(QStringLiteral("RETAIL_PRICE")).toText());
+    }
+    results.SelectRow(1);
+    wait.Close();
+    results.ImagesPath = ImagesPath;
+    // The count of products listed (the grid's header row is no product).
+    results.SetFoundCount(QString::number(query.recordCount()));
+    if (Dialogs::exec(results) != QDialog::Accepted)
+        return;
+
+    wait.Show(QStringLiteral("Please wait..."));
+    EditPLU->setText(results.Cell(1, results.SelectedRow()));
+    EnterPressed(Qt::Key_Return);
+    wait.Close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The key panel
+// ---------------------------------------------------------------------------------------------
+
+void TFormPOS::KeyIn(const QString &text)
+{
+    const int start = EditPLU->hasSelectedText() ? EditPLU->selectionStart() : EditPLU->cursorPosition();
+    QString value = EditPLU->text();
+    if (EditPLU->hasSelectedText())
+        value.remove(start, EditPLU->selectedText().size());
+    value.insert(start, text);
+    EditPLU->setText(value);
+    EditPLU->setCursorPosition(start + 1);
+    QPalette palette = EditPLU->palette();
+    palette.setColor(QPalette::Base, Qt::yellow);
+    EditPLU->setPalette(palette);
+    DMHWS->ParkCursor();
+}
+
+void TFormPOS::ButtonPad0Click(int digit)
+{
+    KeyIn(QString::number(digit));
+}
+
+void TFormPOS::ButtonPad00Click()
+{
+    KeyIn(QStringLiteral("0"));
+    KeyIn(QStringLiteral("0"));
+}
+
+void TFormPOS::ButtonPadDotClick()
+{
+    KeyIn(QStringLiteral("."));
+}
+
+void TFormPOS::ButtonEnterClick()
+{
+    EnterPressed(Qt::Key_Return);
+}
+
+void TFormPOS::ButtonClearPLUClick()
+{
+    EditPLU->clear();
+    EditPLU->setFocus();
+    DMHWS->ParkCursor();
+}
+
+void TFormPOS::PanelFindItemFnClick()
+{
+    FindItem(EditPLU->text());
+}

@@ -1,0 +1,188 @@
+#pragma once
+
+#include "core/money.h"
+#include "till/sale/saleinprogress.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class LocalQueries;
+class QAbstractButton;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class SingleInstance;
+class TFormAdvancedSearch;
+class TFormSearchResults;
+
+// What the sale screen asks of the world outside the program. The program starts Tradepump,
+// ends and keeps a second POS out through these; tests put recorders and names of their own in
+// their place.
+struct PosOutside
+{
+    // The name only one running POS may hold.
+    QString instanceName = QStringLiteral("Brisko POS");
+    // Starts a program by its bare name from folder, not waiting; the result is not looked at.
+    std::function<bool(const QString &program, const QString &folder)> startProgram;
+    // Asks the application to end once control is back in its event loop.
+    std::function<void()> endProgram;
+
+    static PosOutside &current();
+    static PosOutside defaults();
+};
+
+// POS's main form: the full-screen touch sale screen on which cashiers sign on and ring up
+// sales. It shows the sale in progress (SaleInProgress) and routes the keys to it.
+//
+// Life: the constructor refuses a second POS (the program then ends without a word), loads the
+// settings and starts the peripherals; the first showing opens the local database, loads the
+// company and branch, starts Tradepump and then, at the first paint, asks for a login and,
+// when no float has been declared since the last Z read, for the float. Signing off returns to
+// the login; cancelling a login ends POS and leaves xExitTradepump.txt for Tradepump.
+//
+// Needs the program's TDMHWS and TDMDB (DMHWS, DMDB) to exist before it is made.
+class TFormPOS : public QWidget
+{
+    Q_OBJECT
+
+    // Made before the sale, which runs its queries through it.
+    std::unique_ptr<LocalQueries> m_queries;
+
+public:
+    explicit TFormPOS(QWidget *parent = nullptr);
+    ~TFormPOS() override;
+
+    // Shows the screen maximised, unless the program is already ending (a second POS).
+    bool Start();
+    bool EndRequested() const { return m_endRequested; }
+
+    // Start-up and sign-on.
+    bool CheckSingleInstance();
+    void ReleaseSingleInstance();
+    void LoadPOSSetup();
+    void LoadLogo();
+    void UpdateFromPoll();
+    void ApplyBranchPrices();
+    void LoadReceiptText();
+    void LoadCompanyInfo();
+    void FormShow();
+    void FormPaint();
+    void ShowLogin();
+    // False when the cashier gave up the float and was signed off.
+    bool CheckFloat();
+    bool PromptFloat();
+    Money AskFloat();
+    void SaveFloat(const Money &amount);
+    Money GetFloat();
+    void SetSyncFlag(bool idle);
+    void ButtonCloseClick();
+
+    // The sale and item entry.
+    void NewSale();
+    void InitTenderGrid();
+    void CalcTotals();
+    bool IsSaleEmpty() const { return Sale.IsSaleEmpty(); }
+    void EnterPressed(int key);
+    bool FindProduct();
+    void VoidItem();
+    void DisplayScanItem();
+    void FindItem(const QString &pluCriterion);
+    bool IsTendering() const;
+
+    // The key panel.
+    void KeyIn(const QString &text);
+    void ButtonPad0Click(int digit);
+    void ButtonPad00Click();
+    void ButtonPadDotClick();
+    void ButtonEnterClick();
+    void ButtonClearPLUClick();
+    void PanelFindItemFnClick();
+    void ButtonVoidLastClick();
+    void ButtonBlankClick() {}
+    void ButtonBlank2Click() {}
+    void FormClose() {}
+    void ImageLogoDblClick() {}
+
+    SaleInProgress Sale;
+
+    QString BranchIDText = QStringLiteral("1");
+    QString TillIDText = QStringLiteral("1");
+    QString ImagesPath;
+    bool DataUpdated = false;
+    bool LoginPending = false;
+    double TransactionDiscount = 0;
+    QStringList CreditNotesToRedeem;
+    QStringList GiftVouchersToRedeem;
+    QStringList CreditNotesToIssue;
+    QStringList GiftVouchersToIssue;
+
+    TFormAdvancedSearch *FormAdvancedSearch = nullptr;
+    TFormSearchResults *FormSearchResults = nullptr;
+
+    // Top bar.
+    QFrame *PanelTop = nullptr;
+    QLabel *ImageLogo = nullptr;
+    QLabel *ImageDefault = nullptr;
+    QLabel *LabelTitle = nullptr;
+    QLabel *LabelPeripherals = nullptr;
+    QLabel *LabelTill = nullptr;
+    QLabel *LabelBranch = nullptr;
+    QAbstractButton *ButtonClose = nullptr;
+    // Sale grid and totals.
+    QTableWidget *StringGrid1 = nullptr;
+    QLabel *PanelTransactionSubTotal = nullptr;
+    QLabel *PanelTransactionItems = nullptr;
+    QLabel *PanelTransactionDiscount = nullptr;
+    QLabel *PanelTransactionEuro = nullptr;
+    QFrame *PanelTenders = nullptr;
+    // Key panel.
+    QLineEdit *EditPLU = nullptr;
+    QAbstractButton *ButtonClearPLU = nullptr;
+    QList<QAbstractButton *> ButtonPad;  // ButtonPad0 ... ButtonPad9
+    QAbstractButton *ButtonPad00 = nullptr;
+    QAbstractButton *ButtonPadDot = nullptr;
+    QAbstractButton *ButtonEnter = nullptr;
+    QAbstractButton *ButtonQty = nullptr;
+    QAbstractButton *ButtonPriceShift = nullptr;
+    QAbstractButton *ButtonReturnItem = nullptr;
+    QAbstractButton *ButtonOpenDept = nullptr;
+    QAbstractButton *ButtonDiscount = nullptr;
+    QAbstractButton *ButtonGVItem = nullptr;
+    QAbstractButton *ButtonVoidLast = nullptr;
+    QAbstractButton *ButtonVoidAll = nullptr;
+    QAbstractButton *ButtonManager = nullptr;
+    QAbstractButton *ButtonFind = nullptr;
+    QAbstractButton *ButtonBlank = nullptr;
+    QAbstractButton *ButtonBlank2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildScreen();
+    QWidget *buildTopBar();
+    QWidget *buildSalePanel();
+    QWidget *buildKeyPanel();
+    void showSale();
+    void lineAdded();
+    void startCardTerminal();
+    void requestEnd();
+    void displayMessage(const QString &key);
+    void displayIdleText();
+    QString workFolder() const;
+
+    std::unique_ptr<SingleInstance> m_instance;
+    bool m_secondInstance = false;
+    bool m_updateFailed = false;
+    bool m_endRequested = false;
+    bool m_shown = false;
+    bool m_painted = false;
+};

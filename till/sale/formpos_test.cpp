@@ -1,0 +1,400 @@
+#include "till/sale/formpos.h"
+
+#include "platform/db/dbquery.h"
+#include "platform/db/dbsession.h"
+#include "platform/db/schemaloader.h"
+#include "platform/messages/messages.h"
+#include "platform/process/singleinstance.h"
+#include "till/foundation/dmdb.h"
+#include "till/foundation/dmhws.h"
+#include "till/foundation/formgetvalue.h"
+#include "till/foundation/formlogin.h"
+#include "till/sale/formadvancedsearch.h"
+#include "till/sale/formsearchresults.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A till on the demo shop's data in a temporary PROGRAMDATA, with the sale screen's outside
+// world (starting programs, ending POS) recorded instead of done, and every message and modal
+// form going to a script.
+class PosScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(programData.isValid());
+        previousProgramData = qgetenv("PROGRAMDATA");
+        qputenv("PROGRAMDATA", programData.path().toLocal8Bit());
+        root = programData.path() + "/Quorlan/briskopos/";
+        ASSERT_TRUE(QDir().mkpath(root));
+        QFile ini(root + "SetupPOS.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Till]\r\nTillBranchID=1\r\nTillPOSID=2\r\n[Hardware]\r\nHWEnabled=0\r\n");
+        ini.close();
+
+        const QString database = root + "DATARETAIL";
+        DbSession::createEmbeddedDatabase(database);
+        DbSession session;
+        session.connect(DbConnectionSettings::embedded(database));
+        SchemaLoader(SchemaLoader::findSchemaFile()).createTables(session);
+        SchemaLoader(QStringLiteral(BRISKO_DEMO_FILE)).createTables(session);
+        session.disconnect();
+
+        savedOutside = PosOutside::current();
+        PosOutside::current().startProgram = [this](const QString &program, const QString &folder) {
+            started.append(program + " in " + folder);
+            return true;
+        };
+        PosOutside::current().endProgram = [this] { ++endRequests; };
+        // Test processes run side by side: each holds a POS name of its own.
+        PosOutside::current().instanceName =
+            QStringLiteral("Brisko POS test %1").arg(QCoreApplication::applicationPid());
+
+        hws = std::make_unique<TDMHWS>();
+        db = std::make_unique<TDMDB>(*hws);
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        db.reset();
+        hws.reset();
+        PosOutside::current() = savedOutside;
+        qputenv("PROGRAMDATA", previousProgramData);
+    }
+
+    void scriptLogin(const QString &user, const QString &password)
+    {
+        messages.handleNextDialog([user, password](QDialog &dialog) {
+            auto &login = static_cast<TFormLogin &>(dialog);
+            login.EditUser->setText(user);
+            login.EditPass->setText(password);
+            login.TryLogin();
+            return login.result();
+        });
+    }
+
+    void scriptFloat(const QString &amount)
+    {
+        messages.handleNextDialog([amount](QDialog &dialog) {
+            auto &keypad = static_cast<TFormGetValue &>(dialog);
+            if (amount.isNull()) {
+                keypad.ButtonCloseClick();
+            } else {
+                keypad.EditValue->setText(amount);
+                keypad.ButtonEnterClick();
+            }
+            return keypad.result();
+        });
+    }
+
+    // Makes the sale screen and shows it; the login follows its first paint.
+    void startPos()
+    {
+        form = std::make_unique<TFormPOS>();
+        ASSERT_TRUE(form->Start());
+        ASSERT_TRUE(form->LoginPending);
+        form->FormPaint();
+        QCoreApplication::processEvents();
+    }
+
+    void signOnWithFloat()
+    {
+        scriptLogin("TOM", "2222");
+        scriptFloat("50");
+        startPos();
+        ASSERT_EQ(db->UserID, "2");
+        messages.clear();
+        dialogsBefore = int(messages.dialogsAsked().size());
+    }
+
+    // The modal forms asked for since the cashier signed on.
+    QStringList dialogsSinceSignOn() const { return messages.dialogsAsked().mid(dialogsBefore); }
+
+    void enter(const QString &entry)
+    {
+        form->EditPLU->setText(entry);
+        form->EnterPressed(Qt::Key_Return);
+    }
+
+    QString tillFile(const QString &name) const { return root + name; }
+
+    Money floatAmount()
+    {
+        DbQuery query(db->SessionLocal, "SELECT AMOUNT FROM ZREADFLOAT ORDER BY ID");
+        query.exec();
+        return query.money("AMOUNT");
+    }
+
+    QString floatStaff()
+    {
+        DbQuery query(db->SessionLocal, "SELECT STAFF FROM ZREADFLOAT ORDER BY ID");
+        query.exec();
+        return query.text("STAFF");
+    }
+
+    QString fileText(const QString &name) const
+    {
+        QFile file(tillFile(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QStringLiteral("<missing>");
+    }
+
+    QTemporaryDir programData;
+    QByteArray previousProgramData;
+    QString root;
+    PosOutside savedOutside;
+    QStringList started;
+    int endRequests = 0;
+    int dialogsBefore = 0;
+    ScriptedMessages messages;
+    std::unique_ptr<TDMHWS> hws;
+    std::unique_ptr<TDMDB> db;
+    std::unique_ptr<TFormPOS> form;
+};
+
+TEST_F(PosScreenTest, FirstSignOnOfTheDayAsksForTheFloat)
+{
+    int startedBeforeLogin = -1;
+    messages.handleNextDialog([&](QDialog &dialog) {
+        startedBeforeLogin = int(started.size());
+        auto &login = static_cast<TFormLogin &>(dialog);
+        login.EditUser->setText("TOM");
+        login.EditPass->setText("2222");
+        login.TryLogin();
+        return login.result();
+    });
+    scriptFloat("25.5");
+    startPos();
+
+    EXPECT_EQ(startedBeforeLogin, 1);
+    EXPECT_EQ(started, QStringList({"Tradepump in " + hws->ExePath}));
+    EXPECT_EQ(messages.dialogsAsked(), QStringList({"TFormLogin", "TFormGetValue"}));
+    EXPECT_EQ(db->UserID, "2");
+    EXPECT_EQ(floatAmount(), Money::fromText("25.5000"));
+    EXPECT_EQ(floatStaff(), "2");
+    EXPECT_EQ(fileText("receipt.txt"), "syncok\r\n");
+    EXPECT_FALSE(QFile::exists(tillFile("xExitTradepump.txt")));
+    EXPECT_EQ(endRequests, 0);
+    EXPECT_FALSE(form->EndRequested());
+
+    // The receipt header comes from COMPANY and the till's branch.
+    EXPECT_EQ(hws->CompanyName, "MARRAWAY CLOTHING LTD");
+    EXPECT_EQ(hws->BranchAddress, "14 HIGH STREET, MARRAWAY, ZZ1 4AB");
+    EXPECT_EQ(hws->Telephone, "01632 960014");
+    EXPECT_EQ(hws->VATNo, "GB 999 0001 01");
+    EXPECT_EQ(form->BranchIDText, "1");
+    EXPECT_EQ(form->TillIDText, "2");
+    EXPECT_FALSE(form->LabelPeripherals->isHidden());  // HWEnabled=0: no peripherals
+}
+
+TEST_F(PosScreenTest, ADeclaredFloatIsNotAskedForAgain)
+{
+    {
+        DbSession session;
+        session.connect(DbConnectionSettings::embedded(root + "DATARETAIL"));
+        session.execute("UPDATE ZREADFLOAT SET AMOUNT = 100");
+    }
+    scriptLogin("TOM", "2222");
+    startPos();
+    EXPECT_EQ(messages.dialogsAsked(), QStringList({"TFormLogin"}));
+    EXPECT_EQ(floatAmount(), Money::fromText("100.0000"));
+    EXPECT_EQ(fileText("receipt.txt"), "syncok\r\n");
+}
+
+TEST_F(PosScreenTest, GivingUpTheFloatSignsOffUntilAFloatIsDeclared)
+{
+    scriptLogin("TOM", "2222");
+    scriptFloat(QString());  // cancelled
+    scriptLogin("ANNA", "1111");
+    scriptFloat("0");  // a float of 0.00 is a float
+    startPos();
+    EXPECT_EQ(messages.dialogsAsked(), QStringList({"TFormLogin", "TFormGetValue", "TFormLogin", "TFormGetValue"}));
+    EXPECT_EQ(db->UserID, "1");
+    EXPECT_EQ(floatAmount(), Money::fromText("0.0000"));
+    EXPECT_EQ(floatStaff(), "1");
+}
+
+TEST_F(PosScreenTest, CancellingTheLoginEndsPosAndStopsTradepump)
+{
+    startPos();  // nothing scripted: the login is cancelled
+    EXPECT_EQ(messages.dialogsAsked(), QStringList({"TFormLogin"}));
+    EXPECT_EQ(endRequests, 1);
+    EXPECT_TRUE(form->EndRequested());
+    EXPECT_TRUE(QFile::exists(tillFile("xExitTradepump.txt")));
+    EXPECT_EQ(fileText("receipt.txt"), "syncok\r\n");
+    EXPECT_EQ(floatAmount(), Money::fromText("-1.0000"));
+}
+
+TEST_F(PosScreenTest, SigningOffDropsTheSaleAndAsksForALogin)
+{
+    signOnWithFloat();
+    enter("5060123401011");
+    ASSERT_FALSE(form->IsSaleEmpty());
+    scriptLogin("ANNA", "1111");
+    form->ButtonClose->click();
+    EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormLogin"}));  // the float stands
+    EXPECT_EQ(db->UserID, "1");
+    EXPECT_TRUE(form->IsSaleEmpty());
+    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "0.00");
+}
+
+TEST_F(PosScreenTest, ASecondPosIsRefused)
+{
+    SingleInstance running(PosOutside::current().instanceName);
+    ASSERT_TRUE(running.isFirstInstance());
+    form = std::make_unique<TFormPOS>();
+    EXPECT_TRUE(form->EndRequested());
+    EXPECT_EQ(endRequests, 1);
+    EXPECT_FALSE(form->Start());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(messages.dialogsAsked().isEmpty());
+    EXPECT_TRUE(messages.requests().isEmpty());
+    EXPECT_FALSE(QFile::exists(tillFile("poslogs")));  // not even the log was opened
+}
+
+TEST_F(PosScreenTest, ScannedAndKeyedItemsAreRungUp)
+{
+    signOnWithFloat();
+
+    enter("5060123401011");  // external barcode: jumper 49.00
+    QTest::keyClicks(form->EditPLU, "0000000600");  // keyed PLU: scarf 25.00, WINTER10 10 % off
+    QTest::keyClick(form->EditPLU, Qt::Key_Return);
+    enter("9900000003006");  // in-store EAN-13 of the jeans (45.00), which carry a note
+    EXPECT_EQ(messages.texts(),
+              QStringList({"  Product belongs to a Promotion: WINTER10  Original Price: 25.00"
+                           "  Promotion Discount: 10.00%  New Price: 22.50",
+                           "CHECK LEG LENGTH ON THE LABEL"}));
+    EXPECT_EQ(form->StringGrid1->rowCount(), 3);
+    EXPECT_EQ(form->StringGrid1->item(1, 1)->text(), "LAMBSWOOL SCARF BERRY");
+    EXPECT_EQ(form->StringGrid1->item(1, 3)->text(), "22.50");
+    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "116.50");
+    EXPECT_EQ(form->PanelTransactionItems->text(), "3");
+    EXPECT_EQ(form->PanelTransactionDiscount->text(), "2.50");
+    EXPECT_EQ(form->PanelTransactionEuro->text(), "135.14");
+    EXPECT_TRUE(form->EditPLU->text().isEmpty());
+}
+
+TEST_F(PosScreenTest, EntriesThatFindNothing)
+{
+    signOnWithFloat();
+    form->EnterPressed(Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), QStringList({"Please add some items to the Transaction!"}));
+
+    messages.clear();
+    enter("999999999");
+    EXPECT_EQ(messages.texts(), QStringList({"Invalid Product!"}));
+    EXPECT_TRUE(form->EditPLU->text().isEmpty());
+    EXPECT_TRUE(form->IsSaleEmpty());
+
+    // With lines on the screen an empty entry does nothing; other keys never look anything up.
+    enter("5060123401011");
+    messages.clear();
+    form->EnterPressed(Qt::Key_Return);
+    form->EditPLU->setText("5060123401011");
+    form->EnterPressed(Qt::Key_Tab);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(form->Sale.Grid().lineCount(), 1);
+}
+
+TEST_F(PosScreenTest, AShortEntryOpensTheSearchAndAChosenProductIsRungUp)
+{
+    signOnWithFloat();
+    QString pluShown;
+    messages.handleNextDialog([&](QDialog &) {
+        TFormAdvancedSearch &search = *form->FormAdvancedSearch;
+        pluShown = search.EditPLU->text();
+        search.EditPLU->clear();
+        search.EditSupplier->setText("VELLOW");
+        search.SpeedButtonYesClick();
+        return search.result();
+    });
+    QString found;
+    messages.handleNextDialog([&](QDialog &) {
+        TFormSearchResults &results = *form->FormSearchResults;
+        found = results.PanelFound->text();
+        EXPECT_EQ(results.SelectedRow(), 1);
+        results.ButtonTendDownClick();  // past the last row: stops at the last
+        EXPECT_EQ(results.SelectedRow(), 4);
+        results.SelectRow(2);
+        results.ButtonYesClick();
+        return results.result();
+    });
+    enter("123");
+    EXPECT_EQ(pluShown, "00000123");
+    EXPECT_EQ(found, "4");
+    ASSERT_EQ(form->Sale.Grid().lineCount(), 1);
+    EXPECT_EQ(form->Sale.Grid().cell(SaleGrid::Plu, 0), "0000000500");  // second by description
+    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "12.00");
+}
+
+TEST_F(PosScreenTest, ACancelledSearchChangesNothing)
+{
+    signOnWithFloat();
+    form->EditPLU->setText("JUMPER");
+    form->ButtonFind->click();  // not scripted: the criteria are cancelled
+    EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormAdvancedSearch"}));
+    EXPECT_EQ(form->EditPLU->text(), "JUMPER");
+    EXPECT_TRUE(form->IsSaleEmpty());
+
+    messages.handleNextDialog([&](QDialog &) {
+        form->FormAdvancedSearch->EditPLU->setText("77777");
+        form->FormAdvancedSearch->SpeedButtonYesClick();
+        return form->FormAdvancedSearch->result();
+    });
+    form->ButtonFind->click();
+    EXPECT_TRUE(messages.sawText("Unable to find any Items!"));
+    EXPECT_TRUE(form->IsSaleEmpty());
+}
+
+TEST_F(PosScreenTest, FindItemNeedsItsRight)
+{
+    scriptLogin("SAM", "3333");  // no security level: no rights
+    scriptFloat("10");
+    startPos();
+    ASSERT_EQ(db->UserID, "3");
+    const int signOnDialogs = int(messages.dialogsAsked().size());
+    form->ButtonFind->click();
+    EXPECT_EQ(messages.dialogsAsked().size(), signOnDialogs);
+}
+
+TEST_F(PosScreenTest, VoidLastRemovesTheLastLineWhenConfirmed)
+{
+    signOnWithFloat();
+    enter("5060123401011");
+    enter("5060123401028");
+    messages.answerNext(false);
+    form->ButtonVoidLast->click();
+    EXPECT_EQ(form->Sale.Grid().lineCount(), 2);
+    messages.answerNext(true);
+    form->ButtonVoidLast->click();
+    EXPECT_EQ(form->Sale.Grid().lineCount(), 1);
+    EXPECT_TRUE(messages.sawText("Are you sure you want to VOID this item?"));
+    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "49.00");
+}
+
+TEST_F(PosScreenTest, KeypadTypesIntoTheEntry)
+{
+    signOnWithFloat();
+    form->ButtonPad[1]->click();
+    form->ButtonPad00->click();
+    form->ButtonPadDot->click();
+    form->ButtonPad[5]->click();
+    EXPECT_EQ(form->EditPLU->text(), "100.5");
+    form->ButtonClearPLU->click();
+    EXPECT_TRUE(form->EditPLU->text().isEmpty());
+}
+
+} // namespace

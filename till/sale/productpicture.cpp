@@ -1,0 +1,11 @@
+#include "till/sale/productpicture.h"
+
+#include "platform/files/paths.h"
+
+QString ProductPicture::find(const QString &imagesFolder, const QString &plu)
+{
+    // A PLU is a plain code; anything that could point elsewhere names no picture.
+    if (plu.isEmpty() || plu.contains(QLatin1Char('/')) || plu.contains(QLatin1Char('\\')))
+        return QString();
+    return Paths::findCaseInsensitive(imagesFolder, plu + QStringLiteral(".jpg"));
+}

@@ -1,0 +1,268 @@
+#include "till/sale/saleinprogress.h"
+
+#include "platform/db/dbquery.h"
+#include "platform/db/testing/databasetest.h"
+#include "till/sale/localqueries.h"
+
+#include <QStringList>
+
+namespace {
+
+const QDate Today(2025, 6, 15);
+
+// A small PRODUCTS table for the lookup order and the promotion rules. Prices are retail;
+// every product has cost 4.00, VAT 20 % (VAT row 1) and department 3 unless said otherwise.
+struct Product
+{
+    const char *plu;
+    const char *barcode;
+    const char *retail;
+    const char *comments = "";
+    bool promotion = false;
+    const char *percent = "0";
+    const char *reference = "";
+    const char *start = nullptr;  // yyyy-MM-dd hh:mm:ss
+    const char *end = nullptr;
+};
+
+const Product Products[] = {
+    {"0000000100", "5000000000001", "10.00"},
+    {"0000000200", "0000000100", "20.00"},  // its barcode is another product's PLU
+    {"1234567890", "", "5.00"},
+    {"123456789", "", "7.00"},              // a nine-character PLU
+    {"0000000300", "123", "3.00"},          // a short external barcode
+    {"0000000400", "", "50.00", "", true, "10", "SPRING", "2025-06-14 09:00:00", "2025-06-15 00:00:00"},
+    {"0000000500", "", "30.00", "", true, "20", "OLD", "2025-06-01 00:00:00", "2025-06-14 23:59:59"},
+    {"0000000600", "", "40.00", "", true, "20", "SOON", "2025-06-16 00:00:00", "2025-06-30 00:00:00"},
+    {"0000000700", "", "9.99", "FRAGILE", true, "12.5", "TODAY", "2025-06-15 18:00:00", "2025-06-15 08:00:00"},
+    {"0000000800", "", "8.00", "", true, "50", "ODD", nullptr, "2025-06-30 00:00:00"},
+};
+
+class SaleInProgressTest : public SchemaDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        SchemaDatabaseTest::SetUp();
+        DbQuery insert(session(),
+                       "INSERT INTO PRODUCTS (PLU, EXTERNAL_BARCODE, DESCRIPTION, SKU, SERIAL_NO, RETAIL_PRICE,"
+                       " CURRENT_COST_PRICE, VAT_ID, VAT_RATE, DEPARTMENT_ID, SUPPLIER_NAME, CATEGORY_NAME,"
+                       " DEPARTMENT_NAME, BRANDLABEL_NAME, POS_COMMENTS, PROMOTION_FLAG, PROMOTION_DISCOUNT,"
+                       " PROMOTION_REF, PROMOTION_START, PROMOTION_END) VALUES (:PLU, :BARCODE, :DESCRIPTION, :SKU,"
+                       " :SERIAL, :RETAIL, :COST, 1, 20, 3, 'SUPPLIER', 'CATEGORY', 'DEPARTMENT', 'BRAND', :COMMENTS,"
+                       " :FLAG, :PERCENT, :REFERENCE, :START, :END)");
+        for (const Product &p : Products) {
+            const QString plu = QString::fromUtf8(p.plu);
+            insert.bindValue(":PLU", plu);
+            insert.bindValue(":BARCODE", QString::fromUtf8(p.barcode));
+            insert.bindValue(":DESCRIPTION", "ITEM " + plu);
+            insert.bindValue(":SKU", "SKU-" + plu);
+            insert.bindValue(":SERIAL", "SN-" + plu);
+            insert.bindValue(":RETAIL", Money::fromText(QString::fromUtf8(p.retail)));
+            insert.bindValue(":COST", Money::fromText("4.00"));
+            insert.bindValue(":COMMENTS", QString::fromUtf8(p.comments));
+            insert.bindValue(":FLAG", p.promotion);
+            insert.bindValue(":PERCENT", Money::fromText(QString::fromUtf8(p.percent)));
+            insert.bindValue(":REFERENCE", QString::fromUtf8(p.reference));
+            insert.bindValue(":START", p.start ? QVariant(QString::fromUtf8(p.start)) : QVariant());
+            insert.bindValue(":END", p.end ? QVariant(QString::fromUtf8(p.end)) : QVariant());
+            insert.exec();
+        }
+        queries = std::make_unique<LocalQueries>(session());
+        sale = std::make_unique<SaleInProgress>(*queries);
+        SaleInProgress::Hooks hooks;
+        hooks.showMessage = [this](const QString &text) { messages.append(text); };
+        sale->setHooks(hooks);
+        sale->NewSale();
+    }
+
+    QString lastPlu() const { return sale->Grid().cell(SaleGrid::Plu, sale->Grid().lastRow()); }
+
+    bool promotionFlag(const QString &plu)
+    {
+        DbQuery query(session(), "SELECT PROMOTION_FLAG, PROMOTION_DISCOUNT FROM PRODUCTS WHERE PLU = :PLU");
+        query.bindValue(":PLU", plu);
+        query.exec();
+        promotionPercent = query.money("PROMOTION_DISCOUNT");
+        return query.boolean("PROMOTION_FLAG");
+    }
+
+    std::unique_ptr<LocalQueries> queries;
+    std::unique_ptr<SaleInProgress> sale;
+    QStringList messages;
+    Money promotionPercent;
+};
+
+TEST_P(SaleInProgressTest, EntriesAreLookedUpInTheTillsOrder)
+{
+    using Result = SaleInProgress::LookupResult;
+    struct Case
+    {
+        const char *entry;
+        Result result;
+        const char *found;  // the PLU added, or the search's starting criterion
+    } cases[] = {
+        {"5000000000001", Result::Added, "0000000100"},   // external barcode first
+        {"0000000100", Result::Added, "0000000200"},      // a barcode match wins over a PLU match
+        {"0000000200", Result::Added, "0000000200"},      // the whole entry as PLU
+        {"9912345678905", Result::Added, "1234567890"},   // the PLU inside an EAN-13
+        {"XX1234567890X", Result::Added, "1234567890"},   // the outer characters are ignored
+        {"123456789", Result::Added, "123456789"},        // nine characters: the whole entry as PLU
+        {"999999999", Result::NotFound, ""},
+        {"9999999999999", Result::NotFound, ""},
+        {"123", Result::Added, "0000000300"},             // a short entry that is a barcode
+        {"456", Result::SearchAsked, "00000456"},
+        {"12345678", Result::SearchAsked, "12345678"},
+        {"ABC", Result::SearchAsked, "ABC"},
+        {"0000100", Result::SearchAsked, "00000100"},
+    };
+    for (const Case &c : cases) {
+        sale->NewSale();
+        const SaleInProgress::Lookup lookup = sale->FindProduct(QString::fromUtf8(c.entry), Today);
+        EXPECT_EQ(lookup.result, c.result) << c.entry;
+        if (c.result == Result::Added) {
+            EXPECT_EQ(lastPlu(), c.found) << c.entry;
+        } else {
+            EXPECT_TRUE(sale->IsSaleEmpty()) << c.entry;
+            EXPECT_EQ(lookup.searchCriterion, c.found) << c.entry;
+        }
+    }
+}
+
+TEST_P(SaleInProgressTest, PromotionsFollowTheirDays)
+{
+    struct Case
+    {
+        const char *plu;
+        const char *each;
+        const char *discount;
+        const char *reference;
+        bool flagAfter;
+        const char *percentAfter;
+    } cases[] = {
+        {"0000000400", "45.00", "5.000", "SPRING", true, "10"},  // yesterday to today (midnight)
+        {"0000000700", "8.74", "1.249", "TODAY", true, "12.5"},  // today only: 9.99 less 1.24875
+        {"0000000500", "30.00", "0.000", "", false, "0"},        // ended yesterday: cleared
+        {"0000000600", "40.00", "0.000", "", false, "0"},        // starts tomorrow: cleared
+        {"0000000800", "8.00", "0.000", "", true, "50"},         // no start day: full price, kept
+        {"1234567890", "5.00", "0.000", "", false, "0"},         // no promotion
+    };
+    for (const Case &c : cases) {
+        sale->NewSale();
+        ASSERT_EQ(sale->FindProduct(QString::fromUtf8(c.plu), Today).result, SaleInProgress::LookupResult::Added);
+        const SaleGrid &grid = sale->Grid();
+        EXPECT_EQ(grid.cell(SaleGrid::PriceEach, 0), c.each) << c.plu;
+        EXPECT_EQ(grid.cell(SaleGrid::LineTotal, 0), c.each) << c.plu;
+        EXPECT_EQ(grid.cell(SaleGrid::Discount, 0), c.discount) << c.plu;
+        EXPECT_EQ(grid.cell(SaleGrid::PriceShift, 0), c.reference) << c.plu;
+        EXPECT_EQ(promotionFlag(QString::fromUtf8(c.plu)), c.flagAfter) << c.plu;
+        EXPECT_EQ(promotionPercent, Money::fromText(QString::fromUtf8(c.percentAfter))) << c.plu;
+    }
+}
+
+TEST_P(SaleInProgressTest, CommentsComeBeforeThePromotionNote)
+{
+    sale->FindProduct("0000000700", Today);
+    EXPECT_EQ(messages, QStringList({"FRAGILE",
+                                     "  Product belongs to a Promotion: TODAY  Original Price: 9.99"
+                                     "  Promotion Discount: 12.50%  New Price: 8.74"}));
+    messages.clear();
+    sale->FindProduct("0000000500", Today);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_P(SaleInProgressTest, ALineFillsAllTwentyOneColumns)
+{
+    sale->FindProduct("5000000000001", Today);
+    sale->FindProduct("0000000400", Today);
+    EXPECT_EQ(sale->Grid().rowCells(0),
+              QStringList({" ", "ITEM 0000000100", "1", "10.00", "0000000100", "1", "20", "10.00", "0.000", "10.00",
+                           "4.00", "4.00", "", "", "3", "SKU-0000000100", "SN-0000000100", "SUPPLIER", "CATEGORY",
+                           "DEPARTMENT", "BRAND"}));
+    EXPECT_EQ(sale->Grid().rowCells(1),
+              QStringList({" ", "ITEM 0000000400", "1", "45.00", "0000000400", "1", "20", "45.00", "5.000", "50.00",
+                           "4.00", "4.00", "SPRING", "", "3", "SKU-0000000400", "SN-0000000400", "SUPPLIER",
+                           "CATEGORY", "DEPARTMENT", "BRAND"}));
+}
+
+TEST_P(SaleInProgressTest, TotalsOfSomeSales)
+{
+    DbQuery euro(session(), "INSERT INTO PARAMETERS (TYPE, NAME, RATE) VALUES ('CURRENCY', 'EURO', 1.16)");
+    euro.exec();
+    sale->LoadEuroRate();
+    EXPECT_DOUBLE_EQ(sale->EuroRate, 1.16);
+
+    // Two products, one of them promoted, the same product scanned twice.
+    for (const char *entry : {"5000000000001", "0000000400", "5000000000001"})
+        sale->FindProduct(QString::fromUtf8(entry), Today);
+    EXPECT_EQ(sale->Grid().lineCount(), 3);
+    EXPECT_EQ(sale->SubTotalText, "65.00");
+    EXPECT_EQ(sale->ItemsText, "3");
+    EXPECT_EQ(sale->DiscountText, "5.00");
+    EXPECT_EQ(sale->EuroText, "75.40");
+    EXPECT_EQ(sale->Outstanding, Money::fromText("65"));
+
+    // A quantity of 2.5 on the last line, as the Quantity key leaves it.
+    sale->Grid().setCell(SaleGrid::Quantity, 2, "2.5");
+    sale->CalcTotals();
+    EXPECT_EQ(sale->Grid().cell(SaleGrid::LineTotal, 2), "25.00");
+    EXPECT_EQ(sale->Grid().cell(SaleGrid::LineCost, 2), "10.00");
+    EXPECT_EQ(sale->SubTotalText, "80.00");
+    EXPECT_EQ(sale->ItemsText, "4.5");
+}
+
+TEST_P(SaleInProgressTest, ASaleWithAReturnedItem)
+{
+    sale->FindProduct("5000000000001", Today);
+    sale->FindProduct("0000000200", Today);
+    // The second line, a 4.00 item, returned as the Return Item key leaves it: negated.
+    SaleGrid &grid = sale->Grid();
+    grid.setCell(SaleGrid::PriceEach, 1, "-4");
+    grid.setCell(SaleGrid::Retail, 1, "-4");
+    grid.setCell(SaleGrid::UnitCost, 1, "-4");
+    grid.setCell(SaleGrid::ReturnReason, 1, "DAMAGED");
+    sale->CalcTotals();
+    EXPECT_EQ(sale->SubTotalText, "6.00");
+    EXPECT_EQ(sale->ItemsText, "2");
+    EXPECT_EQ(grid.cell(SaleGrid::LineTotal, 1), "-4.00");
+    EXPECT_EQ(grid.cell(SaleGrid::LineCost, 1), "-4.00");
+    EXPECT_EQ(sale->DiscountText, "0.00");
+}
+
+TEST_P(SaleInProgressTest, VoidingTheOnlyLineLeavesAnEmptySale)
+{
+    sale->FindProduct("5000000000001", Today);
+    sale->FindProduct("0000000200", Today);
+    sale->VoidLastLine();
+    EXPECT_EQ(sale->Grid().lineCount(), 1);
+    EXPECT_EQ(sale->SubTotalText, "10.00");
+    sale->VoidLastLine();
+    EXPECT_TRUE(sale->IsSaleEmpty());
+    EXPECT_EQ(sale->Grid().rowCount(), 1);
+    EXPECT_EQ(sale->SubTotalText, "0.00");
+    EXPECT_EQ(sale->ItemsText, "0");
+    EXPECT_EQ(sale->DiscountText, "0.00");
+    // The next line reuses row 0.
+    sale->FindProduct("0000000200", Today);
+    EXPECT_EQ(sale->Grid().rowCount(), 1);
+}
+
+TEST_P(SaleInProgressTest, NoEuroRowMeansNoEuroTotal)
+{
+    sale->LoadEuroRate();
+    sale->FindProduct("5000000000001", Today);
+    EXPECT_EQ(sale->EuroRate, 0);
+    EXPECT_EQ(sale->EuroText, "0.00");
+}
+
+TEST_P(SaleInProgressTest, AFailedLookupFindsNothing)
+{
+    execute("DROP TABLE PRODUCTS");
+    EXPECT_EQ(sale->FindProduct("5000000000001", Today).result, SaleInProgress::LookupResult::NotFound);
+    EXPECT_FALSE(queries->lastError().isEmpty());
+    EXPECT_TRUE(sale->IsSaleEmpty());
+}
+
+INSTANTIATE_DATABASE_TEST(SaleInProgressTest);
+
+} // namespace

@@ -1,0 +1,49 @@
+#include "till/sale/syncflags.h"
+
+#include "platform/files/paths.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+const QString SyncFlags::IdleFileName = QStringLiteral("receipt.txt");
+const QString SyncFlags::ExitFileName = QStringLiteral("xExitTradepump.txt");
+
+SyncFlags::SyncFlags(const QString &workFolder)
+    : m_workFolder(workFolder)
+{
+}
+
+QString SyncFlags::idleFile() const
+{
+    return Paths::join(m_workFolder, IdleFileName);
+}
+
+QString SyncFlags::exitFile() const
+{
+    return Paths::join(m_workFolder, ExitFileName);
+}
+
+bool SyncFlags::SetIdle(bool idle, QString *error)
+{
+    if (!idle) {
+        QFile file(idleFile());
+        if (!file.exists() || file.remove())
+            return true;
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    // Written whole under another name and then renamed, so Tradepump never meets half a file.
+    QSaveFile file(idleFile());
+    if (file.open(QIODevice::WriteOnly) && file.write("syncok\r\n") == 8 && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+bool SyncFlags::WriteExitFlag()
+{
+    QFile file(exitFile());
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
