@@ -154,6 +154,11 @@ TFormPOS::TFormPOS(QWidget *parent)
     : QWidget(parent)
     , m_queries(std::make_unique<DataModuleQueries>(*DMDB))
     , Sale(*m_queries)
+    , Checkout(std::make_unique<TillCheckout>(*DMHWS, *DMDB, checkoutScreen(), Sale.Outstanding))
+    , CreditNotesToRedeem(Checkout->Tenders().PaperMoney.CreditNotesToRedeem)
+    , GiftVouchersToRedeem(Checkout->Tenders().PaperMoney.GiftVouchersToRedeem)
+    , CreditNotesToIssue(Checkout->Tenders().PaperMoney.CreditNotesToIssue)
+    , GiftVouchersToIssue(Checkout->Tenders().PaperMoney.GiftVouchersToIssue)
 {
     setObjectName(QStringLiteral("FormPOS"));
     setWindowTitle(QStringLiteral("Vextor POS"));
@@ -296,6 +301,7 @@ QWidget *TFormPOS::buildSalePanel()
     PanelTenders->setObjectName(QStringLiteral("PanelTenders"));
     PanelTenders->hide();
     layout->addWidget(PanelTenders, 1);
+    Checkout->BuildTenderPanel(PanelTenders);
 
     auto *totals = new QHBoxLayout;
     auto *itemsLabel = new QLabel(QStringLiteral("Items"), panel);
@@ -382,6 +388,8 @@ QWidget *TFormPOS::buildKeyPanel()
     keys->addWidget(ButtonEnter, 4, padColumn, 1, 3, Qt::AlignCenter);
     keys->setColumnMinimumWidth(3, 16);
     layout->addLayout(keys);
+    Checkout->BuildTenderKeys(panel, layout);
+    Checkout->SetEntryField(EditPLU);
     layout->addStretch();
 
     for (int digit = 0; digit <= 9; ++digit)
@@ -512,7 +520,7 @@ void TFormPOS::ApplyBranchPrices()
 
 void TFormPOS::LoadReceiptText()
 {
-    // The receipt's header and footer lines are read here for the receipts.
+    Checkout->LoadReceiptText();
 }
 
 void TFormPOS::LoadCompanyInfo()
@@ -694,12 +702,40 @@ void TFormPOS::NewSale()
 void TFormPOS::InitTenderGrid()
 {
     // The tender panel starts afresh: no tenders and no paper money.
-    CreditNotesToRedeem.clear();
-    GiftVouchersToRedeem.clear();
-    CreditNotesToIssue.clear();
-    GiftVouchersToIssue.clear();
-    PanelTenders->hide();
-    StringGrid1->show();
+    Checkout->Tenders().InitTenderGrid();
+}
+
+TillCheckout::Screen TFormPOS::checkoutScreen()
+{
+    TillCheckout::Screen screen;
+    screen.isSaleEmpty = [this] { return Sale.IsSaleEmpty(); };
+    screen.saleTotalText = [this] { return Sale.SubTotalText; };
+    screen.calcTotals = [this] { CalcTotals(); };
+    screen.fillSale = [this](FinishedSale &sale) {
+        const SaleGrid &grid = Sale.Grid();
+        for (int row = 0; row < grid.lineCount(); ++row)
+            sale.lines.append(grid.rowCells(row));
+        sale.subTotalText = Sale.SubTotalText;
+        sale.euroText = Sale.EuroText;
+        sale.itemsText = Sale.ItemsText;
+        sale.discountText = Sale.DiscountText;
+    };
+    screen.newSale = [this] { NewSale(); };
+    screen.showTenders = [this](bool tendering) { showTendering(tendering); };
+    screen.setSyncFlag = [this](bool idle) { SetSyncFlag(idle); };
+    screen.setEnabled = [this](bool enabled) { setEnabled(enabled); };
+    screen.window = this;
+    return screen;
+}
+
+void TFormPOS::showTendering(bool tendering)
+{
+    // The tender panel takes the sale grid's place; the keys that change the sale go.
+    StringGrid1->setVisible(!tendering);
+    for (QAbstractButton *key : {ButtonFind, ButtonBlank, ButtonBlank2, ButtonGVItem, ButtonManager, ButtonQty,
+                                 ButtonPriceShift, ButtonReturnItem, ButtonOpenDept, ButtonDiscount, ButtonVoidAll,
+                                 ButtonClose})
+        key->setVisible(!tendering);
 }
 
 bool TFormPOS::IsTendering() const
@@ -786,8 +822,10 @@ void TFormPOS::ButtonVoidLastClick()
     if (!DMDB->CheckSecurity(QStringLiteral("Void Last"), true))
         return;
     // While tendering the key voids the selected tender instead.
-    if (IsTendering())
+    if (IsTendering()) {
+        Checkout->Tenders().VoidSelectedTender();
         return;
+    }
     if (!Sale.IsSaleEmpty())
         VoidItem();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "till/sale/checkout/tillcheckout.h"
 #include "till/sale/saleinprogress.h"
 
 #include <QList>
@@ -109,6 +110,8 @@ public:
     void ImageLogoDblClick() {}
 
     SaleInProgress Sale;
+    // Finishing the sale: tender keys and panel, change dialog, save and receipts.
+    std::unique_ptr<TillCheckout> Checkout;
 
     QString BranchIDText = QStringLiteral("1");
     QString TillIDText = QStringLiteral("1");
@@ -116,10 +119,11 @@ public:
     bool DataUpdated = false;
     bool LoginPending = false;
     double TransactionDiscount = 0;
-    QStringList CreditNotesToRedeem;
-    QStringList GiftVouchersToRedeem;
-    QStringList CreditNotesToIssue;
-    QStringList GiftVouchersToIssue;
+    // The sale's paper money, kept with its tenders.
+    QStringList &CreditNotesToRedeem;
+    QStringList &GiftVouchersToRedeem;
+    QStringList &CreditNotesToIssue;
+    QStringList &GiftVouchersToIssue;
 
     TFormAdvancedSearch *FormAdvancedSearch = nullptr;
     TFormSearchResults *FormSearchResults = nullptr;
@@ -172,6 +176,8 @@ private:
     QWidget *buildSalePanel();
     QWidget *buildKeyPanel();
     void showSale();
+    TillCheckout::Screen checkoutScreen();
+    void showTendering(bool tendering);
     void lineAdded();
     void startCardTerminal();
     void requestEnd();

@@ -1,0 +1,65 @@
+#include "till/sale/checkout/cardtypes.h"
+
+#include "till/foundation/formsimplelist.h"
+#include "till/foundation/tilldatabasetest.h"
+#include "till/sale/checkout/qstringprinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+
+namespace {
+
+class CardTypesTest : public TillDatabaseTest
+{
+protected:
+    void addCard(const QString &name)
+    {
+        run("INSERT INTO PARAMETERS (TYPE, NAME) VALUES ('CREDITCARD', :NAME)", {{":NAME", name}});
+    }
+
+    // Shows the card list and confirms it with the row chosen (-1: none).
+    std::optional<QString> choose(int row)
+    {
+        messages.handleNextDialog([row](QDialog &dialog) {
+            auto &list = static_cast<TFormSimpleList &>(dialog);
+            EXPECT_EQ(list.PanelTop->text(), "Card");
+            list.ListBoxS->setCurrentRow(row);
+            list.ButtonYesClick();
+            return list.result();
+        });
+        return CardTypes::Choose(*db);
+    }
+};
+
+TEST_P(CardTypesTest, NamesInNameOrderOrTheFirstOnly)
+{
+    addCard("VISA");
+    addCard("AMEX");
+    addCard("MASTERCARD");
+    run("INSERT INTO PARAMETERS (TYPE, NAME) VALUES ('DEPARTMENT', 'AAA')");
+    EXPECT_EQ(CardTypes::Names(*db, false), QStringList({"AMEX", "MASTERCARD", "VISA"}));
+    EXPECT_EQ(CardTypes::Names(*db, true), QStringList{"AMEX"});
+}
+
+TEST_P(CardTypesTest, TheCashierChoosesACardOrNothing)
+{
+    addCard("VISA");
+    addCard("MASTERCARD");
+    EXPECT_EQ(choose(1), QString("VISA"));
+
+    // Confirming a list without card types names no card.
+    execute("DELETE FROM PARAMETERS");
+    EXPECT_EQ(choose(-1), std::nullopt);
+
+    messages.handleNextDialog([](QDialog &dialog) {
+        static_cast<TFormSimpleList &>(dialog).ButtonNoClick();
+        return dialog.result();
+    });
+    EXPECT_EQ(CardTypes::Choose(*db), std::nullopt);
+}
+
+INSTANTIATE_DATABASE_TEST(CardTypesTest);
+
+} // namespace

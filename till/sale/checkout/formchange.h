@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+class QAbstractButton;
+class QLabel;
+class TDMHWS;
+
+// The change dialog: the change to give and the tender it is given in. OK confirms the sale;
+// Cancel goes back to the tenders, which a card-terminal payment as the last tender refuses.
+// Escape and closing the window act as Cancel.
+class TFormChange : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormChange(TDMHWS &hws, QWidget *parent = nullptr);
+
+    // Shows the dialog modally; true when OK confirmed the change.
+    bool Execute();
+
+    void SpeedButtonOKClick();
+    void SpeedButtonCancelClick();
+
+    int Confirmed = 0;       // 1 after OK
+    bool CardTaken = false;  // set by the caller before showing
+
+    QLabel *PanelTop = nullptr;
+    QLabel *PanelChangeTender = nullptr;
+    QLabel *PanelChange = nullptr;
+    QAbstractButton *SpeedButtonOK = nullptr;
+    QAbstractButton *SpeedButtonCancel = nullptr;
+
+public slots:
+    // Escape and closing the window: as Cancel.
+    void reject() override { SpeedButtonCancelClick(); }
+
+private:
+    TDMHWS &m_hws;
+};

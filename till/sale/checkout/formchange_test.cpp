@@ -1,0 +1,91 @@
+#include "till/sale/checkout/formchange.h"
+
+#include "platform/messages/messages.h"
+#include "till/foundation/dmhws.h"
+#include "till/sale/checkout/qstringprinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+struct Outcome
+{
+    bool confirmed;
+    bool stillOpen;
+    QStringList messages;
+};
+
+// Shows the change dialog with a script acting on it as the cashier would.
+Outcome run(bool cardTaken, const std::function<void(TFormChange &)> &script)
+{
+    TDMHWS hws;
+    ScriptedMessages messages;
+    bool stillOpen = false;
+    messages.handleNextDialog([&](QDialog &dialog) {
+        script(static_cast<TFormChange &>(dialog));
+        stillOpen = dialog.isVisible();
+        return dialog.result();
+    });
+    TFormChange form(hws);
+    form.PanelChangeTender->setText("CASH");
+    form.PanelChange->setText("10.00");
+    form.CardTaken = cardTaken;
+    const bool confirmed = form.Execute();
+    return {confirmed, stillOpen, messages.texts()};
+}
+
+TEST(FormChange, ShowsTheChangeAndItsTender)
+{
+    TDMHWS hws;
+    TFormChange form(hws);
+    EXPECT_EQ(form.windowTitle(), "Change");
+    EXPECT_EQ(form.PanelTop->text(), "Change");
+    EXPECT_EQ(form.PanelChange->text(), "0.00");
+    EXPECT_EQ(form.PanelChangeTender->text(), "CASH");
+    EXPECT_EQ(form.Confirmed, 0);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(form.SpeedButtonOK->focusPolicy(), Qt::NoFocus);
+}
+
+TEST(FormChange, OkConfirmsCancelReturnsUnlessACardPaymentHoldsTheSale)
+{
+    const QString refusal = "Card payment has been taken, cannot cancel transaction";
+    struct Case
+    {
+        const char *name;
+        bool cardTaken;
+        std::function<void(TFormChange &)> script;
+        bool confirmed;
+        bool stillOpen;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"OK", false, [](TFormChange &f) { f.SpeedButtonOK->click(); }, true, false, {}},
+        {"OK after a card", true, [](TFormChange &f) { f.SpeedButtonOK->click(); }, true, false, {}},
+        {"Cancel", false, [](TFormChange &f) { f.SpeedButtonCancel->click(); }, false, false, {}},
+        {"Escape", false, [](TFormChange &f) { QTest::keyClick(&f, Qt::Key_Escape); }, false, false, {}},
+        {"Cancel after a card", true, [](TFormChange &f) { f.SpeedButtonCancel->click(); }, false, true, {refusal}},
+        {"Escape after a card", true, [](TFormChange &f) { QTest::keyClick(&f, Qt::Key_Escape); }, false, true,
+         {refusal}},
+        {"Close after a card", true, [](TFormChange &f) { f.close(); }, false, true, {refusal}},
+        {"Cancel refused then OK", true,
+         [](TFormChange &f) {
+             f.SpeedButtonCancel->click();
+             f.SpeedButtonOK->click();
+         },
+         true, false, {refusal}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = run(c.cardTaken, c.script);
+        EXPECT_EQ(outcome.confirmed, c.confirmed);
+        EXPECT_EQ(outcome.stillOpen, c.stillOpen);
+        EXPECT_EQ(outcome.messages, c.messages);
+    }
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+#include "till/sale/checkout/salereceipt.h"
+
+#include "till/sale/checkout/qstringprinter.h"
+#include "till/sale/salegrid.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A sale-grid row as the sale screen holds it.
+struct Line
+{
+    QString description{};
+    QString quantity = QStringLiteral("1");
+    QString total{};
+    QString plu{};
+    QString vatRate = QStringLiteral("20");
+    QString retail{};
+    QString discount = QStringLiteral("0.000");
+    QString priceShift{};
+    QString returnReason{};
+};
+
+QStringList gridRow(const Line &line)
+{
+    QStringList cells(SaleGrid::ColumnCount);
+    cells[SaleGrid::Picture] = QStringLiteral(" ");
+    cells[SaleGrid::Description] = line.description;
+    cells[SaleGrid::Quantity] = line.quantity;
+    cells[SaleGrid::LineTotal] = line.total;
+    cells[SaleGrid::Plu] = line.plu;
+    cells[SaleGrid::VatRate] = line.vatRate;
+    cells[SaleGrid::PriceEach] = line.total;
+    cells[SaleGrid::Retail] = line.retail.isEmpty() ? line.total : line.retail;
+    cells[SaleGrid::Discount] = line.discount;
+    cells[SaleGrid::PriceShift] = line.priceShift;
+    cells[SaleGrid::ReturnReason] = line.returnReason;
+    return cells;
+}
+
+FinishedSale shirtSale()
+{
+    FinishedSale sale;
+    sale.lines = {gridRow({.description = "Shirt", .total = "20.00", .plu = "0000012301"})};
+    sale.subTotalText = "20.00";
+    sale.euroText = "23.00";
+    sale.itemsText = "1";
+    sale.discountText = "0.00";
+    sale.tenders = {{"CASH", Money::fromText("20")}, {"CHEQUE", Money()}, {"CREDIT NOTE", Money()},
+                    {"GIFT VOUCHER", Money()}, {"VISA", Money()}};
+    sale.changeType = "CASH";
+    sale.change = Money();
+    sale.transactionNo = "030200000041";
+    return sale;
+}
+
+// One body line of the file: text, quantity and amount in columns of 38, 9 and 9.
+QString body(const QString &text, const QString &quantity = QString(), const QString &amount = QString())
+{
+    return text.leftJustified(38, u' ', true) + u' ' + quantity.leftJustified(9, u' ', true) + u' '
+        + amount.leftJustified(9, u' ', true);
+}
+
+QStringList bodyLines(const SaleReceipt &receipt)
+{
+    QStringList lines;
+    for (const ReceiptRow &row : receipt.Rows())
+        lines << SaleReceipt::BodyLine(row);
+    return lines;
+}
+
+TEST(SaleReceipt, FileOfAOneLineCashSale)
+{
+    const FinishedSale sale = shirtSale();
+    SaleReceipt receipt(sale);
+    receipt.BuildReceipt();
+
+    ReceiptFrame frame;
+    frame.headerLines = {"THANK YOU FOR SHOPPING", "AT QUORLAN"};
+    const QString dashes(56, u'-');
+    frame.titleLines = {dashes, "01/02/2026 10:00:00 B3 T2 ", dashes};
+    frame.servedBy = "Anna";
+    frame.footerLines = {"EXCHANGES WITHIN 28 DAYS"};
+
+    const QStringList expected = {
+        "THANK YOU FOR SHOPPING",
+        "AT QUORLAN",
+        dashes,
+        "01/02/2026 10:00:00 B3 T2 ",
+        dashes,
+        "                    Sales Receipt",
+        dashes,
+        "DESCRIPTION:                           QTY:      PRICE: ",
+        dashes,
+        "Shirt                                  1         20.00    ",
+        QString(58, u' '),
+        QString(58, u' '),
+        "SUBTOTAL:                                        20.00    ",
+        "EURO:                                            23.00    ",
+        "ITEMS:                                           1        ",
+        "CHANGE: CASH                                     0.00     ",
+        QString(58, u' '),
+        "TENDERED:                                                 ",
+        "CASH                                             20.00    ",
+        dashes,
+        "YOU WERE SERVED BY: Anna",
+        dashes,
+        "EXCHANGES WITHIN 28 DAYS",
+        "030200000041",
+    };
+    const QStringList lines = receipt.FileLines(frame);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(lines[i], expected[i]) << "line " << i;
+    EXPECT_EQ(expected[7].size(), 56);
+    EXPECT_EQ(expected[7].indexOf("QTY:"), 39);
+    EXPECT_EQ(expected[7].indexOf("PRICE:"), 49);
+}
+
+TEST(SaleReceipt, LongDescriptionsAreCutAndEveryBodyLineIs58Wide)
+{
+    FinishedSale sale = shirtSale();
+    sale.lines = {gridRow({.description = QString(45, u'D'), .quantity = "12345678901", .total = "1234567.89"})};
+    SaleReceipt receipt(sale);
+    receipt.BuildReceipt();
+    EXPECT_EQ(bodyLines(receipt).first(), QString(38, u'D') + u' ' + "123456789" + u' ' + "1234567.8");
+    for (const QString &line : bodyLines(receipt))
+        EXPECT_EQ(line.size(), 58) << line.toStdString();
+}
+
+TEST(SaleReceipt, RefundWithPriceShiftReturnAndDiscount)
+{
+    FinishedSale sale;
+    sale.lines = {
+        gridRow({.description = "Jeans", .total = "-30.00", .plu = "0000045601", .returnReason = "FAULTY"}),
+        gridRow({.description = "Scarf", .total = "15.00", .plu = "0000078901", .retail = "20.00",
+                 .discount = "5", .priceShift = "DAMAGED"}),
+    };
+    sale.subTotalText = "-15.00";
+    sale.euroText = "0.00";
+    sale.itemsText = "2";
+    sale.discountText = "5.00";
+    sale.tenders = {{"CASH", Money::fromText("-20")}, {"CHEQUE", Money()}};
+    sale.changeType = "CASH";
+    sale.change = Money::fromText("5");
+    sale.transactionNo = "030200000043";
+
+    SaleReceipt receipt(sale);
+    receipt.BuildReceipt();
+    const QStringList expected = {
+        body("Jeans", "1", "-30.00"),
+        body("Return:FAULTY"),
+        body("Scarf", "1", "15.00"),
+        body("Each Sold @ 20.00 Discount 5.00"),
+        body("P/Shift:DAMAGED"),
+        body(""),
+        body(""),
+        body("SUBTOTAL:", "", "-15.00"),
+        body("EURO: ", "", "0.00"),
+        body("ITEMS: ", "", "2"),
+        body("DISCOUNTS: ", "", "5.00"),
+        body("CHANGE: CASH", "", "-5.00"),
+        body(""),
+        body("TENDERED:"),
+        body("CASH", "", "-20.00"),
+    };
+    EXPECT_EQ(bodyLines(receipt), expected);
+}
+
+TEST(SaleReceipt, GiftReceiptHidesEveryAmountButTheItemCount)
+{
+    FinishedSale sale = shirtSale();
+    sale.lines << gridRow({.description = "Scarf", .total = "15.00", .plu = "0000078901", .retail = "20.00",
+                           .discount = "5", .priceShift = "DAMAGED"});
+    sale.discountText = "5.00";
+    sale.itemsText = "2";
+    sale.tenders[4].amount = Money::fromText("15");
+
+    SaleReceipt receipt(sale);
+    receipt.BuildGiftReceipt();
+    const QStringList expected = {
+        body("Shirt", "1", "xxxx.xx"),
+        body("Scarf", "1", "xxxx.xx"),
+        body("Each Sold @ xxxx.xx Discount xxxx.xx"),
+        body("P/Shift:DAMAGED"),
+        body(""),
+        body(""),
+        body("SUBTOTAL:", "", "xxxx.xx"),
+        body("EURO: ", "", "xxxx.xx"),
+        body("ITEMS: ", "", "2"),
+        body("DISCOUNTS: ", "", "xxxx.xx"),
+        body("CHANGE: CASH", "", "xxxx.xx"),
+        body(""),
+        body("TENDERED:"),
+        body("CASH", "", "xxxx.xx"),
+        body("VISA", "", "xxxx.xx"),
+    };
+    EXPECT_EQ(bodyLines(receipt), expected);
+
+    // Built again as a normal receipt, the amounts are back.
+    receipt.BuildReceipt();
+    EXPECT_EQ(bodyLines(receipt).first(), body("Shirt", "1", "20.00"));
+}
+
+TEST(SaleReceipt, VatReceiptAddsTheVatOfEachProductLine)
+{
+    FinishedSale sale = shirtSale();
+    sale.lines = {
+        gridRow({.description = "Shirt", .total = "12.00", .plu = "0000012301", .vatRate = "20"}),
+        gridRow({.description = "KNITWEAR", .total = "5.00", .plu = "", .vatRate = "20"}),
+        gridRow({.description = "Hat", .quantity = "2", .total = "23.50", .plu = "0000099901", .vatRate = "17.5"}),
+    };
+    sale.subTotalText = "40.50";
+    sale.itemsText = "4";
+    sale.tenders[0].amount = Money::fromText("40.50");
+
+    SaleReceipt receipt(sale);
+    receipt.BuildVATReceipt();
+    const QStringList lines = bodyLines(receipt);
+    const QStringList vatPart = lines.mid(lines.indexOf(body("CASH", "", "40.50")) + 1);
+    EXPECT_EQ(vatPart, QStringList({body(""), body("VAT:20"), body("Shirt", "1", "2.00"), body("VAT:17.5"),
+                                    body("Hat", "2", "3.50")}));
+    ASSERT_EQ(receipt.VATItems().size(), 2);
+    EXPECT_EQ(receipt.VATItems()[0].PLU, "0000012301");
+    EXPECT_EQ(receipt.VATItems()[0].VATAmount, "2");
+    EXPECT_EQ(receipt.VATItems()[1].Quantity, "2");
+
+    // Above the VAT lines it is the normal receipt.
+    SaleReceipt normal(sale);
+    normal.BuildReceipt();
+    EXPECT_EQ(lines.mid(0, normal.Rows().size()), bodyLines(normal));
+}
+
+TEST(SaleReceipt, PadRightNeverCuts)
+{
+    EXPECT_EQ(SaleReceipt::PadRight("ab", 4), "ab  ");
+    EXPECT_EQ(SaleReceipt::PadRight("abcdef", 4), "abcdef");
+}
+
+} // namespace

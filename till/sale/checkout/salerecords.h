@@ -1,0 +1,40 @@
+#pragma once
+
+#include "till/sale/checkout/finishedsale.h"
+
+#include <QDateTime>
+#include <QString>
+
+class DbTable;
+class TDMDB;
+
+// Writes a finished sale into the till's local database: every sale line into TRANSACTIONS and
+// TRANSACTIONSZREAD, then the change row and every tender used into TENDERS and TENDERSZREAD,
+// all under one transaction number. The line table and the tender table of the data module
+// do the writing, so every row reaches the till log through the after-post records.
+//
+// The whole sale is one database transaction: when anything fails nothing of the sale stays,
+// and the same sale can be saved again. The after-post records are written once the sale is
+// committed, so the log never shows a row that was rolled back.
+class SaleRecords
+{
+public:
+    explicit SaleRecords(TDMDB &db);
+
+    // Saves the sale; sets its transaction number and the credit notes and gift vouchers to
+    // issue. False with the error (logged) when nothing was saved.
+    bool Save(FinishedSale &sale, QString &error);
+
+    // Branch as two digits, till as two digits, then the number of lines already in the till's
+    // TRANSACTIONS plus one as eight digits: 12 characters. A larger branch, till or count is
+    // written with all its digits, never cut.
+    static QString TransactionNumber(int branch, int till, qint64 lineCount);
+
+private:
+    void writeSale(FinishedSale &sale, const QDateTime &now);
+    void saveTransactionLine(const QString &table, const FinishedSale &sale, int line, const QDateTime &now);
+    void saveTender(const QString &type, const Money &amount, const QString &name, const FinishedSale &sale,
+                    const QDateTime &now);
+
+    TDMDB &m_db;
+};

@@ -1,0 +1,339 @@
+#include "till/sale/checkout/tendering.h"
+
+#include "till/sale/checkout/checkouttext.h"
+
+#include <exception>
+
+namespace {
+
+const QString Caption = QStringLiteral("Message");
+
+} // namespace
+
+const QString Tendering::ChangeCash = QStringLiteral("CASH");
+const QString Tendering::ChangeCreditNote = QStringLiteral("CREDITNOTE");
+const QString Tendering::ChangeGiftVoucher = QStringLiteral("GIFTVOUCHER");
+
+Tendering::Tendering(TenderingSite &site, Money &outstanding)
+    : m_site(site)
+    , m_outstanding(outstanding)
+{
+}
+
+void Tendering::showMessage(const QString &text)
+{
+    m_site.ShowMsg(text, Caption);
+}
+
+void Tendering::ShowTenders(bool flag)
+{
+    m_tendersShown = flag;
+    m_site.ShowTenders(flag);
+    // The sales sync keeps off the sale tables while a sale is being tendered.
+    m_site.SetSyncFlag(!flag);
+}
+
+void Tendering::SetOutstanding(const Money &amount)
+{
+    m_outstanding = amount;
+    m_site.TendersChanged();
+}
+
+Money Tendering::TextToAmount(const QString &text, bool absolute)
+{
+    const Money amount = CheckoutText::money(text);
+    return absolute ? amount.abs() : amount;
+}
+
+Money Tendering::GetEntryAmount(bool absolute)
+{
+    return TextToAmount(m_site.EntryText(), absolute);
+}
+
+bool Tendering::IsRefund()
+{
+    const std::optional<Money> total = Money::parse(m_site.SaleTotalText());
+    return total && total->isNegative();
+}
+
+bool Tendering::entryEmpty()
+{
+    return m_site.EntryText().trimmed().isEmpty();
+}
+
+void Tendering::InitTenderGrid()
+{
+    const bool terminalActive = m_site.CardTerminalActive();
+    m_grid.Init(m_site.CardTypeNames(terminalActive), terminalActive);
+    m_site.CalcTotals();
+    m_site.SetEntry(CheckoutText::plain(m_outstanding), true);
+    PaperMoney.Clear();
+    ShowTenders(false);
+    CardPaymentTaken = false;
+    SelectedTenderRow = -1;
+    m_site.TendersChanged();
+}
+
+void Tendering::AddToTenderRow(const QString &label, const Money &amount)
+{
+    const int row = m_grid.AddToRow(label, amount);
+    if (row >= 0)
+        SelectedTenderRow = row;
+    ShowTenders(true);
+    m_site.TendersChanged();
+    m_site.DisplayValues(QStringLiteral("tenders"), QString(), m_site.SaleTotalText());
+}
+
+void Tendering::RecomputeOutstanding()
+{
+    SetOutstanding(CheckoutText::money(m_site.SaleTotalText()) - m_grid.Sum());
+}
+
+bool Tendering::ClearTenderRow(int row)
+{
+    if (row < 0 || row > m_grid.lastRow())
+        return false;
+    // A card-terminal payment cannot be taken back at the till.
+    if (CardPaymentTaken && row > TenderGrid::GiftVoucherRow)
+        return false;
+    m_grid.ClearAmount(row);
+    if (row == TenderGrid::CreditNoteRow) {
+        PaperMoney.CreditNotesToRedeem.clear();
+        PaperMoney.CreditNotesToIssue.clear();
+    } else if (row == TenderGrid::GiftVoucherRow) {
+        PaperMoney.GiftVouchersToRedeem.clear();
+        PaperMoney.GiftVouchersToIssue.clear();
+    }
+    m_site.TendersChanged();
+    return true;
+}
+
+bool Tendering::VoidSelectedTender()
+{
+    if (!ClearTenderRow(SelectedTenderRow))
+        return false;
+    SelectedTenderRow = -1;
+    RecomputeOutstanding();
+    return true;
+}
+
+void Tendering::ApplyTender(const QString &label, const QString &changeType, bool alreadyAdded)
+{
+    // A minus sign typed by the cashier is ignored: the sale's sign decides.
+    Money entry = GetEntryAmount(true);
+    Money outstanding = m_outstanding;
+    if (!outstanding.isNegative()) {
+        if (!alreadyAdded)
+            AddToTenderRow(label, entry);
+        outstanding -= entry;
+        SetOutstanding(outstanding);
+        if (outstanding <= Money())
+            FinaliseSale(changeType);
+        else
+            m_site.SetEntry(CheckoutText::amount(outstanding), true);
+    } else {
+        entry = -entry;  // a refund pays out
+        if (!alreadyAdded)
+            AddToTenderRow(label, entry);
+        outstanding -= entry;
+        SetOutstanding(outstanding);
+        if (outstanding >= Money())
+            FinaliseSale(changeType);
+        else
+            m_site.SetEntry(CheckoutText::amount(-outstanding), true);
+    }
+}
+
+FinishedSale Tendering::finishedSale(const QString &changeType, const Money &outstanding)
+{
+    FinishedSale sale;
+    m_site.FillSale(sale);
+    sale.tenders = m_grid.rows();
+    sale.changeType = changeType;
+    sale.change = outstanding;
+    return sale;
+}
+
+bool Tendering::FinaliseSale(const QString &changeType)
+{
+    for (;;) {
+        const Money outstanding = m_outstanding;
+        const QString changeText = CheckoutText::amount(-outstanding);
+        // Only a card-terminal payment as the last tender holds the sale.
+        const bool cardTaken = CardPaymentTaken && SelectedTenderRow > TenderGrid::GiftVoucherRow;
+        bool confirmed = false;
+        bool failed = false;
+        try {
+            m_site.DisplayValues(QStringLiteral("change"), changeType, changeText);
+            confirmed = m_site.AskChange(changeType, changeText, cardTaken);
+        } catch (const std::exception &exception) {
+            m_site.LogException(QString::fromUtf8(exception.what()));
+            failed = true;
+        }
+
+        if (confirmed) {
+            FinishedSale sale = finishedSale(changeType, outstanding);
+            QString error;
+            if (m_site.SaveSale(sale, error)) {
+                completeSale(sale);
+                m_site.SetEntry(QString(), false);
+                return true;
+            }
+            // Nothing was written: the sale stays as it is and the change dialog comes back, so
+            // that OK tries again and Cancel returns to the tenders.
+            showMessage(error + QStringLiteral(" - The sale has not been saved, please try again."));
+            continue;
+        }
+
+        m_site.SetEntry(QString(), false);
+        // Cancel takes the last tender back; while that is refused (a card-terminal payment)
+        // the change dialog comes back. A dialog that failed to show is not asked again at once.
+        if (VoidSelectedTender() || failed)
+            return false;
+    }
+}
+
+template<typename Step>
+void Tendering::afterSave(const QString &what, Step step)
+{
+    // The sale is saved: a failure from here on is reported, and the sale stays done.
+    try {
+        step();
+    } catch (const std::exception &exception) {
+        const QString text = what + QStringLiteral(": ") + QString::fromUtf8(exception.what());
+        m_site.LogException(text);
+        showMessage(text);
+    }
+}
+
+void Tendering::completeSale(FinishedSale &sale)
+{
+    TransactionNo = sale.transactionNo;
+    PaperMoney.CreditNotesToIssue.append(sale.creditNotesToIssue);
+    PaperMoney.GiftVouchersToIssue.append(sale.giftVouchersToIssue);
+    afterSave(QStringLiteral("Paper money"), [&] { m_site.SyncPaperMoney(sale, PaperMoney); });
+    afterSave(QStringLiteral("Receipt"), [&] { m_site.PrintReceipt(sale); });
+    afterSave(QStringLiteral("New sale"), [&] { m_site.NewSale(); });
+}
+
+std::optional<QString> Tendering::ChooseCardType()
+{
+    try {
+        return m_site.ChooseCardType();
+    } catch (const std::exception &exception) {
+        m_site.LogException(QString::fromUtf8(exception.what()));
+        return std::nullopt;
+    }
+}
+
+void Tendering::fastCash(const QString &amount)
+{
+    m_site.SetEntry(amount, false);
+    ButtonTendCashClick();
+}
+
+void Tendering::ButtonTendCashClick()
+{
+    if (!m_site.CheckSecurity(QStringLiteral("Cash")))
+        return;
+    if (m_site.IsSaleEmpty()) {
+        showMessage(QStringLiteral("Please enter an item first."));
+        return;
+    }
+    if (entryEmpty()) {
+        showMessage(QStringLiteral("Please enter a cash amount."));
+        return;
+    }
+    // Cash has no refund limit: paying out more than the refund leaves change to take back.
+    ApplyTender(TenderGrid::Cash, ChangeCash, false);
+}
+
+void Tendering::ButtonTendCheqClick()
+{
+    if (!m_site.CheckSecurity(QStringLiteral("Cheque")))
+        return;
+    if (m_site.IsSaleEmpty()) {
+        showMessage(QStringLiteral("Please enter an item."));
+        return;
+    }
+    if (entryEmpty())
+        m_site.SetEntry(CheckoutText::plain(m_outstanding.abs()), false);
+    if (IsRefund() && GetEntryAmount(true) > m_outstanding.abs()) {
+        showMessage(QStringLiteral("Cheque amount cannot be greater than refund amount."));
+        // The empty entry tenders nothing; the entry then shows what is still to pay out.
+        m_site.SetEntry(QString(), false);
+    }
+    ApplyTender(TenderGrid::Cheque, ChangeCash, false);
+}
+
+void Tendering::ButtonTendCardClick()
+{
+    if (!m_site.CheckSecurity(QStringLiteral("Credit Card")))
+        return;
+    if (m_site.IsSaleEmpty()) {
+        showMessage(QStringLiteral("Please enter an item."));
+        return;
+    }
+    if (entryEmpty())
+        m_site.SetEntry(CheckoutText::plain(m_outstanding.abs()), false);
+
+    Money entry = GetEntryAmount(true);
+    const Money outstanding = m_outstanding;
+    Money cashBack;
+    const bool refund = IsRefund();
+    if (refund) {
+        entry = -entry;
+        if (entry < outstanding) {
+            showMessage(QStringLiteral("Card amount cannot be greater than refund amount."));
+            m_site.SetEntry(QString(), false);
+            return;
+        }
+    }
+
+    const bool terminalActive = m_site.CardTerminalActive();
+    if (terminalActive && !refund && entry > outstanding) {
+        if (!m_site.CardTerminalHasCashBack()) {
+            showMessage(QStringLiteral("Card amount cannot be greater than outstanding amount."));
+            m_site.SetEntry(QString(), false);
+            return;
+        }
+        cashBack = entry - outstanding;
+    }
+
+    QString label;
+    if (!terminalActive) {
+        // Without a terminal the cashier names the card; more than the outstanding amount is
+        // given back as cash change.
+        const std::optional<QString> name = ChooseCardType();
+        if (!name)
+            return;
+        label = *name;
+    } else {
+        Money amount = GetEntryAmount(true);
+        if (refund)
+            amount = -amount;
+        if (!m_site.CardTerminalPayment(amount, cashBack))
+            return;
+        CardPaymentTaken = true;
+        m_grid.AppendRow(m_site.CardTerminalTenderName(), amount);
+        AddToTenderRow(TenderGrid::TerminalCardLabel, Money());
+        label = TenderGrid::TerminalCardLabel;
+    }
+    // With the terminal the whole amount, cash back included, comes off the outstanding
+    // amount, so the cash back comes out as cash change.
+    ApplyTender(label, ChangeCash, CardPaymentTaken);
+}
+
+void Tendering::ButtonVoidTendClick()
+{
+    m_site.ParkCursor();
+    if (CardPaymentTaken) {
+        m_site.ShowMsg(QStringLiteral("Card payment has been taken.\n\nYou must finialise the transaction"),
+                       QStringLiteral("Warning"));
+        return;
+    }
+    if (m_site.ShowConfirm(QStringLiteral("Are you sure you want to clear all tenders?"))) {
+        InitTenderGrid();
+        m_site.SetEntry(QString(), false);
+    }
+}

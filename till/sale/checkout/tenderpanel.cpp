@@ -1,0 +1,143 @@
+#include "till/sale/checkout/tenderpanel.h"
+
+#include "till/foundation/touchlook.h"
+#include "till/sale/checkout/tendergrid.h"
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QAbstractButton *tenderKey(QWidget *parent, const QString &name, const QString &caption)
+{
+    QAbstractButton *key = TouchLook::key(parent, name, caption);
+    key->setFont(TouchLook::verdana(caption.size() > 2 ? 13 : 35, true));
+    return key;
+}
+
+QTableWidgetItem *cellItem(const QString &text, Qt::Alignment alignment)
+{
+    auto *item = new QTableWidgetItem(text);
+    // White cells, black text on one line, vertically centred.
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    item->setBackground(Qt::white);
+    item->setForeground(Qt::black);
+    item->setFlags(Qt::ItemIsEnabled);
+    return item;
+}
+
+} // namespace
+
+TenderPanel::TenderPanel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void TenderPanel::BuildPanel(QFrame *panelTenders)
+{
+    PanelTenders = panelTenders;
+    auto *layout = new QVBoxLayout(PanelTenders);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    StringGridTenders = new QTableWidget(0, 2, PanelTenders);
+    StringGridTenders->setObjectName(QStringLiteral("StringGridTenders"));
+    StringGridTenders->horizontalHeader()->hide();
+    StringGridTenders->verticalHeader()->hide();
+    StringGridTenders->verticalHeader()->setDefaultSectionSize(48);
+    StringGridTenders->setFont(TouchLook::verdana(24, true));
+    StringGridTenders->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGridTenders->setSelectionMode(QAbstractItemView::NoSelection);
+    StringGridTenders->setFocusPolicy(Qt::NoFocus);
+    StringGridTenders->setShowGrid(true);
+    layout->addWidget(StringGridTenders, 1);
+
+    auto *bottom = new QHBoxLayout;
+    ButtonTendUp = tenderKey(PanelTenders, QStringLiteral("ButtonTendUp"), QStringLiteral("Up"));
+    ButtonTendDown = tenderKey(PanelTenders, QStringLiteral("ButtonTendDown"), QStringLiteral("Down"));
+    ButtonVoidTend = tenderKey(PanelTenders, QStringLiteral("ButtonVoidTend"), QStringLiteral("Void\nTenders"));
+    auto *outstandingLabel = new QLabel(QStringLiteral("To Pay"), PanelTenders);
+    outstandingLabel->setFont(TouchLook::verdana(24, true));
+    PanelTendSubTotal = new QLabel(QStringLiteral("0.00"), PanelTenders);
+    PanelTendSubTotal->setObjectName(QStringLiteral("PanelTendSubTotal"));
+    PanelTendSubTotal->setFont(TouchLook::verdana(40, true));
+    PanelTendSubTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bottom->addWidget(ButtonTendUp);
+    bottom->addWidget(ButtonTendDown);
+    bottom->addWidget(ButtonVoidTend);
+    bottom->addStretch();
+    bottom->addWidget(outstandingLabel);
+    bottom->addWidget(PanelTendSubTotal);
+    layout->addLayout(bottom);
+    ButtonVoidTend->hide();
+
+    connect(ButtonTendUp, &QAbstractButton::clicked, this, &TenderPanel::ButtonTendUpClick);
+    connect(ButtonTendDown, &QAbstractButton::clicked, this, &TenderPanel::ButtonTendDownClick);
+}
+
+void TenderPanel::BuildKeys(QWidget *parent, QBoxLayout *keyPanel)
+{
+    ButtonTendCash = tenderKey(parent, QStringLiteral("ButtonTendCash"), QStringLiteral("Cash"));
+    ButtonTendCheq = tenderKey(parent, QStringLiteral("ButtonTendCheq"), QStringLiteral("Cheque"));
+    ButtonTendCard = tenderKey(parent, QStringLiteral("ButtonTendCard"), QStringLiteral("Card"));
+    ButtonFCash50 = tenderKey(parent, QStringLiteral("ButtonFCash50"), QStringLiteral("50"));
+    ButtonFCash20 = tenderKey(parent, QStringLiteral("ButtonFCash20"), QStringLiteral("20"));
+    ButtonFCash10 = tenderKey(parent, QStringLiteral("ButtonFCash10"), QStringLiteral("10"));
+    ButtonFCash5 = tenderKey(parent, QStringLiteral("ButtonFCash5"), QStringLiteral("5"));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(6);
+    for (QAbstractButton *key : {ButtonTendCash, ButtonTendCheq, ButtonTendCard})
+        row->addWidget(key);
+    row->addSpacing(16);
+    for (QAbstractButton *key : {ButtonFCash50, ButtonFCash20, ButtonFCash10, ButtonFCash5})
+        row->addWidget(key);
+    row->addStretch();
+    keyPanel->addLayout(row);
+}
+
+void TenderPanel::Show(const TenderGrid &grid, const Money &outstanding)
+{
+    if (StringGridTenders) {
+        StringGridTenders->setRowCount(grid.rowCount());
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            StringGridTenders->setItem(row, 0, cellItem(grid.row(row).label, Qt::AlignLeft));
+            StringGridTenders->setItem(row, 1, cellItem(grid.amountText(row), Qt::AlignRight));
+        }
+    }
+    if (PanelTendSubTotal)
+        PanelTendSubTotal->setText(outstanding.toText());
+}
+
+void TenderPanel::ShowTenders(bool flag)
+{
+    if (!PanelTenders)
+        return;
+    TouchLook::fill(PanelTenders, Qt::white);
+    PanelTenders->setVisible(flag);
+    ButtonVoidTend->setVisible(flag);
+    StringGridTenders->setColumnWidth(0, LabelWidth);
+    StringGridTenders->setColumnWidth(1, AmountWidth);
+}
+
+void TenderPanel::moveCurrentRow(int rows)
+{
+    if (!StringGridTenders || StringGridTenders->rowCount() == 0)
+        return;
+    const int row = qBound(0, StringGridTenders->currentRow() + rows, StringGridTenders->rowCount() - 1);
+    StringGridTenders->setCurrentCell(row, 0);
+    StringGridTenders->scrollToItem(StringGridTenders->item(row, 0));
+}
+
+void TenderPanel::ButtonTendUpClick()
+{
+    moveCurrentRow(-PageRows);
+}
+
+void TenderPanel::ButtonTendDownClick()
+{
+    moveCurrentRow(PageRows);
+}

@@ -1,0 +1,169 @@
+#include "till/sale/checkout/tillcheckout.h"
+
+#include "till/foundation/dmdb.h"
+#include "till/foundation/dmhws.h"
+#include "till/foundation/peripherals/phcustdisplay.h"
+#include "till/sale/checkout/cardtypes.h"
+#include "till/sale/checkout/formchange.h"
+#include "till/sale/checkout/salerecords.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+
+TillCheckout::TillCheckout(TDMHWS &hws, TDMDB &db, Screen screen, Money &outstanding, QObject *parent)
+    : QObject(parent)
+    , m_hws(hws)
+    , m_db(db)
+    , m_screen(std::move(screen))
+    , m_tendering(*this, outstanding)
+    , m_receipts(hws, db, m_text)
+{
+    m_receipts.dialogParent = m_screen.window;
+    m_receipts.setScreenEnabled = [this](bool enabled) {
+        if (m_screen.setEnabled)
+            m_screen.setEnabled(enabled);
+    };
+}
+
+void TillCheckout::BuildTenderPanel(QFrame *panelTenders)
+{
+    m_panel.BuildPanel(panelTenders);
+    connect(m_panel.ButtonVoidTend, &QAbstractButton::clicked, this, [this] { m_tendering.ButtonVoidTendClick(); });
+}
+
+void TillCheckout::BuildTenderKeys(QWidget *parent, QBoxLayout *keyPanel)
+{
+    m_panel.BuildKeys(parent, keyPanel);
+    const auto key = [this](QAbstractButton *button, void (Tendering::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { (m_tendering.*handler)(); });
+    };
+    key(m_panel.ButtonFCash50, &Tendering::ButtonFCash50Click);
+    key(m_panel.ButtonFCash20, &Tendering::ButtonFCash20Click);
+    key(m_panel.ButtonFCash10, &Tendering::ButtonFCash10Click);
+    key(m_panel.ButtonFCash5, &Tendering::ButtonFCash5Click);
+    key(m_panel.ButtonTendCash, &Tendering::ButtonTendCashClick);
+    key(m_panel.ButtonTendCheq, &Tendering::ButtonTendCheqClick);
+    key(m_panel.ButtonTendCard, &Tendering::ButtonTendCardClick);
+}
+
+bool TillCheckout::IsSaleEmpty()
+{
+    return m_screen.isSaleEmpty();
+}
+
+QString TillCheckout::SaleTotalText()
+{
+    return m_screen.saleTotalText();
+}
+
+void TillCheckout::CalcTotals()
+{
+    m_screen.calcTotals();
+}
+
+void TillCheckout::FillSale(FinishedSale &sale)
+{
+    m_screen.fillSale(sale);
+}
+
+void TillCheckout::NewSale()
+{
+    m_screen.newSale();
+}
+
+QString TillCheckout::EntryText()
+{
+    return m_entry ? m_entry->text() : QString();
+}
+
+void TillCheckout::SetEntry(const QString &text, bool selected)
+{
+    if (!m_entry)
+        return;
+    m_entry->setText(text);
+    if (selected)
+        m_entry->selectAll();
+    m_entry->setFocus();
+}
+
+void TillCheckout::ShowTenders(bool shown)
+{
+    m_panel.ShowTenders(shown);
+    if (m_screen.showTenders)
+        m_screen.showTenders(shown);
+}
+
+void TillCheckout::TendersChanged()
+{
+    m_panel.Show(m_tendering.Grid(), m_tendering.Outstanding());
+}
+
+void TillCheckout::SetSyncFlag(bool idle)
+{
+    if (m_screen.setSyncFlag)
+        m_screen.setSyncFlag(idle);
+}
+
+bool TillCheckout::CheckSecurity(const QString &right)
+{
+    return m_db.CheckSecurity(right, true);
+}
+
+void TillCheckout::ShowMsg(const QString &text, const QString &caption)
+{
+    m_hws.ShowMsg(text, caption);
+}
+
+bool TillCheckout::ShowConfirm(const QString &text)
+{
+    return m_hws.ShowConfirm(text);
+}
+
+void TillCheckout::ParkCursor()
+{
+    m_hws.ParkCursor();
+}
+
+void TillCheckout::LogException(const QString &text)
+{
+    m_hws.LogException(text);
+}
+
+void TillCheckout::DisplayValues(const QString &key, const QString &value1, const QString &value2)
+{
+    if (!m_hws.Display)
+        return;
+    m_hws.Display->SetValue1(value1);
+    m_hws.Display->SetValue2(value2);
+    m_hws.Display->ShowMessageValues(key);
+}
+
+QStringList TillCheckout::CardTypeNames(bool firstOnly)
+{
+    return CardTypes::Names(m_db, firstOnly);
+}
+
+std::optional<QString> TillCheckout::ChooseCardType()
+{
+    return CardTypes::Choose(m_db, m_screen.window);
+}
+
+bool TillCheckout::AskChange(const QString &changeType, const QString &changeText, bool cardTaken)
+{
+    TFormChange change(m_hws, m_screen.window);
+    change.PanelChangeTender->setText(changeType);
+    change.PanelChange->setText(changeText);
+    change.CardTaken = cardTaken;
+    return change.Execute();
+}
+
+bool TillCheckout::SaveSale(FinishedSale &sale, QString &error)
+{
+    return SaleRecords(m_db).Save(sale, error);
+}
+
+void TillCheckout::PrintReceipt(const FinishedSale &sale)
+{
+    m_receipts.PrintReceipt(sale);
+}

@@ -1,0 +1,474 @@
+#include "till/sale/checkout/tillcheckout.h"
+
+#include "platform/db/dbquery.h"
+#include "platform/db/dbsession.h"
+#include "platform/db/schemaloader.h"
+#include "platform/messages/messages.h"
+#include "till/foundation/dmdb.h"
+#include "till/foundation/dmhws.h"
+#include "till/foundation/formlogin.h"
+#include "till/foundation/formgetvalue.h"
+#include "till/foundation/formsimplelist.h"
+#include "till/foundation/peripherals/simulatedprinter.h"
+#include "till/foundation/peripherals/tillperipheraldevices.h"
+#include "till/sale/checkout/formchange.h"
+#include "till/sale/checkout/formreceipts.h"
+#include "till/sale/checkout/qstringprinter.h"
+#include "till/sale/formpos.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The printer's bytes, as the receipt printer sends them.
+const QByteArray sel("\x1B\x3D\x01\x1B\x3D\x01", 6);
+const QByteArray centre = sel + "\x1B\x61\x01";
+const QByteArray left = sel + QByteArray("\x1B\x61\x00", 3);
+const QByteArray smallFont = sel + "\x1B\x4D\x01";
+const QByteArray cut = sel + "\n" + QByteArray("\x1D\x56\x42\x00", 4);
+const QByteArray kick = QByteArray("\x1B\x70\x00\x0A\x14", 5);
+
+QByteArray printed(const QString &text)
+{
+    return sel + text.left(56).toUtf8() + sel + "\n";
+}
+
+QByteArray barcode(const QByteArray &text)
+{
+    return sel + "\x1D\x77\x02" + sel + "\x1D\x68\x5A" + sel + "\n" + "\x1D\x6B\x45" + char(text.size()) + text;
+}
+
+// A body line of the receipt file: text, quantity and amount in columns of 38, 9 and 9.
+QString body(const QString &text, const QString &quantity = QString(), const QString &amount = QString())
+{
+    return text.leftJustified(38, u' ', true) + u' ' + quantity.leftJustified(9, u' ', true) + u' '
+        + amount.leftJustified(9, u' ', true);
+}
+
+// The demo shop's till 2 of branch 1 with TOM signed on, in a temporary PROGRAMDATA; every
+// message and modal form goes to a script.
+class TillCheckoutTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(programData.isValid());
+        previousProgramData = qgetenv("PROGRAMDATA");
+        qputenv("PROGRAMDATA", programData.path().toLocal8Bit());
+        root = programData.path() + "/Quorlan/briskopos/";
+        ASSERT_TRUE(QDir().mkpath(root));
+
+        const QString database = root + "DATARETAIL";
+        DbSession::createEmbeddedDatabase(database);
+        DbSession session;
+        session.connect(DbConnectionSettings::embedded(database));
+        SchemaLoader(SchemaLoader::findSchemaFile()).createTables(session);
+        SchemaLoader(QStringLiteral(BRISKO_DEMO_FILE)).createTables(session);
+        session.disconnect();
+
+        savedOutside = PosOutside::current();
+        PosOutside::current().startProgram = [](const QString &, const QString &) { return true; };
+        PosOutside::current().endProgram = [] {};
+        PosOutside::current().instanceName =
+            QStringLiteral("Brisko POS checkout test %1").arg(QCoreApplication::applicationPid());
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        db.reset();
+        hws.reset();
+        PosOutside::current() = savedOutside;
+        qputenv("PROGRAMDATA", previousProgramData);
+    }
+
+    void writeSettings(const QByteArray &hardware = "HWEnabled=0\r\n")
+    {
+        QFile ini(root + "SetupPOS.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Till]\r\nTillBranchID=1\r\nTillPOSID=2\r\n[Hardware]\r\n" + hardware);
+    }
+
+    // Starts POS and signs TOM on with a float.
+    void signOn(std::unique_ptr<PeripheralDevices> devices = nullptr)
+    {
+        hws = std::make_unique<TDMHWS>();
+        if (devices)
+            hws->SetPeripheralDevices(std::move(devices));
+        db = std::make_unique<TDMDB>(*hws);
+        messages.handleNextDialog([](QDialog &dialog) {
+            auto &login = static_cast<TFormLogin &>(dialog);
+            login.EditUser->setText("TOM");
+            login.EditPass->setText("2222");
+            login.TryLogin();
+            return login.result();
+        });
+        messages.handleNextDialog([](QDialog &dialog) {
+            auto &keypad = static_cast<TFormGetValue &>(dialog);
+            keypad.EditValue->setText("50");
+            keypad.ButtonEnterClick();
+            return keypad.result();
+        });
+        form = std::make_unique<TFormPOS>();
+        ASSERT_TRUE(form->Start());
+        form->FormPaint();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(db->UserID, "2");
+        messages.clear();
+        dialogsBefore = int(messages.dialogsAsked().size());
+    }
+
+    void scan(const QString &code)
+    {
+        form->EditPLU->setText(code);
+        form->EnterPressed(Qt::Key_Return);
+    }
+
+    Tendering &tenders() { return form->Checkout->Tenders(); }
+
+    // The change dialog: checks what it shows, then OK (or Cancel).
+    void scriptChange(const QString &expectedTender, const QString &expectedChange, bool ok = true,
+                      const std::function<void()> &before = {})
+    {
+        messages.handleNextDialog([=](QDialog &dialog) {
+            auto &change = static_cast<TFormChange &>(dialog);
+            EXPECT_EQ(change.PanelChangeTender->text(), expectedTender);
+            EXPECT_EQ(change.PanelChange->text(), expectedChange);
+            if (before)
+                before();
+            (ok ? change.SpeedButtonOK : change.SpeedButtonCancel)->click();
+            return change.result();
+        });
+    }
+
+    // The receipts dialog: presses the keys named, then Close.
+    void scriptReceipts(const QStringList &keys = {}, const std::function<void()> &whileOpen = {})
+    {
+        messages.handleNextDialog([=](QDialog &dialog) {
+            auto &receipts = static_cast<TFormReceipts &>(dialog);
+            for (const QString &key : keys) {
+                if (key == "VAT")
+                    receipts.ButtonVAT->click();
+                else if (key == "Gift")
+                    receipts.ButtonGift->click();
+                else
+                    receipts.ButtonRePrint->click();
+            }
+            if (whileOpen)
+                whileOpen();
+            receipts.ButtonClose->click();
+            return receipts.result();
+        });
+    }
+
+    QStringList dialogsSinceSignOn() const { return messages.dialogsAsked().mid(dialogsBefore); }
+
+    QStringList column(const QString &sql, const QString &name)
+    {
+        DbQuery query(db->SessionLocal, sql);
+        query.exec();
+        QStringList values;
+        for (; !query.eof(); query.next())
+            values << query.text(name);
+        return values;
+    }
+
+    QStringList tenderRows(const QString &table = "TENDERS")
+    {
+        DbQuery query(db->SessionLocal, "SELECT * FROM " + table + " ORDER BY ID");
+        query.exec();
+        QStringList rows;
+        for (; !query.eof(); query.next())
+            rows << query.text("TYPE") + " " + query.money("AMOUNT").toText() + " " + query.text("transaction") + " "
+                    + query.text("NAME") + " " + query.money("TOTAL_AMOUNT").toText();
+        return rows;
+    }
+
+    QStringList receiptFile(const QString &number)
+    {
+        QFile file(root + "receipts/transaction/" + number + ".TXT");
+        if (!file.open(QIODevice::ReadOnly))
+            return {"<missing>"};
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.endsWith("\r\n"));
+        QStringList lines = text.split("\r\n");
+        lines.removeLast();
+        return lines;
+    }
+
+    QTemporaryDir programData;
+    QByteArray previousProgramData;
+    QString root;
+    PosOutside savedOutside;
+    int dialogsBefore = 0;
+    ScriptedMessages messages;
+    std::unique_ptr<TDMHWS> hws;
+    std::unique_ptr<TDMDB> db;
+    std::unique_ptr<TFormPOS> form;
+};
+
+TEST_F(TillCheckoutTest, CashSaleIsSavedPrintedToItsFileAndANewSaleStarts)
+{
+    writeSettings();
+    signOn();
+    scan("5060123401011");  // MERINO CREW JUMPER NAVY 49.00
+    scan("5060123401028");  // CABLE KNIT CARDIGAN OATMEAL 59.00
+    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "108.00");
+
+    form->EditPLU->setText("100");
+    tenders().ButtonTendCashClick();
+    EXPECT_TRUE(form->IsTendering());
+    EXPECT_TRUE(form->ButtonQty->isHidden());
+    EXPECT_TRUE(form->StringGrid1->isHidden());
+    EXPECT_FALSE(QFile::exists(root + "receipt.txt"));  // the sales sync waits while tendering
+    EXPECT_EQ(form->EditPLU->text(), "8.00");
+    EXPECT_EQ(form->Checkout->Panel().PanelTendSubTotal->text(), "8.00");
+
+    scriptChange("CASH", "12.00");
+    scriptReceipts();
+    form->EditPLU->setText("20");
+    tenders().ButtonTendCashClick();
+
+    EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormChange", "TFormReceipts"}));
+    EXPECT_EQ(tenders().TransactionNo, "010200000001");
+    EXPECT_EQ(column("SELECT * FROM TRANSACTIONS ORDER BY ID", "DESCRIPTION"),
+              QStringList({"MERINO CREW JUMPER NAVY", "CABLE KNIT CARDIGAN OATMEAL"}));
+    EXPECT_EQ(column("SELECT * FROM TRANSACTIONSZREAD ORDER BY ID", "TRANSACTION_NO"),
+              QStringList({"010200000001", "010200000001"}));
+    EXPECT_EQ(column("SELECT * FROM TRANSACTIONS ORDER BY ID", "CASHIER"), QStringList({"2", "2"}));
+    const QStringList tenderExpected = {"CASH -12.00 010200000001  108.00", "CASH 120.00 010200000001  108.00"};
+    EXPECT_EQ(tenderRows(), tenderExpected);
+    EXPECT_EQ(tenderRows("TENDERSZREAD"), tenderExpected);
+
+    // The receipt file, line by line.
+    const QString dashes(56, u'-');
+    const QStringList file = receiptFile("010200000001");
+    const QStringList expected = {
+        "THANK YOU FOR SHOPPING WITH US",
+        dashes,
+        "<stamp>",
+        dashes,
+        "                    Sales Receipt",
+        dashes,
+        "DESCRIPTION:                           QTY:      PRICE: ",
+        dashes,
+        body("MERINO CREW JUMPER NAVY", "1", "49.00"),
+        body("CABLE KNIT CARDIGAN OATMEAL", "1", "59.00"),
+        body(""),
+        body(""),
+        body("SUBTOTAL:", "", "108.00"),
+        body("EURO: ", "", "125.28"),
+        body("ITEMS: ", "", "2"),
+        body("CHANGE: CASH", "", "12.00"),
+        body(""),
+        body("TENDERED:"),
+        body("CASH", "", "120.00"),
+        dashes,
+        "YOU WERE SERVED BY: TOM",
+        dashes,
+        "EXCHANGES WITHIN 28 DAYS WITH YOUR RECEIPT",
+        "010200000001",
+    };
+    ASSERT_EQ(file.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        if (expected[i] == "<stamp>")
+            EXPECT_TRUE(file[i].endsWith(" B1 T2 ")) << file[i].toStdString();
+        else
+            EXPECT_EQ(file[i], expected[i]) << "line " << i;
+    }
+
+    // A new sale: empty grid, tender panel gone, the sales sync may run again.
+    EXPECT_TRUE(form->IsSaleEmpty());
+    EXPECT_FALSE(form->IsTendering());
+    EXPECT_FALSE(form->ButtonQty->isHidden());
+    EXPECT_TRUE(QFile::exists(root + "receipt.txt"));
+    EXPECT_EQ(form->EditPLU->text(), "");
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(TillCheckoutTest, CardTypeWithoutTerminalAndVoidLastWhileTendering)
+{
+    writeSettings();
+    signOn();
+    scan("5060123401011");  // 49.00
+
+    form->EditPLU->setText("9");
+    tenders().ButtonTendCashClick();
+    form->ButtonVoidLastClick();  // takes the cash back
+    EXPECT_EQ(tenders().Grid().amountText(TenderGrid::CashRow), "0.00");
+    EXPECT_EQ(tenders().Outstanding().toText(), "49.00");
+    EXPECT_TRUE(form->IsSaleEmpty() == false);
+
+    messages.handleNextDialog([](QDialog &dialog) {
+        auto &list = static_cast<TFormSimpleList &>(dialog);
+        EXPECT_EQ(list.PanelTop->text(), "Card");
+        const QList<QListWidgetItem *> visa = list.ListBoxS->findItems("VISA", Qt::MatchExactly);
+        EXPECT_EQ(visa.size(), 1);
+        list.ListBoxS->setCurrentItem(visa.first());
+        list.ButtonYesClick();
+        return list.result();
+    });
+    scriptChange("CASH", "0.00");
+    scriptReceipts();
+    form->EditPLU->clear();
+    tenders().ButtonTendCardClick();
+
+    EXPECT_EQ(tenderRows(), QStringList({"CASH 0.00 010200000001  49.00", "CREDITCARD 49.00 010200000001 VISA 49.00"}));
+}
+
+TEST_F(TillCheckoutTest, RefundPaysOutAndIsStoredNegative)
+{
+    writeSettings();
+    signOn();
+    scan("5060123401011");  // 49.00, then returned as the Return key does
+    SaleGrid &grid = form->Sale.Grid();
+    for (int column : {SaleGrid::PriceEach, SaleGrid::Retail, SaleGrid::LineCost, SaleGrid::UnitCost})
+        grid.setCell(column, 0, "-" + grid.cell(column, 0));
+    grid.setCell(SaleGrid::ReturnReason, 0, "FAULTY");
+    form->CalcTotals();
+    ASSERT_EQ(form->PanelTransactionSubTotal->text(), "-49.00");
+
+    scriptChange("CASH", "-1.00");
+    scriptReceipts();
+    form->EditPLU->setText("50");
+    tenders().ButtonTendCashClick();
+
+    EXPECT_EQ(column("SELECT * FROM TRANSACTIONS", "QUANTITY"), QStringList{"-1"});
+    EXPECT_EQ(column("SELECT * FROM TRANSACTIONS", "RETURN"), QStringList{"FAULTY"});
+    EXPECT_EQ(tenderRows(), QStringList({"CASH 1.00 010200000001  -49.00", "CASH -50.00 010200000001  -49.00"}));
+    const QStringList file = receiptFile("010200000001");
+    EXPECT_EQ(file.mid(8, 2), QStringList({body("MERINO CREW JUMPER NAVY", "1", "-49.00"), body("Return:FAULTY")}));
+}
+
+TEST_F(TillCheckoutTest, FailedSaveLeavesNothingKeepsTheSaleAndOkSavesItOnce)
+{
+    writeSettings();
+    signOn();
+    scan("5060123401011");
+    scan("5060123401028");
+
+    // The last table of the sale cannot be written the first time.
+    db->SessionLocal.execute("ALTER TABLE TENDERSZREAD RENAME TO TENDERSZREAD_AWAY");
+    scriptChange("CASH", "0.00", true);
+    scriptChange("CASH", "0.00", true, [this] {
+        // Meanwhile nothing of the sale is stored, and it is still on the screen.
+        EXPECT_EQ(column("SELECT COUNT(*) AS N FROM TRANSACTIONS", "N"), QStringList{"0"});
+        EXPECT_EQ(column("SELECT COUNT(*) AS N FROM TENDERS", "N"), QStringList{"0"});
+        EXPECT_EQ(form->Sale.Grid().lineCount(), 2);
+        db->SessionLocal.execute("ALTER TABLE TENDERSZREAD_AWAY RENAME TO TENDERSZREAD");
+    });
+    scriptReceipts();
+    form->EditPLU->setText("108");
+    tenders().ButtonTendCashClick();
+
+    EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormChange", "TFormChange", "TFormReceipts"}));
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().first().endsWith(" - The sale has not been saved, please try again."));
+    EXPECT_EQ(column("SELECT * FROM TRANSACTIONS ORDER BY ID", "TRANSACTION_NO"),
+              QStringList({"010200000001", "010200000001"}));
+    EXPECT_EQ(tenderRows("TENDERSZREAD").size(), 2);
+    EXPECT_TRUE(form->IsSaleEmpty());
+}
+
+TEST_F(TillCheckoutTest, ReceiptThatCannotBeWrittenNeverSavesTheSaleAgain)
+{
+    writeSettings();
+    signOn();
+    scan("5060123401011");
+    // The receipts folder is in the way: a file where the folder should be.
+    ASSERT_TRUE(QDir(root + "receipts/transaction").removeRecursively());
+    QFile blocker(root + "receipts/transaction");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    scriptChange("CASH", "1.00");
+    scriptReceipts();
+    form->EditPLU->setText("50");
+    tenders().ButtonTendCashClick();
+
+    EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormChange", "TFormReceipts"}));
+    ASSERT_FALSE(messages.texts().isEmpty());
+    EXPECT_TRUE(messages.texts().first().startsWith("TFormPOS::SaveReceipt"));
+    EXPECT_EQ(column("SELECT COUNT(*) AS N FROM TRANSACTIONS", "N"), QStringList{"1"});
+    EXPECT_EQ(column("SELECT COUNT(*) AS N FROM TENDERS", "N"), QStringList{"2"});
+    EXPECT_TRUE(form->IsSaleEmpty());
+    EXPECT_FALSE(form->IsTendering());
+
+    // The next sale takes the next number.
+    scan("5060123401028");
+    scriptChange("CASH", "0.00");
+    scriptReceipts();
+    form->EditPLU->setText("59");
+    tenders().ButtonTendCashClick();
+    EXPECT_EQ(tenders().TransactionNo, "010200000002");
+}
+
+TEST_F(TillCheckoutTest, ReceiptPrintsOnTheSerialPrinterWithGiftAndVatReceipts)
+{
+    SimulatedPrinter device;
+    ASSERT_TRUE(device.isValid());
+    writeSettings("HWEnabled=1\r\nPrtCOMPort=" + device.port().toUtf8() + "\r\nPrtBaudRate=38400\r\n"
+                  "DisCOMPort=missing\r\nDrwUse=1\r\nDrwWaitClosed=0\r\n");
+    signOn(std::make_unique<TillPeripheralDevices>(device.io()));
+    ASSERT_TRUE(hws->Settings->HWEnabled);
+    scan("5060123406016");  // LAMBSWOOL SCARF BERRY 25.00, 10 % off: 22.50
+    messages.clear();
+    const qsizetype before = device.received().size();
+
+    scriptChange("CASH", "2.50");
+    scriptReceipts({"Gift", "VAT", "Re-Print"});
+    form->EditPLU->setText("25");
+    tenders().ButtonTendCashClick();
+
+    const QByteArray sent = device.received().mid(before);
+    const QStringList file = receiptFile("010200000001");
+    ASSERT_GT(file.size(), 10);
+    EXPECT_TRUE(file.contains(body("Each Sold @ 25.00 Discount 2.50")));
+    EXPECT_TRUE(file.contains(body("P/Shift:WINTER10")));
+
+    // Four receipts, each the header, the file's lines, the number as a barcode and as text,
+    // and the cut: the sale with the drawer kicked first, the gift receipt (no prices), the VAT
+    // receipt and the re-print. Only the sale opens the drawer.
+    const QByteArray header = centre + smallFont + printed("") + printed("MARRAWAY CLOTHING LTD")
+        + printed("14 HIGH STREET, MARRAWAY, ZZ1 4AB") + printed("01632 960014")
+        + printed("VAT No: GB 999 0001 01") + left;
+    const QByteArray ending = centre + barcode("010200000001") + printed("010200000001") + cut;
+    QList<QByteArray> receipts;
+    for (qsizetype from = sent.indexOf(header); from >= 0; from = sent.indexOf(header, from + 1)) {
+        const qsizetype end = sent.indexOf(ending, from);
+        ASSERT_GT(end, from);
+        receipts << sent.mid(from, end + ending.size() - from);
+    }
+    ASSERT_EQ(receipts.size(), 4);
+    EXPECT_EQ(device.kicks, 1);
+    EXPECT_LT(sent.indexOf(kick), sent.indexOf(header));
+
+    const QByteArray saleLine = printed(body("LAMBSWOOL SCARF BERRY", "1", "22.50"));
+    EXPECT_TRUE(receipts[0].contains(saleLine));
+    EXPECT_TRUE(receipts[1].contains(printed(body("LAMBSWOOL SCARF BERRY", "1", "xxxx.xx"))));
+    EXPECT_FALSE(receipts[1].contains(saleLine));
+    EXPECT_TRUE(receipts[2].contains(printed(body("VAT:20"))));
+    EXPECT_TRUE(receipts[2].contains(printed(body("LAMBSWOOL SCARF BERRY", "1", "3.75"))));
+
+    // The re-print is the file as it stands, byte for byte: the normal receipt again.
+    QByteArray reprint = header;
+    for (int i = 0; i + 1 < file.size(); ++i)
+        reprint += printed(file[i]);
+    reprint += ending;
+    EXPECT_EQ(receipts[3], reprint);
+    EXPECT_FALSE(file.contains(body("VAT:20")));
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+} // namespace
