@@ -257,7 +257,8 @@ void TableFiles::writeTableFile(DbSession &session, const QString &tableName, co
     }
 }
 
-void TableFiles::replaceTables(DbSession &session, const QStringList &tables, const QString &folder)
+void TableFiles::replaceTables(DbSession &session, const QStringList &tables, const QString &folder,
+                               const std::function<void(DbSession &)> &beforeCommit)
 {
     if (session.inTransaction())
         throw DbError(DbError::Kind::Other,
@@ -269,5 +270,7 @@ void TableFiles::replaceTables(DbSession &session, const QStringList &tables, co
     DbTransaction transaction(session);
     for (const CheckedFile &file : files)
         loadRows(session, file);
+    if (beforeCommit)
+        beforeCommit(session);
     transaction.commit();
 }

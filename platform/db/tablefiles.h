@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class DbSession;
 
 // Table files carry whole tables between databases (the master data from the back office to the
@@ -23,6 +25,10 @@ public:
     // Replaces all rows of each table with the rows of its file in folder, in one transaction of
     // session: all tables or none. Every file is checked before anything is changed; a missing,
     // unreadable or damaged file, or one whose columns differ from the table's, leaves the
-    // database as it was. The session must not be inside a transaction. Throws DbError.
-    static void replaceTables(DbSession &session, const QStringList &tables, const QString &folder);
+    // database as it was. The session must not be inside a transaction. beforeCommit, when
+    // given, runs inside the same transaction after the rows are loaded (follow-up changes that
+    // must stand or fall with the new rows); whatever it throws rolls everything back.
+    // Throws DbError.
+    static void replaceTables(DbSession &session, const QStringList &tables, const QString &folder,
+                              const std::function<void(DbSession &)> &beforeCommit = {});
 };

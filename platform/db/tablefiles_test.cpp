@@ -230,6 +230,33 @@ TEST_P(TableFilesFaults, AnyBadFileLeavesTheTargetAsItWas)
     }
 }
 
+TEST_P(TableFilesTest, AFollowUpChangeStandsOrFallsWithTheNewRows)
+{
+    TableFiles::writeTableFile(session(), "STAFF", folder.path());
+    DbSession target;
+    auto database = makeTarget(DbBackend::SQLite, target);
+    const auto staffBefore = rowsOf(target, "STAFF");
+
+    // A follow-up that fails takes the loaded rows back with it.
+    EXPECT_THROW(TableFiles::replaceTables(target, {"STAFF"}, folder.path(),
+                                           [](DbSession &inside) {
+                                               EXPECT_TRUE(inside.inTransaction());
+                                               inside.execute("UPDATE NO_SUCH_TABLE SET X = 1");
+                                           }),
+                 DbError);
+    EXPECT_FALSE(target.inTransaction());
+    EXPECT_EQ(rowsOf(target, "STAFF"), staffBefore);
+
+    // One that succeeds is committed together with them.
+    TableFiles::replaceTables(target, {"STAFF"}, folder.path(), [](DbSession &inside) {
+        inside.execute("UPDATE STAFF SET USERNAME = 'CHANGED'");
+    });
+    const auto staffAfter = rowsOf(target, "STAFF");
+    ASSERT_EQ(staffAfter.size(), rowsOf(session(), "STAFF").size());
+    for (const auto &row : staffAfter)
+        EXPECT_TRUE(row.contains(QVariant(QStringLiteral("CHANGED"))));
+}
+
 TEST_P(TableFilesTest, ReplacingNeedsASessionOutsideATransaction)
 {
     TableFiles::writeTableFile(session(), "STAFF", folder.path());

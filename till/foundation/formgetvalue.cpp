@@ -37,20 +37,14 @@ TFormGetValue::TFormGetValue(TDMHWS &hws, QWidget *parent)
     , m_hws(hws)
 {
     setObjectName(QStringLiteral("FormGetValue"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    TouchLook::dialogFrame(this);
     setFixedSize(753, 489);
-    TouchLook::fill(this, TouchLook::background());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 12);
 
     PanelTop = TouchLook::titlePanel(this, QStringLiteral("PanelTop"), QString(), 95);
-    ButtonClose = TouchLook::pictureKey(PanelTop, QStringLiteral("ButtonClose"),
-                                        style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
-    auto *topLayout = new QHBoxLayout(PanelTop);
-    topLayout->setContentsMargins(6, 6, 6, 6);
-    topLayout->addStretch();
-    topLayout->addWidget(ButtonClose);
+    ButtonClose = TouchLook::closeKey(PanelTop);
     layout->addWidget(PanelTop);
 
     auto *body = new QHBoxLayout;
@@ -83,19 +77,10 @@ TFormGetValue::TFormGetValue(TDMHWS &hws, QWidget *parent)
     ShapePad->setStyleSheet(QStringLiteral("QFrame#ShapePad { border: 2px solid #8080c0; border-radius: 16px; }"));
     auto *pad = new QGridLayout(ShapePad);
     pad->setSpacing(4);
-    for (int digit = 0; digit <= 9; ++digit)
-        ButtonPad.append(TouchLook::key(ShapePad, QStringLiteral("ButtonPad%1").arg(digit), QString::number(digit)));
-    ButtonPad.append(TouchLook::key(ShapePad, QStringLiteral("ButtonPad00"), QStringLiteral("00")));
+    ButtonPad = TouchLook::digitKeys(ShapePad, pad);
     ButtonPadDot = TouchLook::key(ShapePad, QStringLiteral("ButtonPadDot"), QStringLiteral("."));
     ButtonPadDel = TouchLook::key(ShapePad, QStringLiteral("ButtonPadDel"), QStringLiteral("Del"));
     ButtonEnter = TouchLook::key(ShapePad, QStringLiteral("ButtonEnter"), QStringLiteral("Enter"));
-    const int rows[3][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}};
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column)
-            pad->addWidget(ButtonPad[rows[row][column]], row, column);
-    }
-    pad->addWidget(ButtonPad[0], 3, 0);
-    pad->addWidget(ButtonPad[10], 3, 1);
     pad->addWidget(ButtonPadDot, 3, 2);
     pad->addWidget(ButtonPadDel, 0, 3);
     pad->addWidget(ButtonEnter, 3, 3);

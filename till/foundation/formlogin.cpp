@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,19 +26,13 @@ TFormLogin::TFormLogin(TDMDB &db, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormLogin"));
     setWindowTitle(QStringLiteral("Vextor Login"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    TouchLook::dialogFrame(this);
     setFixedSize(753, 560);
-    TouchLook::fill(this, TouchLook::background());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 12);
     PanelTop = TouchLook::titlePanel(this, QStringLiteral("PanelTop"), QStringLiteral("Vextor Login"), 95);
-    ButtonClose = TouchLook::pictureKey(PanelTop, QStringLiteral("ButtonClose"),
-                                        style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
-    auto *top = new QHBoxLayout(PanelTop);
-    top->setContentsMargins(6, 6, 6, 6);
-    top->addStretch();
-    top->addWidget(ButtonClose);
+    ButtonClose = TouchLook::closeKey(PanelTop);
     layout->addWidget(PanelTop);
 
     auto *body = new QHBoxLayout;
@@ -77,18 +70,9 @@ TFormLogin::TFormLogin(TDMDB &db, QWidget *parent)
 
     auto *pad = new QGridLayout;
     pad->setSpacing(4);
-    for (int digit = 0; digit <= 9; ++digit)
-        ButtonPad.append(TouchLook::key(this, QStringLiteral("ButtonPad%1").arg(digit), QString::number(digit)));
-    ButtonPad.append(TouchLook::key(this, QStringLiteral("ButtonPad00"), QStringLiteral("00")));
+    ButtonPad = TouchLook::digitKeys(this, pad);
     ButtonPadDel = TouchLook::key(this, QStringLiteral("ButtonPadDel"), QStringLiteral("Del"));
     ButtonEnter = TouchLook::key(this, QStringLiteral("ButtonEnter"), QStringLiteral("Enter"));
-    const int rows[3][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}};
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column)
-            pad->addWidget(ButtonPad[rows[row][column]], row, column);
-    }
-    pad->addWidget(ButtonPad[0], 3, 0);
-    pad->addWidget(ButtonPad[10], 3, 1);
     pad->addWidget(ButtonPadDel, 3, 2);
     pad->addWidget(ButtonEnter, 4, 0, 1, 3, Qt::AlignHCenter);
     body->addLayout(pad);

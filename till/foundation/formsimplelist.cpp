@@ -23,7 +23,7 @@ TFormSimpleList::TFormSimpleList(TDMHWS &hws, QWidget *parent)
     , m_hws(hws)
 {
     setObjectName(QStringLiteral("FormSimpleList"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    TouchLook::dialogFrame(this);
     setFixedSize(713, 641);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -43,13 +43,7 @@ TFormSimpleList::TFormSimpleList(TDMHWS &hws, QWidget *parent)
     PanelMinus->setFont(TouchLook::verdana(48, true));
     PanelMinus->setStyleSheet(QStringLiteral("QLabel { background: red; color: white; }"));
     PanelMinus->hide();
-    ButtonClose = TouchLook::pictureKey(PanelTop, QStringLiteral("ButtonClose"),
-                                        style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
-    auto *top = new QHBoxLayout(PanelTop);
-    top->setContentsMargins(6, 6, 6, 6);
-    top->addWidget(PanelMinus);
-    top->addStretch();
-    top->addWidget(ButtonClose);
+    ButtonClose = TouchLook::closeKey(PanelTop, PanelMinus);
     layout->addWidget(PanelTop);
 
     auto *middle = new QHBoxLayout;

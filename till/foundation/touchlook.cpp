@@ -1,10 +1,14 @@
 #include "till/foundation/touchlook.h"
 
+#include <QDialog>
 #include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -52,6 +56,12 @@ void TouchLook::fill(QWidget *widget, const QColor &colour)
     widget->setAutoFillBackground(true);
 }
 
+void TouchLook::dialogFrame(QDialog *dialog)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    fill(dialog, background());
+}
+
 QLabel *TouchLook::titlePanel(QWidget *parent, const QString &objectName, const QString &caption, int height)
 {
     auto *panel = new QLabel(caption, parent);
@@ -87,6 +97,36 @@ QAbstractButton *TouchLook::pictureKey(QWidget *parent, const QString &objectNam
     button->setFixedSize(KeySize, KeySize);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
+}
+
+QAbstractButton *TouchLook::closeKey(QLabel *titlePanel, QWidget *atLeft)
+{
+    QAbstractButton *button = pictureKey(titlePanel, QStringLiteral("ButtonClose"),
+                                         titlePanel->style()->standardIcon(QStyle::SP_DialogCloseButton),
+                                         QStringLiteral("Close"));
+    auto *row = new QHBoxLayout(titlePanel);
+    row->setContentsMargins(6, 6, 6, 6);
+    if (atLeft)
+        row->addWidget(atLeft);
+    row->addStretch();
+    row->addWidget(button);
+    return button;
+}
+
+QList<QAbstractButton *> TouchLook::digitKeys(QWidget *parent, QGridLayout *pad)
+{
+    QList<QAbstractButton *> keys;
+    for (int digit = 0; digit <= 9; ++digit)
+        keys.append(key(parent, QStringLiteral("ButtonPad%1").arg(digit), QString::number(digit)));
+    keys.append(key(parent, QStringLiteral("ButtonPad00"), QStringLiteral("00")));
+    const int rows[3][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column)
+            pad->addWidget(keys[rows[row][column]], row, column);
+    }
+    pad->addWidget(keys[0], 3, 0);
+    pad->addWidget(keys[10], 3, 1);
+    return keys;
 }
 
 FocusColour *TouchLook::highlightFocus(QWidget *widget)

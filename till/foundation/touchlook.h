@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QValidator>
 
 class QAbstractButton;
 class QDialog;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -23,6 +25,9 @@ public:
     static QColor background();  // red 221, green 221, blue 255
 
     static void fill(QWidget *widget, const QColor &colour);
+    // A touch dialog: a title bar without a close button (the dialog's own keys close it), over
+    // the light blue background.
+    static void dialogFrame(QDialog *dialog);
     // A white title panel of the given height, its caption in bold 29-pixel Verdana.
     static QLabel *titlePanel(QWidget *parent, const QString &objectName, const QString &caption, int height);
     // A touch key with its caption in large Verdana.
@@ -30,6 +35,12 @@ public:
     // A touch key with a picture and a small caption under it.
     static QAbstractButton *pictureKey(QWidget *parent, const QString &objectName, const QIcon &picture,
                                        const QString &caption);
+    // The Close picture key, ButtonClose, at the right end of a title panel; atLeft, when given,
+    // stands at the panel's left end.
+    static QAbstractButton *closeKey(QLabel *titlePanel, QWidget *atLeft = nullptr);
+    // The digit keys ButtonPad0 ... ButtonPad9, then ButtonPad00, placed as on a till keypad in
+    // the first three columns of the pad's rows 0 to 3: 7 8 9 / 4 5 6 / 1 2 3 / 0 00.
+    static QList<QAbstractButton *> digitKeys(QWidget *parent, QGridLayout *pad);
     // Turns an edit or list yellow while it has the focus and white when it loses it.
     static FocusColour *highlightFocus(QWidget *widget);
     // The edit shows "*" for each character.

@@ -39,8 +39,7 @@ TFormAdvancedSearch::TFormAdvancedSearch(QWidget *parent)
 {
     setObjectName(QStringLiteral("FormAdvancedSearch"));
     setWindowTitle(QStringLiteral("Advanced Search"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    TouchLook::fill(this, TouchLook::background());
+    TouchLook::dialogFrame(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);

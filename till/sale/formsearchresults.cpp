@@ -72,8 +72,7 @@ TFormSearchResults::TFormSearchResults(QWidget *parent)
 {
     setObjectName(QStringLiteral("FormSearchResults"));
     setWindowTitle(QStringLiteral("Search Results"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    TouchLook::fill(this, TouchLook::background());
+    TouchLook::dialogFrame(this);
     resize(1010, 700);
 
     auto *layout = new QVBoxLayout(this);

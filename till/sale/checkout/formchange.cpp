@@ -34,9 +34,8 @@ TFormChange::TFormChange(TDMHWS &hws, QWidget *parent)
     setObjectName(QStringLiteral("FormChange"));
     setWindowTitle(QStringLiteral("Change"));
     // No close button in the title bar: the sale ends by OK or Cancel only.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    TouchLook::dialogFrame(this);
     setFixedSize(520, 430);
-    TouchLook::fill(this, TouchLook::background());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 12);

@@ -6,7 +6,6 @@
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QVBoxLayout>
 
 TFormReceipts::TFormReceipts(Actions actions, QWidget *parent)
@@ -15,19 +14,13 @@ TFormReceipts::TFormReceipts(Actions actions, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormReceipts"));
     setWindowTitle(QStringLiteral("Receipts"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    TouchLook::dialogFrame(this);
     setFixedSize(560, 300);
-    TouchLook::fill(this, TouchLook::background());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 24);
     PanelTop = TouchLook::titlePanel(this, QStringLiteral("PanelTop"), QStringLiteral("Receipts"), 95);
-    ButtonClose = TouchLook::pictureKey(PanelTop, QStringLiteral("ButtonClose"),
-                                        style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
-    auto *top = new QHBoxLayout(PanelTop);
-    top->setContentsMargins(6, 6, 6, 6);
-    top->addStretch();
-    top->addWidget(ButtonClose);
+    ButtonClose = TouchLook::closeKey(PanelTop);
     layout->addWidget(PanelTop);
     layout->addStretch();
 

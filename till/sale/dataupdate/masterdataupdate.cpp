@@ -80,7 +80,10 @@ TMasterDataUpdate::Result TMasterDataUpdate::UpdateFromPoll()
 
 int TMasterDataUpdate::ApplyBranchPrices(DbSession &session, int branchId)
 {
-    DbTransaction transaction(session);
+    // Inside the update it joins the transaction that replaces the tables; on its own it has one.
+    std::optional<DbTransaction> transaction;
+    if (!session.inTransaction())
+        transaction.emplace(session);
     DbQuery query(session, QStringLiteral(
         "UPDATE PRODUCTS SET RETAIL_PRICE = ("
         " SELECT MAX(BRANCHSTOCK.BSRETAIL_PRICE) FROM BRANCHSTOCK"
@@ -92,7 +95,8 @@ int TMasterDataUpdate::ApplyBranchPrices(DbSession &session, int branchId)
     query.bindValue(QStringLiteral(":PRICE_BRANCH"), branchId);
     query.bindValue(QStringLiteral(":ROW_BRANCH"), branchId);
     query.exec();
-    transaction.commit();
+    if (transaction)
+        transaction->commit();
     return query.rowsAffected();
 }
 
@@ -129,9 +133,11 @@ void TMasterDataUpdate::replaceLocalTables(const QString &pollFolder) const
     try {
         DbSession session;
         session.connect(DbConnectionSettings::embedded(databaseFolder));
-        TableFiles::replaceTables(session, Tables(), pollFolder);
-        if (settings.GFIsBSPrice)
-            ApplyBranchPrices(session, settings.TillBranchID);
+        // The branch prices stand or fall with the new tables: one transaction for both.
+        TableFiles::replaceTables(session, Tables(), pollFolder, [&settings](DbSession &target) {
+            if (settings.GFIsBSPrice)
+                ApplyBranchPrices(target, settings.TillBranchID);
+        });
     } catch (const std::exception &exception) {
         // Why it failed (which file, which table) goes to the log; the cashier sees where.
         m_hws.LogException(exception);
