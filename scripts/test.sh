@@ -10,3 +10,7 @@ export QT_QPA_PLATFORM=offscreen
 # with PostgreSQL never reuses a list made without it.
 find build -name '*\[1\]_tests.cmake' -delete
 ctest --preset default -j "$(nproc)" "$@"
+# Which databases the database tests ran on.
+listed=$(ctest --preset default -N "$@")
+echo "Database test cases: $(grep -c '/SQLite' <<<"$listed" || true) on SQLite," \
+     "$(grep -c '/PostgreSQL' <<<"$listed" || true) on PostgreSQL"

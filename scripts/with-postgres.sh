@@ -19,12 +19,18 @@ free_port() {
 PORT=$(free_port)
 touch "/tmp/.brisko-pg-port-$PORT"
 PGROOT=$(mktemp -d /tmp/brisko-pg.XXXXXX)
-chown postgres:postgres "$PGROOT"
-as_postgres() { runuser -u postgres -- "$@"; }
-# A user other than root may run this script through sudo-less setups: fall back to direct calls.
-if [ "$(id -u)" -ne 0 ]; then as_postgres() { "$@"; }; fi
+# The server runs as the postgres system user, never as root: root switches with runuser,
+# any other user with sudo.
+if [ "$(id -u)" -eq 0 ]; then
+  as_root() { "$@"; }
+  as_postgres() { runuser -u postgres -- "$@"; }
+else
+  as_root() { sudo "$@"; }
+  as_postgres() { sudo -u postgres -- "$@"; }
+fi
+as_root chown postgres:postgres "$PGROOT"
 
-cleanup() { as_postgres "$PGBIN/pg_ctl" -D "$PGROOT/data" -m fast stop >/dev/null 2>&1 || true; rm -rf "$PGROOT" "/tmp/.brisko-pg-port-$PORT"; }
+cleanup() { as_postgres "$PGBIN/pg_ctl" -D "$PGROOT/data" -m fast stop >/dev/null 2>&1 || true; as_root rm -rf "$PGROOT"; rm -f "/tmp/.brisko-pg-port-$PORT"; }
 trap cleanup EXIT
 
 as_postgres "$PGBIN/initdb" -D "$PGROOT/data" -U postgres --locale=C -E UTF8 --auth-local=trust --auth-host=scram-sha-256 >/dev/null

@@ -260,7 +260,10 @@ void TFormTradepump::closeEvent(QCloseEvent *event)
         return;
     m_timer.stop();
     m_ending = true;
-    m_sync.CloseRemote();
+    // Inside a cycle (a click let through by its pump) the cycle itself stops and closes.
+    m_sync.RequestStop();
+    if (!m_sync.InCycle())
+        m_sync.CloseRemote();
     m_log.write(QStringLiteral("[=]Stop Tradepump[=]"));
     emit terminateRequested();
 }

@@ -65,10 +65,13 @@ void TSalesSync::Pump()
 
 bool TSalesSync::RunCycle()
 {
+    if (m_stopRequested)
+        return true;
     if (!ConnectRemote()) {
         CloseRemote();
         return false;
     }
+    m_inCycle = true;
     if (m_connected)
         m_connected();
     m_log.write(QStringLiteral("STARTED CYCLE"));
@@ -78,12 +81,14 @@ bool TSalesSync::RunCycle()
         Pump();
         CloseRemote();
         CloseLocal();
-        m_log.write(QStringLiteral("FINISHED CYCLE"));
+        if (!m_stopRequested)
+            m_log.write(QStringLiteral("FINISHED CYCLE"));
     } catch (const DbError &error) {
         m_log.error(error.message());
         CloseRemote();
         CloseLocal();
     }
+    m_inCycle = false;
     return true;
 }
 
@@ -130,7 +135,7 @@ void TSalesSync::CopySalesWhenIdle()
     m_log.write(QStringLiteral("STARTED copying data to server database."));
     CopyNewSales();
     Pump();
-    if (m_exitRequested)
+    if (m_exitRequested || m_stopRequested)
         return;
     m_log.write(QStringLiteral("FINISHED copying data to server database."));
 }
@@ -164,6 +169,8 @@ bool TSalesSync::CopyNewSales()
             m_lastCopiedId = lines.integer(QStringLiteral("ID"));
             m_log.write(QStringLiteral("SAVED Transaction No: ") + transactionNo);
             Pump();
+            if (m_stopRequested)
+                break;
             if (result.stock) {
                 const StockChange &stock = *result.stock;
                 m_log.write(QStringLiteral("STOCK UPDATE PLU: %1 OLD: %2 ADJ: %3 NEW: %4 BID: %5")

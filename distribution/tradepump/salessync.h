@@ -55,6 +55,11 @@ public:
     // Set when the exit flag was found between two copied lines.
     bool ExitRequested() const { return m_exitRequested; }
 
+    // The window closes while a cycle runs (its pump lets the click through): the copy stops
+    // after the line in hand, and the cycle closes its sessions and logs nothing more.
+    void RequestStop() { m_stopRequested = true; }
+    bool InCycle() const { return m_inCycle; }
+
     // Called between lines and after the copy, so the window stays answering.
     void SetPump(std::function<void()> pump) { m_pump = std::move(pump); }
     // Called in a cycle as soon as the back office has answered, before the copy.
@@ -74,6 +79,8 @@ private:
     DbSession m_local;
     qint64 m_lastCopiedId = 0;
     bool m_exitRequested = false;
+    bool m_stopRequested = false;
+    bool m_inCycle = false;
     std::function<void()> m_pump;
     std::function<void()> m_connected;
 };

@@ -231,6 +231,26 @@ TEST_P(SalesSyncTest, TheExitFlagStopsTheCopyAfterTheLineBeingCopied)
     EXPECT_EQ(cycle.last(), QStringLiteral("FINISHED CYCLE"));
 }
 
+TEST_P(SalesSyncTest, ClosingTheWindowDuringACycleStopsAfterTheLineInHand)
+{
+    for (int item = 1; item <= 5; ++item)
+        sell(QStringLiteral("010100000001"), item, Shirt, 1);
+    // The pump is where a click on the exit picture reaches the window mid-copy.
+    sync().SetPump([this] {
+        if (sync().InCycle())
+            sync().RequestStop();
+    });
+
+    EXPECT_TRUE(sync().RunCycle());
+
+    EXPECT_FALSE(sync().InCycle());
+    EXPECT_EQ(backOfficeLines(), 1);
+    const QStringList cycle = entries();
+    EXPECT_FALSE(cycle.contains(CopyFinished));
+    EXPECT_FALSE(cycle.contains(QStringLiteral("FINISHED CYCLE")));
+    EXPECT_FALSE(cycle.join('\n').contains(QStringLiteral("ERROR")));
+}
+
 TEST_P(SalesSyncTest, ReadsTheTillDatabaseWhilePosIsWritingToIt)
 {
     sell(QStringLiteral("010100000001"), 1, Shirt, 1);

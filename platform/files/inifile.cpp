@@ -129,11 +129,25 @@ IniLines readIni(const QString &fileName)
     return IniLines(readLines(fileName).value_or(QStringList()));
 }
 
+// A file in the old code page stays in it, so writing one key leaves the bytes of every other
+// line as they were for the other programs that read the file.
+bool isLegacyEncoded(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    // decode() is lazy: the text must be made for the decoder to see an error.
+    const QString text = utf8.decode(file.readAll());
+    return utf8.hasError();
+}
+
 bool saveLines(const QString &fileName, const QStringList &lines)
 {
+    const bool legacy = isLegacyEncoded(fileName);
     QByteArray data;
     for (const QString &line : lines) {
-        data += line.toUtf8();
+        data += legacy ? line.toLatin1() : line.toUtf8();
         data += "\r\n";
     }
     // QSaveFile writes a temporary file and renames it over the old one, so a crash or a full

@@ -162,6 +162,14 @@ TEST_F(IniFileTest, ReadsOldCodePageTextWithoutLosingCharacters)
     EXPECT_EQ(IniFile(path()).readString("Rct", "RctLine1", ""), QString::fromUtf8("Caf\xC3\xA9"));
 }
 
+TEST_F(IniFileTest, WritingAKeyKeepsAnOldCodePageFileInItsCodePage)
+{
+    writeRaw("[Rct]\r\nHeader=Caf\xe9 \xa3\r\n[Till]\r\nTillPOSID=1\r\n");
+    IniFile ini(path());
+    ASSERT_TRUE(ini.writeInteger("Till", "TillPOSID", 2));
+    EXPECT_EQ(readRaw(), QByteArray("[Rct]\r\nHeader=Caf\xe9 \xa3\r\n[Till]\r\nTillPOSID=2\r\n"));
+}
+
 TEST_F(IniFileTest, FirstOfDuplicateSectionsAndKeysCounts)
 {
     writeRaw("[A]\nK=1\nK=2\n[a]\nK=3\nL=4\n");
