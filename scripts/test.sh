@@ -9,8 +9,8 @@ export QT_QPA_PLATFORM=offscreen
 # Database tests are listed per configured database: list them afresh on every run, so a run
 # with PostgreSQL never reuses a list made without it.
 find build -name '*\[1\]_tests.cmake' -delete
-ctest --preset default -j "$(nproc)" "$@"
-# Which databases the database tests ran on.
+# Which databases the database tests run on.
 listed=$(ctest --preset default -N "$@")
 echo "Database test cases: $(grep -c '/SQLite' <<<"$listed" || true) on SQLite," \
      "$(grep -c '/PostgreSQL' <<<"$listed" || true) on PostgreSQL"
+ctest --preset default -j "$(nproc)" "$@"
