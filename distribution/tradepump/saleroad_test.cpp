@@ -1,0 +1,283 @@
+// The whole road of a cash sale: rung up on the real sale screen of the demo shop's till, kept
+// in the till's own tables and receipt file, and sent to the demo back office by one cycle of
+// the sales sync, which moves the branch stock once.
+
+#include "distribution/salestransfer/salelinesamples.h"
+#include "distribution/tradepump/salessync.h"
+#include "distribution/tradepump/tradepumplog.h"
+#include "platform/db/dbquery.h"
+#include "platform/db/dbsession.h"
+#include "platform/files/paths.h"
+#include "platform/messages/messages.h"
+#include "till/foundation/dmdb.h"
+#include "till/foundation/dmhws.h"
+#include "till/foundation/formgetvalue.h"
+#include "till/foundation/formlogin.h"
+#include "till/foundation/possetupclass.h"
+#include "till/sale/checkout/formchange.h"
+#include "till/sale/checkout/formreceipts.h"
+#include "till/sale/checkout/qstringprinter.h"
+#include "till/sale/formpos.h"
+#include "tools/demoshop/demoshop.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Jumper = QStringLiteral("0000000100");         // 49.00, barcode 5060123401011
+const QString JumperBarcode = QStringLiteral("5060123401011");
+const QString KidsTop = QStringLiteral("0000000500");        // 12.00
+const QString SaleNo = QStringLiteral("010100000001");       // branch 1, till 1, first sale
+const int Branch = 1;
+
+// A demo shop in a temporary folder with its till's PROGRAMDATA; POS runs on the till's data
+// with the outside world recorded, every message and modal form going to a script.
+class SaleRoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(shop.create()) << shop.errorText().toStdString();
+        previousProgramData = qgetenv("PROGRAMDATA");
+        qputenv("PROGRAMDATA", shop.programDataFolder().toLocal8Bit());
+        tillRoot = shop.tillRootFolder() + "/";
+
+        savedOutside = PosOutside::current();
+        PosOutside::current().startProgram = [this](const QString &program, const QString &) {
+            started.append(program);
+            return true;
+        };
+        PosOutside::current().endProgram = [] {};
+        PosOutside::current().instanceName =
+            QStringLiteral("Brisko POS sale road test %1").arg(QCoreApplication::applicationPid());
+
+        backOffice.connect(DbConnectionSettings::embedded(Paths::join(shop.backOfficeFolder(), "DATARETAIL")));
+    }
+
+    void TearDown() override
+    {
+        sync.reset();
+        backOffice.disconnect();
+        form.reset();
+        db.reset();
+        hws.reset();
+        PosOutside::current() = savedOutside;
+        qputenv("PROGRAMDATA", previousProgramData);
+    }
+
+    // Starts POS; TOM signs on and declares a float of 50.00.
+    void signOnWithFloat()
+    {
+        hws = std::make_unique<TDMHWS>();
+        db = std::make_unique<TDMDB>(*hws);
+        messages.handleNextDialog([](QDialog &dialog) {
+            auto &login = static_cast<TFormLogin &>(dialog);
+            login.EditUser->setText("TOM");
+            login.EditPass->setText("2222");
+            login.TryLogin();
+            return login.result();
+        });
+        messages.handleNextDialog([](QDialog &dialog) {
+            auto &keypad = static_cast<TFormGetValue &>(dialog);
+            keypad.EditValue->setText("50");
+            keypad.ButtonEnterClick();
+            return keypad.result();
+        });
+        form = std::make_unique<TFormPOS>();
+        ASSERT_TRUE(form->Start());
+        form->FormPaint();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(db->UserID, "2");
+        ASSERT_EQ(messages.dialogsAsked(), QStringList({"TFormLogin", "TFormGetValue"}));
+        messages.clear();
+        dialogsBefore = int(messages.dialogsAsked().size());
+    }
+
+    void scan(const QString &barcode)
+    {
+        form->EditPLU->setText(barcode);
+        form->EnterPressed(Qt::Key_Return);
+    }
+
+    // Types digits on the sale screen's keypad.
+    void keyIn(const QString &digits)
+    {
+        for (const QChar digit : digits)
+            form->ButtonPad[digit.digitValue()]->click();
+    }
+
+    // Keys the amount and presses Cash; the change dialog is accepted and the receipts dialog
+    // closed.
+    void tenderCash(const QString &amount)
+    {
+        messages.handleNextDialog([](QDialog &dialog) {
+            auto &change = static_cast<TFormChange &>(dialog);
+            change.SpeedButtonOK->click();
+            return change.result();
+        });
+        messages.handleNextDialog([](QDialog &dialog) {
+            auto &receipts = static_cast<TFormReceipts &>(dialog);
+            receipts.ButtonClose->click();
+            return receipts.result();
+        });
+        keyIn(amount);
+        form->Checkout->Panel().ButtonTendCash->click();
+    }
+
+    // One row a line: "ID TRANSACTION_NO ITEM_NO PLU QUANTITY EACH_SOLD_PRICE BRANCH_ID POS_ID CASHIER".
+    static QStringList saleLines(DbSession &session, const QString &table)
+    {
+        DbQuery query(session, "SELECT * FROM " + table + " ORDER BY ID");
+        query.open();
+        QStringList rows;
+        for (; !query.eof(); query.next()) {
+            rows << QStringList({query.text("ID"), query.text("TRANSACTION_NO"), query.text("ITEM_NO"),
+                                 query.text("PLU"), query.text("QUANTITY"), query.money("EACH_SOLD_PRICE").toText(),
+                                 query.text("BRANCH_ID"), query.text("POS_ID"), query.text("CASHIER")})
+                        .join(' ');
+        }
+        return rows;
+    }
+
+    QStringList tillTenders()
+    {
+        DbQuery query(db->SessionLocal, "SELECT * FROM TENDERSZREAD ORDER BY ID");
+        query.open();
+        QStringList rows;
+        for (; !query.eof(); query.next())
+            rows << query.text("TYPE") + " " + query.money("AMOUNT").toText() + " " + query.text("transaction");
+        return rows;
+    }
+
+    qint64 backOfficeStock(const QString &plu, int branch)
+    {
+        return SaleLineSamples::stock(backOffice, plu, branch).toLongLong();
+    }
+
+    QStringList receiptFile(const QString &number) const
+    {
+        QFile file(tillRoot + "receipts/transaction/" + number + ".TXT");
+        if (!file.open(QIODevice::ReadOnly))
+            return {"<missing>"};
+        return QString::fromUtf8(file.readAll()).split("\r\n");
+    }
+
+    // The sales sync as Tradepump starts it beside POS, reading the same settings.
+    void startSalesSync()
+    {
+        ASSERT_TRUE(syncSetup.InitPaths());
+        ASSERT_TRUE(syncSetup.ReadSetup());
+        ASSERT_TRUE(QDir().mkpath(syncSetup.GetDataPath() + "logs/tradepump"));
+        syncLog.open(TradepumpLog::fileNameFor(syncSetup.GetDataPath(), QDate::currentDate()));
+        sync = std::make_unique<TSalesSync>(syncSetup, syncLog);
+    }
+
+    // The log's entries without their time stamps.
+    QStringList syncLogEntries() const
+    {
+        QFile file(syncLog.fileName());
+        if (!file.open(QIODevice::ReadOnly))
+            return {"<missing>"};
+        QStringList entries;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
+            entries << line.section(" - ", 1).trimmed();
+        return entries;
+    }
+
+    QTemporaryDir folder;
+    DemoShop shop{folder.path()};
+    QByteArray previousProgramData;
+    QString tillRoot;
+    PosOutside savedOutside;
+    QStringList started;
+    ScriptedMessages messages;
+    int dialogsBefore = 0;
+    DbSession backOffice;
+    TPOSSetupClass syncSetup;
+    TradepumpLog syncLog;
+    std::unique_ptr<TSalesSync> sync;
+    std::unique_ptr<TDMHWS> hws;
+    std::unique_ptr<TDMDB> db;
+    std::unique_ptr<TFormPOS> form;
+};
+
+TEST_F(SaleRoadTest, ACashSaleReachesTheBackOfficeOnceWithItsStock)
+{
+    // Another till's sale is already in the back office: the lines from this till get IDs of
+    // the back office's own, not the till's.
+    SaleLineSamples::addLine(backOffice, "TRANSACTIONS", {"010200000007", 1, KidsTop, 1, Branch, 2});
+    const qint64 jumpersBefore = backOfficeStock(Jumper, Branch);
+    const qint64 kidsTopsBefore = backOfficeStock(KidsTop, Branch);
+    const qint64 jumpersElsewhereBefore = backOfficeStock(Jumper, 3);
+
+    signOnWithFloat();
+    EXPECT_EQ(started, QStringList({"Tradepump"}));
+
+    scan(JumperBarcode);
+    scan(JumperBarcode);
+    keyIn(KidsTop);
+    form->ButtonEnter->click();
+    ASSERT_EQ(form->PanelTransactionSubTotal->text(), "110.00");
+    ASSERT_EQ(form->PanelTransactionItems->text(), "3");
+
+    tenderCash("120");
+
+    EXPECT_EQ(messages.dialogsAsked().mid(dialogsBefore), QStringList({"TFormChange", "TFormReceipts"}));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+    EXPECT_TRUE(form->IsSaleEmpty());
+    const QStringList tillLines = {
+        "1 010100000001 0 0000000100 1 49.00 1 1 2",
+        "2 010100000001 1 0000000100 1 49.00 1 1 2",
+        "3 010100000001 2 0000000500 1 12.00 1 1 2",
+    };
+    EXPECT_EQ(saleLines(db->SessionLocal, "TRANSACTIONSZREAD"), tillLines);
+    EXPECT_EQ(tillTenders(), QStringList({"CASH -10.00 010100000001", "CASH 120.00 010100000001"}));
+    const QStringList receipt = receiptFile(SaleNo);
+    for (const QString &line : {QStringLiteral("MERINO CREW JUMPER NAVY"), QStringLiteral("KIDS STRIPED TOP AGE 6"),
+                                QStringLiteral("SUBTOTAL:"), QStringLiteral("CHANGE: CASH"),
+                                QStringLiteral("YOU WERE SERVED BY: TOM"), SaleNo}) {
+        EXPECT_FALSE(receipt.filter(line).isEmpty()) << line.toStdString();
+    }
+    EXPECT_EQ(receipt.filter("MERINO CREW JUMPER NAVY").size(), 2);
+    EXPECT_TRUE(receipt.filter("SUBTOTAL:").value(0).trimmed().endsWith("110.00"));
+    EXPECT_TRUE(receipt.filter("CHANGE: CASH").value(0).trimmed().endsWith("10.00"));
+    // Idle again after the sale: the sales sync may copy.
+    ASSERT_TRUE(QFile::exists(tillRoot + "receipt.txt"));
+
+    startSalesSync();
+    ASSERT_TRUE(sync->RunCycle());
+
+    const QStringList backOfficeLines = {
+        "1 010200000007 1 0000000500 1 12.50 1 2 2",
+        "2 010100000001 0 0000000100 1 49.00 1 1 2",
+        "3 010100000001 1 0000000100 1 49.00 1 1 2",
+        "4 010100000001 2 0000000500 1 12.00 1 1 2",
+    };
+    EXPECT_EQ(saleLines(backOffice, "TRANSACTIONS"), backOfficeLines);
+    EXPECT_EQ(backOfficeStock(Jumper, Branch), jumpersBefore - 2);
+    EXPECT_EQ(backOfficeStock(KidsTop, Branch), kidsTopsBefore - 1);
+    EXPECT_EQ(backOfficeStock(Jumper, 3), jumpersElsewhereBefore);
+
+    // The next cycle reads from the last line copied and finds it there already.
+    const int entriesBefore = int(syncLogEntries().size());
+    ASSERT_TRUE(sync->RunCycle());
+    const QStringList nextCycle = syncLogEntries().mid(entriesBefore);
+    EXPECT_TRUE(nextCycle.contains("DUPLICATE: 010100000001, 2")) << nextCycle.join('\n').toStdString();
+    EXPECT_TRUE(nextCycle.filter("LOADED").isEmpty());
+    EXPECT_TRUE(syncLogEntries().filter("ERROR").isEmpty());
+    EXPECT_EQ(saleLines(backOffice, "TRANSACTIONS"), backOfficeLines);
+    EXPECT_EQ(backOfficeStock(Jumper, Branch), jumpersBefore - 2);
+    EXPECT_EQ(backOfficeStock(KidsTop, Branch), kidsTopsBefore - 1);
+}
+
+} // namespace
