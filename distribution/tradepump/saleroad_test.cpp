@@ -11,8 +11,6 @@
 #include "platform/messages/messages.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
-#include "till/foundation/formgetvalue.h"
-#include "till/foundation/formlogin.h"
 #include "till/foundation/possetupclass.h"
 #include "till/sale/checkout/formchange.h"
 #include "till/sale/checkout/formreceipts.h"
@@ -28,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+
+#include "till/sale/testing/signonscript.h"
 
 #include <gtest/gtest.h>
 
@@ -80,19 +80,8 @@ protected:
     {
         hws = std::make_unique<TDMHWS>();
         db = std::make_unique<TDMDB>(*hws);
-        messages.handleNextDialog([](QDialog &dialog) {
-            auto &login = static_cast<TFormLogin &>(dialog);
-            login.EditUser->setText("TOM");
-            login.EditPass->setText("2222");
-            login.TryLogin();
-            return login.result();
-        });
-        messages.handleNextDialog([](QDialog &dialog) {
-            auto &keypad = static_cast<TFormGetValue &>(dialog);
-            keypad.EditValue->setText("50");
-            keypad.ButtonEnterClick();
-            return keypad.result();
-        });
+        scriptLogin(messages, "TOM", "2222");
+        scriptFloat(messages, "50");
         form = std::make_unique<TFormPOS>();
         ASSERT_TRUE(form->Start());
         form->FormPaint();

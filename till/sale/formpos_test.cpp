@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "till/sale/testing/signonscript.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,30 +77,8 @@ protected:
         qputenv("PROGRAMDATA", previousProgramData);
     }
 
-    void scriptLogin(const QString &user, const QString &password)
-    {
-        messages.handleNextDialog([user, password](QDialog &dialog) {
-            auto &login = static_cast<TFormLogin &>(dialog);
-            login.EditUser->setText(user);
-            login.EditPass->setText(password);
-            login.TryLogin();
-            return login.result();
-        });
-    }
-
-    void scriptFloat(const QString &amount)
-    {
-        messages.handleNextDialog([amount](QDialog &dialog) {
-            auto &keypad = static_cast<TFormGetValue &>(dialog);
-            if (amount.isNull()) {
-                keypad.ButtonCloseClick();
-            } else {
-                keypad.EditValue->setText(amount);
-                keypad.ButtonEnterClick();
-            }
-            return keypad.result();
-        });
-    }
+    void scriptLogin(const QString &user, const QString &password) { ::scriptLogin(messages, user, password); }
+    void scriptFloat(const QString &amount) { ::scriptFloat(messages, amount); }
 
     // Makes the sale screen and shows it; the login follows its first paint.
     void startPos()

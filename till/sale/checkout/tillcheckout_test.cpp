@@ -6,8 +6,6 @@
 #include "platform/messages/messages.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
-#include "till/foundation/formlogin.h"
-#include "till/foundation/formgetvalue.h"
 #include "till/foundation/formsimplelist.h"
 #include "till/foundation/peripherals/simulatedprinter.h"
 #include "till/foundation/peripherals/tillperipheraldevices.h"
@@ -26,6 +24,8 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+#include "till/sale/testing/signonscript.h"
 
 #include <gtest/gtest.h>
 
@@ -107,19 +107,8 @@ protected:
         if (devices)
             hws->SetPeripheralDevices(std::move(devices));
         db = std::make_unique<TDMDB>(*hws);
-        messages.handleNextDialog([](QDialog &dialog) {
-            auto &login = static_cast<TFormLogin &>(dialog);
-            login.EditUser->setText("TOM");
-            login.EditPass->setText("2222");
-            login.TryLogin();
-            return login.result();
-        });
-        messages.handleNextDialog([](QDialog &dialog) {
-            auto &keypad = static_cast<TFormGetValue &>(dialog);
-            keypad.EditValue->setText("50");
-            keypad.ButtonEnterClick();
-            return keypad.result();
-        });
+        scriptLogin(messages, "TOM", "2222");
+        scriptFloat(messages, "50");
         form = std::make_unique<TFormPOS>();
         ASSERT_TRUE(form->Start());
         form->FormPaint();
