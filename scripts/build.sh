@@ -3,5 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# ccache hits across clones and worktrees: paths below the checkout count as relative.
+export CCACHE_BASEDIR="$PWD"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"

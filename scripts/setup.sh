@@ -10,7 +10,13 @@ PACKAGES=(
   libzip-dev zipcmp zipmerge ziptool libzint-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   sqlite3 zip unzip
+  fonts-liberation fonts-dejavu-core poppler-utils
 )
+# Looking at the programs as their users do: a virtual display, a key and mouse driver and
+# screenshots (scripts/screenshot.sh).
+if [ "${WITH_SCREEN_TOOLS:-0}" = 1 ]; then
+  PACKAGES+=(xvfb xdotool imagemagick x11-utils)
+fi
 if [ "${WITH_POSTGRES:-0}" = 1 ]; then
   PACKAGES+=(postgresql postgresql-client)
 fi

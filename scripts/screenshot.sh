@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Starts a program on a virtual display and saves a screenshot of the whole screen.
+# Usage: scripts/screenshot.sh <out.png> <seconds to wait> <program> [args...]
+# Environment (PROGRAMDATA and so on) passes through; xdotool can drive the window meanwhile
+# when SCREENSHOT_KEYS holds an xdotool command line run before the picture is taken.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+WITH_SCREEN_TOOLS=1 bash scripts/setup.sh
+out=$1; wait_s=$2; shift 2
+display=:$((90 + RANDOM % 800))
+Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$prog" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
+sleep 1
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$@" &
+prog=$!
+sleep "$wait_s"
+if [ -n "${SCREENSHOT_KEYS:-}" ]; then
+  DISPLAY=$display bash -c "$SCREENSHOT_KEYS"
+  sleep 1
+fi
+DISPLAY=$display import -window root "$out"
+echo "Saved $out"
