@@ -1,0 +1,72 @@
+#include "office/products/productfinder.h"
+
+#include "office/framework/search/productsearchquery.h"
+#include "platform/db/dbquery.h"
+
+ProductFinder::ProductFinder(DbSession &session) : m_session(session), m_table(session) {}
+
+void ProductFinder::openProducts()
+{
+    m_table.open(QStringLiteral("PRODUCTS"), {QStringLiteral("PLU")});
+}
+
+QString ProductFinder::firstPlu()
+{
+    openProducts();
+    return m_table.text(QStringLiteral("PLU"));
+}
+
+QString ProductFinder::lastPlu()
+{
+    openProducts();
+    m_table.last();
+    return m_table.text(QStringLiteral("PLU"));
+}
+
+QString ProductFinder::step(const QString &fromPlu, bool forward)
+{
+    openProducts();
+    m_table.last();
+    m_table.findKey({fromPlu});
+    if (forward)
+        m_table.next();
+    else
+        m_table.prior();
+    return m_table.text(QStringLiteral("PLU"));
+}
+
+QString ProductFinder::priorPlu(const QString &fromPlu)
+{
+    return step(fromPlu, false);
+}
+
+QString ProductFinder::nextPlu(const QString &fromPlu)
+{
+    return step(fromPlu, true);
+}
+
+bool ProductFinder::exists(const QString &plu)
+{
+    DbQuery query(m_session, QStringLiteral("SELECT PLU FROM PRODUCTS WHERE PLU = :PLU"));
+    query.bindValue(QStringLiteral(":PLU"), plu);
+    query.exec();
+    return !query.eof();
+}
+
+QList<FoundProduct> ProductFinder::search(const SearchCriteria &criteria)
+{
+    const SearchFilter filter = ProductSearchQuery::forBackOffice(ConditionBuilder::Build::Product, criteria, QString());
+    DbQuery query(m_session, filter.text);
+    for (const auto &[name, value] : filter.values)
+        query.bindValue(name, value);
+    query.exec();
+    QList<FoundProduct> found;
+    found.reserve(query.recordCount());
+    for (; !query.eof(); query.next()) {
+        found.append(FoundProduct{query.text(QStringLiteral("PLU")), query.text(QStringLiteral("SUPPLIER_NAME")),
+                                  query.text(QStringLiteral("SKU")), query.text(QStringLiteral("DESCRIPTION")),
+                                  query.text(QStringLiteral("CATEGORY_NAME")), query.text(QStringLiteral("DEPARTMENT_NAME")),
+                                  query.text(QStringLiteral("BRANDLABEL_NAME")), query.money(QStringLiteral("RETAIL_PRICE"))});
+    }
+    return found;
+}

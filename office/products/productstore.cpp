@@ -1,0 +1,287 @@
+#include "office/products/productstore.h"
+
+#include "core/plu.h"
+#include "platform/db/dbquery.h"
+#include "platform/db/dbsession.h"
+#include "platform/db/dbtransaction.h"
+
+#include <QVariant>
+
+namespace {
+
+QVariant idOrNull(qint64 id)
+{
+    return id == 0 ? QVariant() : QVariant(id);
+}
+
+} // namespace
+
+const QStringList &BranchStockChange::figureColumns()
+{
+    static const QStringList columns = {QStringLiteral("STOCK_QUANTITY"),    QStringLiteral("MIN_STOCK_QUANTITY"),
+                                        QStringLiteral("MAX_STOCK_QUANTITY"), QStringLiteral("REORDER_QUANTITY"),
+                                        QStringLiteral("BARCODES_QUANTITY"),  QStringLiteral("BSRETAIL_PRICE")};
+    return columns;
+}
+
+QString ProductSaveResult::message() const
+{
+    switch (outcome) {
+    case Outcome::Saved:
+        return QString();
+    case Outcome::NotFound:
+        return QStringLiteral("Product %1 no longer exists: it has been deleted meanwhile. Nothing was saved.").arg(plu);
+    case Outcome::PluTaken:
+        return QStringLiteral("The new product could not be given a PLU: %1 was taken by another save. "
+                              "Nothing was saved; please try again.")
+            .arg(plu);
+    case Outcome::NumbersExhausted:
+        return QStringLiteral("No more PLU numbers are available: the product was not added.");
+    case Outcome::UnknownBranch:
+        return QStringLiteral("Branch %1 does not exist. Nothing was saved.").arg(branchId);
+    }
+    return QString();
+}
+
+ProductStore::ProductStore(DbSession &session) : m_session(session), m_table(session) {}
+
+QString ProductStore::pluForNumber(qint64 number)
+{
+    if (number < 1 || number > highestNumber)
+        return QString();
+    return QStringLiteral("%1").arg(number, Plu::rootLength, 10, QLatin1Char('0')) + QStringLiteral("00");
+}
+
+qint64 ProductStore::nextNumber()
+{
+    DbQuery query(m_session, QStringLiteral("SELECT ID FROM PRODUCTS ORDER BY PLU DESC LIMIT 1"));
+    query.exec();
+    return (query.eof() ? 0 : query.integer(QStringLiteral("ID"))) + 1;
+}
+
+std::optional<ProductRecord> ProductStore::load(const QString &plu)
+{
+    DbQuery query(m_session, QStringLiteral("SELECT * FROM PRODUCTS WHERE PLU = :PLU"));
+    query.bindValue(QStringLiteral(":PLU"), plu);
+    query.exec();
+    if (query.eof())
+        return std::nullopt;
+    return ProductRecord::fromRow(query);
+}
+
+ProductTotals ProductStore::totals(const QString &plu)
+{
+    ProductTotals totals;
+    DbQuery stock(m_session, QStringLiteral("SELECT SUM(STOCK_QUANTITY) AS STOCK, SUM(MIN_STOCK_QUANTITY) AS MIN_STOCK, "
+                                            "SUM(MAX_STOCK_QUANTITY) AS MAX_STOCK, SUM(REORDER_QUANTITY) AS REORDER "
+                                            "FROM BRANCHSTOCK WHERE PLU = :PLU"));
+    stock.bindValue(QStringLiteral(":PLU"), plu);
+    stock.exec();
+    totals.stock = stock.integer(QStringLiteral("STOCK"));
+    totals.minStock = stock.integer(QStringLiteral("MIN_STOCK"));
+    totals.maxStock = stock.integer(QStringLiteral("MAX_STOCK"));
+    totals.reorder = stock.money(QStringLiteral("REORDER"));
+
+    DbQuery orders(m_session, QStringLiteral("SELECT SUM(QTY) AS ORDERED, SUM(DELIVERY) AS DELIVERED "
+                                             "FROM ORDERS WHERE PLU = :PLU"));
+    orders.bindValue(QStringLiteral(":PLU"), plu);
+    orders.exec();
+    if (!orders.isNull(QStringLiteral("ORDERED"))) {
+        totals.ordered = orders.integer(QStringLiteral("ORDERED"));
+        totals.bookedIn = orders.integer(QStringLiteral("DELIVERED"));
+        totals.outstanding = totals.ordered - totals.bookedIn;
+    }
+
+    DbQuery latest(m_session, QStringLiteral("SELECT DATE, DELIVERY_DATE, BOOKEDIN_DATE FROM ORDERS WHERE PLU = :PLU "
+                                             "ORDER BY DATE DESC NULLS LAST, ID DESC LIMIT 1"));
+    latest.bindValue(QStringLiteral(":PLU"), plu);
+    latest.exec();
+    if (!latest.eof()) {
+        totals.orderedDate = latest.date(QStringLiteral("DATE"));
+        totals.deliveryDate = latest.date(QStringLiteral("DELIVERY_DATE"));
+        totals.bookedInDate = latest.date(QStringLiteral("BOOKEDIN_DATE"));
+    }
+    return totals;
+}
+
+void ProductStore::writeProduct(const ProductRecord &record, bool adding)
+{
+    auto reference = [this](const QString &prefix, const ProductReference &value) {
+        m_table.setValue(prefix + QStringLiteral("_ID"), idOrNull(value.id));
+        m_table.setValue(prefix + QStringLiteral("_NAME"), value.name);
+    };
+    m_table.setValue(QStringLiteral("ROOT_PLU"), record.rootPlu());
+    m_table.setValue(QStringLiteral("PLU"), record.plu);
+    m_table.setValue(QStringLiteral("DESCRIPTION"), record.description);
+    m_table.setValue(QStringLiteral("SKU"), record.sku);
+    m_table.setValue(QStringLiteral("SERIAL_NO"), record.serialNo);
+    reference(QStringLiteral("SUPPLIER"), record.supplier);
+    reference(QStringLiteral("CATEGORY"), record.category);
+    reference(QStringLiteral("DEPARTMENT"), record.department);
+    reference(QStringLiteral("BRANDLABEL"), record.brandLabel);
+    reference(QStringLiteral("VAT"), record.vat);
+    m_table.setValue(QStringLiteral("VAT_RATE"), record.vatRate);
+    m_table.setValue(QStringLiteral("CURRENT_COST_PRICE"), record.costPrice);
+    m_table.setValue(QStringLiteral("MARKUP"), record.markup);
+    m_table.setValue(QStringLiteral("RETAIL_PRICE"), record.retailPrice);
+    if (adding) {
+        m_table.setValue(QStringLiteral("DATE_CREATED"), record.dateCreated);
+        m_table.setValue(QStringLiteral("DATE_LASTDEL"), record.dateLastDelivery);
+    }
+    m_table.setValue(QStringLiteral("EXTERNAL_BARCODE"), record.externalBarcode);
+    m_table.setValue(QStringLiteral("IMAGE_FILENAME"), record.imageFileName);
+    m_table.setValue(QStringLiteral("ECOM_FLAG"), record.ecommerce);
+    m_table.post();
+}
+
+bool ProductStore::writeBranch(const QString &plu, const BranchStockChange &change)
+{
+    DbQuery branch(m_session, QStringLiteral("SELECT NAME FROM BRANCHES WHERE ID = :ID"));
+    branch.bindValue(QStringLiteral(":ID"), change.branchId);
+    branch.exec();
+    if (branch.eof())
+        return false;
+
+    QString columns = QStringLiteral("PLU, ROOT_PLU, BRANCH_ID, BRANCH_NAME");
+    QString values = QStringLiteral(":PLU, :ROOT_PLU, :BRANCH_ID, :BRANCH_NAME");
+    QStringList updates;
+    for (int i = 0; i < change.figures.size(); ++i) {
+        const BranchStockChange::Figure &figure = change.figures.at(i);
+        const QString column = figure.column.toUpper();
+        if (!BranchStockChange::figureColumns().contains(column))
+            throw DbError(DbError::Kind::Other, QStringLiteral("%1 is no branch figure").arg(figure.column));
+        columns += QStringLiteral(", ") + column;
+        values += QStringLiteral(", :F%1").arg(i);
+        updates.append(figure.how == BranchStockChange::How::Add
+                           ? QStringLiteral("%1 = COALESCE(BRANCHSTOCK.%1, 0) + excluded.%1").arg(column)
+                           : QStringLiteral("%1 = excluded.%1").arg(column));
+    }
+    const QString onConflict = updates.isEmpty() ? QStringLiteral("DO NOTHING")
+                                                 : QStringLiteral("DO UPDATE SET ") + updates.join(QStringLiteral(", "));
+    DbQuery upsert(m_session, QStringLiteral("INSERT INTO BRANCHSTOCK (%1) VALUES (%2) ON CONFLICT (PLU, BRANCH_ID) %3")
+                                  .arg(columns, values, onConflict));
+    upsert.bindValue(QStringLiteral(":PLU"), plu);
+    upsert.bindValue(QStringLiteral(":ROOT_PLU"), Plu::rootPlu(plu));
+    upsert.bindValue(QStringLiteral(":BRANCH_ID"), change.branchId);
+    upsert.bindValue(QStringLiteral(":BRANCH_NAME"), branch.text(QStringLiteral("NAME")));
+    for (int i = 0; i < change.figures.size(); ++i)
+        upsert.bindValue(QStringLiteral(":F%1").arg(i), change.figures.at(i).value);
+    upsert.exec();
+    return true;
+}
+
+ProductSaveResult ProductStore::add(ProductRecord &record, const QDate &today, const QList<BranchStockChange> &branches)
+{
+    ProductSaveResult result;
+    for (int attempt = 0; attempt < numberingAttempts; ++attempt) {
+        DbTransaction transaction(m_session);
+        ProductRecord numbered = record;
+        numbered.plu = pluForNumber(nextNumber());
+        if (numbered.plu.isEmpty())
+            return ProductSaveResult{ProductSaveResult::Outcome::NumbersExhausted, QString(), 0};
+        numbered.dateCreated = today;
+        numbered.dateLastDelivery = today;
+        if (!numbered.imageFileName.isEmpty())
+            numbered.imageFileName = numbered.plu + QStringLiteral(".jpg");
+        result.plu = numbered.plu;
+        try {
+            m_table.open(QStringLiteral("PRODUCTS"), {QStringLiteral("PLU")});
+            m_table.setAfterPost(m_afterPost);
+            m_table.append();
+            writeProduct(numbered, true);
+            numbered.id = m_table.lastInsertId().toLongLong();
+            for (const BranchStockChange &change : branches) {
+                if (!writeBranch(numbered.plu, change))
+                    return ProductSaveResult{ProductSaveResult::Outcome::UnknownBranch, numbered.plu, change.branchId};
+            }
+            transaction.commit();
+            record = numbered;
+            return result;
+        } catch (const DbError &error) {
+            m_table.close();
+            if (!error.isUniqueViolation())
+                throw;
+            // Another user's product took this PLU meanwhile: number it afresh.
+        }
+    }
+    result.outcome = ProductSaveResult::Outcome::PluTaken;
+    return result;
+}
+
+ProductSaveResult ProductStore::update(const ProductRecord &record, const QList<BranchStockChange> &branches)
+{
+    DbTransaction transaction(m_session);
+    m_table.open(QStringLiteral("PRODUCTS"), {QStringLiteral("PLU")});
+    m_table.setAfterPost(m_afterPost);
+    if (record.plu.isEmpty() || !m_table.findKey({record.plu}))
+        return ProductSaveResult{ProductSaveResult::Outcome::NotFound, record.plu, 0};
+    m_table.edit();
+    writeProduct(record, false);
+    for (const BranchStockChange &change : branches) {
+        if (!writeBranch(record.plu, change))
+            return ProductSaveResult{ProductSaveResult::Outcome::UnknownBranch, record.plu, change.branchId};
+    }
+    transaction.commit();
+    return ProductSaveResult{ProductSaveResult::Outcome::Saved, record.plu, 0};
+}
+
+bool ProductStore::deleteProduct(const QString &plu)
+{
+    DbTransaction transaction(m_session);
+    DbQuery stock(m_session, QStringLiteral("DELETE FROM BRANCHSTOCK WHERE PLU = :PLU"));
+    stock.bindValue(QStringLiteral(":PLU"), plu);
+    stock.exec();
+    DbQuery product(m_session, QStringLiteral("DELETE FROM PRODUCTS WHERE PLU = :PLU"));
+    product.bindValue(QStringLiteral(":PLU"), plu);
+    product.exec();
+    const bool deleted = product.rowsAffected() > 0;
+    transaction.commit();
+    return deleted;
+}
+
+QList<LinkedSupplier> ProductStore::alternativeSuppliers(const QString &plu)
+{
+    DbQuery query(m_session, QStringLiteral("SELECT P.NAME AS NAME, MIN(L.SUPPLIER_ID) AS SUPPLIER_ID "
+                                            "FROM PRODUCTSUPPLIERS L JOIN PARAMETERS P "
+                                            "ON P.ID = L.SUPPLIER_ID AND P.TYPE = 'SUPPLIER' "
+                                            "WHERE L.PLU = :PLU GROUP BY P.NAME ORDER BY P.NAME"));
+    query.bindValue(QStringLiteral(":PLU"), plu);
+    query.exec();
+    QList<LinkedSupplier> suppliers;
+    for (; !query.eof(); query.next())
+        suppliers.append(LinkedSupplier{query.text(QStringLiteral("NAME")), query.integer(QStringLiteral("SUPPLIER_ID"))});
+    return suppliers;
+}
+
+QStringList ProductStore::linkSuppliers(const QString &plu, const QList<qint64> &supplierIds)
+{
+    QStringList failures;
+    for (qint64 supplierId : supplierIds) {
+        try {
+            DbQuery insert(m_session, QStringLiteral("INSERT INTO PRODUCTSUPPLIERS (PLU, SUPPLIER_ID) "
+                                                     "VALUES (:PLU, :SUPPLIER_ID) ON CONFLICT (PLU, SUPPLIER_ID) DO NOTHING"));
+            insert.bindValue(QStringLiteral(":PLU"), plu);
+            insert.bindValue(QStringLiteral(":SUPPLIER_ID"), supplierId);
+            insert.exec();
+        } catch (const DbError &error) {
+            failures.append(error.message());
+        }
+    }
+    return failures;
+}
+
+void ProductStore::unlinkSupplier(const QString &plu, qint64 supplierId)
+{
+    DbQuery remove(m_session, QStringLiteral("DELETE FROM PRODUCTSUPPLIERS WHERE PLU = :PLU AND SUPPLIER_ID = :SUPPLIER_ID"));
+    remove.bindValue(QStringLiteral(":PLU"), plu);
+    remove.bindValue(QStringLiteral(":SUPPLIER_ID"), supplierId);
+    remove.exec();
+}
+
+QString ProductStore::newestProductOfSupplier(qint64 supplierId)
+{
+    DbQuery query(m_session, QStringLiteral("SELECT PLU FROM PRODUCTS WHERE SUPPLIER_ID = :ID ORDER BY ID DESC LIMIT 1"));
+    query.bindValue(QStringLiteral(":ID"), supplierId);
+    query.exec();
+    return query.text(QStringLiteral("PLU"));
+}
