@@ -1,0 +1,270 @@
+#include "till/foundation/cardterminal/pdqcommideaociusforpc.h"
+#include "till/foundation/cardterminal/pdqgeneral.h"
+
+#include "till/foundation/cardterminal/formwaitcancel.h"
+#include "till/foundation/cardterminal/pdqtestclock.h"
+#include "till/foundation/possetupclass.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+// Waits for another process's work (never a measure of speed: the limit is only a safety net).
+bool waitFor(const std::function<bool()> &done)
+{
+    QDeadlineTimer limit(20000);
+    while (!done()) {
+        if (limit.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// The till's side of the file exchange against the responder process, which plays the
+// terminal software.
+class FileExchange : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("cmd")));
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("rct")));
+        writeSettings(path(QStringLiteral("cmd/")));
+    }
+
+    void TearDown() override
+    {
+        responder.kill();
+        responder.waitForFinished();
+    }
+
+    QString path(const QString &name) const { return root.filePath(name); }
+
+    void writeSettings(const QString &commandFolder)
+    {
+        writeBytes(path(pdq_commidea_ociusforpc::SettingsFileName),
+                   QStringLiteral("[general]\r\nCmdDir=%1\r\n"
+                                  "[login]\r\nTerUserID=ID1\r\nTerUserPIN=9876\r\n"
+                                  "[transaction]\r\nTranAccNo=ACC1\r\nTranAccID=AID1\r\n"
+                                  "[receipt]\r\nRctDir=%2\r\nRctMerFName=merchant.txt\r\nRctCustFName=customer.txt\r\n"
+                                  "RctRepFName=report.txt\r\n")
+                       .arg(commandFolder, path(QStringLiteral("rct/")))
+                       .toUtf8());
+    }
+
+    void startResponder(const QStringList &script)
+    {
+        writeBytes(path(QStringLiteral("script.txt")), script.join(u'\n').toUtf8());
+        responder.start(QStringLiteral(PDQ_RESPONDER),
+                        {path(pdq_commidea_ociusforpc::SettingsFileName), QStringLiteral("--script"),
+                         path(QStringLiteral("script.txt")), QStringLiteral("--received"), path(QStringLiteral("received.txt"))});
+        ASSERT_TRUE(responder.waitForStarted());
+    }
+
+    // The till's start-up of the terminal; the cashier gives up any wait once Cancel is there.
+    bool start()
+    {
+        settings.RootPath = root.path() + u'/';
+        settings.PDQTypeID = TPDQGeneral::FileExchange;
+        clock.atPause = [this] { atPause(); };
+        front = std::make_unique<TPDQGeneral>(clock.timing());
+        front->Init(&settings);
+        front->Configure();
+        front->SetLogFile(path(QStringLiteral("pqdlog.txt")));
+        const bool loggedIn = front->Login();
+        front->SetActive(loggedIn);
+        front->SetPrintCallback([this](const QStringList &lines) {
+            printed << lines;
+            tenderWhenPrinted << front->GetTenderName();
+        });
+        return loggedIn;
+    }
+
+    void atPause()
+    {
+        QThread::msleep(1);  // gives the responder its turn; the till's own clock moves by the pause
+        if (releaseHalf) {
+            const QByteArray out = readBytes(path(QStringLiteral("cmd/trec0000.out")));
+            if (!out.isEmpty() && !out.contains('\n') && ++halfSightings == 1) {
+                writeBytes(path(QStringLiteral("cmd/release")), "go");
+                EXPECT_TRUE(waitFor([&] { return readBytes(path(QStringLiteral("cmd/trec0000.out"))).contains('\n'); }));
+            }
+        }
+        TFormWaitCancel *wait = front->WaitWindow();
+        if (wait->BitBtnCancel->isEnabled()) {
+            wait->BitBtnCancel->click();
+            wait->BitBtnConfirm->click();
+        }
+    }
+
+    QTemporaryDir root;
+    TPOSSetupClass settings;
+    PdqTestClock clock;
+    QProcess responder;
+    std::unique_ptr<TPDQGeneral> front;
+    QList<QStringList> printed;
+    QStringList tenderWhenPrinted;
+    bool releaseHalf = false;
+    int halfSightings = 0;
+};
+
+} // namespace
+
+TEST_F(FileExchange, CommandRecordsReceiptsAndReports)
+{
+    startResponder({"approve", "approve VISA", "approve MASTERCARD", "approve", "approve", "approve", "approve"});
+    ASSERT_TRUE(start());
+    front->SetReference(QStringLiteral("pdq 20260102"));
+
+    // A stale receipt from an earlier command is deleted unprinted.
+    writeBytes(path(QStringLiteral("rct/merchant.txt")), "STALE\r\n");
+    EXPECT_TRUE(front->Purchase(Money::fromText(QStringLiteral("30.00")), Money::fromText(QStringLiteral("20.00"))));
+    EXPECT_EQ(front->GetTenderName(), QStringLiteral("VISA"));
+    EXPECT_TRUE(front->Refund(Money::fromText(QStringLiteral("-5.00"))));
+    EXPECT_EQ(front->GetTenderName(), QStringLiteral("MASTERCARD"));
+
+    QStringList xReport;
+    QStringList zReport;
+    EXPECT_TRUE(front->PushOfflineTrans());
+    EXPECT_TRUE(front->GetReport(xReport, true));
+    EXPECT_TRUE(front->PushOfflineTrans());
+    EXPECT_TRUE(front->GetReport(zReport, false));
+    front->Logout();
+    ASSERT_TRUE(waitFor([&] { return !QFile::exists(path(QStringLiteral("cmd/logout00.in"))); }));
+
+    EXPECT_EQ(readBytes(path(QStringLiteral("received.txt"))),
+              QByteArray("L,ID1,9876,0000,01FF\r\n"
+                         "T,ACC1,01,0000,,,,,,,10.00,20.00,,,,,,,,,,,pdq 20260102,AID1\r\n"
+                         "T,ACC1,02,0000,,,,,,,5.00,0.00,,,,,,,,,,,pdq 20260102,AID1\r\n"
+                         "OLS,\r\n"
+                         "REP,2\r\n"
+                         "OLS,\r\n"
+                         "REP,1\r\n"
+                         "O,0\r\n"));
+    EXPECT_EQ(xReport, QStringList({"X REPORT", "TRANSACTIONS 3", "TOTAL 42.00"}));
+    EXPECT_EQ(zReport, QStringList({"Z REPORT", "TRANSACTIONS 3", "TOTAL 42.00"}));
+    EXPECT_EQ(printed, QList<QStringList>({{"MERCHANT COPY", "SALE", "VISA ************1234", "AMOUNT 10.00"},
+                                          {"CUSTOMER COPY", "SALE", "VISA ************1234", "AMOUNT 10.00"},
+                                          {"MERCHANT COPY", "REFUND", "VISA ************1234", "AMOUNT 5.00"},
+                                          {"CUSTOMER COPY", "REFUND", "VISA ************1234", "AMOUNT 5.00"}}));
+    // Printed while the terminal worked, before its answer named the tender.
+    EXPECT_EQ(tenderWhenPrinted, QStringList({"", "", "", ""}));
+
+    const QByteArray log = readBytes(path(QStringLiteral("pqdlog.txt")));
+    EXPECT_TRUE(log.contains("d_O4PC_WriteIn: L,ID1,****,0000,01FF\r\n"));
+    EXPECT_TRUE(log.contains("d_O4PC_ReadOut: trec0000.out\r\n"));
+    EXPECT_TRUE(log.contains("d_O4PC_ReadCmdToList:\r\n== d_LastResultID: + 0\r\n== d_LastResultMsg: + APPROVED\r\n"));
+    EXPECT_FALSE(log.contains("9876"));
+    EXPECT_FALSE(log.contains("1234"));
+    EXPECT_FALSE(log.contains("COPY"));
+}
+
+TEST_F(FileExchange, AnswersDecideThePayment)
+{
+    struct Case
+    {
+        const char *step;
+        bool approved;
+        const char *lastError;  // its start
+    };
+    const Case cases[] = {
+        {"approve AMEX", true, ""},
+        {"decline 5 CARD DECLINED", false, "CARD DECLINED"},
+        {"short", false, "The card terminal's answer is too short: 3 fields."},
+        {"emptyline", false, "Transaction cancelled."},  // never taken: the cashier gives up
+        {"none", false, "Transaction cancelled."},
+        {"noeol", true, ""},                             // unchanged between polls: whole
+        {"halves", true, ""},                            // the half is not taken for an answer
+    };
+    QStringList script = {"approve"};
+    for (const Case &c : cases)
+        script << QString::fromLatin1(c.step);
+    startResponder(script);
+    ASSERT_TRUE(start());
+    for (const Case &c : cases) {
+        releaseHalf = QByteArray(c.step) == "halves";
+        EXPECT_EQ(front->Purchase(Money::fromText(QStringLiteral("4.00")), Money()), c.approved) << c.step;
+        if (!c.approved) {
+            EXPECT_TRUE(front->GetLastError().startsWith(QString::fromLatin1(c.lastError))) << c.step;
+        }
+        // Nothing of the answer is left for the next command.
+        QFile::remove(path(QStringLiteral("cmd/trec0000.out")));
+    }
+    EXPECT_EQ(front->GetTenderName(), QStringLiteral("VISA"));
+    EXPECT_EQ(readBytes(path(QStringLiteral("pqdlog.txt"))).count("has no first line"), 1);
+}
+
+TEST_F(FileExchange, LateApprovalIsReadLoggedAndShownOnce)
+{
+    startResponder({"approve", "hold", "approve"});
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(front->Purchase(Money::fromText(QStringLiteral("8.00")), Money()));  // given up at the till
+    EXPECT_TRUE(front->GetLastError().startsWith(QStringLiteral("Transaction cancelled.")));
+
+    writeBytes(path(QStringLiteral("cmd/release")), "go");
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(path(QStringLiteral("cmd/trec0000.out"))); }));
+
+    EXPECT_TRUE(front->Purchase(Money::fromText(QStringLiteral("8.00")), Money()));
+    const QString notice = front->TakeUnrecordedApproval();
+    EXPECT_TRUE(notice.contains(QStringLiteral("did not record"))) << notice.toStdString();
+    EXPECT_TRUE(front->TakeUnrecordedApproval().isEmpty());
+    EXPECT_TRUE(readBytes(path(QStringLiteral("pqdlog.txt")))
+                    .contains("Late answer to trec0000: result 0, tender VISA, message APPROVED"));
+}
+
+TEST_F(FileExchange, MissingCommandFolderFailsAtOnce)
+{
+    writeSettings(path(QStringLiteral("missing/")));
+    EXPECT_FALSE(start());
+    EXPECT_TRUE(front->GetLastError().startsWith(QStringLiteral("Cannot write the card terminal's command file")))
+        << front->GetLastError().toStdString();
+    EXPECT_TRUE(clock.pauses.isEmpty());
+    EXPECT_FALSE(front->WaitWindow()->isVisible());
+}
+
+TEST_F(FileExchange, CommandFileIsWholeAndTheOwnersOnly)
+{
+    pdq_commidea_ociusforpc driver;
+    driver.Configure(root.path() + u'/');
+    ASSERT_TRUE(driver.StartLogin());
+    const QString command = path(QStringLiteral("cmd/login000.in"));
+    EXPECT_EQ(readBytes(command), QByteArray("L,ID1,9876,0000,01FF\r\n"));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther;
+    EXPECT_EQ(QFileInfo(command).permissions() & others, QFileDevice::Permissions());
+    EXPECT_EQ(QDir(path(QStringLiteral("cmd"))).entryList(QDir::Files | QDir::Hidden), QStringList({"login000.in"}));
+}
+
+TEST_F(FileExchange, MissingSettingsFileGivesTheDefaults)
+{
+    QFile::remove(path(pdq_commidea_ociusforpc::SettingsFileName));
+    pdq_commidea_ociusforpc driver;
+    EXPECT_TRUE(driver.Configure(root.path() + u'/'));
+    EXPECT_TRUE(driver.Setup().CmdDir.isEmpty());
+    EXPECT_EQ(driver.Setup().TerMenuOp, QStringLiteral("0000,01FF"));
+    EXPECT_EQ(driver.TransactionRecord(QStringLiteral("01"), Money::fromText(QStringLiteral("1")), Money()),
+              QStringLiteral("T,,01,0000,,,,,,,1.00,0.00,,,,,,,,,,,,"));
+}
