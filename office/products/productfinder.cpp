@@ -53,13 +53,19 @@ bool ProductFinder::exists(const QString &plu)
     return !query.eof();
 }
 
-QList<FoundProduct> ProductFinder::search(const SearchCriteria &criteria)
+void ProductFinder::runSearch(const SearchCriteria &criteria, DbQuery &query)
 {
     const SearchFilter filter = ProductSearchQuery::forBackOffice(ConditionBuilder::Build::Product, criteria, QString());
-    DbQuery query(m_session, filter.text);
+    query.setSql(filter.text);
     for (const auto &[name, value] : filter.values)
         query.bindValue(name, value);
     query.exec();
+}
+
+QList<FoundProduct> ProductFinder::search(const SearchCriteria &criteria)
+{
+    DbQuery query(m_session);
+    runSearch(criteria, query);
     QList<FoundProduct> found;
     found.reserve(query.recordCount());
     for (; !query.eof(); query.next()) {

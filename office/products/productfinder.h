@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+class DbQuery;
 class DbSession;
 
 // One product found by a search, with what the results list shows.
@@ -43,6 +44,8 @@ public:
     // The products that meet the criteria (all products for none), by supplier name and
     // description.
     QList<FoundProduct> search(const SearchCriteria &criteria);
+    // The same search run on the given query, its rows left there (for the results dialog).
+    void runSearch(const SearchCriteria &criteria, DbQuery &query);
 
 private:
     QString step(const QString &fromPlu, bool forward);

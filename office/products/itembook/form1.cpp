@@ -1,0 +1,1095 @@
+#include "office/products/itembook/form1.h"
+
+#include "office/framework/dialogs/waitclass.h"
+#include "office/framework/dmdb.h"
+#include "office/framework/formhelpers.h"
+#include "office/framework/mainformsteps.h"
+#include "office/framework/officeapplication.h"
+#include "office/framework/pickdialogs/formsearchresults.h"
+#include "office/framework/search/formadvancedsearch.h"
+#include "office/products/itembook/formsuppliers.h"
+#include "core/nameid.h"
+#include "office/products/itembook/formpricecalc.h"
+#include "office/products/itembook/nameidcombobox.h"
+#include "office/products/pricemath.h"
+#include "office/products/productfinder.h"
+#include "office/products/productlookups.h"
+#include "office/products/productstore.h"
+#include "platform/files/paths.h"
+#include "platform/messages/messages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ViewMode = QStringLiteral("View");
+const QString AddMode = QStringLiteral("Add");
+const QString EditMode = QStringLiteral("Edit");
+const QString Instruction = QStringLiteral("Move the mouse over an image and then left-click the mouse");
+
+QString dateText(const QDate &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+// A picture name that stays inside the images folder: no folders, no climbing.
+bool isBareFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+QLabel *panel(QWidget *parent, const QString &name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setMinimumWidth(90);
+    label->setMaximumHeight(26);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+TForm1::TForm1() : TForm1(QApplication::arguments().mid(1)) {}
+
+TForm1::TForm1(const QStringList &arguments, QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Products File"));
+    setWindowState(Qt::WindowMaximized);
+    buildWindow();
+
+    StartUpAndLoadLogo(ImageLogo);
+    ImagesPath = DMDB->Settings->GetImagesPath();
+    if (!ConnectAndCheckUser()) {
+        EndOfficeProgram();
+        return;
+    }
+    ReadCommandLine(arguments);
+    PageControl->setCurrentWidget(TabSheetDetails);
+
+    TWaitClass wait;
+    wait.Show(QStringLiteral("Please wait loading suppliers..."));
+    LoadSuppliers();
+    wait.Show(QStringLiteral("Please wait loading categories..."));
+    LoadCategories();
+    wait.Show(QStringLiteral("Please wait loading departments..."));
+    LoadDepartments();
+    wait.Show(QStringLiteral("Please wait loading brands..."));
+    LoadBrands();
+    wait.Show(QStringLiteral("Please wait loading vat rates..."));
+    LoadVATList();
+    wait.Close();
+}
+
+// ---------------------------------------------------------------------------------------
+// The window
+// ---------------------------------------------------------------------------------------
+
+QToolButton *TForm1::commandButton(const QString &name, const QString &hint, int icon)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setText(hint);
+    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
+    button->setIconSize(QSize(40, 40));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMinimumWidth(80);
+    button->setProperty("hint", hint);
+    button->installEventFilter(this);
+    return button;
+}
+
+void TForm1::buildWindow()
+{
+    setMouseTracking(true);
+    auto *layout = new QVBoxLayout(this);
+
+    auto *top = new QHBoxLayout;
+    ImageLogo = new QLabel(this);
+    ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
+    ImageLogo->setMaximumSize(250, 100);
+    ImageLogo->setScaledContents(true);
+    auto *title = new QLabel(QStringLiteral("Products File"), this);
+    title->setObjectName(QStringLiteral("PanelTitle"));
+    QFont titleFont = title->font();
+    titleFont.setPointSize(20);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    ImageExit = new QToolButton(this);
+    ImageExit->setObjectName(QStringLiteral("ImageExit"));
+    ImageExit->setAutoRaise(true);
+    ImageExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ImageExit->setIconSize(QSize(48, 48));
+    ImageExit->setFocusPolicy(Qt::NoFocus);
+    connect(ImageExit, &QToolButton::clicked, this, &QWidget::close);
+    top->addWidget(ImageLogo);
+    top->addWidget(title, 1, Qt::AlignCenter);
+    top->addWidget(ImageExit);
+    layout->addLayout(top);
+
+    auto *lines = new QHBoxLayout;
+    auto *instruction = new QLabel(Instruction, this);
+    PanelMessage = new QLabel(Instruction, this);
+    PanelMessage->setObjectName(QStringLiteral("PanelMessage"));
+    PanelAction = new QLabel(ViewMode, this);
+    PanelAction->setObjectName(QStringLiteral("PanelAction"));
+    PanelAction->setFrameShape(QFrame::Panel);
+    PanelAction->setAlignment(Qt::AlignCenter);
+    PanelAction->setMinimumWidth(100);
+    QFont actionFont = PanelAction->font();
+    actionFont.setBold(true);
+    PanelAction->setFont(actionFont);
+    lines->addWidget(instruction);
+    lines->addStretch();
+    lines->addWidget(PanelMessage);
+    lines->addStretch();
+    lines->addWidget(PanelAction);
+    layout->addLayout(lines);
+
+    auto *body = new QHBoxLayout;
+    PageControl = new QStackedWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl1"));
+    TabSheetDetails = buildDetailsPage();
+    PageControl->addWidget(TabSheetDetails);
+    body->addWidget(PageControl, 1);
+
+    auto *commands = new QVBoxLayout;
+    ButtonAdd = commandButton(QStringLiteral("ButtonAdd"), QStringLiteral("Add"), QStyle::SP_FileIcon);
+    ButtonEdit = commandButton(QStringLiteral("ButtonEdit"), QStringLiteral("Edit"), QStyle::SP_FileDialogDetailedView);
+    ButtonCancel = commandButton(QStringLiteral("ButtonCancel"), QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    ButtonApply = commandButton(QStringLiteral("ButtonApply"), QStringLiteral("Save"), QStyle::SP_DialogSaveButton);
+    for (QToolButton *button : {ButtonAdd, ButtonEdit, ButtonCancel, ButtonApply})
+        commands->addWidget(button);
+    commands->addStretch();
+    body->addLayout(commands);
+    layout->addLayout(body, 1);
+
+    connect(ButtonAdd, &QToolButton::clicked, this, &TForm1::ButtonAddClick);
+    connect(ButtonEdit, &QToolButton::clicked, this, &TForm1::ButtonEditClick);
+    connect(ButtonCancel, &QToolButton::clicked, this, &TForm1::ButtonCancelClick);
+    connect(ButtonApply, &QToolButton::clicked, this, &TForm1::ButtonApplyClick);
+}
+
+QWidget *TForm1::buildDetailsPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheetDetails"));
+    auto *outer = new QVBoxLayout(page);
+    auto *columns = new QHBoxLayout;
+    auto *grid = new QGridLayout;
+    auto *sideGrid = new QGridLayout;
+    columns->addLayout(grid, 3);
+    columns->addSpacing(30);
+    columns->addLayout(sideGrid, 2);
+    outer->addLayout(columns);
+    int row = 0;
+    auto edit = [&](const QString &name, int maxLength) {
+        auto *line = new QLineEdit(page);
+        line->setObjectName(name);
+        line->setMaxLength(maxLength);
+        line->installEventFilter(this);
+        connect(line, &QLineEdit::textEdited, line, [line](const QString &text) {
+            if (text != text.toUpper()) {
+                const int caret = line->cursorPosition();
+                line->setText(text.toUpper());
+                line->setCursorPosition(caret);
+            }
+        });
+        return line;
+    };
+    auto combo = [&](const QString &name) {
+        auto *box = new NameIdComboBox(page);
+        box->setObjectName(name);
+        box->installEventFilter(this);
+        return box;
+    };
+    auto addRow = [&](const QString &caption, QWidget *widget, QWidget *extra = nullptr) {
+        grid->addWidget(new QLabel(caption, page), row, 0);
+        grid->addWidget(widget, row, 1);
+        if (extra)
+            grid->addWidget(extra, row, 2);
+        ++row;
+    };
+
+    // Column lengths: PLU 10, SKU, serial number and barcode 50, description 100.
+    EditPLU = edit(QStringLiteral("EditPLU"), 10);
+    ButtonAdvancedSearch = new QToolButton(page);
+    ButtonAdvancedSearch->setObjectName(QStringLiteral("ButtonAdvancedSearch"));
+    ButtonAdvancedSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    ButtonAdvancedSearch->setToolTip(QStringLiteral("Advanced Search"));
+    ButtonAdvancedSearch->setFocusPolicy(Qt::NoFocus);
+    addRow(QStringLiteral("Product Code/PLU:"), EditPLU, ButtonAdvancedSearch);
+    EditSKU = edit(QStringLiteral("EditSKU"), 50);
+    SpeedButtonClone = new QToolButton(page);
+    SpeedButtonClone->setObjectName(QStringLiteral("SpeedButtonClone"));
+    SpeedButtonClone->setText(QStringLiteral("Clone"));
+    SpeedButtonClone->setFocusPolicy(Qt::NoFocus);
+    addRow(QStringLiteral("Product Ref/SKU:"), EditSKU, SpeedButtonClone);
+    EditDescription = edit(QStringLiteral("EditDescription"), 100);
+    addRow(QStringLiteral("Description:"), EditDescription);
+    ComboBoxSuppliers = combo(QStringLiteral("ComboBoxSuppliers"));
+    addRow(QStringLiteral("Supplier:"), ComboBoxSuppliers);
+    ComboBoxCategories = combo(QStringLiteral("ComboBoxCategories"));
+    addRow(QStringLiteral("Category:"), ComboBoxCategories);
+    ComboBoxDepartments = combo(QStringLiteral("ComboBoxDepartments"));
+    addRow(QStringLiteral("Department:"), ComboBoxDepartments);
+    ComboBoxBrands = combo(QStringLiteral("ComboBoxBrands"));
+    addRow(QStringLiteral("Brand/Manufacturer:"), ComboBoxBrands);
+    EditExternalCode = edit(QStringLiteral("EditExternalCode"), 50);
+    addRow(QStringLiteral("External Barcode:"), EditExternalCode);
+    EditSerialNo = edit(QStringLiteral("EditSerialNo"), 50);
+    addRow(QStringLiteral("Serial Number:"), EditSerialNo);
+    EditCostPrice = edit(QStringLiteral("EditCostPrice"), 10);
+    addRow(QStringLiteral("Cost Price:"), EditCostPrice);
+    EditRetailPrice = edit(QStringLiteral("EditRetailPrice"), 10);
+    addRow(QStringLiteral("Retail Price(inc VAT):"), EditRetailPrice);
+    ComboBoxTaxbands = combo(QStringLiteral("ComboBoxTaxbands"));
+    PanelVATRate = panel(page, QStringLiteral("PanelVATRate"));
+    addRow(QStringLiteral("VAT Rate:"), ComboBoxTaxbands, PanelVATRate);
+    PanelVATPrice = panel(page, QStringLiteral("PanelVATPrice"));
+    addRow(QStringLiteral("VAT Paid:"), PanelVATPrice);
+    PanelRetailPriceNoVAT = panel(page, QStringLiteral("PanelRetailPriceNoVAT"));
+    addRow(QStringLiteral("Retail Price(exc VAT):"), PanelRetailPriceNoVAT);
+    PanelMarkup = panel(page, QStringLiteral("PanelMarkup"));
+    addRow(QStringLiteral("Margin:"), PanelMarkup, new QLabel(QStringLiteral("%"), page));
+    ComboBoxECommerce = new QComboBox(page);
+    ComboBoxECommerce->setObjectName(QStringLiteral("ComboBoxECommerce"));
+    ComboBoxECommerce->addItems({QStringLiteral("NO"), QStringLiteral("YES")});
+    ComboBoxECommerce->installEventFilter(this);
+    addRow(QStringLiteral("E-Commerce:"), ComboBoxECommerce);
+
+    // The right-hand column: dates, quantities, suppliers, picture.
+    int side = 0;
+    auto addSide = [&](const QString &caption, QLabel *label) {
+        sideGrid->addWidget(new QLabel(caption, page), side, 0);
+        sideGrid->addWidget(label, side, 1);
+        ++side;
+    };
+    addSide(QStringLiteral("Created Date:"), PanelCreatedDate = panel(page, QStringLiteral("PanelCreatedDate")));
+    addSide(QStringLiteral("Ordered Date:"), PanelOrderedDate = panel(page, QStringLiteral("PanelOrderedDate")));
+    addSide(QStringLiteral("Delivery Date:"), PanelDeliveryDate = panel(page, QStringLiteral("PanelDeliveryDate")));
+    addSide(QStringLiteral("Booked In Date:"), PanelBookedInDate = panel(page, QStringLiteral("PanelBookedInDate")));
+    addSide(QStringLiteral("Stock:"), PanelStockQty = panel(page, QStringLiteral("PanelStockQty")));
+    addSide(QStringLiteral("Min Stock:"), PanelMinStockQty = panel(page, QStringLiteral("PanelMinStockQty")));
+    addSide(QStringLiteral("Max Stock:"), PanelMaxStockQty = panel(page, QStringLiteral("PanelMaxStockQty")));
+    addSide(QStringLiteral("Re-Order:"), PanelReorderQty = panel(page, QStringLiteral("PanelReorderQty")));
+    addSide(QStringLiteral("Ordered:"), PanelOrderedQty = panel(page, QStringLiteral("PanelOrderedQty")));
+    addSide(QStringLiteral("Booked In:"), PanelBookedInQty = panel(page, QStringLiteral("PanelBookedInQty")));
+    addSide(QStringLiteral("Outstanding:"), PanelOutstandingQty = panel(page, QStringLiteral("PanelOutstandingQty")));
+    ListBoxSuppliers = new QListWidget(page);
+    ListBoxSuppliers->setObjectName(QStringLiteral("ListBoxSuppliers"));
+    ListBoxSuppliers->setItemDelegate(new NameOnlyDelegate(ListBoxSuppliers));
+    ListBoxSuppliers->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListBoxSuppliers->setMaximumHeight(90);
+    sideGrid->addWidget(new QLabel(QStringLiteral("Suppliers:"), page), side, 0, Qt::AlignTop);
+    sideGrid->addWidget(ListBoxSuppliers, side++, 1);
+    ButtonAddNewColour = new QPushButton(QStringLiteral("Add Alternative Supplier"), page);
+    ButtonAddNewColour->setObjectName(QStringLiteral("ButtonAddNewColour"));
+    sideGrid->addWidget(ButtonAddNewColour, side++, 1);
+    ImageSmall = new QLabel(QStringLiteral("No Image Available"), page);
+    ImageSmall->setObjectName(QStringLiteral("ImageSmall"));
+    ImageSmall->setFixedSize(150, 150);
+    ImageSmall->setScaledContents(true);
+    sideGrid->addWidget(ImageSmall, side++, 1);
+    grid->setColumnMinimumWidth(1, 320);
+    sideGrid->setRowStretch(side, 1);
+
+    auto *navigation = new QHBoxLayout;
+    auto nav = [&](const QString &name, const QString &caption) {
+        auto *button = new QPushButton(caption, page);
+        button->setObjectName(name);
+        button->setFocusPolicy(Qt::NoFocus);
+        navigation->addWidget(button);
+        return button;
+    };
+    ButtonNavFirst = nav(QStringLiteral("ButtonNavFirst"), QStringLiteral("First"));
+    ButtonNavPrevious = nav(QStringLiteral("ButtonNavPrevious"), QStringLiteral("Prior"));
+    ButtonNavNext = nav(QStringLiteral("ButtonNavNext"), QStringLiteral("Next"));
+    ButtonNavLast = nav(QStringLiteral("ButtonNavLast"), QStringLiteral("Last"));
+    navigation->addStretch();
+    grid->setRowStretch(row, 1);
+    outer->addLayout(navigation);
+    outer->addStretch();
+
+    connect(ButtonAdvancedSearch, &QToolButton::clicked, this, &TForm1::ButtonAdvancedSearchClick);
+    connect(SpeedButtonClone, &QToolButton::clicked, this, &TForm1::SpeedButtonCloneClick);
+    connect(ButtonAddNewColour, &QPushButton::clicked, this, &TForm1::ButtonAddNewColourClick);
+    connect(ListBoxSuppliers, &QListWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu menu(this);
+        QAction *remove = menu.addAction(QStringLiteral("Delete Supplier"));
+        remove->setEnabled(ListBoxSuppliers->count() > 0);  // PopupMenuSupplierPopup
+        if (menu.exec(ListBoxSuppliers->mapToGlobal(at)) == remove)
+            DeleteSupplier1Click();
+    });
+    connect(ComboBoxCategories, qOverload<int>(&QComboBox::activated), this, &TForm1::ComboBoxCategoriesSelect);
+    connect(ComboBoxTaxbands, qOverload<int>(&QComboBox::activated), this, &TForm1::ComboBoxTaxbandsSelect);
+    connect(ComboBoxECommerce, qOverload<int>(&QComboBox::activated), this, &TForm1::ComboBoxTaxbandsSelect);
+    connect(EditCostPrice, &QLineEdit::textChanged, this, &TForm1::EditCostPriceChange);
+    connect(EditRetailPrice, &QLineEdit::textChanged, this, &TForm1::EditRetailPriceChange);
+    connect(EditPLU, &QLineEdit::returnPressed, this, &TForm1::EditPLUEnter);
+    connect(ButtonNavFirst, &QPushButton::clicked, this, &TForm1::ButtonNavFirstClick);
+    connect(ButtonNavPrevious, &QPushButton::clicked, this, &TForm1::ButtonNavPreviousClick);
+    connect(ButtonNavNext, &QPushButton::clicked, this, &TForm1::ButtonNavNextClick);
+    connect(ButtonNavLast, &QPushButton::clicked, this, &TForm1::ButtonNavLastClick);
+    return page;
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    FormShow();
+    if (Mode() == ViewMode)
+        EditPLU->setFocus();
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();  // in any mode, nothing asked, nothing saved
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm1::setYellow(QWidget *widget, bool yellow)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, yellow ? QColor(Qt::yellow) : QColor(Qt::white));
+    widget->setPalette(palette);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (auto *button = qobject_cast<QToolButton *>(watched)) {
+        if (event->type() == QEvent::Enter)
+            PanelMessage->setText(button->property("hint").toString());
+        else if (event->type() == QEvent::Leave)
+            PanelMessage->setText(Instruction);
+        return false;
+    }
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget)
+        return false;
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        close();  // the form previews every key
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // Coming back from a dialog or a popup is no new entry.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        setYellow(widget, true);
+        if (widget == EditRetailPrice)
+            QMetaObject::invokeMethod(this, &TForm1::EditRetailPriceEnter, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        if (widget != ComboBoxDepartments)
+            setYellow(widget, false);
+        if (widget == EditCostPrice || widget == EditRetailPrice)
+            EditCostPriceExit();
+        else if (widget == ComboBoxCategories)
+            ComboBoxCategoriesSelect();
+        else if (widget == ComboBoxTaxbands)
+            ComboBoxTaxbandsExit();
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up and lookup lists
+// ---------------------------------------------------------------------------------------
+
+void TForm1::ReadCommandLine(const QStringList &arguments)
+{
+    CommandSupplierID = arguments.value(0);
+    CommandAddFlag = arguments.value(1);
+}
+
+void TForm1::fillCombo(QComboBox *combo, const QStringList &items)
+{
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+}
+
+void TForm1::LoadSuppliers()
+{
+    try {
+        fillCombo(ComboBoxSuppliers, ProductLookups(DMDB->DBSessionRemote).suppliers(CommandSupplierID).items);
+    } catch (const DbError &error) {
+        DMDB->LogException(error);
+    }
+}
+
+void TForm1::LoadCategories()
+{
+    try {
+        fillCombo(ComboBoxCategories, ProductLookups(DMDB->DBSessionRemote).categories().items);
+    } catch (const DbError &error) {
+        DMDB->LogException(error);
+    }
+}
+
+void TForm1::LoadDepartments()
+{
+    ComboBoxDepartments->clear();
+    const QString category = ComboSelectedValue(ComboBoxCategories);
+    if (category.isEmpty())
+        return;
+    try {
+        fillCombo(ComboBoxDepartments, ProductLookups(DMDB->DBSessionRemote).departments(category.toLongLong()).items);
+    } catch (const DbError &error) {
+        DMDB->LogException(error);
+    }
+}
+
+void TForm1::LoadBrands()
+{
+    try {
+        const LookupList brands = ProductLookups(DMDB->DBSessionRemote).brands();
+        fillCombo(ComboBoxBrands, brands.items);
+        DefaultBrandIndex = brands.defaultIndex;
+    } catch (const DbError &error) {
+        DMDB->LogException(error);
+    }
+}
+
+void TForm1::LoadVATList()
+{
+    try {
+        const LookupList rates = ProductLookups(DMDB->DBSessionRemote).vatRates();
+        fillCombo(ComboBoxTaxbands, rates.items);
+        DefaultVATIndex = rates.defaultIndex;
+    } catch (const DbError &error) {
+        DMDB->LogException(error);
+    }
+}
+
+int TForm1::SelectComboByName(QComboBox *combo, const QString &name)
+{
+    for (int i = 0; i < combo->count(); ++i) {
+        if (NameIdItem::parse(combo->itemText(i)).name == name)
+            return i;
+    }
+    return -1;
+}
+
+int TForm1::SelectComboByID(qint64 id, QComboBox *combo)
+{
+    for (int i = 0; i < combo->count(); ++i) {
+        if (NameIdItem::parse(combo->itemText(i)).value.toLongLong() == id)
+            return i;
+    }
+    return -1;
+}
+
+void TForm1::ComboBoxCategoriesSelect()
+{
+    LoadDepartments();
+}
+
+// ---------------------------------------------------------------------------------------
+// Showing a product
+// ---------------------------------------------------------------------------------------
+
+QString TForm1::Mode() const
+{
+    return PanelAction->text();
+}
+
+bool TForm1::ProductShown() const
+{
+    return !CurrentPLU.isEmpty() && SpeedButtonClone->isVisibleTo(const_cast<TForm1 *>(this));
+}
+
+void TForm1::FormShow()
+{
+    ClearFields();
+    SetViewMode();
+    if (!CurrentPLU.isEmpty()) {
+        std::optional<ProductRecord> product;
+        try {
+            product = ProductStore(DMDB->DBSessionRemote).load(CurrentPLU);
+        } catch (const DbError &error) {
+            DMDB->LogException(error);
+        }
+        if (product) {
+            setEnabled(false);
+            TWaitClass wait;
+            wait.Show(QStringLiteral("Please wait loading style details..."));
+            LoadProduct(*product);
+            wait.Close();
+            setEnabled(true);
+            return;
+        }
+    }
+    ButtonAddNewColour->setVisible(false);
+    SpeedButtonClone->setVisible(false);
+    if (!CommandSupplierID.isEmpty() && !CommandAddFlag.isEmpty())
+        ButtonAddClick();
+    QApplication::processEvents();
+}
+
+void TForm1::showTotals(const QString &plu)
+{
+    ProductTotals totals;
+    try {
+        totals = ProductStore(DMDB->DBSessionRemote).totals(plu);
+    } catch (const DbError &error) {
+        DMDB->LogException(error);
+    }
+    PanelOrderedDate->setText(dateText(totals.orderedDate));
+    PanelDeliveryDate->setText(dateText(totals.deliveryDate));
+    PanelBookedInDate->setText(dateText(totals.bookedInDate));
+    PanelStockQty->setText(QString::number(totals.stock));
+    PanelMinStockQty->setText(QString::number(totals.minStock));
+    PanelMaxStockQty->setText(QString::number(totals.maxStock));
+    PanelReorderQty->setText(PriceMath::shortestText(totals.reorder));
+    PanelOrderedQty->setText(QString::number(totals.ordered));
+    PanelBookedInQty->setText(QString::number(totals.bookedIn));
+    PanelOutstandingQty->setText(QString::number(totals.outstanding));
+}
+
+void TForm1::showAlternativeSuppliers(const QString &plu)
+{
+    ListBoxSuppliers->clear();
+    try {
+        for (const LinkedSupplier &supplier : ProductStore(DMDB->DBSessionRemote).alternativeSuppliers(plu))
+            ListBoxSuppliers->addItem(supplier.name + QLatin1Char('=') + QString::number(supplier.id));
+    } catch (const DbError &error) {
+        DMDB->LogException(error);
+    }
+}
+
+void TForm1::showPicture(const QString &imageFileName)
+{
+    Picture = QPixmap();
+    ImageSmall->setVisible(false);
+    if (!DMDB->Settings->LOUseImages || !isBareFileName(imageFileName))
+        return;
+    const QString path = Paths::findCaseInsensitive(ImagesPath, imageFileName);
+    if (path.isEmpty() || !Picture.load(path)) {
+        Picture = QPixmap();
+        return;
+    }
+    ImageSmall->setPixmap(Picture);
+    ImageSmall->setVisible(true);
+}
+
+void TForm1::LoadProduct(const ProductRecord &product)
+{
+    EditPLU->setText(product.plu);
+    EditSKU->setText(product.sku);
+    EditDescription->setText(product.description);
+    EditExternalCode->setText(product.externalBarcode);
+    EditSerialNo->setText(product.serialNo);
+    PanelCreatedDate->setText(dateText(product.dateCreated));
+    showTotals(product.plu);
+    ComboBoxECommerce->setCurrentIndex(product.ecommerce ? 1 : 0);
+    EditCostPrice->setText(product.costPrice.toText());
+    EditRetailPrice->setText(product.retailPrice.toText());
+    ComboBoxSuppliers->setCurrentIndex(SelectComboByName(ComboBoxSuppliers, product.supplier.name));
+    ComboBoxBrands->setCurrentIndex(SelectComboByName(ComboBoxBrands, product.brandLabel.name));
+    ComboBoxCategories->setCurrentIndex(SelectComboByName(ComboBoxCategories, product.category.name));
+    LoadDepartments();
+    ComboBoxDepartments->setCurrentIndex(SelectComboByName(ComboBoxDepartments, product.department.name));
+    ComboBoxTaxbands->setCurrentIndex(SelectComboByName(ComboBoxTaxbands, product.vat.name));
+    ComboBoxTaxbandsSelect();
+    ShowVATPrices();
+    QApplication::processEvents();
+    showAlternativeSuppliers(product.plu);
+    showPicture(product.imageFileName);
+    PageControl->setCurrentWidget(TabSheetDetails);
+    setEnabled(true);
+}
+
+void TForm1::ClearFields()
+{
+    for (QComboBox *combo : {ComboBoxSuppliers, ComboBoxCategories, ComboBoxDepartments, ComboBoxBrands, ComboBoxTaxbands})
+        combo->setCurrentIndex(-1);
+    ComboBoxDepartments->clear();
+    for (QLineEdit *edit : {EditPLU, EditSKU, EditDescription, EditExternalCode, EditSerialNo})
+        edit->clear();
+    EditCostPrice->setText(QStringLiteral("0.00"));
+    EditRetailPrice->setText(QStringLiteral("0.00"));
+    PanelMarkup->setText(QStringLiteral("0.00"));
+    PanelVATPrice->setText(QStringLiteral("0.00"));
+    PanelRetailPriceNoVAT->setText(QStringLiteral("0.00"));
+    PanelVATRate->setText(QStringLiteral("0"));
+    for (QLabel *date : {PanelCreatedDate, PanelOrderedDate, PanelDeliveryDate, PanelBookedInDate})
+        date->clear();
+    ComboBoxECommerce->setCurrentIndex(0);
+    Picture = QPixmap();
+    ImageSmall->setVisible(false);
+}
+
+void TForm1::SetViewMode()
+{
+    PanelAction->setText(ViewMode);
+    ButtonAdvancedSearch->setVisible(true);
+    for (QComboBox *combo : {ComboBoxSuppliers, ComboBoxCategories, ComboBoxDepartments, ComboBoxBrands, ComboBoxTaxbands,
+                             ComboBoxECommerce})
+        combo->setEnabled(false);
+    EditPLU->setReadOnly(false);
+    for (QLineEdit *edit : {EditSKU, EditDescription, EditCostPrice, EditRetailPrice, EditExternalCode, EditSerialNo})
+        edit->setReadOnly(true);
+    for (QWidget *shown : std::initializer_list<QWidget *>{ButtonAddNewColour, SpeedButtonClone, ButtonEdit, ButtonAdd})
+        shown->setVisible(true);
+    ButtonApply->setVisible(false);
+    ButtonCancel->setVisible(false);
+}
+
+void TForm1::SetEditMode()
+{
+    PanelAction->setText(ViewMode);
+    ButtonAdvancedSearch->setVisible(false);
+    for (QComboBox *combo : {ComboBoxSuppliers, ComboBoxCategories, ComboBoxDepartments, ComboBoxBrands, ComboBoxTaxbands,
+                             ComboBoxECommerce})
+        combo->setEnabled(true);
+    EditPLU->setReadOnly(true);
+    for (QLineEdit *edit : {EditSKU, EditDescription, EditCostPrice, EditRetailPrice, EditExternalCode, EditSerialNo})
+        edit->setReadOnly(false);
+    for (QWidget *hidden : std::initializer_list<QWidget *>{ButtonAddNewColour, SpeedButtonClone, ButtonEdit, ButtonAdd})
+        hidden->setVisible(false);
+    ButtonApply->setVisible(true);
+    ButtonCancel->setVisible(true);
+}
+
+void TForm1::ApplyDefaults()
+{
+    if (DefaultBrandIndex != -1 && DefaultBrandIndex < ComboBoxBrands->count())
+        ComboBoxBrands->setCurrentIndex(DefaultBrandIndex);
+    if (DefaultVATIndex != -1 && DefaultVATIndex < ComboBoxTaxbands->count()) {
+        ComboBoxTaxbands->setCurrentIndex(DefaultVATIndex);
+        ComboBoxTaxbandsSelect();
+    }
+    ComboBoxSuppliers->setCurrentIndex(ComboBoxSuppliers->count() == 1 ? 0 : -1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Modes and saving
+// ---------------------------------------------------------------------------------------
+
+void TForm1::ButtonAddClick()
+{
+    PageControl->setCurrentWidget(TabSheetDetails);
+    SetEditMode();
+    PanelAction->setText(AddMode);
+    ClearFields();
+    EditSKU->setFocus();
+    ButtonAddNewColour->setVisible(false);
+    SpeedButtonClone->setVisible(false);
+    ApplyDefaults();
+}
+
+void TForm1::ButtonEditClick()
+{
+    if (ComboBoxSuppliers->currentIndex() < 0) {
+        DMDB->ShowMsg(QStringLiteral("Please select a product."));
+        return;
+    }
+    SetEditMode();
+    PanelAction->setText(EditMode);
+}
+
+void TForm1::ButtonCancelClick()
+{
+    if (Mode() == ViewMode)
+        return;
+    FormShow();
+}
+
+void TForm1::SpeedButtonCloneClick()
+{
+    PageControl->setCurrentWidget(TabSheetDetails);
+    SetEditMode();
+    PanelAction->setText(AddMode);
+    ButtonAddNewColour->setVisible(false);
+    SpeedButtonClone->setVisible(false);
+    EditPLU->clear();
+    EditSKU->clear();
+    EditDescription->clear();
+    EditSKU->setFocus();
+}
+
+bool TForm1::ValidateProduct()
+{
+    auto fail = [this](const QString &message, QWidget *focus) {
+        DMDB->ShowMsg(message);
+        PageControl->setCurrentWidget(TabSheetDetails);
+        focus->setFocus();
+        return false;
+    };
+    auto trimmedEmpty = [](QLineEdit *edit) {
+        edit->setText(edit->text().trimmed());
+        return edit->text().isEmpty();
+    };
+    if (ComboBoxSuppliers->currentIndex() < 0)
+        return fail(QStringLiteral("Please select a supplier."), ComboBoxSuppliers);
+    if (trimmedEmpty(EditSKU))
+        return fail(QStringLiteral("Please enter a Product Ref or SKU."), EditSKU);
+    if (trimmedEmpty(EditDescription))
+        return fail(QStringLiteral("Please enter a description."), EditDescription);
+    if (ComboBoxCategories->currentIndex() < 0)
+        return fail(QStringLiteral("Please select a category!"), ComboBoxCategories);
+    if (ComboBoxDepartments->currentIndex() < 0)
+        return fail(QStringLiteral("Please select a department."), ComboBoxDepartments);
+    if (ComboBoxBrands->currentIndex() < 0)
+        return fail(QStringLiteral("Please select a brand label."), ComboBoxBrands);
+    if (ComboBoxTaxbands->currentIndex() < 0)
+        return fail(QStringLiteral("Please select a VAT rate."), ComboBoxTaxbands);
+    if (trimmedEmpty(EditCostPrice))
+        return fail(QStringLiteral("Please enter a cost price."), EditCostPrice);
+    // Prices are read before anything is written: text that is no price never reaches a row.
+    if (!PriceMath::readPrice(EditCostPrice->text()))
+        return fail(QStringLiteral("The cost price is not a number."), EditCostPrice);
+    CalcMargin();
+    if (trimmedEmpty(EditRetailPrice))
+        return fail(QStringLiteral("Please enter a retail price."), EditRetailPrice);
+    if (!PriceMath::readPrice(EditRetailPrice->text()))
+        return fail(QStringLiteral("The retail price is not a number."), EditRetailPrice);
+    return true;
+}
+
+ProductRecord TForm1::productFromForm() const
+{
+    auto reference = [](const QComboBox *combo) {
+        return ProductReference{ComboSelectedValue(combo).toLongLong(), ComboSelectedName(combo)};
+    };
+    ProductRecord record;
+    record.plu = EditPLU->text();
+    record.description = EditDescription->text();
+    record.sku = EditSKU->text();
+    record.serialNo = EditSerialNo->text();
+    record.externalBarcode = EditExternalCode->text();
+    record.supplier = reference(ComboBoxSuppliers);
+    record.category = reference(ComboBoxCategories);
+    record.department = reference(ComboBoxDepartments);
+    record.brandLabel = reference(ComboBoxBrands);
+    record.vat = reference(ComboBoxTaxbands);
+    record.vatRate = Money::fromText(PanelVATRate->text());
+    record.costPrice = PriceMath::readPrice(EditCostPrice->text()).value_or(Money());
+    record.markup = Money::fromText(PanelMarkup->text());
+    record.retailPrice = PriceMath::readPrice(EditRetailPrice->text()).value_or(Money());
+    record.imageFileName = Picture.isNull() ? QString() : record.plu + QStringLiteral(".jpg");
+    record.ecommerce = ComboBoxECommerce->currentText() != QLatin1String("NO");
+    return record;
+}
+
+// Written only once the row is in, under a temporary name renamed into place, so a failed
+// save leaves no picture behind and a reader never sees half a file.
+bool TForm1::writePicture(const QString &plu)
+{
+    if (Picture.isNull())
+        return true;
+    QSaveFile file(ImagesPath + plu + QStringLiteral(".jpg"));
+    if (file.open(QIODevice::WriteOnly) && Picture.save(&file, "JPG") && file.commit())
+        return true;
+    DMDB->LogException(QStringLiteral("The picture of %1 could not be written: %2").arg(plu, file.errorString()));
+    DMDB->ShowMsg(QStringLiteral("The product was saved, but its picture could not be written."));
+    return false;
+}
+
+void TForm1::ButtonApplyClick()
+{
+    if (!ValidateProduct())
+        return;
+    QWidget *page = PageControl->currentWidget();
+    setEnabled(false);
+    ImagesPath = DMDB->Settings->GetImagesPath();
+    TWaitClass wait;
+    wait.Show(QStringLiteral("Please wait..."));
+
+    const bool adding = Mode() == AddMode;
+    ProductRecord record = productFromForm();
+    std::optional<ProductSaveResult> result;
+    try {
+        ProductStore store(DMDB->DBSessionRemote);
+        store.setAfterPost([](const QString &table, const QSqlRecord &row) { DMDB->LogAfterPost(row, table); });
+        result = adding ? store.add(record, QDate::currentDate()) : store.update(record);
+    } catch (const DbError &error) {
+        DMDB->LogException(error);
+        wait.Close();
+        setEnabled(true);
+        DMDB->ShowMsg(error.message());
+    }
+    wait.Close();
+    setEnabled(true);
+    if (result && !result->saved())
+        DMDB->ShowMsg(result->message());
+
+    // A failed add keeps the user's entry in Add mode; everything else shows what is stored.
+    if (adding && !(result && result->saved()))
+        return;
+    if (result && result->saved()) {
+        EditPLU->setText(record.plu);
+        writePicture(record.plu);
+    }
+    CurrentPLU = EditPLU->text();
+    FormShow();
+    PageControl->setCurrentWidget(page);
+}
+
+// ---------------------------------------------------------------------------------------
+// Alternative suppliers
+// ---------------------------------------------------------------------------------------
+
+void TForm1::ButtonAddNewColourClick()
+{
+    Itembook::TFormSuppliers dialog(this);
+    try {
+        dialog.SetItems(ProductLookups(DMDB->DBSessionRemote).suppliers().items);
+    } catch (const DbError &error) {
+        DMDB->LogException(error);
+        return;
+    }
+    if (Dialogs::exec(dialog) != QDialog::Accepted)
+        return;
+    QStringList failures;
+    try {
+        failures = ProductStore(DMDB->DBSessionRemote).linkSuppliers(EditPLU->text(), dialog.TickedIds());
+    } catch (const DbError &error) {
+        failures.append(error.message());
+    }
+    for (const QString &failure : failures)
+        DMDB->LogException(failure);
+    if (!failures.isEmpty())
+        DMDB->ShowMsg(QStringLiteral("Some suppliers could not be linked: ") + failures.join(QStringLiteral("; ")));
+    FormShow();
+}
+
+void TForm1::DeleteSupplier1Click()
+{
+    if (ListBoxSuppliers->count() == 0)
+        return;
+    if (!ListBoxSuppliers->currentItem()) {
+        DMDB->ShowMsg(QStringLiteral("Please select a supplier first!"));
+        return;
+    }
+    try {
+        ProductStore(DMDB->DBSessionRemote).unlinkSupplier(EditPLU->text(), ListSelectedValue(ListBoxSuppliers).toLongLong());
+    } catch (const DbError &error) {
+        DMDB->LogException(error);
+        DMDB->ShowMsg(error.message());
+    }
+    FormShow();
+}
+
+// ---------------------------------------------------------------------------------------
+// Prices, VAT and margin
+// ---------------------------------------------------------------------------------------
+
+void TForm1::EditCostPriceChange()
+{
+    FilterDecimalEdit(EditCostPrice, QStringLiteral("Cost Price value can only have one decimal point!"), true);
+}
+
+void TForm1::EditRetailPriceChange()
+{
+    FilterDecimalEdit(EditRetailPrice, QStringLiteral("Retail Price value can only have one decimal point!"), true);
+}
+
+void TForm1::EditCostPriceExit()
+{
+    // Both prices are rewritten whichever was left; an empty or lone "." price becomes 0.00.
+    for (QLineEdit *edit : {EditCostPrice, EditRetailPrice}) {
+        if (const std::optional<Money> price = PriceMath::readPrice(edit->text()))
+            edit->setText(price->toText());
+        else if (edit->text().trimmed().isEmpty())
+            edit->setText(QStringLiteral("0.00"));
+    }
+    CalcMargin();
+}
+
+void TForm1::EditRetailPriceEnter()
+{
+    if (EditRetailPrice->isReadOnly())
+        return;
+    RunPriceCalc();
+    ShowVATPrices();
+    CalcMargin();
+}
+
+void TForm1::RunPriceCalc()
+{
+    if (!DMDB->Settings->PFPriceCalc)
+        return;
+    TFormPriceCalc dialog(this);
+    dialog.EditCostPrice->setText(EditCostPrice->text());
+    dialog.EditVatRate->setText(PanelVATRate->text());
+    dialog.EditRetailPrice->setText(EditRetailPrice->text());
+    if (dialog.Execute())
+        EditRetailPrice->setText(dialog.EditRetailPrice->text());
+}
+
+void TForm1::ComboBoxTaxbandsSelect()
+{
+    if (ComboBoxTaxbands->currentIndex() < 0)
+        return;
+    try {
+        const std::optional<Money> rate = ProductLookups(DMDB->DBSessionRemote).vatRate(ComboSelectedName(ComboBoxTaxbands));
+        PanelVATRate->setText(rate ? PriceMath::shortestText(*rate) : QString());
+    } catch (const DbError &error) {
+        DMDB->LogException(error);
+    }
+    CalcMargin();
+}
+
+void TForm1::ComboBoxTaxbandsExit()
+{
+    ShowVATPrices();
+}
+
+void TForm1::CalcMargin()
+{
+    const std::optional<Money> cost = PriceMath::readPrice(EditCostPrice->text());
+    const std::optional<Money> retail = PriceMath::readPrice(EditRetailPrice->text());
+    const std::optional<Money> rate = Money::parse(PanelVATRate->text());
+    if (!cost || !retail || !rate || PanelVATRate->text().trimmed().isEmpty()) {
+        PanelMarkup->setText(QStringLiteral("0.00"));
+        return;
+    }
+    PanelMarkup->setText(PriceMath::margin(*cost, *retail, *rate).toText());
+}
+
+void TForm1::ShowVATPrices()
+{
+    const Money retail = PriceMath::readPrice(EditRetailPrice->text()).value_or(Money());
+    const Money rate = Money::parse(PanelVATRate->text()).value_or(Money());
+    PanelVATPrice->setText(PriceMath::vatPaid(retail, rate).toText());
+    PanelRetailPriceNoVAT->setText(PriceMath::netPrice(retail, rate).toText());
+}
+
+// ---------------------------------------------------------------------------------------
+// Finding products
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+// Runs one navigation step; an error is logged, and the form is refreshed in any case.
+template <typename Step>
+void navigate(TForm1 &form, Step step)
+{
+    try {
+        ProductFinder finder(DMDB->DBSessionRemote);
+        form.CurrentPLU = step(finder);
+    } catch (const DbError &error) {
+        DMDB->LogException(error);
+    }
+    form.FormShow();
+}
+
+} // namespace
+
+void TForm1::ButtonNavFirstClick()
+{
+    navigate(*this, [](ProductFinder &finder) { return finder.firstPlu(); });
+}
+
+void TForm1::ButtonNavPreviousClick()
+{
+    const QString from = EditPLU->text();
+    navigate(*this, [&](ProductFinder &finder) { return finder.priorPlu(from); });
+}
+
+void TForm1::ButtonNavNextClick()
+{
+    const QString from = EditPLU->text();
+    navigate(*this, [&](ProductFinder &finder) { return finder.nextPlu(from); });
+}
+
+void TForm1::ButtonNavLastClick()
+{
+    navigate(*this, [](ProductFinder &finder) { return finder.lastPlu(); });
+}
+
+void TForm1::EditPLUEnter()
+{
+    if (EditPLU->isReadOnly())
+        return;
+    const QString typed = EditPLU->text();
+    try {
+        if (ProductFinder(DMDB->DBSessionRemote).exists(typed)) {
+            CurrentPLU = typed;
+            FormShow();
+            return;
+        }
+    } catch (const DbError &error) {
+        DMDB->LogException(error);
+        return;
+    }
+    SearchCriteria criteria;
+    criteria.plu = typed;
+    if (!ShowSearchResults(criteria)) {
+        CurrentPLU.clear();
+        FormShow();
+    }
+}
+
+void TForm1::ButtonAdvancedSearchClick()
+{
+    TFormAdvancedSearch search(TFormAdvancedSearch::Build::Product, this);
+    search.ClearOnShow = true;
+    if (Dialogs::exec(search) != QDialog::Accepted)
+        return;
+    ShowSearchResults(search.Criteria());
+}
+
+bool TForm1::ShowSearchResults(const SearchCriteria &criteria)
+{
+    TWaitClass wait;
+    wait.Show(QStringLiteral("Please wait..."));
+    DbQuery query(DMDB->DBSessionRemote);
+    try {
+        ProductFinder(DMDB->DBSessionRemote).runSearch(criteria, query);
+    } catch (const DbError &error) {
+        DMDB->LogException(error);
+        return true;
+    }
+    if (query.eof()) {
+        wait.Close();
+        DMDB->ShowMsg(QStringLiteral("Unable to find any matching products!"));
+        return false;
+    }
+    Office::TFormSearchResults results(this);
+    results.FillProducts(query);
+    results.ImagesPath = ImagesPath;
+    wait.Close();
+    // Cancelled: the form stays as it was.
+    if (Dialogs::exec(results) == QDialog::Accepted && !results.SelectedPLU().isEmpty()) {
+        EditPLU->setText(results.SelectedPLU());
+        CurrentPLU = results.SelectedPLU();
+        FormShow();
+        QApplication::processEvents();
+    }
+    return true;
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "core/money.h"
+#include "office/framework/search/searchcriteria.h"
+#include "office/products/productrecord.h"
+
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QStackedWidget;
+class QToolButton;
+class QPushButton;
+
+// Itembook's main window "Products File": one product at a time on the "Product Details" page,
+// in the modes View, Add and Edit; prices with VAT and margin; alternative suppliers; finding
+// products; the product list. The product rules live in the productfile library; this form
+// shows them and routes the user's keys. Runs on the program's data module DMDB.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // arguments: the program's arguments (an optional supplier ID and an optional second word).
+    explicit TForm1(const QStringList &arguments, QWidget *parent = nullptr);
+    TForm1();  // with the application's own arguments
+
+    // Start-up and lookup lists.
+    void ReadCommandLine(const QStringList &arguments);
+    void LoadSuppliers();
+    void LoadCategories();
+    void LoadDepartments();
+    void LoadBrands();
+    void LoadVATList();
+    static int SelectComboByName(QComboBox *combo, const QString &name);
+    static int SelectComboByID(qint64 id, QComboBox *combo);
+
+    // Showing, modes and checks.
+    void FormShow();  // the refresh: shows CurrentPLU or the empty form
+    void LoadProduct(const ProductRecord &product);
+    void ClearFields();
+    void SetViewMode();
+    void SetEditMode();
+    void ApplyDefaults();
+    bool ValidateProduct();
+    QString Mode() const;
+
+    // The mode buttons.
+    void ButtonAddClick();
+    void ButtonEditClick();
+    void ButtonCancelClick();
+    void ButtonApplyClick();
+    void SpeedButtonCloneClick();
+
+    // Alternative suppliers.
+    void ButtonAddNewColourClick();
+    void DeleteSupplier1Click();
+
+    void ComboBoxCategoriesSelect();
+
+    // Prices, VAT and margin.
+    void EditCostPriceChange();
+    void EditRetailPriceChange();
+    void EditCostPriceExit();
+    void EditRetailPriceEnter();
+    void ComboBoxTaxbandsSelect();
+    void ComboBoxTaxbandsExit();
+    void CalcMargin();
+    void ShowVATPrices();
+    void RunPriceCalc();
+
+    // Finding products.
+    void ButtonNavFirstClick();
+    void ButtonNavPreviousClick();
+    void ButtonNavNextClick();
+    void ButtonNavLastClick();
+    void EditPLUEnter();  // Enter in the PLU field
+    void ButtonAdvancedSearchClick();
+    // Runs the search and shows the product chosen from its results; false when nothing
+    // matched (the message has been shown).
+    bool ShowSearchResults(const SearchCriteria &criteria);
+
+    QString CurrentPLU;
+    QString ImagesPath;
+    QString CommandSupplierID;
+    QString CommandAddFlag;
+    int DefaultBrandIndex = -1;
+    int DefaultVATIndex = -1;
+
+    QLabel *ImageLogo = nullptr;
+    QToolButton *ImageExit = nullptr;
+    QLabel *PanelMessage = nullptr;
+    QLabel *PanelAction = nullptr;
+    QStackedWidget *PageControl = nullptr;
+    QWidget *TabSheetDetails = nullptr;
+
+    QLineEdit *EditPLU = nullptr;
+    QLineEdit *EditSKU = nullptr;
+    QLineEdit *EditDescription = nullptr;
+    QComboBox *ComboBoxSuppliers = nullptr;
+    QComboBox *ComboBoxCategories = nullptr;
+    QComboBox *ComboBoxDepartments = nullptr;
+    QComboBox *ComboBoxBrands = nullptr;
+    QLineEdit *EditExternalCode = nullptr;
+    QLineEdit *EditSerialNo = nullptr;
+    QLineEdit *EditCostPrice = nullptr;
+    QLineEdit *EditRetailPrice = nullptr;
+    QComboBox *ComboBoxTaxbands = nullptr;
+    QLabel *PanelVATRate = nullptr;
+    QLabel *PanelVATPrice = nullptr;
+    QLabel *PanelRetailPriceNoVAT = nullptr;
+    QLabel *PanelMarkup = nullptr;
+    QComboBox *ComboBoxECommerce = nullptr;
+    QLabel *PanelCreatedDate = nullptr;
+    QLabel *PanelOrderedDate = nullptr;
+    QLabel *PanelDeliveryDate = nullptr;
+    QLabel *PanelBookedInDate = nullptr;
+    QLabel *PanelStockQty = nullptr;
+    QLabel *PanelMinStockQty = nullptr;
+    QLabel *PanelMaxStockQty = nullptr;
+    QLabel *PanelReorderQty = nullptr;
+    QLabel *PanelOrderedQty = nullptr;
+    QLabel *PanelBookedInQty = nullptr;
+    QLabel *PanelOutstandingQty = nullptr;
+    QListWidget *ListBoxSuppliers = nullptr;
+    QPushButton *ButtonAddNewColour = nullptr;  // "Add Alternative Supplier"
+    QLabel *ImageSmall = nullptr;
+
+    QToolButton *ButtonAdd = nullptr;
+    QToolButton *ButtonEdit = nullptr;
+    QToolButton *ButtonCancel = nullptr;
+    QToolButton *ButtonApply = nullptr;
+    QToolButton *SpeedButtonClone = nullptr;
+    QToolButton *ButtonAdvancedSearch = nullptr;
+    QPushButton *ButtonNavFirst = nullptr;
+    QPushButton *ButtonNavPrevious = nullptr;
+    QPushButton *ButtonNavNext = nullptr;
+    QPushButton *ButtonNavLast = nullptr;
+
+    // The product picture shown (none when null): written under the PLU when the product is
+    // saved.
+    QPixmap Picture;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    QWidget *buildDetailsPage();
+    QToolButton *commandButton(const QString &name, const QString &hint, int icon);
+    void fillCombo(QComboBox *combo, const QStringList &items);
+    ProductRecord productFromForm() const;
+    void showPicture(const QString &imageFileName);
+    bool writePicture(const QString &plu);
+    void showTotals(const QString &plu);
+    void showAlternativeSuppliers(const QString &plu);
+    void setYellow(QWidget *widget, bool yellow);
+    bool ProductShown() const;
+
+    bool m_shownOnce = false;
+};

@@ -1,0 +1,497 @@
+#include "office/products/itembook/form1.h"
+
+#include "office/framework/dmdb.h"
+#include "office/framework/search/formadvancedsearch.h"
+#include "office/framework/testing/privateappdata.h"
+#include "office/products/itembook/formpricecalc.h"
+#include "office/products/itembook/formsuppliers.h"
+#include "office/framework/pickdialogs/formsearchresults.h"
+#include "platform/db/dbquery.h"
+#include "platform/db/testing/databasetest.h"
+#include "platform/files/paths.h"
+#include "platform/messages/messages.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QSignalBlocker>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class TestDMDB : public TDMDB
+{
+public:
+    explicit TestDMDB(const DbConnectionSettings &database) : TDMDB(TDMDB::BriskoBackOffice), m_database(database)
+    {
+        SetProgramFile(Paths::programsFolder() + QStringLiteral("/Itembook"));
+    }
+    DbConnectionSettings RemoteConnectionSettings() const override { return m_database; }
+
+private:
+    DbConnectionSettings m_database;
+};
+
+class Itembook : public SchemaDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        SchemaDatabaseTest::SetUp();
+        settings("");
+        appData.writeFile(QStringLiteral("user.txt"), "ANNA\r\n1\r\n");
+        execute(QStringLiteral("INSERT INTO STAFF (ID, USERNAME, PASSWORD, SECURITY_LEVEL) VALUES (1, 'ANNA', '1111', 'MANAGER')"));
+        execute(QStringLiteral("INSERT INTO BRANCHES (ID, NAME) VALUES (1, 'HIGH STREET')"));
+        for (const char *row : {"(1, 'SUPPLIER', 'VELLOW KNITWEAR', NULL, NULL)", "(2, 'SUPPLIER', 'OSTRAND DENIM', NULL, NULL)",
+                                "(3, 'CATEGORY', 'WOMENSWEAR', NULL, NULL)", "(4, 'DEPARTMENT', 'KNITWEAR', 3, NULL)",
+                                "(5, 'BRANDLABEL', 'VELLOW', 5, NULL)", "(6, 'BRANDLABEL', 'ARNE', NULL, NULL)",
+                                "(7, 'VAT', 'STANDARD', 7, 17.5)", "(8, 'VAT', 'ZERO', 7, 0)", "(9, 'SUPPLIER', 'KARWICK', NULL, NULL)"})
+            execute(QStringLiteral("INSERT INTO PARAMETERS (ID, TYPE, NAME, PARENT_ID, RATE) VALUES ") + QString::fromLatin1(row));
+        execute(QStringLiteral("INSERT INTO PRODUCTS (ID, PLU, ROOT_PLU, DESCRIPTION, SKU, SUPPLIER_ID, SUPPLIER_NAME, CATEGORY_ID, "
+                               "CATEGORY_NAME, DEPARTMENT_ID, DEPARTMENT_NAME, BRANDLABEL_ID, BRANDLABEL_NAME, VAT_ID, VAT_NAME, "
+                               "VAT_RATE, CURRENT_COST_PRICE, MARKUP, RETAIL_PRICE, DATE_CREATED, IMAGE_FILENAME, ECOM_FLAG) VALUES "
+                               "(1, '0000000100', '00000001', 'MERINO JUMPER', 'VK-1', 1, 'VELLOW KNITWEAR', 3, 'WOMENSWEAR', 4, "
+                               "'KNITWEAR', 5, 'VELLOW', 7, 'STANDARD', 20, 18, 50, 49, '2024-01-15', '0000000100.jpg', TRUE)"));
+        execute(QStringLiteral("INSERT INTO PRODUCTS (ID, PLU, DESCRIPTION, SUPPLIER_NAME) VALUES (2, '0000012300', 'JEANS', 'OSTRAND DENIM')"));
+        execute(QStringLiteral("INSERT INTO PRODUCTS (ID, PLU, DESCRIPTION, SUPPLIER_NAME) VALUES (3, '0001230000', 'SCARF', 'ARNE')"));
+        DbCatalog::resetAutoIncrement(session(), QStringLiteral("PRODUCTS"));
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        dm.reset();
+        SchemaDatabaseTest::TearDown();
+    }
+
+    void settings(const QByteArray &local)
+    {
+        appData.writeSettings("[Database]\r\nDBHost=" + QDir::tempPath().toUtf8() + "\r\n[Local]\r\n" + local);
+    }
+
+    void start(const QStringList &arguments = {})
+    {
+        dm = std::make_unique<TestDMDB>(DatabaseTest::settings());
+        form = std::make_unique<TForm1>(arguments);
+        form->show();
+    }
+
+    void show(const QString &plu)
+    {
+        form->CurrentPLU = plu;
+        form->FormShow();
+    }
+
+    QString column(const QString &plu, const QString &name)
+    {
+        DbQuery query(session(), QStringLiteral("SELECT %1 AS V FROM PRODUCTS WHERE PLU = :PLU").arg(name));
+        query.bindValue(QStringLiteral(":PLU"), plu);
+        query.exec();
+        return query.eof() ? QStringLiteral("<none>") : query.text(QStringLiteral("V"));
+    }
+
+    qint64 count(const QString &sql)
+    {
+        DbQuery query(session(), sql);
+        query.exec();
+        return query.integer(QStringLiteral("N"));
+    }
+
+    // Fills a new product's fields the way a user picks them.
+    void fillNewProduct(const QString &sku = QStringLiteral("NEW-1"))
+    {
+        form->ComboBoxSuppliers->setCurrentIndex(TForm1::SelectComboByName(form->ComboBoxSuppliers, QStringLiteral("KARWICK")));
+        form->EditSKU->setText(sku);
+        form->EditDescription->setText(QStringLiteral("  WOOL COAT "));
+        form->ComboBoxCategories->setCurrentIndex(0);
+        form->ComboBoxCategoriesSelect();
+        form->ComboBoxDepartments->setCurrentIndex(0);
+        form->EditCostPrice->setText(QStringLiteral("40"));
+        form->EditRetailPrice->setText(QStringLiteral("117.50"));
+        form->EditCostPriceExit();
+    }
+
+    PrivateAppData appData;
+    ScriptedMessages script;
+    std::unique_ptr<TestDMDB> dm;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_P(Itembook, OneArgumentRestrictsTheSupplierListAndAddSelectsIt)
+{
+    start({QStringLiteral("2")});
+    EXPECT_EQ(form->Mode(), QStringLiteral("View"));
+    ASSERT_EQ(form->ComboBoxSuppliers->count(), 1);
+    form->ButtonAddClick();
+    EXPECT_EQ(form->Mode(), QStringLiteral("Add"));
+    EXPECT_EQ(form->ComboBoxSuppliers->currentText(), QStringLiteral("OSTRAND DENIM=2"));
+    // Default brand and VAT rate, with the rate shown as it is.
+    EXPECT_EQ(form->ComboBoxBrands->currentText(), QStringLiteral("VELLOW=5"));
+    EXPECT_EQ(form->ComboBoxTaxbands->currentText(), QStringLiteral("STANDARD=7"));
+    EXPECT_EQ(form->PanelVATRate->text(), QStringLiteral("17.5"));
+}
+
+TEST_P(Itembook, UnknownOrNonNumericSupplierGivesAnEmptyListAndNoSave)
+{
+    for (const QString &argument : {QStringLiteral("99"), QStringLiteral("x1")}) {
+        start({argument});
+        EXPECT_EQ(form->ComboBoxSuppliers->count(), 0) << argument.toStdString();
+        form->ButtonAddClick();
+        script.clear();
+        form->ButtonApplyClick();
+        EXPECT_TRUE(script.sawText(QStringLiteral("Please select a supplier."))) << argument.toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS N FROM PRODUCTS")), 3);
+}
+
+TEST_P(Itembook, TwoArgumentsOpenInAddModeAndCancelReturnsThere)
+{
+    start({QStringLiteral("1"), QStringLiteral("ADD")});
+    EXPECT_EQ(form->Mode(), QStringLiteral("Add"));
+    form->ButtonCancelClick();
+    EXPECT_EQ(form->Mode(), QStringLiteral("Add"));
+    fillNewProduct();
+    form->ComboBoxSuppliers->setCurrentIndex(0);
+    form->ButtonApplyClick();
+    EXPECT_EQ(form->Mode(), QStringLiteral("View"));
+    EXPECT_EQ(form->CurrentPLU, QStringLiteral("0000000400"));
+}
+
+TEST_P(Itembook, ShowsAProductWithItsTotalsAndCurrentRate)
+{
+    execute(QStringLiteral("INSERT INTO BRANCHSTOCK (PLU, BRANCH_ID, STOCK_QUANTITY, MIN_STOCK_QUANTITY) VALUES ('0000000100', 1, 7, 2)"));
+    execute(QStringLiteral("INSERT INTO ORDERS (NO, PLU, QTY, DELIVERY, DATE) VALUES ('1', '0000000100', 10, 4, '2026-02-03')"));
+    start();
+    show(QStringLiteral("0000000100"));
+    EXPECT_EQ(form->EditSKU->text(), QStringLiteral("VK-1"));
+    EXPECT_EQ(form->ComboBoxECommerce->currentText(), QStringLiteral("YES"));
+    EXPECT_EQ(form->EditCostPrice->text(), QStringLiteral("18.00"));
+    // The rate of the VAT row now (17.5), not the stored 20, and the margin of the shown prices.
+    EXPECT_EQ(form->PanelVATRate->text(), QStringLiteral("17.5"));
+    EXPECT_EQ(form->PanelRetailPriceNoVAT->text(), QStringLiteral("41.702"));
+    EXPECT_EQ(form->PanelVATPrice->text(), QStringLiteral("7.298"));
+    EXPECT_EQ(form->PanelMarkup->text(), QStringLiteral("56.84"));
+    EXPECT_EQ(form->PanelStockQty->text(), QStringLiteral("7"));
+    EXPECT_EQ(form->PanelMaxStockQty->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->PanelOutstandingQty->text(), QStringLiteral("6"));
+    EXPECT_EQ(form->PanelOrderedDate->text(), QStringLiteral("03/02/2026"));
+
+    show(QStringLiteral("0000012300"));
+    EXPECT_EQ(form->PanelStockQty->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->PanelOrderedQty->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->ComboBoxSuppliers->currentIndex(), 1);
+    EXPECT_EQ(form->ComboBoxCategories->currentIndex(), -1);
+}
+
+TEST_P(Itembook, SaveChecksComeInOrder)
+{
+    start();
+    using Step = std::function<void(TForm1 &)>;
+    const QList<QPair<QString, Step>> checks = {
+        {QStringLiteral("Please select a supplier."), [](TForm1 &f) { f.ComboBoxSuppliers->setCurrentIndex(-1); }},
+        {QStringLiteral("Please enter a Product Ref or SKU."), [](TForm1 &f) { f.EditSKU->setText(QStringLiteral("   ")); }},
+        {QStringLiteral("Please enter a description."), [](TForm1 &f) { f.EditDescription->clear(); }},
+        {QStringLiteral("Please select a category!"), [](TForm1 &f) { f.ComboBoxCategories->setCurrentIndex(-1); }},
+        {QStringLiteral("Please select a department."), [](TForm1 &f) { f.ComboBoxDepartments->setCurrentIndex(-1); }},
+        {QStringLiteral("Please select a brand label."), [](TForm1 &f) { f.ComboBoxBrands->setCurrentIndex(-1); }},
+        {QStringLiteral("Please select a VAT rate."), [](TForm1 &f) { f.ComboBoxTaxbands->setCurrentIndex(-1); }},
+        {QStringLiteral("Please enter a cost price."), [](TForm1 &f) { f.EditCostPrice->clear(); }},
+        {QStringLiteral("The cost price is not a number."), [](TForm1 &f) {
+             const QSignalBlocker unfiltered(f.EditCostPrice);  // text that never passed the filter
+             f.EditCostPrice->setText(QStringLiteral("1.2.3x"));
+         }},
+        {QStringLiteral("Please enter a retail price."), [](TForm1 &f) { f.EditRetailPrice->clear(); }},
+    };
+    // Each check is met in turn; the first one not met stops the save.
+    for (int failing = 0; failing < checks.size(); ++failing) {
+        form->ButtonAddClick();
+        fillNewProduct();
+        // Every later check fails too; the failing one is applied last so it wins its field.
+        for (int later = failing + 1; later < checks.size(); ++later)
+            checks.at(later).second(*form);
+        checks.at(failing).second(*form);
+        script.clear();
+        form->ButtonApplyClick();
+        EXPECT_EQ(script.texts().value(0), checks.at(failing).first) << failing;
+        EXPECT_EQ(form->Mode(), QStringLiteral("Add"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS N FROM PRODUCTS")), 3);
+}
+
+TEST_P(Itembook, AddSavesEveryColumnAndShowsTheNewProduct)
+{
+    start();
+    form->ButtonAddClick();
+    fillNewProduct();
+    form->ComboBoxECommerce->setCurrentIndex(1);
+    form->ButtonApplyClick();
+    ASSERT_EQ(form->CurrentPLU, QStringLiteral("0000000400"));
+    EXPECT_EQ(form->Mode(), QStringLiteral("View"));
+    const QString plu = form->CurrentPLU;
+    EXPECT_EQ(column(plu, QStringLiteral("ROOT_PLU")), QStringLiteral("00000004"));
+    EXPECT_EQ(column(plu, QStringLiteral("DESCRIPTION")), QStringLiteral("WOOL COAT"));
+    EXPECT_EQ(column(plu, QStringLiteral("SUPPLIER_ID")), QStringLiteral("9"));
+    EXPECT_EQ(column(plu, QStringLiteral("SUPPLIER_NAME")), QStringLiteral("KARWICK"));
+    EXPECT_EQ(column(plu, QStringLiteral("DEPARTMENT_NAME")), QStringLiteral("KNITWEAR"));
+    EXPECT_EQ(column(plu, QStringLiteral("VAT_ID")), QStringLiteral("7"));
+    DbQuery row(session(), QStringLiteral("SELECT * FROM PRODUCTS WHERE PLU = '0000000400'"));
+    row.exec();
+    EXPECT_EQ(row.money(QStringLiteral("VAT_RATE")), Money::fromText(QStringLiteral("17.5")));
+    EXPECT_EQ(row.money(QStringLiteral("CURRENT_COST_PRICE")), Money::fromText(QStringLiteral("40")));
+    EXPECT_EQ(row.money(QStringLiteral("RETAIL_PRICE")), Money::fromText(QStringLiteral("117.5")));
+    EXPECT_EQ(row.money(QStringLiteral("MARKUP")), Money::fromText(QStringLiteral("60")));  // net 100, cost 40
+    EXPECT_EQ(row.date(QStringLiteral("DATE_CREATED")), QDate::currentDate());
+    EXPECT_EQ(row.date(QStringLiteral("DATE_LASTDEL")), QDate::currentDate());
+    EXPECT_TRUE(row.boolean(QStringLiteral("ECOM_FLAG")));
+    EXPECT_TRUE(row.isNull(QStringLiteral("IMAGE_FILENAME")));
+    // The post is in the daily log.
+    QFile log(dm->LogFileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("[x]after post: PRODUCTS[=]"));
+}
+
+TEST_P(Itembook, FailedAddKeepsAddModeAndTheEntry)
+{
+    // The highest PLU carries ID 3, and PLU 4 is taken already: the number stays taken.
+    execute(QStringLiteral("INSERT INTO PRODUCTS (ID, PLU) VALUES (50, '0000000400')"));
+    start();
+    form->ButtonAddClick();
+    fillNewProduct(QStringLiteral("KEEP-ME"));
+    form->ButtonApplyClick();
+    EXPECT_TRUE(script.sawText(QStringLiteral("0000000400 was taken")));
+    EXPECT_EQ(form->Mode(), QStringLiteral("Add"));
+    EXPECT_EQ(form->EditSKU->text(), QStringLiteral("KEEP-ME"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS N FROM PRODUCTS")), 4);
+}
+
+TEST_P(Itembook, EditOfAProductDeletedMeanwhileWritesNothingAndSaysSo)
+{
+    start();
+    show(QStringLiteral("0000000100"));
+    form->ButtonEditClick();
+    EXPECT_EQ(form->Mode(), QStringLiteral("Edit"));
+    form->EditDescription->setText(QStringLiteral("CHANGED"));
+    execute(QStringLiteral("DELETE FROM PRODUCTS WHERE PLU = '0000000100'"));
+    form->ButtonApplyClick();
+    EXPECT_TRUE(script.sawText(QStringLiteral("Product 0000000100 no longer exists")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS N FROM PRODUCTS WHERE DESCRIPTION = 'CHANGED'")), 0);
+    EXPECT_EQ(form->Mode(), QStringLiteral("View"));
+}
+
+TEST_P(Itembook, EditSavesTheChangeAndANameWithoutSupplierCannotBeEdited)
+{
+    start();
+    show(QStringLiteral("0000000100"));
+    form->ButtonEditClick();
+    form->EditRetailPrice->setText(QStringLiteral("1234567.89"));
+    form->EditCostPriceExit();
+    form->ButtonApplyClick();
+    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("RETAIL_PRICE")).toDouble(), 1234567.89);
+    EXPECT_EQ(form->EditRetailPrice->text(), QStringLiteral("1234567.89"));
+
+    start({QStringLiteral("2")});
+    show(QStringLiteral("0000000100"));  // its supplier is not in the restricted list
+    script.clear();
+    form->ButtonEditClick();
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Please select a product.")});
+    EXPECT_EQ(form->Mode(), QStringLiteral("View"));
+}
+
+TEST_P(Itembook, CloneAddsANewProductWithThePictureUnderItsOwnPlu)
+{
+    settings("LOUseImages=1\r\n");
+    QDir().mkpath(dm ? QString() : QDir::tempPath());
+    start();
+    const QString images = form->ImagesPath;
+    ASSERT_TRUE(QDir().mkpath(images));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(images + QStringLiteral("0000000100.jpg")));
+    show(QStringLiteral("0000000100"));
+    EXPECT_TRUE(form->ImageSmall->isVisibleTo(form.get()));
+    form->SpeedButtonCloneClick();
+    EXPECT_EQ(form->Mode(), QStringLiteral("Add"));
+    EXPECT_TRUE(form->EditPLU->text().isEmpty() && form->EditSKU->text().isEmpty());
+    form->EditSKU->setText(QStringLiteral("VK-2"));
+    form->EditDescription->setText(QStringLiteral("MERINO JUMPER RED"));
+    form->ButtonApplyClick();
+    ASSERT_EQ(form->CurrentPLU, QStringLiteral("0000000400"));
+    EXPECT_EQ(column(QStringLiteral("0000000400"), QStringLiteral("IMAGE_FILENAME")), QStringLiteral("0000000400.jpg"));
+    EXPECT_EQ(column(QStringLiteral("0000000400"), QStringLiteral("SUPPLIER_NAME")), QStringLiteral("VELLOW KNITWEAR"));
+    EXPECT_TRUE(QFile::exists(images + QStringLiteral("0000000400.jpg")));
+    QFile::remove(images + QStringLiteral("0000000100.jpg"));
+    QFile::remove(images + QStringLiteral("0000000400.jpg"));
+}
+
+TEST_P(Itembook, PicturesOffOrOutsideTheFolderShowNothingAndSaveNoName)
+{
+    start();
+    show(QStringLiteral("0000000100"));
+    EXPECT_FALSE(form->ImageSmall->isVisibleTo(form.get()));
+    form->ButtonEditClick();
+    form->ButtonApplyClick();
+    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("IMAGE_FILENAME")), QString());
+
+    settings("LOUseImages=1\r\n");
+    execute(QStringLiteral("UPDATE PRODUCTS SET IMAGE_FILENAME = '../Logo.jpg' WHERE PLU = '0000000100'"));
+    start();
+    show(QStringLiteral("0000000100"));
+    EXPECT_TRUE(form->Picture.isNull());
+}
+
+TEST_P(Itembook, AlternativeSuppliersAreLinkedOnceAndDeleted)
+{
+    execute(QStringLiteral("INSERT INTO PRODUCTSUPPLIERS (PLU, SUPPLIER_ID) VALUES ('0000000100', 9)"));
+    start({QStringLiteral("1")});
+    show(QStringLiteral("0000000100"));
+    ASSERT_EQ(form->ListBoxSuppliers->count(), 1);
+    script.handleNextDialog([](QDialog &dialog) {
+        auto &suppliers = static_cast<::Itembook::TFormSuppliers &>(dialog);
+        EXPECT_EQ(suppliers.CheckListBox1->count(), 3);  // every supplier, whatever the command line says
+        suppliers.SelectAll();
+        return int(QDialog::Accepted);
+    });
+    form->ButtonAddNewColourClick();
+    EXPECT_FALSE(script.sawText(QStringLiteral("could not be linked")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS N FROM PRODUCTSUPPLIERS")), 3);
+    ASSERT_EQ(form->ListBoxSuppliers->count(), 3);
+
+    form->ListBoxSuppliers->setCurrentRow(-1);
+    form->DeleteSupplier1Click();
+    EXPECT_TRUE(script.sawText(QStringLiteral("Please select a supplier first!")));
+    form->ListBoxSuppliers->setCurrentRow(0);  // KARWICK
+    form->DeleteSupplier1Click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS N FROM PRODUCTSUPPLIERS WHERE SUPPLIER_ID = 9")), 0);
+    EXPECT_EQ(form->ListBoxSuppliers->count(), 2);
+}
+
+TEST_P(Itembook, NavigationStepsInPluOrder)
+{
+    start();
+    form->ButtonNavFirstClick();
+    EXPECT_EQ(form->EditPLU->text(), QStringLiteral("0000000100"));
+    form->ButtonNavPreviousClick();
+    EXPECT_EQ(form->EditPLU->text(), QStringLiteral("0000000100"));
+    form->ButtonNavNextClick();
+    EXPECT_EQ(form->EditPLU->text(), QStringLiteral("0000012300"));
+    form->ButtonNavLastClick();
+    form->ButtonNavNextClick();
+    EXPECT_EQ(form->EditPLU->text(), QStringLiteral("0001230000"));
+    form->EditPLU->setText(QStringLiteral("0000000150"));
+    form->ButtonNavPreviousClick();
+    EXPECT_EQ(form->EditPLU->text(), QStringLiteral("0000012300"));
+    // A step while editing drops the entry.
+    form->ButtonEditClick();
+    form->EditDescription->setText(QStringLiteral("DROPPED"));
+    form->ButtonNavFirstClick();
+    EXPECT_EQ(form->Mode(), QStringLiteral("View"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS N FROM PRODUCTS WHERE DESCRIPTION = 'DROPPED'")), 0);
+}
+
+TEST_P(Itembook, PluLookupShowsAMatchOrTheResultsList)
+{
+    start();
+    form->EditPLU->setText(QStringLiteral("0000012300"));
+    form->EditPLUEnter();
+    EXPECT_EQ(form->CurrentPLU, QStringLiteral("0000012300"));
+    EXPECT_TRUE(script.dialogsAsked().isEmpty());
+
+    QStringList listed;
+    script.handleNextDialog([&](QDialog &dialog) {
+        auto &results = static_cast<Office::TFormSearchResults &>(dialog);
+        for (int row = 1; row < results.RowCount(); ++row)
+            listed.append(results.Cell(Office::TFormSearchResults::ColPLU, row));
+        EXPECT_EQ(results.PanelFound->text(), QStringLiteral("2"));
+        results.SetRow(2);
+        return int(QDialog::Accepted);
+    });
+    form->EditPLU->setText(QStringLiteral("123"));
+    form->EditPLUEnter();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("0001230000"), QStringLiteral("0000012300")}));  // by supplier name
+    EXPECT_EQ(form->CurrentPLU, QStringLiteral("0000012300"));
+
+    // Cancelled: the form stays as it was.
+    script.handleNextDialog([](QDialog &) { return int(QDialog::Rejected); });
+    form->EditPLU->setText(QStringLiteral("123"));
+    form->EditPLUEnter();
+    EXPECT_EQ(form->CurrentPLU, QStringLiteral("0000012300"));
+
+    // No match: the message and the empty form.
+    form->EditPLU->setText(QStringLiteral("777"));
+    form->EditPLUEnter();
+    EXPECT_TRUE(script.sawText(QStringLiteral("Unable to find any matching products!")));
+    EXPECT_TRUE(form->CurrentPLU.isEmpty());
+    EXPECT_TRUE(form->EditPLU->text().isEmpty());
+}
+
+TEST_P(Itembook, AdvancedSearchWithNoCriteriaListsEveryProduct)
+{
+    start();
+    show(QStringLiteral("0000000100"));
+    script.handleNextDialog([](QDialog &) { return int(QDialog::Accepted); });
+    int listed = 0;
+    script.handleNextDialog([&](QDialog &dialog) {
+        listed = static_cast<Office::TFormSearchResults &>(dialog).RowCount() - 1;
+        return int(QDialog::Rejected);
+    });
+    form->ButtonAdvancedSearchClick();
+    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(form->CurrentPLU, QStringLiteral("0000000100"));
+
+    script.handleNextDialog([](QDialog &) { return int(QDialog::Rejected); });
+    form->ButtonAdvancedSearchClick();  // the criteria cancelled: nothing else happens
+    EXPECT_EQ(script.dialogsAsked().size(), 3);
+}
+
+TEST_P(Itembook, PricesFilterAndFormatAsTheyAreLeft)
+{
+    settings("[ModPF]\r\nPFPriceCalc=0\r\n");
+    start();
+    form->ButtonAddClick();
+    form->EditCostPrice->setText(QString());
+    QTest::keyClicks(form->EditCostPrice, QStringLiteral("1.2.3"));
+    EXPECT_EQ(form->EditCostPrice->text(), QStringLiteral("1.23"));
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Cost Price value can only have one decimal point!")});
+    form->EditRetailPrice->setText(QString());
+    QTest::keyClicks(form->EditRetailPrice, QStringLiteral("a."));
+    EXPECT_EQ(form->EditRetailPrice->text(), QStringLiteral("."));
+    form->EditCostPriceExit();
+    EXPECT_EQ(form->EditRetailPrice->text(), QStringLiteral("0.00"));  // a lone point is 0.00
+    EXPECT_EQ(form->PanelMarkup->text(), QStringLiteral("0.00"));
+}
+
+TEST_P(Itembook, CalculatorProposesTheRetailPrice)
+{
+    start();
+    form->ButtonAddClick();
+    form->EditCostPrice->setText(QStringLiteral("4.00"));
+    form->EditRetailPrice->setText(QStringLiteral("10.00"));
+    script.handleNextDialog([](QDialog &dialog) {
+        auto &calc = static_cast<TFormPriceCalc &>(dialog);
+        EXPECT_EQ(calc.EditMarkup->text(), QStringLiteral("2.50"));
+        EXPECT_EQ(calc.EditVatRate->text(), QStringLiteral("17.5"));
+        calc.EditMarkup->setText(QStringLiteral("3"));
+        calc.EditMarkupExit();
+        return int(QDialog::Accepted);
+    });
+    form->EditRetailPriceEnter();
+    EXPECT_EQ(form->EditRetailPrice->text(), QStringLiteral("12.00"));
+    EXPECT_EQ(form->PanelRetailPriceNoVAT->text(), QStringLiteral("10.213"));
+    // In View mode entering the retail price opens nothing.
+    form->ButtonCancelClick();
+    form->EditRetailPriceEnter();
+    EXPECT_EQ(script.dialogsAsked().size(), 1);
+}
+
+INSTANTIATE_DATABASE_TEST(Itembook);
+
+} // namespace
