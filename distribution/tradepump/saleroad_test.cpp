@@ -79,7 +79,7 @@ protected:
     void signOnWithFloat()
     {
         hws = std::make_unique<TDMHWS>();
-        db = std::make_unique<TDMDB>(*hws);
+        db = std::make_unique<Till::TDMDB>(*hws);
         scriptLogin(messages, "TOM", "2222");
         scriptFloat(messages, "50");
         form = std::make_unique<TFormPOS>();
@@ -196,7 +196,7 @@ protected:
     TradepumpLog syncLog;
     std::unique_ptr<TSalesSync> sync;
     std::unique_ptr<TDMHWS> hws;
-    std::unique_ptr<TDMDB> db;
+    std::unique_ptr<Till::TDMDB> db;
     std::unique_ptr<TFormPOS> form;
 };
 

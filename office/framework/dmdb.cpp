@@ -1,7 +1,7 @@
 #include "office/framework/dmdb.h"
 
 #include "core/formats.h"
-#include "office/framework/dialogs/waitclass.h"
+#include "common/dialogs/waitclass.h"
 #include "office/framework/programlauncher.h"
 #include "office/framework/userfile.h"
 #include "platform/db/dbconnectionsettings.h"
@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QSqlRecord>
+
+namespace Office {
 
 TDMDB *DMDB = nullptr;
 
@@ -354,3 +356,5 @@ void TDMDB::DeleteUserFile()
 {
     UserFile(Settings->DataPath).remove();
 }
+
+} // namespace Office

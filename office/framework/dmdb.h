@@ -18,6 +18,8 @@
 class QLabel;
 class QSqlRecord;
 
+namespace Office {
+
 // The data module of every back-office program (one per program, created before any form and
 // reachable as DMDB). It owns the settings, the one session to the back-office database with
 // its three queries and two table cursors, and the daily log
@@ -133,3 +135,5 @@ private:
 
 // The program's data module while it exists.
 extern TDMDB *DMDB;
+
+} // namespace Office

@@ -20,7 +20,7 @@ QString dataFolder()
 
 // The data module of a test: connects to the test's database instead of the one the settings
 // name (the test databases cannot be called DATARETAIL).
-class TestDMDB : public TDMDB
+class TestDMDB : public Office::TDMDB
 {
 public:
     explicit TestDMDB(const DbConnectionSettings &database) : m_database(database)
@@ -243,7 +243,7 @@ TEST_P(UsersAndRights, FailedConnectionIsShownWithTheOperationsNameAndLogged)
     EXPECT_FALSE(dm.ConnectRemoteDB());
     ASSERT_EQ(messages.requests().size(), 1);
     EXPECT_TRUE(messages.requests().at(0).text.startsWith(QStringLiteral("TDMDB::ConnectRemoteDB ")));
-    EXPECT_EQ(messages.requests().at(0).caption, TDMDB::GlimraMultiClient);
+    EXPECT_EQ(messages.requests().at(0).caption, Office::TDMDB::GlimraMultiClient);
     EXPECT_FALSE(dm.LastError().isEmpty());
 
     messages.clear();
@@ -278,7 +278,7 @@ TEST(EmbeddedBackOffice, DbHostFolderAndTrainingSwitchChooseTheDatabase)
                                   .toUtf8());
 
         ScriptedMessages messages;
-        TDMDB dm;
+        Office::TDMDB dm;
         dm.SetProgramFile(QStringLiteral("/opt/brisko/bin/Itembook"));
         ASSERT_TRUE(dm.StartUp());
         ASSERT_TRUE(dm.ConnectRemoteDB()) << messages.texts().join(u'\n').toStdString();

@@ -58,7 +58,7 @@ TEST(DataModule, StartUpWithoutSettingsShowsOneBoxAndKeepsTheDefaultsWithoutALog
 {
     PrivateAppData appData;
     ScriptedMessages messages;
-    TDMDB dm(TDMDB::BriskoBackOffice);
+    Office::TDMDB dm(Office::TDMDB::BriskoBackOffice);
     dm.SetProgramFile(QStringLiteral("/opt/brisko/bin/Buyline"));
     dm.WriteLog(QStringLiteral("before start-up"), true);
 
@@ -82,8 +82,8 @@ TEST(DataModule, LogFileOpensAndClosesWithTheProgramFile)
     const QString log = todaysLog(QStringLiteral("Buyline"));
     {
         ScriptedMessages messages;
-        TDMDB dm;
-        EXPECT_EQ(DMDB, &dm);
+        Office::TDMDB dm;
+        EXPECT_EQ(Office::DMDB, &dm);
         dm.SetProgramFile(QStringLiteral("/opt/brisko/bin/Buyline.exe"));
         ASSERT_TRUE(dm.StartUp());
         EXPECT_TRUE(messages.requests().isEmpty());
@@ -97,7 +97,7 @@ TEST(DataModule, LogFileOpensAndClosesWithTheProgramFile)
         dm.LogException(QStringLiteral("bad value"), QStringLiteral("TForm1::Save"));
         EXPECT_EQ(dm.LastError(), QStringLiteral("bad value"));
     }
-    EXPECT_EQ(DMDB, nullptr);
+    EXPECT_EQ(Office::DMDB, nullptr);
     const QStringList lines = logLines(log);
     EXPECT_TRUE(timeStamp.match(lines.value(1)).hasMatch());
     EXPECT_EQ(withoutTimes(lines),
@@ -111,7 +111,7 @@ TEST(DataModule, TwoRunsOfADayShareOneFile)
     PrivateAppData appData;
     appData.writeSettings("[Local]\r\nLOBranchID=1\r\n");
     for (int run = 0; run < 2; ++run) {
-        TDMDB dm;
+        Office::TDMDB dm;
         dm.SetProgramFile(QStringLiteral("/opt/brisko/bin/Payview"));
         ASSERT_TRUE(dm.StartUp());
     }
@@ -124,14 +124,14 @@ TEST(DataModule, MessagesAreLoggedAndGoThroughTheMessageSeam)
     appData.writeSettings("[Local]\r\nLOBranchID=1\r\n");
     ScriptedMessages messages;
     messages.answerNext(true);
-    TDMDB dm(TDMDB::GlimraMultiClient);
+    Office::TDMDB dm(Office::TDMDB::GlimraMultiClient);
     dm.SetProgramFile(QStringLiteral("/opt/brisko/bin/Taxbands"));
     ASSERT_TRUE(dm.StartUp());
 
     dm.ShowMsg(QStringLiteral("Saved."));
     EXPECT_TRUE(dm.ConfirmMsg(QStringLiteral("Delete this rate?")));
     EXPECT_FALSE(dm.ConfirmMsg(QStringLiteral("Delete that rate?")));
-    EXPECT_EQ(dm.MsgBox(QStringLiteral("Could not open."), TDMDB::MsgBoxIcon::Error), TDMDB::IdOk);
+    EXPECT_EQ(dm.MsgBox(QStringLiteral("Could not open."), Office::TDMDB::MsgBoxIcon::Error), Office::TDMDB::IdOk);
 
     ASSERT_EQ(messages.requests().size(), 4);
     EXPECT_TRUE(messages.requests().at(0).caption.isEmpty()) << "the program's own message box";
@@ -151,7 +151,7 @@ TEST(DataModule, FolderThatCannotBeMadeStopsTheFolderSequence)
     blocker.close();
 
     ScriptedMessages messages;
-    TDMDB dm;
+    Office::TDMDB dm;
     dm.SetProgramFile(QStringLiteral("/opt/brisko/bin/Itembook"));
     EXPECT_TRUE(dm.StartUp());
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Could not create directory: \n") + dataFolder() + QStringLiteral("harvester/")});
@@ -163,7 +163,7 @@ TEST(DataModule, AfterPostRecordMasksPasswords)
 {
     PrivateAppData appData;
     appData.writeSettings("[Local]\r\nLOBranchID=1\r\n");
-    TDMDB dm;
+    Office::TDMDB dm;
     dm.SetProgramFile(QStringLiteral("/opt/brisko/bin/Backwing"));
     ASSERT_TRUE(dm.StartUp());
     QSqlRecord record;
@@ -182,7 +182,7 @@ TEST(DataModule, AfterPostRecordMasksPasswords)
 TEST(DataModule, RunProgramGoesThroughTheLauncher)
 {
     ScriptedLauncher launcher({QStringLiteral("Intakebay")});
-    TDMDB dm;
+    Office::TDMDB dm;
     EXPECT_TRUE(dm.RunProgram(QStringLiteral("Intakebay 000123"), dm.ExePath, false));
     EXPECT_FALSE(dm.RunProgram(QStringLiteral("Missing"), QStringLiteral("0"), true));
     ASSERT_EQ(launcher.starts().size(), 2);
@@ -195,15 +195,15 @@ TEST(DataModule, ContrastTextColour)
 {
     const int black = 0;
     const int white = 0xFFFFFF;
-    EXPECT_EQ(TDMDB::ContrastTextColour(0x00FFFF), black);                  // yellow: 1785
-    EXPECT_EQ(TDMDB::ContrastTextColour(0xFF0000), white);                  // blue: 255
-    EXPECT_EQ(TDMDB::ContrastTextColour(200 | (100 << 8) | (124 << 16)), black);  // exactly 1024
-    EXPECT_EQ(TDMDB::ContrastTextColour(200 | (100 << 8) | (123 << 16)), white);  // 1023
+    EXPECT_EQ(Office::TDMDB::ContrastTextColour(0x00FFFF), black);                  // yellow: 1785
+    EXPECT_EQ(Office::TDMDB::ContrastTextColour(0xFF0000), white);                  // blue: 255
+    EXPECT_EQ(Office::TDMDB::ContrastTextColour(200 | (100 << 8) | (124 << 16)), black);  // exactly 1024
+    EXPECT_EQ(Office::TDMDB::ContrastTextColour(200 | (100 << 8) | (123 << 16)), white);  // 1023
 }
 
 TEST(DataModule, FileVersion)
 {
-    TDMDB dm;
+    Office::TDMDB dm;
     EXPECT_EQ(dm.GetFileVersion(QStringLiteral("/nonexistent/Other"), true), QStringLiteral("v"));
     EXPECT_EQ(dm.GetFileVersion(QStringLiteral("/nonexistent/Other"), false), QString());
     QCoreApplication::setApplicationVersion(QStringLiteral("1.2"));
@@ -215,7 +215,7 @@ TEST(DataModule, LoadPictureOnlyWithPicturesOnAndAReadableFile)
 {
     PrivateAppData appData;
     appData.writeSettings("[Local]\r\nLOBranchID=1\r\n");
-    TDMDB dm;
+    Office::TDMDB dm;
     dm.SetProgramFile(QStringLiteral("/opt/brisko/bin/Itembook"));
     ASSERT_TRUE(dm.StartUp());
     const QString good = dataFolder() + QStringLiteral("Logo.jpg");

@@ -11,33 +11,33 @@ namespace {
 
 QString logoFile()
 {
-    return DMDB->Settings->GetImagesPath() + QStringLiteral("Logo.jpg");
+    return Office::DMDB->Settings->GetImagesPath() + QStringLiteral("Logo.jpg");
 }
 
 } // namespace
 
 void StartUpAndLoadLogo(QLabel *imageLogo)
 {
-    DMDB->StartUp();
-    DMDB->LoadPicture(imageLogo, logoFile());
+    Office::DMDB->StartUp();
+    Office::DMDB->LoadPicture(imageLogo, logoFile());
 }
 
 void LoadCompanyLogo(QLabel *imageLogo)
 {
     const QString path = Paths::resolveCaseInsensitive(logoFile());
-    if (DMDB->Settings->LOUseImages && QFileInfo(path).isFile()) {
+    if (Office::DMDB->Settings->LOUseImages && QFileInfo(path).isFile()) {
         QPixmap logo;
         if (logo.load(path)) {
             imageLogo->setPixmap(logo);
             imageLogo->setVisible(true);
             return;
         }
-        DMDB->LogException(QStringLiteral("Cannot load the picture \"%1\".").arg(path));
+        Office::DMDB->LogException(QStringLiteral("Cannot load the picture \"%1\".").arg(path));
     }
     imageLogo->setVisible(false);
 }
 
 bool ConnectAndCheckUser()
 {
-    return DMDB->ConnectRemoteDB() && DMDB->CheckUser(DMDB->DBQueryRemote1, true);
+    return Office::DMDB->ConnectRemoteDB() && Office::DMDB->CheckUser(Office::DMDB->DBQueryRemote1, true);
 }

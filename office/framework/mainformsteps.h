@@ -2,7 +2,7 @@
 
 class QLabel;
 
-// Steps the main forms of the back-office programs share, on the program's data module DMDB.
+// Steps the main forms of the back-office programs share, on the program's data module Office::DMDB.
 
 // Called first from a main form's constructor: settings, folders and log (the result is not
 // needed: missing settings have been reported and the defaults are in force), then the company

@@ -36,7 +36,7 @@ protected:
     PrivateAppData appData;
     ScriptedMessages messages;
     QString share;
-    TDMDB dm;
+    Office::TDMDB dm;
     QLabel imageLogo;
 };
 

@@ -1,30 +1,30 @@
 #pragma once
 
-#include "office/framework/dialogs/messageformpresenter.h"
+#include "common/dialogs/messageformpresenter.h"
 #include "office/framework/dmdb.h"
 
 #include <QApplication>
 
 // What every back-office program sets up before its main form: the application's name and
-// version, the program's own message boxes and the data module DMDB. A program's main() is
+// version, the program's own message boxes and the data module Office::DMDB. A program's main() is
 //
 //     int main(int argc, char **argv)
 //     {
-//         return runOfficeProgram<TForm1>(argc, argv, TDMDB::GlimraMultiClient);
+//         return runOfficeProgram<TForm1>(argc, argv, Office::TDMDB::GlimraMultiClient);
 //     }
 //
-// The main form's constructor calls StartUpAndLoadLogo (or DMDB->StartUp()); its first show
+// The main form's constructor calls StartUpAndLoadLogo (or Office::DMDB->StartUp()); its first show
 // calls ConnectAndCheckUser and ends the program with EndOfficeProgram() when that fails.
 class OfficeApplication
 {
 public:
     explicit OfficeApplication(const QString &messageBoxCaption);
 
-    TDMDB &dataModule() { return m_dataModule; }
+    Office::TDMDB &dataModule() { return m_dataModule; }
 
 private:
     MessageFormPresenter m_presenter;
-    TDMDB m_dataModule;
+    Office::TDMDB m_dataModule;
 };
 
 // Ends the program once control is back in its event loop (also when asked while the main form

@@ -1,6 +1,6 @@
 #include "office/products/productfinder.h"
 
-#include "office/framework/search/productsearchquery.h"
+#include "common/search/productsearchquery.h"
 #include "platform/db/dbquery.h"
 
 ProductFinder::ProductFinder(DbSession &session) : m_session(session), m_table(session) {}

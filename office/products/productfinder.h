@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/money.h"
-#include "office/framework/search/searchcriteria.h"
+#include "common/search/searchcriteria.h"
 #include "platform/db/dbtable.h"
 
 #include <QList>

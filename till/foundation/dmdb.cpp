@@ -1,6 +1,6 @@
 #include "till/foundation/dmdb.h"
 
-#include "office/framework/dialogs/waitclass.h"
+#include "common/dialogs/waitclass.h"
 #include "platform/db/dbconnectionsettings.h"
 #include "platform/db/dbtransaction.h"
 #include "till/foundation/dmhws.h"
@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 
 #include <utility>
+
+namespace Till {
 
 TDMDB *DMDB = nullptr;
 
@@ -273,3 +275,5 @@ void TDMDB::MsgBox(const QString &text)
 {
     m_hws.MsgBox(text, MessageKind::Error);
 }
+
+} // namespace Till

@@ -15,6 +15,8 @@
 class TDMHWS;
 class TPOSSetupClass;
 
+namespace Till {
+
 // The till's database data module: the local session on the till's own database (every sale,
 // tender and drawer event is written there) and the remote session to the back office (credit
 // notes, gift vouchers and the Z read's transfer only). It runs SQL for the rest of POS, checks
@@ -103,3 +105,5 @@ private:
 
 // The one till data module of the running program (set by its constructor).
 extern TDMDB *DMDB;
+
+} // namespace Till

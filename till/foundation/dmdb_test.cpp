@@ -1,6 +1,6 @@
 #include "till/foundation/dmdb.h"
 
-#include "office/framework/dialogs/formloading.h"
+#include "common/dialogs/formloading.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/schemaloader.h"
 #include "till/foundation/tilldatabasetest.h"
@@ -231,7 +231,7 @@ TEST_F(TDMDBFolderTest, UnreachableBackOfficeIsOnlyLogged)
 {
     TDMHWS hws;
     hws.InitSettings();
-    TDMDB db(hws);
+    Till::TDMDB db(hws);
     db.SetSetup(hws.Settings.get());
     const QStringList hosts = {"127.0.0.1:1", ""};
     for (const QString &host : hosts) {
@@ -264,7 +264,7 @@ TEST_F(TDMDBFolderTest, TrainingReachesTheTrainingBackOffice)
     hws.InitSettings();
     hws.LoadSettings();
     hws.Settings->DBHost = server.path();
-    TDMDB db(hws);
+    Till::TDMDB db(hws);
     db.SetSetup(hws.Settings.get());
     ASSERT_TRUE(db.ConnectRemoteDB(false));
     EXPECT_TRUE(db.SessionRemote.settings().embeddedFolder.endsWith("/DATARETAILTRAIN"));
@@ -274,7 +274,7 @@ TEST_F(TDMDBFolderTest, LocalDatabaseOpensFromTheDatabaseFolder)
 {
     TDMHWS hws;
     hws.InitSettings();
-    TDMDB db(hws);
+    Till::TDMDB db(hws);
     EXPECT_FALSE(db.ConnectLocalDB());  // no settings yet
     db.SetSetup(hws.Settings.get());
     DbSession::createEmbeddedDatabase(root + "DATARETAIL");
@@ -288,7 +288,7 @@ TEST_F(TDMDBFolderTest, MissingLocalDatabaseIsShownAndEndsTheProgram)
     TDMHWS hws;
     hws.InitSettings();
     QDir(root + "DATARETAIL").removeRecursively();
-    TDMDB db(hws);
+    Till::TDMDB db(hws);
     db.SetSetup(hws.Settings.get());
     EXPECT_FALSE(db.ConnectLocalDB());
     EXPECT_TRUE(db.TerminateRequested());

@@ -20,7 +20,7 @@ const char *const TagProperty = "tag";
 
 } // namespace
 
-TFormLogin::TFormLogin(TDMDB &db, QWidget *parent)
+TFormLogin::TFormLogin(Till::TDMDB &db, QWidget *parent)
     : QDialog(parent)
     , m_db(db)
 {

@@ -7,17 +7,17 @@ class QAbstractButton;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class TDMDB;
+namespace Till { class TDMDB; }
 
 // The till's touch login. A cashier swipes a staff card (the reader types the number into the
 // user field and ends it with Enter) or keys a user name and password; a successful login
-// leaves the user in TDMDB. Both fields turn letters to upper case as they are entered.
+// leaves the user in Till::TDMDB. Both fields turn letters to upper case as they are entered.
 class TFormLogin : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TFormLogin(TDMDB &db, QWidget *parent = nullptr);
+    explicit TFormLogin(Till::TDMDB &db, QWidget *parent = nullptr);
 
     // Signs the current user off, shows the login modally and answers whether a user signed on.
     bool Execute();
@@ -54,7 +54,7 @@ private:
     void focusEdit(QLineEdit *edit);  // the keypad writes where the focus went
     bool EditUserKeyPress(QKeyEvent *event);
 
-    TDMDB &m_db;
+    Till::TDMDB &m_db;
     QLineEdit *m_activeEdit = nullptr;
     // The password of a recognised staff card, kept only until the login check that follows.
     QString m_cardPassword;

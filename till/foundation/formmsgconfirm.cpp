@@ -1,6 +1,6 @@
 #include "till/foundation/formmsgconfirm.h"
 
-#include "office/framework/dialogs/msgformparts.h"
+#include "common/dialogs/msgformparts.h"
 #include "platform/messages/messages.h"
 #include "till/foundation/touchlook.h"
 

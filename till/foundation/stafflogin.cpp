@@ -2,7 +2,7 @@
 
 #include "till/foundation/dmdb.h"
 
-StaffLogin::StaffLogin(TDMDB &db)
+StaffLogin::StaffLogin(Till::TDMDB &db)
     : m_db(db)
 {
 }

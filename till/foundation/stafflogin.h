@@ -4,7 +4,7 @@
 
 #include <optional>
 
-class TDMDB;
+namespace Till { class TDMDB; }
 
 // A STAFF row found by a staff card: the user name it signs on as, and the password that card
 // logins are checked with. The password stays in code; it never goes into a widget.
@@ -29,7 +29,7 @@ struct StaffUser
 class StaffLogin
 {
 public:
-    explicit StaffLogin(TDMDB &db);
+    explicit StaffLogin(Till::TDMDB &db);
 
     // Entries of 10 characters or more are card numbers.
     static bool IsCardEntry(const QString &entry);
@@ -40,5 +40,5 @@ public:
     std::optional<StaffUser> CheckUserPassword(const QString &userName, const QString &password);
 
 private:
-    TDMDB &m_db;
+    Till::TDMDB &m_db;
 };

@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(hws->InitSettings());
         hws->Settings->TillBranchID = 3;
         hws->Settings->TillPOSID = 2;
-        db = std::make_unique<TDMDB>(*hws);
+        db = std::make_unique<Till::TDMDB>(*hws);
         db->SetSetup(hws->Settings.get());
         db->SessionLocal.connect(settings());
     }
@@ -66,5 +66,5 @@ protected:
     QByteArray previousProgramData;
     ScriptedMessages messages;
     std::unique_ptr<TDMHWS> hws;
-    std::unique_ptr<TDMDB> db;
+    std::unique_ptr<Till::TDMDB> db;
 };

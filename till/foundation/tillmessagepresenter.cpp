@@ -1,6 +1,6 @@
 #include "till/foundation/tillmessagepresenter.h"
 
-#include "office/framework/dialogs/formmsg.h"
+#include "common/dialogs/formmsg.h"
 #include "till/foundation/formmsgconfirm.h"
 
 #include <QMessageBox>

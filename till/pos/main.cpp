@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
     try {
         TDMHWS hws;
         hws.SetPeripheralDevices(std::make_unique<TillPeripheralDevices>());
-        TDMDB db(hws);
+        Till::TDMDB db(hws);
         TFormPOS pos;
         // A second POS, or a failed master-data update, ends here without showing the screen.
         if (!pos.Start())

@@ -1,6 +1,6 @@
 #include "till/sale/formadvancedsearch.h"
 
-#include "office/framework/search/productsearchquery.h"
+#include "common/search/productsearchquery.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/touchlook.h"
 
@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace Till {
 
 namespace {
 
@@ -350,3 +352,5 @@ void TFormAdvancedSearch::closeWith(bool confirmed)
     else
         reject();
 }
+
+} // namespace Till

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/framework/search/conditionbuilder.h"
+#include "common/search/conditionbuilder.h"
 
 #include <QDialog>
 #include <QList>
@@ -9,6 +9,8 @@ class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QWidget;
+
+namespace Till {
 
 // The till's product search criteria: nine fields and an on-screen keyboard, shown before the
 // till searches its local PRODUCTS. It runs no query itself; GetSQL gives the query for the
@@ -91,3 +93,5 @@ private:
     QList<QLineEdit *> m_edits;
     QLineEdit *m_activeEdit = nullptr;
 };
+
+} // namespace Till

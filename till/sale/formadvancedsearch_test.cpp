@@ -10,7 +10,7 @@
 namespace {
 
 // Shows the dialog through the modal seam, lets script work on it and answers its result.
-bool showWith(TFormAdvancedSearch &form, const std::function<void()> &script)
+bool showWith(Till::TFormAdvancedSearch &form, const std::function<void()> &script)
 {
     ScriptedMessages messages;
     messages.handleNextDialog([&](QDialog &) {
@@ -23,7 +23,7 @@ bool showWith(TFormAdvancedSearch &form, const std::function<void()> &script)
     return form.Confirmed;
 }
 
-QAbstractButton *key(TFormAdvancedSearch &form, const QString &caption)
+QAbstractButton *key(Till::TFormAdvancedSearch &form, const QString &caption)
 {
     for (QAbstractButton *button : std::as_const(form.CharacterKeys)) {
         if (button->text() == caption)
@@ -34,7 +34,7 @@ QAbstractButton *key(TFormAdvancedSearch &form, const QString &caption)
 
 TEST(TillSearchForm, ShowingEmptiesEverythingButThePluCriterion)
 {
-    TFormAdvancedSearch form;
+    Till::TFormAdvancedSearch form;
     for (QLineEdit *edit : form.Edits())
         edit->setText("OLD");
     form.EditPLU->setText("00000123");
@@ -58,7 +58,7 @@ TEST(TillSearchForm, ShowingEmptiesEverythingButThePluCriterion)
 
 TEST(TillSearchForm, OnScreenKeysTypeIntoTheActiveField)
 {
-    TFormAdvancedSearch form;
+    Till::TFormAdvancedSearch form;
     showWith(form, [&] {
         key(form, "A")->click();
         key(form, "_")->click();
@@ -84,7 +84,7 @@ TEST(TillSearchForm, OnScreenKeysTypeIntoTheActiveField)
 
 TEST(TillSearchForm, TabWalksTheNineFieldsInTheirCycle)
 {
-    TFormAdvancedSearch form;
+    Till::TFormAdvancedSearch form;
     showWith(form, [&] {
         QStringList visited;
         for (int i = 0; i < 10; ++i) {
@@ -101,7 +101,7 @@ TEST(TillSearchForm, TabWalksTheNineFieldsInTheirCycle)
 
 TEST(TillSearchForm, OnlyYesConfirms)
 {
-    TFormAdvancedSearch form;
+    Till::TFormAdvancedSearch form;
     EXPECT_TRUE(showWith(form, [&] { form.SpeedButtonYes->click(); }));
     EXPECT_FALSE(showWith(form, [&] { form.SpeedButtonNo->click(); }));
     EXPECT_FALSE(showWith(form, [&] { form.SpeedButtonClose->click(); }));
@@ -110,7 +110,7 @@ TEST(TillSearchForm, OnlyYesConfirms)
 
 TEST(TillSearchForm, JoinWordsStartAfreshAtEachShowing)
 {
-    TFormAdvancedSearch form;
+    Till::TFormAdvancedSearch form;
     showWith(form, [&] {
         EXPECT_EQ(form.WhereOrAnd(), " where ");
         EXPECT_EQ(form.WhereOrAnd(), " and ");
@@ -136,7 +136,7 @@ protected:
 
     QStringList search(const SearchCriteria &criteria)
     {
-        const SearchFilter query = TFormAdvancedSearch::ProductQuery(criteria);
+        const SearchFilter query = Till::TFormAdvancedSearch::ProductQuery(criteria);
         DbQuery select(session(), query.text);
         for (const auto &value : query.values)
             select.bindValue(value.first, value.second);
@@ -159,7 +159,7 @@ TEST_P(TillSearchQueryTest, AtMostAHundredProductsInSupplierAndDescriptionOrder)
     SearchCriteria criteria;
     criteria.supplier = "AB";
     const QStringList found = search(criteria);
-    ASSERT_EQ(found.size(), TFormAdvancedSearch::RowLimit);
+    ASSERT_EQ(found.size(), Till::TFormAdvancedSearch::RowLimit);
     EXPECT_EQ(found.first(), "0000000001");
     EXPECT_EQ(found.last(), "0000000100");
 

@@ -2,8 +2,8 @@
 
 #include "till/sale/dataupdate/masterdataupdate.h"
 
-#include "office/framework/dialogs/vclcolour.h"
-#include "office/framework/dialogs/waitclass.h"
+#include "common/dialogs/vclcolour.h"
+#include "common/dialogs/waitclass.h"
 #include "platform/db/dbquery.h"
 #include "platform/files/paths.h"
 #include "platform/messages/messages.h"
@@ -55,7 +55,7 @@ constexpr int GridRowHeight = 72;
 class DataModuleQueries : public LocalQueries
 {
 public:
-    explicit DataModuleQueries(TDMDB &db)
+    explicit DataModuleQueries(Till::TDMDB &db)
         : LocalQueries(db.SessionLocal)
         , m_db(db)
     {
@@ -70,7 +70,7 @@ public:
     }
 
 private:
-    TDMDB &m_db;
+    Till::TDMDB &m_db;
 };
 
 // The sale grid's cells: white, black text on one line, the product's picture in the first
@@ -152,9 +152,9 @@ PosOutside PosOutside::defaults()
 
 TFormPOS::TFormPOS(QWidget *parent)
     : QWidget(parent)
-    , m_queries(std::make_unique<DataModuleQueries>(*DMDB))
+    , m_queries(std::make_unique<DataModuleQueries>(*Till::DMDB))
     , Sale(*m_queries)
-    , Checkout(std::make_unique<TillCheckout>(*DMHWS, *DMDB, checkoutScreen(), Sale.Outstanding))
+    , Checkout(std::make_unique<TillCheckout>(*DMHWS, *Till::DMDB, checkoutScreen(), Sale.Outstanding))
     , CreditNotesToRedeem(Checkout->Tenders().PaperMoney.CreditNotesToRedeem)
     , GiftVouchersToRedeem(Checkout->Tenders().PaperMoney.GiftVouchersToRedeem)
     , CreditNotesToIssue(Checkout->Tenders().PaperMoney.CreditNotesToIssue)
@@ -219,8 +219,8 @@ void TFormPOS::buildScreen()
     body->addWidget(buildKeyPanel(), 1);
     layout->addLayout(body, 1);
 
-    FormAdvancedSearch = new TFormAdvancedSearch(this);
-    FormSearchResults = new TFormSearchResults(this);
+    FormAdvancedSearch = new Till::TFormAdvancedSearch(this);
+    FormSearchResults = new Till::TFormSearchResults(this);
 }
 
 QWidget *TFormPOS::buildTopBar()
@@ -468,7 +468,7 @@ void TFormPOS::LoadPOSSetup()
         // A till without settings goes on with the defaults.
         DMHWS->InitSettings();
         DMHWS->LoadSettings();
-        DMDB->SetSetup(&settings);
+        Till::DMDB->SetSetup(&settings);
         BranchIDText = QString::number(settings.TillBranchID);
         TillIDText = QString::number(settings.TillPOSID);
         LabelTill->setText(TillIDText);
@@ -528,7 +528,7 @@ void TFormPOS::LoadCompanyInfo()
     ReceiptHeader header{DMHWS->CompanyName, DMHWS->BranchAddress, DMHWS->Telephone, DMHWS->VATNo};
     QString error;
     // Unreadable texts stay as far as they were read; the receipts still print.
-    if (!ReceiptHeader::Load(DMDB->SessionLocal, BranchIDText, header, &error))
+    if (!ReceiptHeader::Load(Till::DMDB->SessionLocal, BranchIDText, header, &error))
         DMHWS->LogException(error);
     DMHWS->CompanyName = header.companyName;
     DMHWS->BranchAddress = header.branchAddress;
@@ -550,7 +550,7 @@ void TFormPOS::FormShow()
     if (m_secondInstance || m_updateFailed)
         return;
     ReleaseSingleInstance();
-    if (!DMDB->ConnectLocalDB()) {
+    if (!Till::DMDB->ConnectLocalDB()) {
         requestEnd();
         return;
     }
@@ -595,7 +595,7 @@ void TFormPOS::ShowLogin()
         displayMessage(QStringLiteral("login"));
         bool signedOn = false;
         try {
-            TFormLogin login(*DMDB, this);
+            TFormLogin login(*Till::DMDB, this);
             signedOn = login.Execute();
         } catch (const std::exception &exception) {
             DMHWS->LogException(exception);
@@ -614,7 +614,7 @@ void TFormPOS::ShowLogin()
 
 bool TFormPOS::CheckFloat()
 {
-    if (DMDB->UserID.isEmpty() || GetFloat() != TillFloat::none())
+    if (Till::DMDB->UserID.isEmpty() || GetFloat() != TillFloat::none())
         return true;
     return PromptFloat();
 }
@@ -623,7 +623,7 @@ bool TFormPOS::PromptFloat()
 {
     const Money amount = AskFloat();
     if (amount == TillFloat::none()) {
-        DMDB->ClearUser();
+        Till::DMDB->ClearUser();
         return false;
     }
     SaveFloat(amount);
@@ -645,10 +645,10 @@ Money TFormPOS::AskFloat()
 
 void TFormPOS::SaveFloat(const Money &amount)
 {
-    TillFloat tillFloat(DMDB->SessionLocal);
-    tillFloat.setAfterPost([](const QString &tableName, const QSqlRecord &record) { DMDB->LogAfterPost(record, tableName); });
+    TillFloat tillFloat(Till::DMDB->SessionLocal);
+    tillFloat.setAfterPost([](const QString &tableName, const QSqlRecord &record) { Till::DMDB->LogAfterPost(record, tableName); });
     QString error;
-    if (tillFloat.SaveFloat(amount, DMDB->UserID, &error))
+    if (tillFloat.SaveFloat(amount, Till::DMDB->UserID, &error))
         return;
     DMHWS->LogException(error);
     // The cashier must know: the float would otherwise seem declared and be asked for again.
@@ -658,7 +658,7 @@ void TFormPOS::SaveFloat(const Money &amount)
 Money TFormPOS::GetFloat()
 {
     QString error;
-    const Money amount = TillFloat(DMDB->SessionLocal).GetFloat(&error);
+    const Money amount = TillFloat(Till::DMDB->SessionLocal).GetFloat(&error);
     if (!error.isEmpty())
         DMHWS->LogException(error);
     return amount;
@@ -676,7 +676,7 @@ void TFormPOS::SetSyncFlag(bool idle)
 
 void TFormPOS::ButtonCloseClick()
 {
-    DMDB->ClearUser();
+    Till::DMDB->ClearUser();
     ShowLogin();
 }
 
@@ -819,7 +819,7 @@ void TFormPOS::VoidItem()
 
 void TFormPOS::ButtonVoidLastClick()
 {
-    if (!DMDB->CheckSecurity(QStringLiteral("Void Last"), true))
+    if (!Till::DMDB->CheckSecurity(QStringLiteral("Void Last"), true))
         return;
     // While tendering the key voids the selected tender instead.
     if (IsTendering()) {
@@ -854,7 +854,7 @@ void TFormPOS::DisplayScanItem()
 
 void TFormPOS::FindItem(const QString &pluCriterion)
 {
-    if (!DMDB->CheckSecurity(QStringLiteral("Find Item"), true))
+    if (!Till::DMDB->CheckSecurity(QStringLiteral("Find Item"), true))
         return;
 
     FormAdvancedSearch->ClearOnShow = true;
@@ -870,14 +870,14 @@ void TFormPOS::FindItem(const QString &pluCriterion)
     QVariantMap values;
     for (const auto &value : search.values)
         values.insert(value.first, value.second);
-    DbQuery &query = DMDB->DBQueryLocal1;
-    if (!DMDB->RunQuery(search.text, values, query) || query.eof()) {
+    DbQuery &query = Till::DMDB->DBQueryLocal1;
+    if (!Till::DMDB->RunQuery(search.text, values, query) || query.eof()) {
         wait.Close();
         DMHWS->ShowMsg(QStringLiteral("Unable to find any Items!"), Caption);
         return;
     }
 
-    TFormSearchResults &results = *FormSearchResults;
+    Till::TFormSearchResults &results = *FormSearchResults;
     results.InitGrid();
     results.SetRowCount(query.recordCount() + 1);
     int row = 1;

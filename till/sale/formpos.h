@@ -18,8 +18,8 @@ class QLabel;
 class QLineEdit;
 class QTableWidget;
 class SingleInstance;
-class TFormAdvancedSearch;
-class TFormSearchResults;
+namespace Till { class TFormAdvancedSearch; }
+namespace Till { class TFormSearchResults; }
 
 // What the sale screen asks of the world outside the program. The program starts Tradepump,
 // ends and keeps a second POS out through these; tests put recorders and names of their own in
@@ -46,7 +46,7 @@ struct PosOutside
 // when no float has been declared since the last Z read, for the float. Signing off returns to
 // the login; cancelling a login ends POS and leaves xExitTradepump.txt for Tradepump.
 //
-// Needs the program's TDMHWS and TDMDB (DMHWS, DMDB) to exist before it is made.
+// Needs the program's TDMHWS and Till::TDMDB (DMHWS, Till::DMDB) to exist before it is made.
 class TFormPOS : public QWidget
 {
     Q_OBJECT
@@ -125,8 +125,8 @@ public:
     QStringList &CreditNotesToIssue;
     QStringList &GiftVouchersToIssue;
 
-    TFormAdvancedSearch *FormAdvancedSearch = nullptr;
-    TFormSearchResults *FormSearchResults = nullptr;
+    Till::TFormAdvancedSearch *FormAdvancedSearch = nullptr;
+    Till::TFormSearchResults *FormSearchResults = nullptr;
 
     // Top bar.
     QFrame *PanelTop = nullptr;

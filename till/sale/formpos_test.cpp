@@ -65,7 +65,7 @@ protected:
             QStringLiteral("Brisko POS test %1").arg(QCoreApplication::applicationPid());
 
         hws = std::make_unique<TDMHWS>();
-        db = std::make_unique<TDMDB>(*hws);
+        db = std::make_unique<Till::TDMDB>(*hws);
     }
 
     void TearDown() override
@@ -140,7 +140,7 @@ protected:
     int dialogsBefore = 0;
     ScriptedMessages messages;
     std::unique_ptr<TDMHWS> hws;
-    std::unique_ptr<TDMDB> db;
+    std::unique_ptr<Till::TDMDB> db;
     std::unique_ptr<TFormPOS> form;
 };
 
@@ -294,7 +294,7 @@ TEST_F(PosScreenTest, AShortEntryOpensTheSearchAndAChosenProductIsRungUp)
     signOnWithFloat();
     QString pluShown;
     messages.handleNextDialog([&](QDialog &) {
-        TFormAdvancedSearch &search = *form->FormAdvancedSearch;
+        Till::TFormAdvancedSearch &search = *form->FormAdvancedSearch;
         pluShown = search.EditPLU->text();
         search.EditPLU->clear();
         search.EditSupplier->setText("VELLOW");
@@ -303,7 +303,7 @@ TEST_F(PosScreenTest, AShortEntryOpensTheSearchAndAChosenProductIsRungUp)
     });
     QString found;
     messages.handleNextDialog([&](QDialog &) {
-        TFormSearchResults &results = *form->FormSearchResults;
+        Till::TFormSearchResults &results = *form->FormSearchResults;
         found = results.PanelFound->text();
         EXPECT_EQ(results.SelectedRow(), 1);
         results.ButtonTendDownClick();  // past the last row: stops at the last
@@ -325,7 +325,7 @@ TEST_F(PosScreenTest, ACancelledSearchChangesNothing)
     signOnWithFloat();
     form->EditPLU->setText("JUMPER");
     form->ButtonFind->click();  // not scripted: the criteria are cancelled
-    EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormAdvancedSearch"}));
+    EXPECT_EQ(dialogsSinceSignOn(), QStringList({"Till::TFormAdvancedSearch"}));
     EXPECT_EQ(form->EditPLU->text(), "JUMPER");
     EXPECT_TRUE(form->IsSaleEmpty());
 

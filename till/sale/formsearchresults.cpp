@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace Till {
+
 namespace {
 
 const QStringList Headers = {QStringLiteral("Image"),      QStringLiteral("PLU"),      QStringLiteral("Supplier"),
@@ -223,3 +225,5 @@ void TFormSearchResults::StringGridResDblClick()
 {
     accept();
 }
+
+} // namespace Till

@@ -7,6 +7,8 @@ class QAbstractButton;
 class QLabel;
 class QTableWidget;
 
+namespace Till {
+
 // The till's search results: the products found, with their pictures, and large Up and Down
 // keys that page by six rows. Rows are counted as on the old grid: row 0 is the header, the
 // products are rows 1 to RowCount() - 1. Yes (or a double click) answers OK, No Cancel.
@@ -51,3 +53,5 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;  // FormShow
 };
+
+} // namespace Till

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/framework/search/conditionbuilder.h"
+#include "common/search/conditionbuilder.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "office/framework/pickdialogs/dialoglook.h"
 
-#include "office/framework/dialogs/vclcolour.h"
+#include "common/dialogs/vclcolour.h"
 
 #include <QDialog>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "office/framework/pickdialogs/formproduct.h"
 
-#include "office/framework/dialogs/vclcolour.h"
+#include "common/dialogs/vclcolour.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/pickdialogs/dialoglook.h"
 #include "platform/db/dbfields.h"
@@ -105,8 +105,8 @@ void TFormProduct::Fill(const DbFields &product, const QString &imagesPath)
     EditVATRate->setText(product.money(QStringLiteral("VAT_RATE")).toText());
     // A PLU names a file directly inside the images folder, nothing else.
     const QString pictureName = product.text(QStringLiteral("PLU")) + QStringLiteral(".JPG");
-    if (DMDB && FolderIndex::isPlainName(pictureName))
-        DMDB->LoadPicture(Image1, imagesPath + pictureName);
+    if (Office::DMDB && FolderIndex::isPlainName(pictureName))
+        Office::DMDB->LoadPicture(Image1, imagesPath + pictureName);
     else
         Image1->hide();
 }

@@ -49,13 +49,13 @@ void writePicture(const QString &path, const QColor &colour)
 }
 
 // Two products: 0000000101 has a red picture saved in lower case, 0000000102 none.
-void fillTwoProducts(TFormSearchResults &form, const QString &imagesPath)
+void fillTwoProducts(Office::TFormSearchResults &form, const QString &imagesPath)
 {
     form.ImagesPath = imagesPath;
     form.SetRowCount(3);
     const QStringList first = {"", "VELLOW", "0000000101", "SK1", "RED SHIRT", "SHIRTS", "MEN", "VL", "19.99"};
     const QStringList second = {"", "VELLOW", "0000000102", "SK2", "BLUE SHIRT", "SHIRTS", "MEN", "VL", "21.00"};
-    for (int column = 0; column < TFormSearchResults::ColumnCount; ++column) {
+    for (int column = 0; column < Office::TFormSearchResults::ColumnCount; ++column) {
         form.SetCell(column, 1, first[column]);
         form.SetCell(column, 2, second[column]);
     }
@@ -90,7 +90,7 @@ TEST(ProductResults, ShowsEachPictureFoundIgnoringCaseAndLeavesOthersToTheGrid)
 {
     QTemporaryDir images;
     writePicture(images.filePath("0000000101.jpg"), Qt::red);
-    TFormSearchResults form;
+    Office::TFormSearchResults form;
     fillTwoProducts(form, images.path() + "/");
     form.resize(1000, 400);
     form.show();
@@ -106,7 +106,7 @@ TEST(ProductResults, ShowsEachPictureFoundIgnoringCaseAndLeavesOthersToTheGrid)
 
 TEST(ProductResults, OnlyTheCurrentRowIsBlue)
 {
-    TFormSearchResults form;
+    Office::TFormSearchResults form;
     fillTwoProducts(form, "/no/pictures/");
     form.resize(1000, 400);
     form.show();
@@ -126,7 +126,7 @@ TEST(ProductResults, ADoubleClickOnAnyRowOrTheHeaderMeansOK)
     };
     for (const Case &c : {Case{"FirstRow", 1}, Case{"SecondRow", 2}, Case{"Header", 0}}) {
         SCOPED_TRACE(c.name);
-        TFormSearchResults form;
+        Office::TFormSearchResults form;
         fillTwoProducts(form, "/no/pictures/");
         const int result = showWith(form, [&] {
             if (c.row == 0) {
@@ -143,7 +143,7 @@ TEST(ProductResults, ADoubleClickOnAnyRowOrTheHeaderMeansOK)
 
 TEST(ProductResults, CancelAndEscapeAnswerCancel)
 {
-    TFormSearchResults form;
+    Office::TFormSearchResults form;
     fillTwoProducts(form, "/no/pictures/");
     EXPECT_EQ(showWith(form, [&] { form.BitBtnCancel->click(); }), QDialog::Rejected);
     EXPECT_EQ(showWith(form, [&] { form.reject(); }), QDialog::Rejected);
@@ -197,7 +197,7 @@ protected:
                     {"CURRENT_COST_PRICE", "7.5"},
                     {"RETAIL_PRICE", "19.999"},
                     {"VAT_RATE", "20"}}};
-    TDMDB dataModule;
+    Office::TDMDB dataModule;
     QTemporaryDir images;
 };
 

@@ -1,7 +1,7 @@
 #include "office/framework/search/formadvancedsearch.h"
 
-#include "office/framework/dialogs/vclcolour.h"
-#include "office/framework/search/productsearchquery.h"
+#include "common/dialogs/vclcolour.h"
+#include "common/search/productsearchquery.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QValidator>
 #include <QVBoxLayout>
+
+namespace Office {
 
 namespace {
 
@@ -297,3 +299,5 @@ SearchFilter TFormAdvancedSearch::GetSQL() const
 {
     return ProductSearchQuery::forBackOffice(m_build, Criteria(), SupplierID);
 }
+
+} // namespace Office

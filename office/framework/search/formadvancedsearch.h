@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/framework/search/conditionbuilder.h"
+#include "common/search/conditionbuilder.h"
 
 #include <QDialog>
 #include <QList>
@@ -11,6 +11,8 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+
+namespace Office {
 
 // The back office's search criteria dialog, shown before a program searches products, purchase
 // orders or returns. It runs no query: after OK it holds the criteria, and the caller asks for
@@ -88,3 +90,5 @@ private:
 
     Build m_build;
 };
+
+} // namespace Office

@@ -11,10 +11,10 @@
 
 namespace {
 
-using Build = TFormAdvancedSearch::Build;
+using Build = Office::TFormAdvancedSearch::Build;
 
 // Shows the dialog through the modal seam; script fills it, then OK or Cancel.
-int showWith(TFormAdvancedSearch &form, const std::function<void()> &script, bool ok = true)
+int showWith(Office::TFormAdvancedSearch &form, const std::function<void()> &script, bool ok = true)
 {
     ScriptedMessages messages;
     messages.handleNextDialog([&](QDialog &) {
@@ -25,7 +25,7 @@ int showWith(TFormAdvancedSearch &form, const std::function<void()> &script, boo
     return Dialogs::exec(form);
 }
 
-void fillEverything(TFormAdvancedSearch &form)
+void fillEverything(Office::TFormAdvancedSearch &form)
 {
     for (QLineEdit *edit : form.findChildren<QLineEdit *>())
         edit->setText("X");
@@ -35,9 +35,9 @@ void fillEverything(TFormAdvancedSearch &form)
 
 TEST(AdvancedSearchDialog, EachBuildHasItsTitleAndPanel)
 {
-    TFormAdvancedSearch orders(Build::PurchaseOrder);
-    TFormAdvancedSearch returns(Build::Returns);
-    TFormAdvancedSearch products(Build::Product);
+    Office::TFormAdvancedSearch orders(Build::PurchaseOrder);
+    Office::TFormAdvancedSearch returns(Build::Returns);
+    Office::TFormAdvancedSearch products(Build::Product);
     EXPECT_EQ(orders.PanelTop->text(), "Advanced Search:");
     EXPECT_EQ(returns.PanelTop->text(), "Advanced Search");
     EXPECT_EQ(products.PanelTop->text(), "Advanced Search");
@@ -49,7 +49,7 @@ TEST(AdvancedSearchDialog, EachBuildHasItsTitleAndPanel)
 
 TEST(AdvancedSearchDialog, TypedTextBecomesCapitals)
 {
-    TFormAdvancedSearch form(Build::Product);
+    Office::TFormAdvancedSearch form(Build::Product);
     showWith(form, [&] {
         form.EditSupplier->setFocus();
         form.EditSupplier->insert("vellow");
@@ -60,20 +60,20 @@ TEST(AdvancedSearchDialog, TypedTextBecomesCapitals)
 TEST(AdvancedSearchDialog, ShowingClearsAsEachBuildDoes)
 {
     // Purchase orders: everything; returns: the product criteria only; both only with ClearOnShow.
-    TFormAdvancedSearch orders(Build::PurchaseOrder);
+    Office::TFormAdvancedSearch orders(Build::PurchaseOrder);
     fillEverything(orders);
     showWith(orders, [] {});
     EXPECT_TRUE(orders.Criteria().number.isEmpty());
     EXPECT_TRUE(orders.Criteria().supplier.isEmpty());
     EXPECT_FALSE(orders.StatusTicked(0));
 
-    TFormAdvancedSearch returns(Build::Returns);
+    Office::TFormAdvancedSearch returns(Build::Returns);
     fillEverything(returns);
     showWith(returns, [] {});
     EXPECT_EQ(returns.Criteria().number, "X");
     EXPECT_TRUE(returns.Criteria().serialNo.isEmpty());
 
-    TFormAdvancedSearch products(Build::Product);
+    Office::TFormAdvancedSearch products(Build::Product);
     products.ClearOnShow = false;
     fillEverything(products);
     showWith(products, [] {}, false);  // Cancel leaves the criteria as typed
@@ -82,7 +82,7 @@ TEST(AdvancedSearchDialog, ShowingClearsAsEachBuildDoes)
 
 TEST(AdvancedSearchDialog, OrderSearchAppliesEveryFilledCriterion)
 {
-    TFormAdvancedSearch form(Build::PurchaseOrder);
+    Office::TFormAdvancedSearch form(Build::PurchaseOrder);
     ASSERT_EQ(showWith(form, [&] {
         form.EditReturnNo->setText("PO1");
         form.EditReturnRef->setText("SPRING");
@@ -103,7 +103,7 @@ TEST(AdvancedSearchDialog, OrderSearchAppliesEveryFilledCriterion)
 
 TEST(AdvancedSearchDialog, ProductBuildStartsWithWhereAtEachShowing)
 {
-    TFormAdvancedSearch form(Build::Product);
+    Office::TFormAdvancedSearch form(Build::Product);
     showWith(form, [&] { form.EditDepartment->setText("DENIM"); });
     EXPECT_EQ(form.BuildFilter().text, " where department_name LIKE :S_DEPARTMENT_NAME ESCAPE '\\'");
     EXPECT_EQ(form.WhereOrAnd(), " and ");
@@ -116,7 +116,7 @@ TEST(AdvancedSearchDialog, ProductBuildStartsWithWhereAtEachShowing)
 
 TEST(AdvancedSearchDialog, GetSqlKeepsToTheSupplierAndLeavesOutTheOrderPanel)
 {
-    TFormAdvancedSearch form(Build::PurchaseOrder);
+    Office::TFormAdvancedSearch form(Build::PurchaseOrder);
     form.SupplierID = "7";
     form.EditReturnNo->setText("PO1");
     form.EditPLU->setText("123");

@@ -1,7 +1,7 @@
 #include "office/launcher/backwing/formbo.h"
 
-#include "office/framework/dialogs/vclcolour.h"
-#include "office/framework/dialogs/waitclass.h"
+#include "common/dialogs/vclcolour.h"
+#include "common/dialogs/waitclass.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/officeapplication.h"
 #include "office/framework/programlauncher.h"
@@ -114,7 +114,7 @@ TFormBO::TFormBO(QWidget *parent)
         child->installEventFilter(this);
 
     if (!LoadSettings()) {
-        DMDB->RunProgram(OfficeprepProgram, DMDB->ExePath, false);
+        Office::DMDB->RunProgram(OfficeprepProgram, Office::DMDB->ExePath, false);
         terminate();
         return;
     }
@@ -122,14 +122,14 @@ TFormBO::TFormBO(QWidget *parent)
     ShowOptionalButtons();
 
     wait.Show(QStringLiteral("Please wait connecting to database..."));
-    if (!DMDB->ConnectRemoteDB()) {
+    if (!Office::DMDB->ConnectRemoteDB()) {
         terminate();
         return;
     }
-    DMDB->SecurityLevel.clear();
+    Office::DMDB->SecurityLevel.clear();
     wait.Close();
-    LabelTrainingMode->setVisible(DMDB->Settings->LOUseTrain);
-    Button(QStringLiteral("ButtonToolsTrain"))->setVisible(!DMDB->Settings->LOUseTrain);
+    LabelTrainingMode->setVisible(Office::DMDB->Settings->LOUseTrain);
+    Button(QStringLiteral("ButtonToolsTrain"))->setVisible(!Office::DMDB->Settings->LOUseTrain);
     wait.Show(QStringLiteral("Please wait loading company details..."));
     LoadCompanyInfo();
     wait.Close();
@@ -348,16 +348,16 @@ void TFormBO::buildMenuPage()
 
 bool TFormBO::LoadSettings()
 {
-    if (!DMDB->StartUp())
+    if (!Office::DMDB->StartUp())
         return false;
-    LabelServer->setText(DMDB->Settings->DBHost + u'\n' + DMDB->Settings->DBName);
-    DMDB->LoadPicture(ImageLogo, DMDB->Settings->GetImagesPath() + QStringLiteral("Logo.jpg"));
+    LabelServer->setText(Office::DMDB->Settings->DBHost + u'\n' + Office::DMDB->Settings->DBName);
+    Office::DMDB->LoadPicture(ImageLogo, Office::DMDB->Settings->GetImagesPath() + QStringLiteral("Logo.jpg"));
     return true;
 }
 
 void TFormBO::ShowVersion()
 {
-    LabelVersion->setText(QStringLiteral("Vextor   Version ") + DMDB->GetFileVersion(DMDB->ProgramFile(), false));
+    LabelVersion->setText(QStringLiteral("Vextor   Version ") + Office::DMDB->GetFileVersion(Office::DMDB->ProgramFile(), false));
     LabelCopyInfo->setText(QStringLiteral("Copyright Quorlan Retail Systems"));
     Label29->setText(QStringLiteral("All rights reserved."));
     LabelTrademark->setText(QStringLiteral("Vextor is a trademark of Quorlan Retail Systems"));
@@ -380,17 +380,17 @@ void TFormBO::LoadCompanyInfo()
     QString number;
     QString vatNumber;
     bool complete = false;
-    DbTable &table = DMDB->DBTableRemote1;
-    if (DMDB->OpenTable(QStringLiteral("COMPANY"), table)) {
+    DbTable &table = Office::DMDB->DBTableRemote1;
+    if (Office::DMDB->OpenTable(QStringLiteral("COMPANY"), table)) {
         try {
             name = table.text(QStringLiteral("COMPANY_NAME"));
             number = table.text(QStringLiteral("COMPANY_NO"));
             vatNumber = table.text(QStringLiteral("VAT_NO"));
             complete = true;
         } catch (const std::exception &error) {
-            DMDB->LogException(error);
+            Office::DMDB->LogException(error);
         }
-        DMDB->CloseTable(table);
+        Office::DMDB->CloseTable(table);
     }
     if (complete && name.isEmpty())
         name = QStringLiteral("(empty)");
@@ -415,7 +415,7 @@ void TFormBO::ShowLogin()
     PageControlTop->setCurrentWidget(TabSheetLogin);
     EditLoginUser->clear();
     EditLoginPass->clear();
-    DMDB->DeleteUserFile();
+    Office::DMDB->DeleteUserFile();
     EditLoginUser->setFocus();
 }
 
@@ -442,45 +442,45 @@ bool TFormBO::Login()
         EditLoginPass->setFocus();
         return false;
     }
-    if (!DMDB->ConnectRemoteDB()) {
-        DMDB->ShowMsg(QStringLiteral("Unable to connect to remote database."));
+    if (!Office::DMDB->ConnectRemoteDB()) {
+        Office::DMDB->ShowMsg(QStringLiteral("Unable to connect to remote database."));
         terminate();
         return false;
     }
-    DbQuery &query = DMDB->DBQueryRemote1;
-    const bool found = DMDB->RunQuery(
+    DbQuery &query = Office::DMDB->DBQueryRemote1;
+    const bool found = Office::DMDB->RunQuery(
         QStringLiteral("SELECT ID, USERNAME, SECURITY_LEVEL FROM STAFF WHERE USERNAME = :USERNAME AND PASSWORD = :PASSWORD "
                        "ORDER BY ID"),
         {{QStringLiteral("USERNAME"), EditLoginUser->text()}, {QStringLiteral("PASSWORD"), EditLoginPass->text()}}, query);
     if (!found || query.isEmpty())
         return false;
-    DMDB->SecurityLevel = query.text(QStringLiteral("SECURITY_LEVEL"));
+    Office::DMDB->SecurityLevel = query.text(QStringLiteral("SECURITY_LEVEL"));
     LoginStaffID = query.text(QStringLiteral("ID"));
     LoginUserName = query.text(QStringLiteral("USERNAME"));
-    LabelSecurity->setText(DMDB->SecurityLevel);
-    return DMDB->WriteUserFile(LoginUserName, LoginStaffID);
+    LabelSecurity->setText(Office::DMDB->SecurityLevel);
+    return Office::DMDB->WriteUserFile(LoginUserName, LoginStaffID);
 }
 
 void TFormBO::BitBtnLoginOKClick()
 {
     if (!Login()) {
         if (!m_terminated)
-            DMDB->ShowMsg(QStringLiteral("Your username or password is incorrect, please check and try again."));
+            Office::DMDB->ShowMsg(QStringLiteral("Your username or password is incorrect, please check and try again."));
         return;
     }
-    if (DMDB->CheckSecurity(BackOfficeAccess, false)) {
+    if (Office::DMDB->CheckSecurity(BackOfficeAccess, false)) {
         ShowMainMenu();
         return;
     }
     // No back-office right: the user may still write sales invoices. user.txt stays while
     // Billsheet runs, so it runs as this user.
-    DMDB->RunProgram(BillsheetProgram, DMDB->ExePath, true);
+    Office::DMDB->RunProgram(BillsheetProgram, Office::DMDB->ExePath, true);
     ShowLogin();
 }
 
 void TFormBO::BitBtnLoginCancelClick()
 {
-    if (DMDB->ConfirmMsg(QStringLiteral("Are you sure you want to close back office?")))
+    if (Office::DMDB->ConfirmMsg(QStringLiteral("Are you sure you want to close back office?")))
         close();
 }
 
@@ -591,26 +591,26 @@ void TFormBO::ProgramButtonClick(const BackwingMenu::Button &button)
     case BackwingMenu::Start::Open:
         break;
     }
-    if (!button.right.isEmpty() && !DMDB->CheckSecurity(button.right, true))
+    if (!button.right.isEmpty() && !Office::DMDB->CheckSecurity(button.right, true))
         return;
     if (button.start == BackwingMenu::Start::Run)
-        DMDB->RunProgram(button.program, DMDB->ExePath, button.wait);
+        Office::DMDB->RunProgram(button.program, Office::DMDB->ExePath, button.wait);
     else
         ProgramLauncher::current().openProgram(button.program);
 }
 
 void TFormBO::ButtonToolsTrainClick()
 {
-    if (!DMDB->ConfirmMsg(QStringLiteral("Are you sure you want to enter training mode?")))
+    if (!Office::DMDB->ConfirmMsg(QStringLiteral("Are you sure you want to enter training mode?")))
         return;
-    TBOSetupClass &settings = *DMDB->Settings;
+    TBOSetupClass &settings = *Office::DMDB->Settings;
     settings.LOUseTrain = true;
     if (!settings.Save()) {
         // Restarting now would bring Backwing back on the live database while claiming
         // training: stay as we are and say why.
         settings.LOUseTrain = false;
         settings.SetDatabaseName();
-        DMDB->ShowMsg(QStringLiteral("Training mode could not be switched on: the settings file could not be saved.\n")
+        Office::DMDB->ShowMsg(QStringLiteral("Training mode could not be switched on: the settings file could not be saved.\n")
                       + settings.IniFileName);
         return;
     }
@@ -623,13 +623,13 @@ void TFormBO::closeEvent(QCloseEvent *event)
 {
     // The user leaves with the window: a program started from user.txt later must not run as
     // them.
-    DMDB->DeleteUserFile();
+    Office::DMDB->DeleteUserFile();
     event->accept();
     if (Restarting) {
         terminate();
         return;
     }
-    TBOSetupClass &settings = *DMDB->Settings;
+    TBOSetupClass &settings = *Office::DMDB->Settings;
     if (settings.LOUseTrain) {
         settings.LOUseTrain = false;
         if (settings.Save()) {
@@ -637,7 +637,7 @@ void TFormBO::closeEvent(QCloseEvent *event)
             restartBackwing();
         } else {
             // A restart would come back in training and every close would restart it again.
-            DMDB->ShowMsg(QStringLiteral("Training mode could not be switched off: the settings file could not be "
+            Office::DMDB->ShowMsg(QStringLiteral("Training mode could not be switched off: the settings file could not be "
                                          "saved.\nBackwing closes without restarting.\n")
                           + settings.IniFileName);
         }

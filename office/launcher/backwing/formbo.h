@@ -14,7 +14,7 @@ class QToolButton;
 
 // Backwing's one window: the login page, which checks a user against STAFF and the right
 // "Back Office Access", and the menu page, whose buttons start the back-office programs.
-// All of it runs on the program's data module DMDB, which must exist first.
+// All of it runs on the program's data module Office::DMDB, which must exist first.
 class TFormBO : public QWidget
 {
     Q_OBJECT

@@ -26,11 +26,11 @@ using How = ScriptedLauncher::How;
 
 // The data module of a test: connects to the test's database (test databases cannot be called
 // DATARETAIL), and can be pointed elsewhere to lose the connection.
-class TestDMDB : public TDMDB
+class TestDMDB : public Office::TDMDB
 {
 public:
     explicit TestDMDB(const DbConnectionSettings &database)
-        : TDMDB(TDMDB::BriskoBackOffice), m_database(database)
+        : Office::TDMDB(Office::TDMDB::BriskoBackOffice), m_database(database)
     {
         SetProgramFile(Paths::programsFolder() + QStringLiteral("/Backwing"));
     }

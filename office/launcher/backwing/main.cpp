@@ -5,7 +5,7 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("GLIMRA"));
-    OfficeApplication office(TDMDB::BriskoBackOffice);
+    OfficeApplication office(Office::TDMDB::BriskoBackOffice);
     TFormBO form;
     if (OfficeProgramEnding())
         return 0;

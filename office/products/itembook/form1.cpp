@@ -1,6 +1,6 @@
 #include "office/products/itembook/form1.h"
 
-#include "office/framework/dialogs/waitclass.h"
+#include "common/dialogs/waitclass.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
 #include "office/framework/mainformsteps.h"
@@ -80,7 +80,7 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent) : QWidget(parent, 
     buildWindow();
 
     StartUpAndLoadLogo(ImageLogo);
-    ImagesPath = DMDB->Settings->GetImagesPath();
+    ImagesPath = Office::DMDB->Settings->GetImagesPath();
     if (!ConnectAndCheckUser()) {
         EndOfficeProgram();
         return;
@@ -444,18 +444,18 @@ void TForm1::fillCombo(QComboBox *combo, const QStringList &items)
 void TForm1::LoadSuppliers()
 {
     try {
-        fillCombo(ComboBoxSuppliers, ProductLookups(DMDB->DBSessionRemote).suppliers(CommandSupplierID).items);
+        fillCombo(ComboBoxSuppliers, ProductLookups(Office::DMDB->DBSessionRemote).suppliers(CommandSupplierID).items);
     } catch (const DbError &error) {
-        DMDB->LogException(error);
+        Office::DMDB->LogException(error);
     }
 }
 
 void TForm1::LoadCategories()
 {
     try {
-        fillCombo(ComboBoxCategories, ProductLookups(DMDB->DBSessionRemote).categories().items);
+        fillCombo(ComboBoxCategories, ProductLookups(Office::DMDB->DBSessionRemote).categories().items);
     } catch (const DbError &error) {
-        DMDB->LogException(error);
+        Office::DMDB->LogException(error);
     }
 }
 
@@ -466,31 +466,31 @@ void TForm1::LoadDepartments()
     if (category.isEmpty())
         return;
     try {
-        fillCombo(ComboBoxDepartments, ProductLookups(DMDB->DBSessionRemote).departments(category.toLongLong()).items);
+        fillCombo(ComboBoxDepartments, ProductLookups(Office::DMDB->DBSessionRemote).departments(category.toLongLong()).items);
     } catch (const DbError &error) {
-        DMDB->LogException(error);
+        Office::DMDB->LogException(error);
     }
 }
 
 void TForm1::LoadBrands()
 {
     try {
-        const LookupList brands = ProductLookups(DMDB->DBSessionRemote).brands();
+        const LookupList brands = ProductLookups(Office::DMDB->DBSessionRemote).brands();
         fillCombo(ComboBoxBrands, brands.items);
         DefaultBrandIndex = brands.defaultIndex;
     } catch (const DbError &error) {
-        DMDB->LogException(error);
+        Office::DMDB->LogException(error);
     }
 }
 
 void TForm1::LoadVATList()
 {
     try {
-        const LookupList rates = ProductLookups(DMDB->DBSessionRemote).vatRates();
+        const LookupList rates = ProductLookups(Office::DMDB->DBSessionRemote).vatRates();
         fillCombo(ComboBoxTaxbands, rates.items);
         DefaultVATIndex = rates.defaultIndex;
     } catch (const DbError &error) {
-        DMDB->LogException(error);
+        Office::DMDB->LogException(error);
     }
 }
 
@@ -538,9 +538,9 @@ void TForm1::FormShow()
     if (!CurrentPLU.isEmpty()) {
         std::optional<ProductRecord> product;
         try {
-            product = ProductStore(DMDB->DBSessionRemote).load(CurrentPLU);
+            product = ProductStore(Office::DMDB->DBSessionRemote).load(CurrentPLU);
         } catch (const DbError &error) {
-            DMDB->LogException(error);
+            Office::DMDB->LogException(error);
         }
         if (product) {
             setEnabled(false);
@@ -563,9 +563,9 @@ void TForm1::showTotals(const QString &plu)
 {
     ProductTotals totals;
     try {
-        totals = ProductStore(DMDB->DBSessionRemote).totals(plu);
+        totals = ProductStore(Office::DMDB->DBSessionRemote).totals(plu);
     } catch (const DbError &error) {
-        DMDB->LogException(error);
+        Office::DMDB->LogException(error);
     }
     PanelOrderedDate->setText(dateText(totals.orderedDate));
     PanelDeliveryDate->setText(dateText(totals.deliveryDate));
@@ -583,10 +583,10 @@ void TForm1::showAlternativeSuppliers(const QString &plu)
 {
     ListBoxSuppliers->clear();
     try {
-        for (const LinkedSupplier &supplier : ProductStore(DMDB->DBSessionRemote).alternativeSuppliers(plu))
+        for (const LinkedSupplier &supplier : ProductStore(Office::DMDB->DBSessionRemote).alternativeSuppliers(plu))
             ListBoxSuppliers->addItem(supplier.name + QLatin1Char('=') + QString::number(supplier.id));
     } catch (const DbError &error) {
-        DMDB->LogException(error);
+        Office::DMDB->LogException(error);
     }
 }
 
@@ -594,7 +594,7 @@ void TForm1::showPicture(const QString &imageFileName)
 {
     Picture = QPixmap();
     ImageSmall->setVisible(false);
-    if (!DMDB->Settings->LOUseImages || !isBareFileName(imageFileName))
+    if (!Office::DMDB->Settings->LOUseImages || !isBareFileName(imageFileName))
         return;
     const QString path = Paths::findCaseInsensitive(ImagesPath, imageFileName);
     if (path.isEmpty() || !Picture.load(path)) {
@@ -714,7 +714,7 @@ void TForm1::ButtonAddClick()
 void TForm1::ButtonEditClick()
 {
     if (ComboBoxSuppliers->currentIndex() < 0) {
-        DMDB->ShowMsg(QStringLiteral("Please select a product."));
+        Office::DMDB->ShowMsg(QStringLiteral("Please select a product."));
         return;
     }
     SetEditMode();
@@ -744,7 +744,7 @@ void TForm1::SpeedButtonCloneClick()
 bool TForm1::ValidateProduct()
 {
     auto fail = [this](const QString &message, QWidget *focus) {
-        DMDB->ShowMsg(message);
+        Office::DMDB->ShowMsg(message);
         PageControl->setCurrentWidget(TabSheetDetails);
         focus->setFocus();
         return false;
@@ -814,8 +814,8 @@ bool TForm1::writePicture(const QString &plu)
     QSaveFile file(ImagesPath + plu + QStringLiteral(".jpg"));
     if (file.open(QIODevice::WriteOnly) && Picture.save(&file, "JPG") && file.commit())
         return true;
-    DMDB->LogException(QStringLiteral("The picture of %1 could not be written: %2").arg(plu, file.errorString()));
-    DMDB->ShowMsg(QStringLiteral("The product was saved, but its picture could not be written."));
+    Office::DMDB->LogException(QStringLiteral("The picture of %1 could not be written: %2").arg(plu, file.errorString()));
+    Office::DMDB->ShowMsg(QStringLiteral("The product was saved, but its picture could not be written."));
     return false;
 }
 
@@ -825,7 +825,7 @@ void TForm1::ButtonApplyClick()
         return;
     QWidget *page = PageControl->currentWidget();
     setEnabled(false);
-    ImagesPath = DMDB->Settings->GetImagesPath();
+    ImagesPath = Office::DMDB->Settings->GetImagesPath();
     TWaitClass wait;
     wait.Show(QStringLiteral("Please wait..."));
 
@@ -833,19 +833,19 @@ void TForm1::ButtonApplyClick()
     ProductRecord record = productFromForm();
     std::optional<ProductSaveResult> result;
     try {
-        ProductStore store(DMDB->DBSessionRemote);
-        store.setAfterPost([](const QString &table, const QSqlRecord &row) { DMDB->LogAfterPost(row, table); });
+        ProductStore store(Office::DMDB->DBSessionRemote);
+        store.setAfterPost([](const QString &table, const QSqlRecord &row) { Office::DMDB->LogAfterPost(row, table); });
         result = adding ? store.add(record, QDate::currentDate()) : store.update(record);
     } catch (const DbError &error) {
-        DMDB->LogException(error);
+        Office::DMDB->LogException(error);
         wait.Close();
         setEnabled(true);
-        DMDB->ShowMsg(error.message());
+        Office::DMDB->ShowMsg(error.message());
     }
     wait.Close();
     setEnabled(true);
     if (result && !result->saved())
-        DMDB->ShowMsg(result->message());
+        Office::DMDB->ShowMsg(result->message());
 
     // A failed add keeps the user's entry in Add mode; everything else shows what is stored.
     if (adding && !(result && result->saved()))
@@ -867,23 +867,23 @@ void TForm1::ButtonAddNewColourClick()
 {
     Itembook::TFormSuppliers dialog(this);
     try {
-        dialog.SetItems(ProductLookups(DMDB->DBSessionRemote).suppliers().items);
+        dialog.SetItems(ProductLookups(Office::DMDB->DBSessionRemote).suppliers().items);
     } catch (const DbError &error) {
-        DMDB->LogException(error);
+        Office::DMDB->LogException(error);
         return;
     }
     if (Dialogs::exec(dialog) != QDialog::Accepted)
         return;
     QStringList failures;
     try {
-        failures = ProductStore(DMDB->DBSessionRemote).linkSuppliers(EditPLU->text(), dialog.TickedIds());
+        failures = ProductStore(Office::DMDB->DBSessionRemote).linkSuppliers(EditPLU->text(), dialog.TickedIds());
     } catch (const DbError &error) {
         failures.append(error.message());
     }
     for (const QString &failure : failures)
-        DMDB->LogException(failure);
+        Office::DMDB->LogException(failure);
     if (!failures.isEmpty())
-        DMDB->ShowMsg(QStringLiteral("Some suppliers could not be linked: ") + failures.join(QStringLiteral("; ")));
+        Office::DMDB->ShowMsg(QStringLiteral("Some suppliers could not be linked: ") + failures.join(QStringLiteral("; ")));
     FormShow();
 }
 
@@ -892,14 +892,14 @@ void TForm1::DeleteSupplier1Click()
     if (ListBoxSuppliers->count() == 0)
         return;
     if (!ListBoxSuppliers->currentItem()) {
-        DMDB->ShowMsg(QStringLiteral("Please select a supplier first!"));
+        Office::DMDB->ShowMsg(QStringLiteral("Please select a supplier first!"));
         return;
     }
     try {
-        ProductStore(DMDB->DBSessionRemote).unlinkSupplier(EditPLU->text(), ListSelectedValue(ListBoxSuppliers).toLongLong());
+        ProductStore(Office::DMDB->DBSessionRemote).unlinkSupplier(EditPLU->text(), ListSelectedValue(ListBoxSuppliers).toLongLong());
     } catch (const DbError &error) {
-        DMDB->LogException(error);
-        DMDB->ShowMsg(error.message());
+        Office::DMDB->LogException(error);
+        Office::DMDB->ShowMsg(error.message());
     }
     FormShow();
 }
@@ -941,7 +941,7 @@ void TForm1::EditRetailPriceEnter()
 
 void TForm1::RunPriceCalc()
 {
-    if (!DMDB->Settings->PFPriceCalc)
+    if (!Office::DMDB->Settings->PFPriceCalc)
         return;
     TFormPriceCalc dialog(this);
     dialog.EditCostPrice->setText(EditCostPrice->text());
@@ -956,10 +956,10 @@ void TForm1::ComboBoxTaxbandsSelect()
     if (ComboBoxTaxbands->currentIndex() < 0)
         return;
     try {
-        const std::optional<Money> rate = ProductLookups(DMDB->DBSessionRemote).vatRate(ComboSelectedName(ComboBoxTaxbands));
+        const std::optional<Money> rate = ProductLookups(Office::DMDB->DBSessionRemote).vatRate(ComboSelectedName(ComboBoxTaxbands));
         PanelVATRate->setText(rate ? PriceMath::shortestText(*rate) : QString());
     } catch (const DbError &error) {
-        DMDB->LogException(error);
+        Office::DMDB->LogException(error);
     }
     CalcMargin();
 }
@@ -1000,10 +1000,10 @@ template <typename Step>
 void navigate(TForm1 &form, Step step)
 {
     try {
-        ProductFinder finder(DMDB->DBSessionRemote);
+        ProductFinder finder(Office::DMDB->DBSessionRemote);
         form.CurrentPLU = step(finder);
     } catch (const DbError &error) {
-        DMDB->LogException(error);
+        Office::DMDB->LogException(error);
     }
     form.FormShow();
 }
@@ -1038,13 +1038,13 @@ void TForm1::EditPLUEnter()
         return;
     const QString typed = EditPLU->text();
     try {
-        if (ProductFinder(DMDB->DBSessionRemote).exists(typed)) {
+        if (ProductFinder(Office::DMDB->DBSessionRemote).exists(typed)) {
             CurrentPLU = typed;
             FormShow();
             return;
         }
     } catch (const DbError &error) {
-        DMDB->LogException(error);
+        Office::DMDB->LogException(error);
         return;
     }
     SearchCriteria criteria;
@@ -1057,7 +1057,7 @@ void TForm1::EditPLUEnter()
 
 void TForm1::ButtonAdvancedSearchClick()
 {
-    TFormAdvancedSearch search(TFormAdvancedSearch::Build::Product, this);
+    Office::TFormAdvancedSearch search(Office::TFormAdvancedSearch::Build::Product, this);
     search.ClearOnShow = true;
     if (Dialogs::exec(search) != QDialog::Accepted)
         return;
@@ -1068,16 +1068,16 @@ bool TForm1::ShowSearchResults(const SearchCriteria &criteria)
 {
     TWaitClass wait;
     wait.Show(QStringLiteral("Please wait..."));
-    DbQuery query(DMDB->DBSessionRemote);
+    DbQuery query(Office::DMDB->DBSessionRemote);
     try {
-        ProductFinder(DMDB->DBSessionRemote).runSearch(criteria, query);
+        ProductFinder(Office::DMDB->DBSessionRemote).runSearch(criteria, query);
     } catch (const DbError &error) {
-        DMDB->LogException(error);
+        Office::DMDB->LogException(error);
         return true;
     }
     if (query.eof()) {
         wait.Close();
-        DMDB->ShowMsg(QStringLiteral("Unable to find any matching products!"));
+        Office::DMDB->ShowMsg(QStringLiteral("Unable to find any matching products!"));
         return false;
     }
     Office::TFormSearchResults results(this);

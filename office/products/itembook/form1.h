@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/money.h"
-#include "office/framework/search/searchcriteria.h"
+#include "common/search/searchcriteria.h"
 #include "office/products/productrecord.h"
 
 #include <QPixmap>
@@ -20,7 +20,7 @@ class QPushButton;
 // Itembook's main window "Products File": one product at a time on the "Product Details" page,
 // in the modes View, Add and Edit; prices with VAT and margin; alternative suppliers; finding
 // products; the product list. The product rules live in the productfile library; this form
-// shows them and routes the user's keys. Runs on the program's data module DMDB.
+// shows them and routes the user's keys. Runs on the program's data module Office::DMDB.
 class TForm1 : public QWidget
 {
     Q_OBJECT

@@ -28,10 +28,10 @@
 
 namespace {
 
-class TestDMDB : public TDMDB
+class TestDMDB : public Office::TDMDB
 {
 public:
-    explicit TestDMDB(const DbConnectionSettings &database) : TDMDB(TDMDB::BriskoBackOffice), m_database(database)
+    explicit TestDMDB(const DbConnectionSettings &database) : Office::TDMDB(Office::TDMDB::BriskoBackOffice), m_database(database)
     {
         SetProgramFile(Paths::programsFolder() + QStringLiteral("/Itembook"));
     }

@@ -4,5 +4,5 @@
 int main(int argc, char **argv)
 {
     QApplication::setApplicationDisplayName(QStringLiteral("Products File"));
-    return runOfficeProgram<TForm1>(argc, argv, TDMDB::BriskoBackOffice);
+    return runOfficeProgram<TForm1>(argc, argv, Office::TDMDB::BriskoBackOffice);
 }

@@ -3,7 +3,7 @@
 #include "till/foundation/dmdb.h"
 #include "till/foundation/formsimplelist.h"
 
-QStringList CardTypes::Names(TDMDB &db, bool firstOnly)
+QStringList CardTypes::Names(Till::TDMDB &db, bool firstOnly)
 {
     QString sql = QStringLiteral("SELECT NAME FROM PARAMETERS WHERE TYPE = :TYPE ORDER BY NAME, ID");
     if (firstOnly)
@@ -17,7 +17,7 @@ QStringList CardTypes::Names(TDMDB &db, bool firstOnly)
     return names;
 }
 
-std::optional<QString> CardTypes::Choose(TDMDB &db, QWidget *parent)
+std::optional<QString> CardTypes::Choose(Till::TDMDB &db, QWidget *parent)
 {
     const QStringList names = Names(db, false);
     TFormSimpleList list(db.HWS(), parent);

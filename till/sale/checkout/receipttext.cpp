@@ -15,7 +15,7 @@ QStringList ReceiptText::MemoLines(const QString &text)
     return lines;
 }
 
-void ReceiptText::Load(TDMDB &db)
+void ReceiptText::Load(Till::TDMDB &db)
 {
     DbQuery query(db.SessionLocal);
     if (!db.RunQuery(QStringLiteral("SELECT HEADER_LINES, FOOTER_LINES FROM RECEIPT ORDER BY ID"), {}, query))

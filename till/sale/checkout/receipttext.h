@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-class TDMDB;
+namespace Till { class TDMDB; }
 
 // The receipt header and footer lines, edited in the back office and kept in the single row of
 // the RECEIPT table; empty until loaded.
@@ -14,7 +14,7 @@ struct ReceiptText
 
     // Reads them from the till's RECEIPT table; both empty when it has no row. A failed query
     // (reported by the data module) leaves them as they were; an error while reading is logged.
-    void Load(TDMDB &db);
+    void Load(Till::TDMDB &db);
 
     // The lines of a memo text; the line break that ends the last line opens no new line.
     static QStringList MemoLines(const QString &text);

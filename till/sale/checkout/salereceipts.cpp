@@ -12,7 +12,7 @@
 #include <exception>
 #include <stdexcept>
 
-SaleReceipts::SaleReceipts(TDMHWS &hws, TDMDB &db, const ReceiptText &text)
+SaleReceipts::SaleReceipts(TDMHWS &hws, Till::TDMDB &db, const ReceiptText &text)
     : m_hws(hws)
     , m_db(db)
     , m_text(text)

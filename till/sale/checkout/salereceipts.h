@@ -9,7 +9,7 @@
 
 class QWidget;
 class SaleReceipt;
-class TDMDB;
+namespace Till { class TDMDB; }
 class TDMHWS;
 
 // The receipts of a saved sale: the receipt file receipts/Transaction/<transaction number>.TXT
@@ -21,7 +21,7 @@ class TDMHWS;
 class SaleReceipts
 {
 public:
-    SaleReceipts(TDMHWS &hws, TDMDB &db, const ReceiptText &text);
+    SaleReceipts(TDMHWS &hws, Till::TDMDB &db, const ReceiptText &text);
 
     // The sale screen is disabled while a receipt prints.
     std::function<void(bool enabled)> setScreenEnabled;
@@ -50,7 +50,7 @@ private:
     void showReceiptsDialog();
 
     TDMHWS &m_hws;
-    TDMDB &m_db;
+    Till::TDMDB &m_db;
     const ReceiptText &m_text;
     FinishedSale m_sale;
 };

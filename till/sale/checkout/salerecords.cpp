@@ -38,7 +38,7 @@ QString zeroPadded(qint64 value, int width)
 class HeldAfterPost
 {
 public:
-    explicit HeldAfterPost(TDMDB &db)
+    explicit HeldAfterPost(Till::TDMDB &db)
         : m_db(db)
     {
         const auto hold = [this](const QString &tableName, const QSqlRecord &record) {
@@ -65,13 +65,13 @@ public:
     }
 
 private:
-    TDMDB &m_db;
+    Till::TDMDB &m_db;
     QList<QPair<QString, QSqlRecord>> m_records;
 };
 
 } // namespace
 
-SaleRecords::SaleRecords(TDMDB &db)
+SaleRecords::SaleRecords(Till::TDMDB &db)
     : m_db(db)
 {
 }

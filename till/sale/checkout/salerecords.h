@@ -6,7 +6,7 @@
 #include <QString>
 
 class DbTable;
-class TDMDB;
+namespace Till { class TDMDB; }
 
 // Writes a finished sale into the till's local database: every sale line into TRANSACTIONS and
 // TRANSACTIONSZREAD, then the change row and every tender used into TENDERS and TENDERSZREAD,
@@ -19,7 +19,7 @@ class TDMDB;
 class SaleRecords
 {
 public:
-    explicit SaleRecords(TDMDB &db);
+    explicit SaleRecords(Till::TDMDB &db);
 
     // Saves the sale; sets its transaction number and the credit notes and gift vouchers to
     // issue. False with the error (logged) when nothing was saved.
@@ -36,5 +36,5 @@ private:
     void saveTender(const QString &type, const Money &amount, const QString &name, const FinishedSale &sale,
                     const QDateTime &now);
 
-    TDMDB &m_db;
+    Till::TDMDB &m_db;
 };

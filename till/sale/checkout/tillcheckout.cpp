@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-TillCheckout::TillCheckout(TDMHWS &hws, TDMDB &db, Screen screen, Money &outstanding, QObject *parent)
+TillCheckout::TillCheckout(TDMHWS &hws, Till::TDMDB &db, Screen screen, Money &outstanding, QObject *parent)
     : QObject(parent)
     , m_hws(hws)
     , m_db(db)

@@ -13,7 +13,7 @@ class QFrame;
 class QBoxLayout;
 class QLineEdit;
 class QWidget;
-class TDMDB;
+namespace Till { class TDMDB; }
 class TDMHWS;
 
 // Finishing sales on the sale screen: the tender keys and panel, the change dialog, the save
@@ -44,7 +44,7 @@ public:
     };
 
     // outstanding is the sale's own outstanding amount, which its recomputation sets.
-    TillCheckout(TDMHWS &hws, TDMDB &db, Screen screen, Money &outstanding, QObject *parent = nullptr);
+    TillCheckout(TDMHWS &hws, Till::TDMDB &db, Screen screen, Money &outstanding, QObject *parent = nullptr);
 
     // Builds the tender panel into the sale screen's frame and the tender keys into its key
     // panel, and connects the keys; the entry field is the one the keys read.
@@ -85,7 +85,7 @@ public:
 
 private:
     TDMHWS &m_hws;
-    TDMDB &m_db;
+    Till::TDMDB &m_db;
     Screen m_screen;
     QLineEdit *m_entry = nullptr;  // EditPLU
     Tendering m_tendering;

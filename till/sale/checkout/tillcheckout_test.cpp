@@ -106,7 +106,7 @@ protected:
         hws = std::make_unique<TDMHWS>();
         if (devices)
             hws->SetPeripheralDevices(std::move(devices));
-        db = std::make_unique<TDMDB>(*hws);
+        db = std::make_unique<Till::TDMDB>(*hws);
         scriptLogin(messages, "TOM", "2222");
         scriptFloat(messages, "50");
         form = std::make_unique<TFormPOS>();
@@ -203,7 +203,7 @@ protected:
     int dialogsBefore = 0;
     ScriptedMessages messages;
     std::unique_ptr<TDMHWS> hws;
-    std::unique_ptr<TDMDB> db;
+    std::unique_ptr<Till::TDMDB> db;
     std::unique_ptr<TFormPOS> form;
 };
 

@@ -1,6 +1,6 @@
 #include "till/sale/dataupdate/masterdataupdate.h"
 
-#include "office/framework/dialogs/waitclass.h"
+#include "common/dialogs/waitclass.h"
 #include "platform/db/dbconnectionsettings.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"

@@ -1,6 +1,6 @@
 #include "till/sale/dataupdate/masterdataupdate.h"
 
-#include "office/framework/dialogs/formloading.h"
+#include "common/dialogs/formloading.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/dbtable.h"
 #include "platform/db/schemaloader.h"

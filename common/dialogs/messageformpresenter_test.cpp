@@ -1,7 +1,7 @@
-#include "office/framework/dialogs/messageformpresenter.h"
+#include "common/dialogs/messageformpresenter.h"
 
-#include "office/framework/dialogs/formmsg.h"
-#include "office/framework/dialogs/formmsgconfirm.h"
+#include "common/dialogs/formmsg.h"
+#include "common/dialogs/formmsgconfirm.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,7 +22,7 @@ public:
             classes.append(QString::fromLatin1(dialog.metaObject()->className()));
             if (auto *msg = qobject_cast<TFormMsg *>(&dialog))
                 texts.append(msg->MemoMsg->toPlainText());
-            else if (auto *confirm = qobject_cast<TFormMsgConfirm *>(&dialog))
+            else if (auto *confirm = qobject_cast<Office::TFormMsgConfirm *>(&dialog))
                 texts.append(confirm->MemoMsg->toPlainText());
             else if (auto *box = qobject_cast<QMessageBox *>(&dialog)) {
                 texts.append(box->text());
@@ -81,11 +81,11 @@ TEST(MessageFormPresenter, ConfirmationAnswersWhatThePersonPressed)
     MessageFormPresenter presenter;
     {
         DialogRecorder yes([](QDialog &dialog) {
-            QTest::mouseClick(static_cast<TFormMsgConfirm &>(dialog).BitBtnYes, Qt::LeftButton);
+            QTest::mouseClick(static_cast<Office::TFormMsgConfirm &>(dialog).BitBtnYes, Qt::LeftButton);
             return dialog.result();
         });
         EXPECT_TRUE(Messages::confirm(QStringLiteral("Are you sure you want to enter training mode?")));
-        EXPECT_EQ(yes.classes, QStringList{QStringLiteral("TFormMsgConfirm")});
+        EXPECT_EQ(yes.classes, QStringList{QStringLiteral("Office::TFormMsgConfirm")});
     }
     {
         DialogRecorder escape([](QDialog &dialog) {

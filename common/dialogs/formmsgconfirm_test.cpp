@@ -1,4 +1,4 @@
-#include "office/framework/dialogs/formmsgconfirm.h"
+#include "common/dialogs/formmsgconfirm.h"
 
 #include "platform/messages/messages.h"
 
@@ -28,7 +28,7 @@ private:
 struct AnswerCase
 {
     const char *name;
-    std::function<void(TFormMsgConfirm &)> act;  // what the person does
+    std::function<void(Office::TFormMsgConfirm &)> act;  // what the person does
     bool expectedYes;
 };
 
@@ -39,15 +39,15 @@ void focusAndPress(QWidget *widget, Qt::Key key)
 }
 
 const AnswerCase answerCases[] = {
-    {"YesButton", [](TFormMsgConfirm &f) { QTest::mouseClick(f.BitBtnYes, Qt::LeftButton); }, true},
-    {"NoButton", [](TFormMsgConfirm &f) { QTest::mouseClick(f.BitBtnNo, Qt::LeftButton); }, false},
-    {"EnterOnYes", [](TFormMsgConfirm &f) { focusAndPress(f.BitBtnYes, Qt::Key_Return); }, true},
-    {"EnterOnText", [](TFormMsgConfirm &f) { focusAndPress(f.MemoMsg, Qt::Key_Enter); }, true},
-    {"EnterOnNo", [](TFormMsgConfirm &f) { focusAndPress(f.BitBtnNo, Qt::Key_Return); }, false},
-    {"EscapeOnYes", [](TFormMsgConfirm &f) { focusAndPress(f.BitBtnYes, Qt::Key_Escape); }, false},
-    {"CloseCommand", [](TFormMsgConfirm &f) { f.close(); }, false},
+    {"YesButton", [](Office::TFormMsgConfirm &f) { QTest::mouseClick(f.BitBtnYes, Qt::LeftButton); }, true},
+    {"NoButton", [](Office::TFormMsgConfirm &f) { QTest::mouseClick(f.BitBtnNo, Qt::LeftButton); }, false},
+    {"EnterOnYes", [](Office::TFormMsgConfirm &f) { focusAndPress(f.BitBtnYes, Qt::Key_Return); }, true},
+    {"EnterOnText", [](Office::TFormMsgConfirm &f) { focusAndPress(f.MemoMsg, Qt::Key_Enter); }, true},
+    {"EnterOnNo", [](Office::TFormMsgConfirm &f) { focusAndPress(f.BitBtnNo, Qt::Key_Return); }, false},
+    {"EscapeOnYes", [](Office::TFormMsgConfirm &f) { focusAndPress(f.BitBtnYes, Qt::Key_Escape); }, false},
+    {"CloseCommand", [](Office::TFormMsgConfirm &f) { f.close(); }, false},
     {"OtherKeyThenClose",
-     [](TFormMsgConfirm &f) {
+     [](Office::TFormMsgConfirm &f) {
          focusAndPress(f.BitBtnYes, Qt::Key_A);
          f.close();
      },
@@ -62,7 +62,7 @@ class FormMsgConfirmAnswers : public ::testing::TestWithParam<AnswerCase>
 
 TEST(FormMsgConfirm, LayoutAndFocusOnYes)
 {
-    TFormMsgConfirm form;
+    Office::TFormMsgConfirm form;
     EXPECT_EQ(form.Panel1->text(), QStringLiteral("Confirm Message"));
     EXPECT_EQ(form.size(), QSize(519, 382));
     EXPECT_EQ(form.BitBtnYes->text(), QStringLiteral("Yes"));
@@ -81,7 +81,7 @@ TEST(FormMsgConfirm, LayoutAndFocusOnYes)
 TEST_P(FormMsgConfirmAnswers, Answer)
 {
     const AnswerCase &answer = GetParam();
-    TFormMsgConfirm form;
+    Office::TFormMsgConfirm form;
     DialogScript script([&](QDialog &dialog) {
         QApplication::setActiveWindow(&dialog);
         answer.act(form);

@@ -1,4 +1,4 @@
-#include "office/framework/search/productsearchquery.h"
+#include "common/search/productsearchquery.h"
 
 #include "platform/db/dbquery.h"
 #include "platform/db/testing/databasetest.h"

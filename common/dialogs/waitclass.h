@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/framework/dialogs/formloading.h"
+#include "common/dialogs/formloading.h"
 
 #include <QPointer>
 #include <QString>

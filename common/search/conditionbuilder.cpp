@@ -1,4 +1,4 @@
-#include "office/framework/search/conditionbuilder.h"
+#include "common/search/conditionbuilder.h"
 
 #include "platform/db/dbquery.h"
 

@@ -3,7 +3,7 @@
 #include "platform/messages/messages.h"
 
 // Shows the system's messages in the back office's own boxes: a request without caption in
-// TFormMsg, a question without caption in TFormMsgConfirm. A request with a caption is a plain
+// TFormMsg, a question without caption in Office::TFormMsgConfirm. A request with a caption is a plain
 // system message box (start-up and database errors), captioned with it.
 // Installs itself while alive; the previous presenter comes back when it ends.
 class MessageFormPresenter : public MessagePresenter

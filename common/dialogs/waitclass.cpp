@@ -1,6 +1,6 @@
-#include "office/framework/dialogs/waitclass.h"
+#include "common/dialogs/waitclass.h"
 
-#include "office/framework/dialogs/formloading.h"
+#include "common/dialogs/formloading.h"
 
 #include <QTimer>
 

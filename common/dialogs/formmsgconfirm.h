@@ -7,6 +7,8 @@ class QLabel;
 class QPushButton;
 class QTextEdit;
 
+namespace Office {
+
 // The back office's modal Yes/No box. Yes has the focus when it shows; Enter presses Yes
 // unless No has the focus; Escape, No and any other way of closing answer No.
 class TFormMsgConfirm : public QDialog
@@ -39,3 +41,5 @@ protected:
 private:
     bool m_yes = false;
 };
+
+} // namespace Office

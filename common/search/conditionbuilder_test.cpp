@@ -1,4 +1,4 @@
-#include "office/framework/search/conditionbuilder.h"
+#include "common/search/conditionbuilder.h"
 
 #include <gtest/gtest.h>
 

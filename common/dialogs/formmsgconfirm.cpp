@@ -1,6 +1,6 @@
-#include "office/framework/dialogs/formmsgconfirm.h"
+#include "common/dialogs/formmsgconfirm.h"
 
-#include "office/framework/dialogs/msgformparts.h"
+#include "common/dialogs/msgformparts.h"
 #include "platform/messages/messages.h"
 
 #include <QKeyEvent>
@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTextEdit>
+
+namespace Office {
 
 TFormMsgConfirm::TFormMsgConfirm(QWidget *parent)
     : QDialog(parent)
@@ -96,6 +98,8 @@ void TFormMsgConfirm::keyPressEvent(QKeyEvent *event)
     if (!FormKeyDown(event))
         QDialog::keyPressEvent(event);
 }
+
+} // namespace Office
 
 // Compiled with this file, so that a program that links only some of the dialogs gets only
 // their meta-objects.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/framework/search/conditionbuilder.h"
+#include "common/search/conditionbuilder.h"
 
 // The complete product query of the back-office search dialog: the product columns the
 // results grid shows, from PRODUCTS, the criteria's conditions, in supplier name and

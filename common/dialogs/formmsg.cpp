@@ -1,6 +1,6 @@
-#include "office/framework/dialogs/formmsg.h"
+#include "common/dialogs/formmsg.h"
 
-#include "office/framework/dialogs/msgformparts.h"
+#include "common/dialogs/msgformparts.h"
 #include "platform/messages/messages.h"
 
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "office/framework/dialogs/formmsg.h"
+#include "common/dialogs/formmsg.h"
 
 #include "platform/messages/messages.h"
 

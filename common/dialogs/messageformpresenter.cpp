@@ -1,7 +1,7 @@
-#include "office/framework/dialogs/messageformpresenter.h"
+#include "common/dialogs/messageformpresenter.h"
 
-#include "office/framework/dialogs/formmsg.h"
-#include "office/framework/dialogs/formmsgconfirm.h"
+#include "common/dialogs/formmsg.h"
+#include "common/dialogs/formmsgconfirm.h"
 
 #include <QMessageBox>
 #include <exception>
@@ -56,7 +56,7 @@ bool MessageFormPresenter::confirm(const MessageRequest &request)
 {
     try {
         if (request.caption.isEmpty()) {
-            TFormMsgConfirm form;
+            Office::TFormMsgConfirm form;
             return form.ShowConfirm(request.text);
         }
         QMessageBox box(QMessageBox::Question, request.caption, request.text,

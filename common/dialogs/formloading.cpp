@@ -1,6 +1,6 @@
-#include "office/framework/dialogs/formloading.h"
+#include "common/dialogs/formloading.h"
 
-#include "office/framework/dialogs/vclcolour.h"
+#include "common/dialogs/vclcolour.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "office/framework/search/productsearchquery.h"
+#include "common/search/productsearchquery.h"
 
 QString ProductSearchQuery::productOrder()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/framework/search/searchcriteria.h"
+#include "common/search/searchcriteria.h"
 
 #include <QList>
 #include <QPair>

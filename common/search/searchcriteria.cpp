@@ -1,4 +1,4 @@
-#include "office/framework/search/searchcriteria.h"
+#include "common/search/searchcriteria.h"
 
 void SearchCriteria::clearProductCriteria()
 {

@@ -1,6 +1,6 @@
-#include "office/framework/dialogs/msgformparts.h"
+#include "common/dialogs/msgformparts.h"
 
-#include "office/framework/dialogs/vclcolour.h"
+#include "common/dialogs/vclcolour.h"
 
 #include <QDialog>
 #include <QLabel>
