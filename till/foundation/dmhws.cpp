@@ -3,13 +3,17 @@
 #include "platform/db/dberror.h"
 #include "platform/files/paths.h"
 #include "platform/process/programrunner.h"
+#include "till/foundation/cardterminal/pdqgeneral.h"
 #include "till/foundation/peripheraldevices.h"
+#include "till/foundation/peripherals/tillperipheraldevices.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 TDMHWS *DMHWS = nullptr;
 
@@ -37,6 +41,7 @@ bool isBareFileName(const QString &name)
 TDMHWS::TDMHWS()
     : ExePath(Paths::programsFolder() + QLatin1Char('/'))
     , Settings(std::make_unique<TPOSSetupClass>())
+    , PDQ(std::make_unique<TPDQGeneral>(PdqTiming::System(), ExePath))
 {
     if (!DMHWS)
         DMHWS = this;
@@ -44,6 +49,7 @@ TDMHWS::TDMHWS()
 
 TDMHWS::~TDMHWS()
 {
+    PDQ.reset();
     closePeripherals();
     PrintList.clear();
     Settings.reset();
@@ -295,4 +301,61 @@ void TDMHWS::ShowDisplayClock()
     if (Printer && m_devices)
         m_devices->ShowClock();
     QCoreApplication::processEvents();
+}
+
+void TDMHWS::StartPDQ()
+{
+    if (!PDQ || Settings->PDQTypeID == TPDQGeneral::None)
+        return;
+    WriteLog(QStringLiteral("Starting PDQ..."), true);
+    PDQ->Init(Settings.get());
+    PDQ->Configure();  // only the login decides
+    PDQ->SetLogFile(Settings->GetDataPath() + QStringLiteral("pqdlog.txt"));
+    if (PDQ->Login()) {
+        PDQ->SetActive(true);
+        PDQ->SetPrintCallback([this](const QStringList &lines) { PrintPDQSlip(lines); });
+    } else {
+        ShowMsg(QStringLiteral("Error: ") + PDQ->GetLastError(), QStringLiteral("Message"));
+    }
+    const PdqTiming &timing = PDQ->Timing();
+    timing.processEvents();
+    timing.pause(250);
+    timing.processEvents();
+}
+
+bool TDMHWS::PDQPayment(const Money &amount, const Money &cashBack)
+{
+    WriteLog(QStringLiteral("PDQ Payment: ") + QString::number(amount.toDouble(), 'g', QLocale::FloatingPointShortest),
+             true);
+    if (!PDQ)
+        return false;
+    PDQ->SetReference(QStringLiteral("pdq ") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    if (amount.isZero()) {
+        ShowMsg(QStringLiteral("Payment amount cannot be zero."), QStringLiteral("Message"));
+        return false;
+    }
+    const bool approved = amount > Money() ? PDQ->Purchase(amount, cashBack) : PDQ->Refund(amount);
+    // An earlier payment approved after the till stopped waiting: the cashier hears of it once.
+    const QString unrecorded = PDQ->TakeUnrecordedApproval();
+    if (!unrecorded.isEmpty())
+        ShowMsg(unrecorded, QStringLiteral("Warning"));
+    if (!approved) {
+        ShowMsg(QStringLiteral("Error: ") + PDQ->GetLastError(), QStringLiteral("Message"));
+        return false;
+    }
+    return true;
+}
+
+bool TDMHWS::AddPDQReport(QStringList &list, bool xRead)
+{
+    if (!PDQ || !PDQ->IsActive())
+        return false;
+    PDQ->PushOfflineTrans();  // its result does not stop the report
+    return PDQ->GetReport(list, xRead);
+}
+
+void TDMHWS::PrintPDQSlip(const QStringList &lines)
+{
+    const QString code = QStringLiteral("pdq") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hhmmss"));
+    ReceiptPrinting(TillPeripheralDevices::ReceiptSiteOf(*this)).PrintCardTerminalSlip(lines, code);
 }

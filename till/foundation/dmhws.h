@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money.h"
 #include "platform/log/logwriter.h"
 #include "platform/messages/messages.h"
 #include "till/foundation/possetupclass.h"
@@ -68,6 +69,18 @@ public:
     // At exit: the customer display shows the clock.
     void ShowDisplayClock();
 
+    // The card terminal. StartPDQ logs in at start-up (PDQTypeID 0: nothing); a failed login
+    // is shown once and leaves the terminal inactive for the run.
+    void StartPDQ();
+    // A card payment: amount includes the cash back and is negative for a refund. True only
+    // when the terminal approved; anything else has been shown to the cashier.
+    bool PDQPayment(const Money &amount, const Money &cashBack);
+    // The terminal's report for the X read (xRead) or the Z read, appended to list after any
+    // offline payments were pushed; true when report lines were obtained.
+    bool AddPDQReport(QStringList &list, bool xRead);
+    // Prints one of the terminal's receipts on the receipt printer and through the print module.
+    void PrintPDQSlip(const QStringList &lines);
+
     // The existing receipts sub-folder of the work folder with the given name, found ignoring
     // case ("Transaction" is the folder tree's "transaction/"); ends with "/".
     QString ReceiptsFolder(const QString &name) const;
@@ -82,8 +95,9 @@ public:
     TPOSPrinter *Printer = nullptr;
     TPOSCashDrawer *Drawer = nullptr;
     TPHCustDisplay *Display = nullptr;
-    // The card-terminal front; arrives with the card-terminal drivers.
-    TPDQGeneral *PDQ = nullptr;
+    // The card-terminal front (inactive until StartPDQ logged in). A test may replace it
+    // before StartPDQ.
+    std::unique_ptr<TPDQGeneral> PDQ;
     bool PrintModulePresent = false;
 
     // Receipt header texts, filled by the sale screen at start-up.

@@ -9,6 +9,7 @@
 #include "platform/messages/messages.h"
 #include "platform/process/programrunner.h"
 #include "platform/process/singleinstance.h"
+#include "till/foundation/cardterminal/pdqgeneral.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/formgetvalue.h"
@@ -195,7 +196,8 @@ TFormPOS::TFormPOS(QWidget *parent)
 TFormPOS::~TFormPOS()
 {
     DMHWS->ShowDisplayClock();
-    // The card terminal signs off here once the till has one.
+    if (DMHWS->PDQ)
+        DMHWS->PDQ->Logout();
     CreditNotesToRedeem.clear();
     GiftVouchersToRedeem.clear();
     CreditNotesToIssue.clear();
@@ -567,8 +569,7 @@ void TFormPOS::FormShow()
 
 void TFormPOS::startCardTerminal()
 {
-    // The card terminal starts here once the till has one; until then the till runs as one
-    // without a terminal (PDQTypeID 0).
+    DMHWS->StartPDQ();
 }
 
 void TFormPOS::paintEvent(QPaintEvent *event)

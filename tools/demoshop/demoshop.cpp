@@ -21,9 +21,41 @@ QString demoDataFile()
 }
 }
 
-DemoShop::DemoShop(const QString &rootFolder)
+DemoShop::DemoShop(const QString &rootFolder, int cardTerminal)
     : m_root(QDir(rootFolder).absolutePath())
+    , m_cardTerminal(cardTerminal)
 {
+}
+
+int DemoShop::cardTerminalType(const QString &name)
+{
+    const QStringList names = {QStringLiteral("none"), QStringLiteral("simulator"), QStringLiteral("library"),
+                               QStringLiteral("files")};
+    return name.isEmpty() ? 0 : int(names.indexOf(name));
+}
+
+QString DemoShop::cardTerminalSettingsFile() const
+{
+    return Paths::join(tillRootFolder(), QStringLiteral("pdq_commidea_ociusforpc.ini"));
+}
+
+bool DemoShop::writeCardTerminalSettings()
+{
+    // The folders the till and PdqResponder exchange their files in.
+    const QString commands = Paths::join(tillRootFolder(), QStringLiteral("ocius/commands")) + QLatin1Char('/');
+    const QString receipts = Paths::join(tillRootFolder(), QStringLiteral("ocius/receipts")) + QLatin1Char('/');
+    Paths::ensureFolder(commands);
+    Paths::ensureFolder(receipts);
+    IniFile ini(cardTerminalSettingsFile());
+    return ini.writeString(QStringLiteral("general"), QStringLiteral("CmdDir"), commands)
+        && ini.writeString(QStringLiteral("login"), QStringLiteral("TerUserID"), QStringLiteral("DEMO"))
+        && ini.writeString(QStringLiteral("login"), QStringLiteral("TerUserPIN"), QStringLiteral("1357"))
+        && ini.writeString(QStringLiteral("transaction"), QStringLiteral("TranAccNo"), QStringLiteral("1001"))
+        && ini.writeString(QStringLiteral("transaction"), QStringLiteral("TranAccID"), QStringLiteral("DEMOSHOP"))
+        && ini.writeString(QStringLiteral("receipt"), QStringLiteral("RctDir"), receipts)
+        && ini.writeString(QStringLiteral("receipt"), QStringLiteral("RctMerFName"), QStringLiteral("merchant.txt"))
+        && ini.writeString(QStringLiteral("receipt"), QStringLiteral("RctCustFName"), QStringLiteral("customer.txt"))
+        && ini.writeString(QStringLiteral("receipt"), QStringLiteral("RctRepFName"), QStringLiteral("report.txt"));
 }
 
 const QStringList &DemoShop::masterDataTables()
@@ -112,7 +144,9 @@ void DemoShop::writeSettings()
         && till.writeString(QStringLiteral("Database"), QStringLiteral("DBSharePath"), backOffice + QLatin1Char('/'))
         && till.writeString(QStringLiteral("Database"), QStringLiteral("DBName"), LiveDatabase)
         && till.writeInteger(QStringLiteral("LiveStock"), QStringLiteral("LSDelay"), 5)
-        && till.writeInteger(QStringLiteral("PDQ"), QStringLiteral("PDQTypeID"), 0);
+        && till.writeInteger(QStringLiteral("PDQ"), QStringLiteral("PDQTypeID"), m_cardTerminal)
+        && till.writeBool(QStringLiteral("PDQ"), QStringLiteral("PDQHasCashBack"), true)
+        && writeCardTerminalSettings();
 
     const QString officeFolder = Paths::join(programDataFolder(), QStringLiteral("Quorlan/BriskoBO"));
     Paths::ensureFolder(officeFolder);

@@ -15,7 +15,14 @@
 class DemoShop
 {
 public:
-    explicit DemoShop(const QString &rootFolder);
+    // cardTerminal: the till's PDQTypeID (0 none, 1 simulator, 2 terminal library, 3 file
+    // exchange with PdqResponder).
+    explicit DemoShop(const QString &rootFolder, int cardTerminal = 0);
+
+    // "simulator", "library" or "files" as PDQTypeID 1, 2 or 3; "none" or empty 0; -1 otherwise.
+    static int cardTerminalType(const QString &name);
+    // The till's file-exchange settings (pdq_commidea_ociusforpc.ini in the till's work folder).
+    QString cardTerminalSettingsFile() const;
 
     // Builds the shop afresh (an existing one in the folder is replaced). Returns false with
     // errorText() set when something fails.
@@ -33,7 +40,9 @@ private:
     void createBackOffice(const QString &databaseName);
     void createTill(const QString &databaseName);
     void writeSettings();
+    bool writeCardTerminalSettings();
 
     QString m_root;
+    int m_cardTerminal = 0;
     QString m_errorText;
 };

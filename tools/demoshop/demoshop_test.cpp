@@ -5,6 +5,7 @@
 #include "platform/files/inifile.h"
 #include "platform/files/paths.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -60,4 +61,22 @@ TEST(DemoShopTest, MakingItAgainReplacesTheOldShop)
     DbSession office;
     office.connect(DbConnectionSettings::embedded(Paths::join(shop.backOfficeFolder(), QStringLiteral("DATARETAIL"))));
     EXPECT_GT(countRows(office, QStringLiteral("PRODUCTS")), 0);
+}
+
+TEST(DemoShopTest, CardTerminalIsChosenAndTheFileExchangeHasItsFolders)
+{
+    EXPECT_EQ(DemoShop::cardTerminalType(QString()), 0);
+    EXPECT_EQ(DemoShop::cardTerminalType(QStringLiteral("files")), 3);
+    EXPECT_EQ(DemoShop::cardTerminalType(QStringLiteral("modem")), -1);
+
+    QTemporaryDir root;
+    DemoShop shop(root.path(), DemoShop::cardTerminalType(QStringLiteral("library")));
+    ASSERT_TRUE(shop.create()) << shop.errorText().toStdString();
+    IniFile till(Paths::join(shop.tillRootFolder(), QStringLiteral("SetupPOS.ini")));
+    EXPECT_EQ(till.readInteger(QStringLiteral("PDQ"), QStringLiteral("PDQTypeID"), -1), 2);
+    IniFile files(shop.cardTerminalSettingsFile());
+    const QString commands = files.readString(QStringLiteral("general"), QStringLiteral("CmdDir"), QString());
+    EXPECT_TRUE(commands.endsWith(QLatin1Char('/')));
+    EXPECT_TRUE(QFileInfo(commands).isDir());
+    EXPECT_TRUE(QFileInfo(files.readString(QStringLiteral("receipt"), QStringLiteral("RctDir"), QString())).isDir());
 }

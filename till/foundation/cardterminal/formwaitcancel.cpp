@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -89,6 +91,9 @@ void TFormWaitCancel::ShowWait(const QString &text)
     PanelInfo->setText(text);
     BitBtnCancel->setEnabled(false);
     BitBtnConfirm->setEnabled(false);
+    // Maximised by the window manager; the screen's size where there is none.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     showMaximized();
     raise();
     QCoreApplication::processEvents();

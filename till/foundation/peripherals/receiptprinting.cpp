@@ -323,6 +323,25 @@ void ReceiptPrinting::PrintPaperMoneyReceipt(const QString &folder, const QStrin
     }
 }
 
+void ReceiptPrinting::PrintCardTerminalSlip(const QStringList &lines, const QString &code)
+{
+    try {
+        if (printerOn()) {
+            TPOSPrinter *printer = m_site.printer;
+            PrintReceiptHeader();
+            printer->PrintLine(QString());
+            printer->SmallFontOff();
+            for (const QString &line : lines)
+                printer->PrintLine(line.left(dashLineLength));
+            printer->Cut();
+        }
+        if (m_site.printModulePresent)
+            handOff(lines, code, QStringLiteral("PDQ"), false);
+    } catch (const std::exception &error) {
+        report(QString::fromStdString(error.what()));
+    }
+}
+
 bool ReceiptPrinting::PrintList(const QStringList &lines, const QString &type, bool lastLineIsBarcode, QString *error)
 {
     try {

@@ -71,6 +71,10 @@ public:
     void PrintPaperMoneyReceipt(const QString &folder, const QString &serial);
     void PrintXReadReceipt(const QString &stamp);
     void PrintZReadReceipt(const QString &stamp);
+    // A card terminal's receipt: on paper the header, an empty line, the normal font, each
+    // line cut to 56 characters, and a cut; to the print module as type "PDQ" under code.
+    // An error is logged and shown.
+    void PrintCardTerminalSlip(const QStringList &lines, const QString &code);
     // Prints lines as a sale receipt without drawer (the last line as a barcode when asked).
     // Shows nothing: false with the error text for the caller.
     bool PrintList(const QStringList &lines, const QString &type, bool lastLineIsBarcode, QString *error = nullptr);

@@ -426,3 +426,25 @@ TEST_F(ReceiptPrintingTest, ReceiptFilesReadInEitherEncoding)
 }
 
 } // namespace
+
+TEST_F(ReceiptPrintingTest, CardTerminalSlipInNormalFontCutTo56AndHandedOffAsPDQ)
+{
+    ReceiptSite both = site();
+    both.printModulePresent = true;
+    installModule();
+    const QString longLine = QString(60, u'X');
+    ReceiptPrinting(both).PrintCardTerminalSlip({QStringLiteral("CUSTOMER COPY"), longLine},
+                                                QStringLiteral("pdq2026-01-02 103000"));
+
+    const QByteArray normalFont = sel + QByteArray("\x1B\x4D\x00", 3);
+    EXPECT_EQ(sentSince(), header() + line("") + normalFont + line("CUSTOMER COPY") + line(QByteArray(56, 'X')) + cut);
+    const IniFile ini(handOff(QStringLiteral("PDQ")));
+    EXPECT_EQ(ini.readString(QStringLiteral("head"), QStringLiteral("Type"), QString()), QStringLiteral("PDQ"));
+    EXPECT_EQ(ini.readString(QStringLiteral("head"), QStringLiteral("Code"), QString()), QStringLiteral("pdq2026-01-02 103000"));
+    EXPECT_EQ(ini.readString(QStringLiteral("head"), QStringLiteral("HasBarcode"), QString()), QStringLiteral("0"));
+    EXPECT_EQ(handOffLines(handOff(QStringLiteral("PDQ"))),
+              QStringList({"Quorlan Shop", "1 High Street", "01234 567890", "VAT No: GB123", "CUSTOMER COPY", longLine}));
+    EXPECT_TRUE(shown.isEmpty());
+    // The terminal's receipt lines never reach the till log.
+    EXPECT_FALSE(logText().contains(QStringLiteral("CUSTOMER COPY")));
+}

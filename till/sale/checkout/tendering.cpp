@@ -316,7 +316,12 @@ void Tendering::ButtonTendCardClick()
             return;
         CardPaymentTaken = true;
         m_grid.AppendRow(m_site.CardTerminalTenderName(), amount);
+        const int paymentRow = m_grid.lastRow();
         AddToTenderRow(TenderGrid::TerminalCardLabel, Money());
+        // Without card types there is no "-Credit/Debit Card-" row to select: the payment's own
+        // row is then the last tender, so that the change dialog cannot take it back.
+        if (SelectedTenderRow <= TenderGrid::GiftVoucherRow)
+            SelectedTenderRow = paymentRow;
         label = TenderGrid::TerminalCardLabel;
     }
     // With the terminal the whole amount, cash back included, comes off the outstanding

@@ -470,4 +470,50 @@ TEST(Tendering, VoidTendersIsRefusedAfterATerminalPayment)
     EXPECT_FALSE(site.tendering.ClearTenderRow(site.tendering.Grid().lastRow()));
 }
 
+TEST(Tendering, TerminalPaymentHoldsTheSaleAlsoWithoutCardTypes)
+{
+    struct Case
+    {
+        QStringList cardNames;
+        const char *cashFirst;  // a cash tender before the card, or none
+    };
+    const Case cases[] = {
+        {{}, nullptr},
+        {{}, "2"},
+        {{"VISA"}, "2"},
+    };
+    for (const Case &c : cases) {
+        FakeSite site;
+        site.terminalActive = true;
+        site.cardNames = c.cardNames;
+        site.startSale("10.00");
+        if (c.cashFirst)
+            press(site, {"Cash", c.cashFirst});
+        site.changeAnswers = {false, true};  // Cancel, refused: the dialog comes back; then OK
+        press(site, {"Card", c.cashFirst ? "8" : "10"});
+        EXPECT_EQ(site.changeDialogs, QStringList({"CASH 0.00 card", "CASH 0.00 card"})) << c.cardNames.size();
+        ASSERT_EQ(site.saved.size(), 1);
+        QStringList expected;
+        if (c.cashFirst)
+            expected << "CASH 2.00";
+        expected << "EFTPOS " + QString(c.cashFirst ? "8.00" : "10.00");
+        EXPECT_EQ(tendered(site.saved.first().tenders), expected);
+    }
+}
+
+TEST(Tendering, RefusedTerminalPaymentAddsNoRow)
+{
+    FakeSite site;
+    site.terminalActive = true;
+    site.terminalApproves = false;
+    site.startSale("10.00");
+    press(site, {"Card", "10"});
+    EXPECT_EQ(site.terminalPayments, QStringList{"10.00/0.00"});
+    EXPECT_TRUE(tendered(site.tendering.Grid().rows()).isEmpty());
+    EXPECT_EQ(site.tendering.Grid().rowCount(), 5);
+    EXPECT_FALSE(site.tendering.CardPaymentTaken);
+    EXPECT_EQ(site.outstanding.toText(), "10.00");
+    EXPECT_TRUE(site.changeDialogs.isEmpty());
+}
+
 } // namespace

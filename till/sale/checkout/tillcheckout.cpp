@@ -1,5 +1,6 @@
 #include "till/sale/checkout/tillcheckout.h"
 
+#include "till/foundation/cardterminal/pdqgeneral.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/peripherals/phcustdisplay.h"
@@ -147,6 +148,27 @@ QStringList TillCheckout::CardTypeNames(bool firstOnly)
 std::optional<QString> TillCheckout::ChooseCardType()
 {
     return CardTypes::Choose(m_db, m_screen.window);
+}
+
+bool TillCheckout::CardTerminalActive()
+{
+    return m_hws.PDQ && m_hws.PDQ->IsActive();
+}
+
+bool TillCheckout::CardTerminalHasCashBack()
+{
+    // The library's call carries one amount: it is never offered cash back.
+    return m_hws.Settings->PDQHasCashBack && m_hws.PDQ && m_hws.PDQ->OffersCashBack();
+}
+
+bool TillCheckout::CardTerminalPayment(const Money &amount, const Money &cashBack)
+{
+    return m_hws.PDQPayment(amount, cashBack);
+}
+
+QString TillCheckout::CardTerminalTenderName()
+{
+    return m_hws.PDQ ? m_hws.PDQ->GetTenderName() : QString();
 }
 
 bool TillCheckout::AskChange(const QString &changeType, const QString &changeText, bool cardTaken)

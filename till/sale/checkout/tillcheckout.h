@@ -79,6 +79,10 @@ public:
     void DisplayValues(const QString &key, const QString &value1, const QString &value2) override;
     QStringList CardTypeNames(bool firstOnly) override;
     std::optional<QString> ChooseCardType() override;
+    bool CardTerminalActive() override;
+    bool CardTerminalHasCashBack() override;
+    bool CardTerminalPayment(const Money &amount, const Money &cashBack) override;
+    QString CardTerminalTenderName() override;
     bool AskChange(const QString &changeType, const QString &changeText, bool cardTaken) override;
     bool SaveSale(FinishedSale &sale, QString &error) override;
     void PrintReceipt(const FinishedSale &sale) override;

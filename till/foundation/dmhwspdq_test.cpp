@@ -1,0 +1,180 @@
+#include "till/foundation/dmhws.h"
+
+#include "platform/messages/messages.h"
+#include "till/foundation/cardterminal/formwaitcancel.h"
+#include "till/foundation/cardterminal/pdqgeneral.h"
+#include "till/foundation/cardterminal/pdqtestclock.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void writeText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text.toUtf8());
+}
+
+// The till's card-terminal calls on the hardware data module: start-up, payments and the
+// messages the cashier sees.
+class TDMHWSCardTerminal : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        hws.Settings->RootPath = root.path() + u'/';
+        hws.Log().setLogFileName(tillLog());
+        hws.Log().setLogEnabled(true);
+        clock.atPause = [this] {
+            QThread::msleep(1);  // the responder's turn
+            TFormWaitCancel *wait = hws.PDQ->WaitWindow();
+            if (wait && wait->BitBtnCancel->isEnabled()) {
+                wait->BitBtnCancel->click();
+                wait->BitBtnConfirm->click();
+            }
+        };
+    }
+
+    void TearDown() override
+    {
+        responder.kill();
+        responder.waitForFinished();
+    }
+
+    void startTerminal(int type, const QString &programs = QStringLiteral(CARDLIB_PROGRAMS))
+    {
+        hws.Settings->PDQTypeID = type;
+        hws.PDQ = std::make_unique<TPDQGeneral>(clock.timing(), programs);
+        hws.StartPDQ();
+    }
+
+    void startResponder()
+    {
+        QDir(root.path()).mkpath(QStringLiteral("cmd"));
+        writeText(root.filePath(QStringLiteral("pdq_commidea_ociusforpc.ini")),
+                  QStringLiteral("[general]\r\nCmdDir=%1/cmd/\r\n[login]\r\nTerUserID=U7\r\nTerUserPIN=4321\r\n"
+                                 "[receipt]\r\nRctDir=%1/cmd/\r\nRctMerFName=m.txt\r\nRctCustFName=c.txt\r\n"
+                                 "RctRepFName=r.txt\r\n")
+                      .arg(root.path()));
+        responder.start(QStringLiteral(PDQ_RESPONDER), {root.filePath(QStringLiteral("pdq_commidea_ociusforpc.ini"))});
+        ASSERT_TRUE(responder.waitForStarted());
+    }
+
+    QString tillLog() const { return root.filePath(QStringLiteral("pos.log")); }
+    QString terminalLog() const { return root.filePath(QStringLiteral("pqdlog.txt")); }
+
+    QTemporaryDir root;
+    ScriptedMessages messages;
+    PdqTestClock clock;
+    TDMHWS hws;
+    QProcess responder;
+};
+
+} // namespace
+
+TEST_F(TDMHWSCardTerminal, NoTerminalMeansNoLogNoLoginAndInactive)
+{
+    startTerminal(TPDQGeneral::None);
+    EXPECT_FALSE(hws.PDQ->IsActive());
+    EXPECT_FALSE(readText(tillLog()).contains(QStringLiteral("Starting PDQ")));
+    EXPECT_FALSE(QFile::exists(terminalLog()));
+    EXPECT_TRUE(messages.requests().isEmpty());
+    QStringList report;
+    EXPECT_FALSE(hws.AddPDQReport(report, true));
+    EXPECT_TRUE(report.isEmpty());
+}
+
+TEST_F(TDMHWSCardTerminal, FailedLoginIsShownOnceAndLeavesTheTerminalOff)
+{
+    writeText(root.filePath(QStringLiteral("pdq_commidea_ociusforpc.ini")),
+              QStringLiteral("[general]\r\nCmdDir=%1/missing/\r\n").arg(root.path()));
+    startTerminal(TPDQGeneral::FileExchange);
+    EXPECT_FALSE(hws.PDQ->IsActive());
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_EQ(messages.requests().at(0).caption, QStringLiteral("Message"));
+    EXPECT_TRUE(messages.requests().at(0).text.startsWith(QStringLiteral("Error: Cannot write the card terminal's command file")));
+    EXPECT_TRUE(readText(tillLog()).contains(QStringLiteral("Starting PDQ...")));
+    EXPECT_EQ(clock.pauses, QList<int>({250}));  // no wait: the command could not be sent
+
+    QStringList report;
+    EXPECT_FALSE(hws.AddPDQReport(report, false));
+    EXPECT_FALSE(hws.PDQPayment(Money::fromText(QStringLiteral("5.00")), Money()));
+}
+
+TEST_F(TDMHWSCardTerminal, PaymentOutcomesAsTheCashierSeesThem)
+{
+    struct Case
+    {
+        int type;
+        const char *programs;
+        const char *amount;
+        bool confirm;       // the simulator's operator
+        bool approved;
+        const char *shown;  // the one message, or none
+    };
+    const Case cases[] = {
+        {TPDQGeneral::Simulator, CARDLIB_PROGRAMS, "30.00", true, true, nullptr},
+        {TPDQGeneral::Simulator, CARDLIB_PROGRAMS, "30.00", false, false, "Error: pdq_test_debug::GetResultMsg"},
+        {TPDQGeneral::Library, CARDLIB_PROGRAMS, "30.00", false, true, nullptr},
+        {TPDQGeneral::Library, CARDLIB_PROGRAMS, "-5.00", false, true, nullptr},
+        {TPDQGeneral::Library, CARDLIB_DECLINING, "30.00", false, false, "Error: "},
+        {TPDQGeneral::Library, "/nonexistent", "30.00", false, false, "Error: The card terminal library is not loaded."},
+        {TPDQGeneral::Library, CARDLIB_PROGRAMS, "0.00", false, false, "Payment amount cannot be zero."},
+    };
+    for (const Case &c : cases) {
+        startTerminal(c.type, QString::fromLatin1(c.programs));
+        messages.clear();
+        messages.answerNext(c.confirm);
+        EXPECT_EQ(hws.PDQPayment(Money::fromText(QString::fromLatin1(c.amount)), Money()), c.approved) << c.programs;
+        QStringList shown;
+        for (const MessageRequest &request : messages.requests()) {
+            if (request.caption != QStringLiteral("pdq_test_debug"))
+                shown << request.text;
+        }
+        EXPECT_EQ(shown, c.shown ? QStringList{QString::fromLatin1(c.shown)} : QStringList()) << c.programs << c.amount;
+    }
+    const QString log = readText(tillLog());
+    EXPECT_TRUE(log.contains(QStringLiteral("PDQ Payment: 30\r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("PDQ Payment: -5\r\n")));
+}
+
+TEST_F(TDMHWSCardTerminal, WholeRunLeavesNoPinOrReceiptLineInEitherLog)
+{
+    startResponder();
+    startTerminal(TPDQGeneral::FileExchange);
+    ASSERT_TRUE(hws.PDQ->IsActive());
+    EXPECT_TRUE(hws.PDQPayment(Money::fromText(QStringLiteral("12.00")), Money::fromText(QStringLiteral("2.00"))));
+    EXPECT_TRUE(hws.PDQPayment(Money::fromText(QStringLiteral("-3.00")), Money()));
+    QStringList report;
+    EXPECT_TRUE(hws.AddPDQReport(report, true));
+    EXPECT_EQ(report.value(0), QStringLiteral("X REPORT"));
+    hws.PDQ->Logout();
+
+    startTerminal(TPDQGeneral::Simulator);
+    messages.answerNext(true);
+    EXPECT_TRUE(hws.PDQPayment(Money::fromText(QStringLiteral("4.00")), Money()));
+
+    for (const QString &log : {readText(tillLog()), readText(terminalLog())}) {
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_FALSE(log.contains(QStringLiteral("4321")));                 // the PIN
+        EXPECT_FALSE(log.contains(QStringLiteral("1234")));                 // card numbers
+        EXPECT_FALSE(log.contains(QStringLiteral("COPY")));                 // the terminal's receipts
+        EXPECT_FALSE(log.contains(QStringLiteral("TRANSACTIONS 3")));       // its report
+    }
+    EXPECT_TRUE(readText(terminalLog()).contains(QStringLiteral("d_O4PC_WriteIn: L,U7,****,0000,01FF")));
+}
