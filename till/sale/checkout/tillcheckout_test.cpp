@@ -5,6 +5,8 @@
 #include "platform/db/schemaloader.h"
 #include "platform/messages/messages.h"
 #include "till/foundation/dmdb.h"
+#include "till/foundation/cardterminal/pdqgeneral.h"
+#include "till/foundation/cardterminal/pdqtestclock.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/formsimplelist.h"
 #include "till/foundation/peripherals/simulatedprinter.h"
@@ -461,3 +463,41 @@ TEST_F(TillCheckoutTest, ReceiptPrintsOnTheSerialPrinterWithGiftAndVatReceipts)
 }
 
 } // namespace
+
+// A card sale through the terminal library: only an approval pays and saves the sale.
+TEST_F(TillCheckoutTest, TerminalOutcomesDecideTheTenderRows)
+{
+    struct Case
+    {
+        const char *library;
+        bool approved;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {CARDLIB_DECLINING, false, {"Error: "}},  // 256: low byte 0
+        {"/nonexistent", false, {"Error: The card terminal library is not loaded."}},
+        {CARDLIB_PROGRAMS, true, {}},
+    };
+    writeSettings("HWEnabled=0\r\n[PDQ]\r\nPDQTypeID=2\r\nPDQHasCashBack=1\r\n");
+    signOn();
+    scan("5060123401011");  // 49.00
+    PdqTestClock clock;
+    for (const Case &c : cases) {
+        hws->PDQ = std::make_unique<TPDQGeneral>(clock.timing(), QString::fromLatin1(c.library));
+        hws->StartPDQ();
+        ASSERT_TRUE(hws->PDQ->IsActive()) << c.library;  // the library has no login: always in
+        EXPECT_FALSE(form->Checkout->CardTerminalHasCashBack());  // one amount per call
+        messages.clear();
+        if (c.approved) {
+            scriptChange("CASH", "0.00");
+            scriptReceipts();
+        }
+        form->EditPLU->setText("49");
+        tenders().ButtonTendCardClick();
+        EXPECT_EQ(messages.texts(), c.shown) << c.library;
+        EXPECT_EQ(tenderRows(), c.approved ? QStringList({"CASH 0.00 010200000001  49.00",
+                                                          "CREDITCARD 49.00 010200000001 EFTPOS 49.00"})
+                                           : QStringList())
+            << c.library;
+    }
+}
