@@ -1,22 +1,16 @@
 #pragma once
 
 #include "common/search/searchcriteria.h"
+#include "platform/db/dbparams.h"
 
-#include <QList>
-#include <QPair>
 #include <QString>
-#include <QVariant>
-
-// Values bound to the ":NAME" parameters of a statement, in the form the data modules' query
-// runners take them.
-using SqlValues = QList<QPair<QString, QVariant>>;
 
 // Conditions to append to a query: text such as " where supplier_name LIKE :S_SUPPLIER_NAME
 // ESCAPE '\'" and the values of its parameters. The typed text only ever travels as a value.
 struct SearchFilter
 {
     QString text;
-    SqlValues values;
+    DbParams values;
 
     bool isEmpty() const { return text.isEmpty(); }
 };

@@ -6,7 +6,6 @@
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/dbtransaction.h"
-#include "platform/db/dbvalue.h"
 
 #include <QStringList>
 
@@ -88,13 +87,12 @@ void SaleLineTransfer::checkColumns(const DbFields &line) const
 bool SaleLineTransfer::insertIfAbsent(const DbFields &line)
 {
     const QString generated = m_table.autoIncrementColumn();
-    const bool postgres = m_session.isPostgres();
     DbQuery insert(m_session, m_insertSql);
     for (int i = 0; i < m_table.columns.size(); ++i) {
         const DbColumn &column = m_table.columns.at(i);
         if (column.name == generated)
             continue;
-        insert.bindValue(placeholder(i), DbValue::forColumn(line.value(column.name), column.type, postgres));
+        insert.bindValue(placeholder(i), line.value(column.name), column.type);
     }
     insert.exec();
     return insert.rowsAffected() > 0;

@@ -159,14 +159,10 @@ bool TDMDB::DisconnectRemoteDB()
     }
 }
 
-bool TDMDB::RunQuery(const QString &sql, const QueryParams &params, DbQuery &query)
+bool TDMDB::RunQuery(const QString &sql, const DbParams &params, DbQuery &query)
 {
     try {
-        query.close();
-        query.setSql(sql);
-        for (const auto &param : params)
-            query.bindValue(param.first, param.second);
-        query.exec();
+        query.run(sql, params);
         return true;
     } catch (const std::exception &error) {
         query.close();
@@ -332,7 +328,7 @@ bool TDMDB::CheckSecurity(const QString &functionName, bool showMessage)
                          "AND SECURITY_FUNCTION = :FUNCTION")
         : QStringLiteral("SELECT SECURITY_LEVEL FROM SECURITY WHERE SECURITY_LEVEL = :LEVEL "
                          "AND SECURITY_FUNCTION = :FUNCTION");
-    QueryParams params = {{QStringLiteral("FUNCTION"), functionName}};
+    DbParams params = {{QStringLiteral("FUNCTION"), functionName}};
     if (!emptyLevel)
         params.append({QStringLiteral("LEVEL"), SecurityLevel});
     if (RunQuery(sql, params, DBQueryRemote1) && !DBQueryRemote1.isEmpty())

@@ -38,9 +38,6 @@ public:
     enum class MsgBoxIcon { None, Error };
     static constexpr int IdOk = 1;  // what MsgBox returns
 
-    // Named values bound to a statement's ":NAME" parameters.
-    using QueryParams = QList<QPair<QString, QVariant>>;
-
     explicit TDMDB(const QString &messageBoxCaption = GlimraMultiClient, QObject *parent = nullptr);
     ~TDMDB() override;
 
@@ -65,7 +62,7 @@ public:
 
     // Replaces the query's statement, binds the values and runs it; a SELECT leaves its rows
     // on the query. False on failure (logged, nothing shown).
-    bool RunQuery(const QString &sql, const QueryParams &params, DbQuery &query);
+    bool RunQuery(const QString &sql, const DbParams &params, DbQuery &query);
     bool OpenTable(const QString &tableName, DbTable &table);
     void CloseTable(DbTable &table);
 

@@ -1,20 +1,12 @@
 #pragma once
 
+#include "platform/db/dbcolumn.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 class DbSession;
-
-enum class DbColumnType { Integer, Numeric, Double, Text, Date, Time, Timestamp, Boolean, Blob };
-
-struct DbColumn
-{
-    QString name;  // upper case
-    DbColumnType type = DbColumnType::Text;
-    QString declaredType;  // in the schema file's form: "VARCHAR(30)", "NUMERIC(19,4)", "DATE"
-    bool autoIncrement = false;
-};
 
 // A table as the database's catalogue describes it; columns in schema order, names upper case.
 struct DbTableInfo

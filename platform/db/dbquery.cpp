@@ -33,6 +33,20 @@ void DbQuery::bindValue(const QString &name, const Money &value)
     bindValue(name, QVariant::fromValue(value));
 }
 
+void DbQuery::bindValue(const QString &name, const QVariant &value, DbColumnType type)
+{
+    bindValue(name, DbValue::forColumn(value, type, m_session.isPostgres()));
+}
+
+void DbQuery::run(const QString &sql, const DbParams &params)
+{
+    close();
+    setSql(sql);
+    for (const auto &param : params)
+        bindValue(param.first, param.second);
+    exec();
+}
+
 void DbQuery::close()
 {
     m_active = false;

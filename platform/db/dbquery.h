@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/db/dbcolumn.h"
 #include "platform/db/dbfields.h"
+#include "platform/db/dbparams.h"
 
 #include <QList>
 #include <QPair>
@@ -36,6 +38,12 @@ public:
     // name with or without the leading ':'. A bound name must occur in the text.
     void bindValue(const QString &name, const QVariant &value);
     void bindValue(const QString &name, const Money &value);
+    // value in the form a column of that type takes on this query's database.
+    void bindValue(const QString &name, const QVariant &value, DbColumnType type);
+
+    // The one bind-and-run of program code: forgets the earlier result, sets the text, binds
+    // every parameter and runs it (a SELECT leaves its rows here). Throws DbError.
+    void run(const QString &sql, const DbParams &params = {});
 
     // Runs the statement; a statement that returns rows (SELECT, ... RETURNING) leaves them here.
     void exec();
@@ -71,7 +79,7 @@ protected:
 private:
     DbSession &m_session;
     QString m_sql;
-    QList<QPair<QString, QVariant>> m_bindings;
+    DbParams m_bindings;
     QList<QVector<QVariant>> m_rows;
     int m_position = 0;
     bool m_active = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/money.h"
-#include "platform/db/dbcatalog.h"
+#include "platform/db/dbcolumn.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -146,14 +146,10 @@ bool TDMDB::DisconnectRemoteDB()
     return true;
 }
 
-bool TDMDB::RunQuery(const QString &sql, const QVariantMap &values, DbQuery &query)
+bool TDMDB::RunQuery(const QString &sql, const DbParams &values, DbQuery &query)
 {
     try {
-        query.close();
-        query.setSql(sql);
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            query.bindValue(it.key(), it.value());
-        query.exec();
+        query.run(sql, values);
         return true;
     } catch (const std::exception &exception) {
         query.close();

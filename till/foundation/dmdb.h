@@ -9,7 +9,6 @@
 #include <QPair>
 #include <QSqlRecord>
 #include <QString>
-#include <QVariantMap>
 #include <exception>
 
 class TDMHWS;
@@ -47,7 +46,7 @@ public:
 
     // Runs sql with its values bound by name on query; a SELECT leaves its rows on query.
     // A failure is logged and shown, and leaves the query closed.
-    bool RunQuery(const QString &sql, const QVariantMap &values, DbQuery &query);
+    bool RunQuery(const QString &sql, const DbParams &values, DbQuery &query);
     // Opens table on the named table; a failure is only logged.
     bool OpenTable(DbTable &table, const QString &tableName);
 

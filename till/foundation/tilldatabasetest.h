@@ -41,12 +41,10 @@ protected:
     }
 
     // Runs one statement with its values on the test's own session.
-    void run(const QString &sql, const QVariantMap &values = {})
+    void run(const QString &sql, const DbParams &values = {})
     {
-        DbQuery query(session(), sql);
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            query.bindValue(it.key(), it.value());
-        query.exec();
+        DbQuery query(session());
+        query.run(sql, values);
     }
 
     int count(const QString &table)

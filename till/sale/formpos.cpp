@@ -62,12 +62,9 @@ public:
     {
     }
 
-    bool run(const QString &sql, const SqlValues &values, DbQuery &query) override
+    bool run(const QString &sql, const DbParams &values, DbQuery &query) override
     {
-        QVariantMap bound;
-        for (const auto &value : values)
-            bound.insert(value.first, value.second);
-        return m_db.RunQuery(sql, bound, query);
+        return m_db.RunQuery(sql, values, query);
     }
 
 private:
@@ -868,11 +865,8 @@ void TFormPOS::FindItem(const QString &pluCriterion)
     TWaitClass wait;
     wait.Show(QStringLiteral("Please wait..."));
     const SearchFilter search = FormAdvancedSearch->GetSQL();
-    QVariantMap values;
-    for (const auto &value : search.values)
-        values.insert(value.first, value.second);
     DbQuery &query = Till::DMDB->DBQueryLocal1;
-    if (!Till::DMDB->RunQuery(search.text, values, query) || query.eof()) {
+    if (!Till::DMDB->RunQuery(search.text, search.values, query) || query.eof()) {
         wait.Close();
         DMHWS->ShowMsg(QStringLiteral("Unable to find any Items!"), Caption);
         return;

@@ -8,16 +8,12 @@ LocalQueries::LocalQueries(DbSession &session)
 {
 }
 
-void LocalQueries::execute(const QString &sql, const SqlValues &values, DbQuery &query)
+void LocalQueries::execute(const QString &sql, const DbParams &values, DbQuery &query)
 {
-    query.close();
-    query.setSql(sql);
-    for (const auto &value : values)
-        query.bindValue(value.first, value.second);
-    query.exec();
+    query.run(sql, values);
 }
 
-bool LocalQueries::run(const QString &sql, const SqlValues &values, DbQuery &query)
+bool LocalQueries::run(const QString &sql, const DbParams &values, DbQuery &query)
 {
     try {
         execute(sql, values, query);

@@ -22,13 +22,13 @@ public:
 
     DbSession &session() { return m_session; }
 
-    virtual bool run(const QString &sql, const SqlValues &values, DbQuery &query);
+    virtual bool run(const QString &sql, const DbParams &values, DbQuery &query);
 
     const QString &lastError() const { return m_lastError; }
 
 protected:
     // Binds the values and runs the statement; throws DbError.
-    static void execute(const QString &sql, const SqlValues &values, DbQuery &query);
+    static void execute(const QString &sql, const DbParams &values, DbQuery &query);
 
 private:
     DbSession &m_session;
