@@ -9,13 +9,9 @@ QString zeroPadded(qint64 value, int width)
 
 } // namespace
 
-std::optional<QString> Formats::transactionNumber(int branch, int till, qint64 lineCount)
+QString Formats::transactionNumber(int branch, int till, qint64 lineCount)
 {
-    const qint64 lineNumber = lineCount + 1;
-    if (branch < 0 || branch > 99 || till < 0 || till > 99 || lineNumber < 1
-        || lineNumber > 99999999)
-        return std::nullopt;
-    return zeroPadded(branch, 2) + zeroPadded(till, 2) + zeroPadded(lineNumber, 8);
+    return zeroPadded(branch, 2) + zeroPadded(till, 2) + zeroPadded(lineCount + 1, 8);
 }
 
 QString Formats::sqlDate(const QDate &date)

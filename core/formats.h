@@ -4,17 +4,14 @@
 #include <QDateTime>
 #include <QString>
 
-#include <optional>
-
 // Text forms of numbers and dates that several programs must write identically.
 class Formats
 {
 public:
     // Branch as two digits, till as two digits and lineCount + 1 as eight digits:
-    // branch 1, till 2, 42 lines -> "010200000043". Nothing when branch or till is outside
-    // 0..99 or the line number outside 1..99999999: a longer number would no longer sort or
-    // split as its readers expect.
-    static std::optional<QString> transactionNumber(int branch, int till, qint64 lineCount);
+    // branch 1, till 2, 42 lines -> "010200000043". A larger branch, till or line number is
+    // written with all its digits, never cut (the column holds them).
+    static QString transactionNumber(int branch, int till, qint64 lineCount);
 
     // "yyyy-MM-dd", the form of date values in queries.
     static QString sqlDate(const QDate &date);

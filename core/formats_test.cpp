@@ -13,27 +13,15 @@ TEST(Formats, TransactionNumberIsBranchTillAndNextLine)
         qint64 lineCount;
         const char *expected;
     } cases[] = {{1, 2, 42, "010200000043"},
+                 {1, 1, 0, "010100000001"},
                  {12, 34, 0, "123400000001"},
                  {99, 99, 99999998, "999999999999"},
-                 {0, 0, 1234567, "000001234568"}};
-    for (const auto &c : cases) {
-        const auto number = Formats::transactionNumber(c.branch, c.till, c.lineCount);
-        ASSERT_TRUE(number.has_value()) << c.expected;
-        EXPECT_EQ(*number, c.expected);
-    }
-}
-
-TEST(Formats, TransactionNumberRefusesWhatDoesNotFit)
-{
-    const struct
-    {
-        int branch;
-        int till;
-        qint64 lineCount;
-    } cases[] = {{100, 1, 0}, {1, 100, 0}, {-1, 1, 0}, {1, -1, 0}, {1, 1, 99999999}, {1, 1, -1}};
+                 {0, 0, 1234567, "000001234568"},
+                 // Beyond two digits of branch or till or eight of the line: every digit kept.
+                 {123, 4, 9, "1230400000010"},
+                 {1, 100, 99999999, "01100100000000"}};
     for (const auto &c : cases)
-        EXPECT_FALSE(Formats::transactionNumber(c.branch, c.till, c.lineCount).has_value())
-            << c.branch << "/" << c.till << "/" << c.lineCount;
+        EXPECT_EQ(Formats::transactionNumber(c.branch, c.till, c.lineCount), c.expected);
 }
 
 TEST(Formats, DateForms)

@@ -1,5 +1,6 @@
 #include "till/sale/checkout/salerecords.h"
 
+#include "core/formats.h"
 #include "platform/db/dbtable.h"
 #include "platform/db/dbtransaction.h"
 #include "till/foundation/dmdb.h"
@@ -28,11 +29,6 @@ public:
     {
     }
 };
-
-QString zeroPadded(qint64 value, int width)
-{
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-}
 
 // While the sale is written, the after-post records of the two tables wait for the commit.
 class HeldAfterPost
@@ -76,11 +72,6 @@ SaleRecords::SaleRecords(Till::TDMDB &db)
 {
 }
 
-QString SaleRecords::TransactionNumber(int branch, int till, qint64 lineCount)
-{
-    return zeroPadded(branch, 2) + zeroPadded(till, 2) + zeroPadded(lineCount + 1, 8);
-}
-
 bool SaleRecords::Save(FinishedSale &sale, QString &error)
 {
     HeldAfterPost held(m_db);
@@ -114,7 +105,7 @@ void SaleRecords::writeSale(FinishedSale &sale, const QDateTime &now)
     lines.open(QStringLiteral("TRANSACTIONS"));
     const TPOSSetupClass &settings = *m_db.Settings();
     // Counted inside the transaction, so no other writer can take the same number.
-    sale.transactionNo = TransactionNumber(settings.TillBranchID, settings.TillPOSID, lines.recordCount());
+    sale.transactionNo = Formats::transactionNumber(settings.TillBranchID, settings.TillPOSID, lines.recordCount());
     sale.creditNotesToIssue.clear();
     sale.giftVouchersToIssue.clear();
 

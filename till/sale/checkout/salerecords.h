@@ -25,11 +25,6 @@ public:
     // issue. False with the error (logged) when nothing was saved.
     bool Save(FinishedSale &sale, QString &error);
 
-    // Branch as two digits, till as two digits, then the number of lines already in the till's
-    // TRANSACTIONS plus one as eight digits: 12 characters. A larger branch, till or count is
-    // written with all its digits, never cut.
-    static QString TransactionNumber(int branch, int till, qint64 lineCount);
-
 private:
     void writeSale(FinishedSale &sale, const QDateTime &now);
     void saveTransactionLine(const QString &table, const FinishedSale &sale, int line, const QDateTime &now);

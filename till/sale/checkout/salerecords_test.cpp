@@ -275,14 +275,6 @@ TEST_P(SaleRecordsTest, LargeBranchAndTillAreWrittenInFull)
     EXPECT_EQ(rows("TENDERSZREAD", {"transaction"}), QStringList({"1230400000010", "1230400000010"}));
 }
 
-TEST(SaleRecords, TransactionNumberForm)
-{
-    EXPECT_EQ(SaleRecords::TransactionNumber(1, 1, 0), "010100000001");
-    EXPECT_EQ(SaleRecords::TransactionNumber(1, 2, 42), "010200000043");
-    EXPECT_EQ(SaleRecords::TransactionNumber(123, 4, 9), "1230400000010");
-    EXPECT_EQ(SaleRecords::TransactionNumber(1, 100, 99999999), "01100100000000");
-}
-
 TEST_P(SaleRecordsTest, ALineThatCannotBeWrittenLeavesNothingAndTheSaleCanBeSavedAgain)
 {
     FinishedSale sale;
