@@ -2,7 +2,7 @@
 
 #include "till/foundation/formsimplelist.h"
 #include "till/foundation/tilldatabasetest.h"
-#include "till/sale/checkout/qstringprinter.h"
+#include "testsupport/qstringprinter.h"
 
 #include <gtest/gtest.h>
 

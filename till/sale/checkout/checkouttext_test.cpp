@@ -1,6 +1,6 @@
 #include "till/sale/checkout/checkouttext.h"
 
-#include "till/sale/checkout/qstringprinter.h"
+#include "testsupport/qstringprinter.h"
 
 #include <gtest/gtest.h>
 

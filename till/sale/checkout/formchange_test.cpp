@@ -2,7 +2,7 @@
 
 #include "platform/messages/messages.h"
 #include "till/foundation/dmhws.h"
-#include "till/sale/checkout/qstringprinter.h"
+#include "testsupport/qstringprinter.h"
 
 #include <gtest/gtest.h>
 

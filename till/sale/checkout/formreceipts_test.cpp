@@ -1,7 +1,7 @@
 #include "till/sale/checkout/formreceipts.h"
 
 #include "platform/messages/messages.h"
-#include "till/sale/checkout/qstringprinter.h"
+#include "testsupport/qstringprinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "till/sale/checkout/receipttext.h"
 
 #include "till/foundation/tilldatabasetest.h"
-#include "till/sale/checkout/qstringprinter.h"
+#include "testsupport/qstringprinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "till/sale/checkout/salereceipt.h"
 
-#include "till/sale/checkout/qstringprinter.h"
+#include "testsupport/qstringprinter.h"
 #include "till/sale/salegrid.h"
 
 #include <gtest/gtest.h>

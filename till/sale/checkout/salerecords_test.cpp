@@ -2,7 +2,7 @@
 
 #include "till/foundation/possetupclass.h"
 #include "till/foundation/tilldatabasetest.h"
-#include "till/sale/checkout/qstringprinter.h"
+#include "testsupport/qstringprinter.h"
 #include "till/sale/salegrid.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "till/foundation/peripherals/tillperipheraldevices.h"
 #include "till/sale/checkout/formchange.h"
 #include "till/sale/checkout/formreceipts.h"
-#include "till/sale/checkout/qstringprinter.h"
+#include "testsupport/qstringprinter.h"
 #include "till/sale/formpos.h"
 
 #include <QAbstractButton>

@@ -14,7 +14,7 @@
 #include "till/foundation/possetupclass.h"
 #include "till/sale/checkout/formchange.h"
 #include "till/sale/checkout/formreceipts.h"
-#include "till/sale/checkout/qstringprinter.h"
+#include "testsupport/qstringprinter.h"
 #include "till/sale/formpos.h"
 #include "tools/demoshop/demoshop.h"
 
