@@ -2,6 +2,7 @@
 
 #include "platform/files/paths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -196,6 +197,24 @@ void DbSession::begin()
         throw DbError(DbError::Kind::Other, QStringLiteral("A transaction is already active"));
     runControl(m_postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     m_inTransaction = true;
+}
+
+void DbSession::lockWriters(const QString &resource)
+{
+    if (!m_inTransaction)
+        throw DbError(DbError::Kind::Other, QStringLiteral("Writers can only be locked inside a transaction"));
+    if (!m_postgres)
+        return;
+    // A stable 64-bit key for the name: the first eight bytes of its SHA-1.
+    const QByteArray digest = QCryptographicHash::hash(resource.toUtf8(), QCryptographicHash::Sha1);
+    qint64 key = 0;
+    for (int i = 0; i < 8; ++i)
+        key = (key << 8) | quint8(digest.at(i));
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(:KEY)"));
+    query.bindValue(QStringLiteral(":KEY"), key);
+    if (!query.exec())
+        throw statementError(query.lastError());
 }
 
 void DbSession::beginReadOnly()

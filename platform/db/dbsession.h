@@ -44,6 +44,12 @@ public:
     void commit();    // on failure the transaction is rolled back and DbError thrown
     void rollback();  // never throws; the session is outside a transaction afterwards
     bool inTransaction() const { return m_inTransaction; }
+    // Inside a read-write transaction: makes writers of one resource (a list, a document)
+    // take turns until the transaction ends, so a check made inside the transaction still holds
+    // at its write. SQLite's begin() already holds the database's write lock; on PostgreSQL it
+    // is a transaction-scoped advisory lock on a key made from the name. Waits as long as any
+    // other lock (lockTimeoutMs), then throws a Busy DbError.
+    void lockWriters(const QString &resource);
 
     // Runs one statement that takes no values (CREATE, DROP, pragmas); values go through DbQuery.
     void execute(const QString &sql);

@@ -181,6 +181,41 @@ TEST_P(DbSessionTest, ALockHeldByAnotherSessionEndsInBusy)
     EXPECT_EQ(name.text("NAME"), "mine");
 }
 
+TEST_P(DbSessionTest, WritersOfOneResourceTakeTurns)
+{
+    auto other = openSession();
+    session().begin();
+    session().lockWriters("PARAMETERS CATEGORY");
+
+    other->execute(isPostgres() ? "SET lock_timeout = 50" : "PRAGMA busy_timeout = 50");
+    const DbError busy = errorOf([&] {
+        DbTransaction transaction(*other);
+        other->lockWriters("PARAMETERS CATEGORY");
+        insertNote(*other, 2, "theirs");
+        transaction.commit();
+    });
+    EXPECT_EQ(busy.kind(), DbError::Kind::Busy);
+    if (isPostgres()) {
+        // Another resource is not held up (SQLite has one write lock for the whole database).
+        DbTransaction transaction(*other);
+        other->lockWriters("PARAMETERS VAT");
+        transaction.commit();
+    }
+    session().commit();
+
+    // Once the first transaction has ended the lock is free again.
+    DbTransaction transaction(*other);
+    other->lockWriters("PARAMETERS CATEGORY");
+    insertNote(*other, 3, "later");
+    transaction.commit();
+    EXPECT_EQ(noteCount(session()), 1);
+}
+
+TEST_P(DbSessionTest, WritersAreLockedOnlyInsideATransaction)
+{
+    EXPECT_EQ(errorOf([&] { session().lockWriters("PARAMETERS"); }).kind(), DbError::Kind::Other);
+}
+
 TEST_P(DbSessionTest, ALostServerConnectionIsAConnectionError)
 {
     if (!isPostgres())

@@ -159,7 +159,9 @@ void DemoShop::writeSettings()
         && office.writeInteger(QStringLiteral("Local"), QStringLiteral("LOBranchID"), 1)
         && office.writeBool(QStringLiteral("Local"), QStringLiteral("LOUseImages"), true)
         && office.writeBool(QStringLiteral("Local"), QStringLiteral("LOUseTrain"), false)
-        && office.writeBool(QStringLiteral("Local"), QStringLiteral("LOUseBSPrice"), true);
+        && office.writeBool(QStringLiteral("Local"), QStringLiteral("LOUseBSPrice"), true)
+        // The support manager's start password is today's day and month ("1712").
+        && office.writeString(QStringLiteral("Helpdesk"), QStringLiteral("HDPasswordPattern"), QStringLiteral("ddmm"));
     if (!ok)
         throw std::runtime_error("cannot write the settings files");
 }

@@ -1,0 +1,179 @@
+#include "office/referencedata/departmentseditor.h"
+
+#include "office/framework/dmdb.h"
+#include "office/referencedata/listeditor.h"
+#include "platform/db/dbquery.h"
+
+namespace {
+
+const QString Department = QStringLiteral("DEPARTMENT");
+
+QStringList items(Office::TDMDB &dm, const QString &sql, const DbParams &params)
+{
+    QStringList list;
+    DbQuery &query = dm.DBQueryRemote1;
+    if (!dm.RunQuery(sql, params, query))
+        return list;
+    for (; !query.eof(); query.next())
+        list.append(query.text(QStringLiteral("NAME")) + u'=' + query.text(QStringLiteral("ID")));
+    return list;
+}
+
+bool isId(const QString &text)
+{
+    bool number = false;
+    text.toLongLong(&number);
+    return number;
+}
+
+} // namespace
+
+QStringList DepartmentsEditor::LoadCategories()
+{
+    return items(m_dm, QStringLiteral("SELECT ID, NAME FROM PARAMETERS WHERE TYPE = :TYPE ORDER BY NAME, ID"),
+                 {{QStringLiteral("TYPE"), QStringLiteral("CATEGORY")}});
+}
+
+QStringList DepartmentsEditor::LoadDepartments(const QString &categoryId)
+{
+    return items(m_dm,
+                 QStringLiteral("SELECT ID, NAME FROM PARAMETERS WHERE TYPE = :TYPE AND PARENT_ID = :PARENT ORDER BY NAME, ID"),
+                 {{QStringLiteral("TYPE"), Department}, {QStringLiteral("PARENT"), categoryId.toLongLong()}});
+}
+
+QStringList DepartmentsEditor::LoadVatItems()
+{
+    return items(m_dm, QStringLiteral("SELECT ID, NAME FROM PARAMETERS WHERE TYPE = :TYPE ORDER BY NAME, ID"),
+                 {{QStringLiteral("TYPE"), QStringLiteral("VAT")}});
+}
+
+QString DepartmentsEditor::DepartmentVat(const QString &departmentId)
+{
+    DbQuery &query = m_dm.DBQueryRemote1;
+    if (!m_dm.RunQuery(QStringLiteral("SELECT EXTRA FROM PARAMETERS WHERE ID = :ID"),
+                       {{QStringLiteral("ID"), departmentId.toLongLong()}}, query)
+        || query.eof())
+        return QString();
+    return query.text(QStringLiteral("EXTRA"));
+}
+
+QString DepartmentsEditor::VatRate(const QString &vatId)
+{
+    if (!isId(vatId))
+        return QString();
+    DbQuery &query = m_dm.DBQueryRemote2;
+    if (!m_dm.RunQuery(QStringLiteral("SELECT RATE FROM PARAMETERS WHERE ID = :ID"), {{QStringLiteral("ID"), vatId.toLongLong()}},
+                       query)
+        || query.eof())
+        return QString();
+    return FormatRate(query.number(QStringLiteral("RATE")));
+}
+
+bool DepartmentsEditor::ValidateEntry(DepartmentEntry &entry)
+{
+    entry.name = entry.name.trimmed();
+    QString refusal;
+    if (entry.name.isEmpty())
+        refusal = QStringLiteral("Please enter name!");
+    else if (entry.name.contains(u'='))
+        refusal = NameWithEquals;
+    else if (entry.categoryId.isEmpty())
+        refusal = QStringLiteral("Please select a Category first!");
+    else if (entry.vatId.isEmpty())
+        refusal = QStringLiteral("Please select a VAT rate.");
+    else
+        refusal = duplicateRefusal(entry);
+    if (refusal.isEmpty())
+        return true;
+    m_dm.ShowMsg(refusal);
+    return false;
+}
+
+QString DepartmentsEditor::duplicateRefusal(const DepartmentEntry &entry)
+{
+    DbQuery &query = m_dm.DBQueryRemote2;
+    query.setSql(QStringLiteral("SELECT ID FROM PARAMETERS WHERE TYPE = :TYPE AND NAME = :NAME AND PARENT_ID = :PARENT AND ID <> :ID"));
+    query.bindValue(QStringLiteral("TYPE"), Department);
+    query.bindValue(QStringLiteral("NAME"), entry.name);
+    query.bindValue(QStringLiteral("PARENT"), entry.categoryId.toLongLong());
+    query.bindValue(QStringLiteral("ID"), m_mode == EditorMode::Edit ? entry.id.toLongLong() : qint64(-1));
+    query.exec();
+    return query.isEmpty() ? QString() : QStringLiteral("There is already a Department with the same name!");
+}
+
+QString DepartmentsEditor::Save(DepartmentEntry &entry)
+{
+    if (m_mode == EditorMode::View || !ValidateEntry(entry))
+        return QString();
+    if (m_beforeWrite)
+        m_beforeWrite();
+    QString savedId;
+    const auto outcome = ReferenceSave::run(m_dm, QStringLiteral("PARAMETERS ") + Department,
+                                            [&] { return write(entry, &savedId); });
+    return outcome == ReferenceSave::Outcome::Saved ? savedId : QString();
+}
+
+QString DepartmentsEditor::write(DepartmentEntry &entry, QString *savedId)
+{
+    const QString duplicate = duplicateRefusal(entry);
+    if (!duplicate.isEmpty())
+        return duplicate;
+    DbTable &table = m_dm.DBTableRemote1;
+    table.close();
+    table.open(QStringLiteral("PARAMETERS"));
+    if (m_mode == EditorMode::Add) {
+        table.append();
+    } else {
+        if (!table.findKey({entry.id.toLongLong()}))
+            return EntryDeletedMeanwhile;
+        table.edit();
+    }
+    table.setValue(QStringLiteral("NAME"), entry.name);
+    table.setValue(QStringLiteral("TYPE"), Department);
+    table.setValue(QStringLiteral("PARENT_ID"), entry.categoryId.toLongLong());
+    table.setValue(QStringLiteral("PARENT_NAME"), entry.categoryName);
+    table.setValue(QStringLiteral("EXTRA"), entry.vatId);
+    table.post();
+    const qint64 id = m_mode == EditorMode::Add ? table.lastInsertId().toLongLong() : entry.id.toLongLong();
+    table.close();
+    *savedId = QString::number(id);
+
+    if (m_mode == EditorMode::Edit) {
+        // A changed VAT choice rewrites nothing but EXTRA: products keep their own VAT.
+        DbQuery products(m_dm.DBSessionRemote, QStringLiteral("UPDATE PRODUCTS SET DEPARTMENT_NAME = :NAME WHERE DEPARTMENT_ID = :ID"));
+        products.bindValue(QStringLiteral("NAME"), entry.name);
+        products.bindValue(QStringLiteral("ID"), id);
+        products.exec();
+        DbQuery children(m_dm.DBSessionRemote,
+                         QStringLiteral("UPDATE PARAMETERS SET PARENT_NAME = :NAME WHERE TYPE = :TYPE AND PARENT_ID = :ID"));
+        children.bindValue(QStringLiteral("NAME"), entry.name);
+        children.bindValue(QStringLiteral("TYPE"), QStringLiteral("SUBDEPARTMENT"));
+        children.bindValue(QStringLiteral("ID"), id);
+        children.exec();
+    }
+    return QString();
+}
+
+ListPrint DepartmentsEditor::Print()
+{
+    ListPrint print;
+    print.title = QStringLiteral("Departments");
+    print.headings = {QStringLiteral("ID:"), QStringLiteral("CATEGORY:"), QStringLiteral("DEPARTMENT:"), QStringLiteral("VAT:")};
+    DbQuery &query = m_dm.DBQueryRemote1;
+    if (!m_dm.RunQuery(QStringLiteral("SELECT ID, PARENT_NAME, EXTRA, NAME FROM PARAMETERS WHERE TYPE = :TYPE "
+                                      "ORDER BY PARENT_NAME NULLS FIRST, NAME, ID"),
+                       {{QStringLiteral("TYPE"), Department}}, query))
+        return print;
+    for (; !query.eof(); query.next()) {
+        const QString extra = query.text(QStringLiteral("EXTRA"));
+        QString vat;
+        if (!extra.isEmpty()) {
+            vat = VatRate(extra);
+            if (vat.isEmpty())
+                vat = FormatRate(0);  // its VAT row is gone
+        }
+        print.rows.append({query.text(QStringLiteral("ID")), query.text(QStringLiteral("PARENT_NAME")),
+                           query.text(QStringLiteral("NAME")), vat});
+    }
+    return print;
+}

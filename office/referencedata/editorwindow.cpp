@@ -1,0 +1,184 @@
+#include "office/referencedata/editorwindow.h"
+
+#include "common/dialogs/vclcolour.h"
+#include "office/framework/officeapplication.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *panel(QWidget *parent, const QString &name, const QString &text, int pointSize, bool bold)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QFont font(QStringLiteral("Verdana"), pointSize);
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+QStyle::StandardPixmap iconFor(const QString &name)
+{
+    if (name == QLatin1String("print"))
+        return QStyle::SP_FileDialogDetailedView;
+    if (name == QLatin1String("add"))
+        return QStyle::SP_FileDialogNewFolder;
+    if (name == QLatin1String("edit"))
+        return QStyle::SP_FileDialogContentsView;
+    if (name == QLatin1String("cancel"))
+        return QStyle::SP_DialogCancelButton;
+    return QStyle::SP_DialogSaveButton;
+}
+
+} // namespace
+
+EditorWindow::EditorWindow(const QString &title, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setWindowTitle(title);
+    setWindowState(Qt::WindowMaximized);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, vclColour(PaleBlue));
+    setPalette(colours);
+    setStyleSheet(QStringLiteral("QLineEdit:focus, QListWidget:focus, QComboBox:focus, QPlainTextEdit:focus "
+                                 "{ background-color: yellow; }"));
+
+    auto *layout = new QVBoxLayout(this);
+    PanelTop = panel(this, QStringLiteral("PanelTop"), title, 24, true);
+    PanelTop->setAlignment(Qt::AlignCenter);
+    PanelTop->setMinimumHeight(68);
+    PanelTop->setStyleSheet(QStringLiteral("QLabel#PanelTop { background-color: #1f3f8f; color: white; }"));
+    auto *top = new QHBoxLayout(PanelTop);
+    ImageLogo = new QLabel(PanelTop);
+    ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
+    top->addWidget(ImageLogo);
+    top->addStretch();
+    ImageExit = new QToolButton(PanelTop);
+    ImageExit->setObjectName(QStringLiteral("ImageExit"));
+    ImageExit->setAutoRaise(true);
+    ImageExit->setFixedSize(60, 60);
+    ImageExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ImageExit->setIconSize(QSize(56, 56));
+    ImageExit->setFocusPolicy(Qt::NoFocus);
+    top->addWidget(ImageExit);
+    connect(ImageExit, &QToolButton::clicked, this, &QWidget::close);
+    layout->addWidget(PanelTop);
+
+    auto *instruction = new QHBoxLayout;
+    instruction->addWidget(panel(this, QStringLiteral("LabelInstruction"),
+                                 QStringLiteral("Move the mouse over an image and then left-click the mouse"), 10, false));
+    instruction->addStretch();
+    PanelAction = panel(this, QStringLiteral("PanelAction"), QStringLiteral("View"), 14, true);
+    PanelAction->setMinimumWidth(120);
+    PanelAction->setAlignment(Qt::AlignCenter);
+    PanelAction->setStyleSheet(QStringLiteral("QLabel { background-color: white; border: 1px solid gray; }"));
+    instruction->addWidget(PanelAction);
+    layout->addLayout(instruction);
+
+    auto *middle = new QHBoxLayout;
+    Content = new QWidget(this);
+    Content->setObjectName(QStringLiteral("Content"));
+    middle->addWidget(Content, 1);
+    m_commands = new QVBoxLayout;
+    m_commands->addStretch();
+    middle->addLayout(m_commands);
+    layout->addLayout(middle, 1);
+
+    PanelMessage = panel(this, QStringLiteral("PanelMessage"), QString(), 12, true);
+    PanelMessage->setMinimumHeight(28);
+    layout->addWidget(PanelMessage);
+    setMouseTracking(true);
+}
+
+QToolButton *EditorWindow::AddCommand(const QString &objectName, const QString &hoverText, const QString &iconName)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    button->setIcon(style()->standardIcon(iconFor(iconName)));
+    button->setIconSize(QSize(48, 48));
+    button->setFixedSize(72, 64);
+    button->setText(hoverText);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->installEventFilter(this);
+    m_hover.insert(button, hoverText);
+    m_commands->insertWidget(m_commands->count() - 1, button);
+    return button;
+}
+
+void EditorWindow::ShowModeCommands(EditorMode mode)
+{
+    const bool view = mode == EditorMode::View;
+    for (const char *name : {"ButtonPrint", "ButtonAdd", "ButtonEdit"}) {
+        if (auto *button = findChild<QToolButton *>(QString::fromLatin1(name)))
+            button->setVisible(view);
+    }
+    for (const char *name : {"ButtonCancel", "ButtonApply"}) {
+        if (auto *button = findChild<QToolButton *>(QString::fromLatin1(name)))
+            button->setVisible(!view);
+    }
+}
+
+void EditorWindow::SetModeCaption(EditorMode mode)
+{
+    PanelAction->setText(ModeCaption(mode));
+}
+
+QString EditorWindow::ModeText() const
+{
+    return PanelAction->text();
+}
+
+void EditorWindow::SetExitImageName(const QString &objectName)
+{
+    ImageExit->setObjectName(objectName);
+}
+
+void EditorWindow::MakeUpperCase(QLineEdit *edit)
+{
+    connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int caret = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(caret);
+        }
+    });
+}
+
+void EditorWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void EditorWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown && m_firstShow) {
+        m_shown = true;
+        m_firstShow();
+    }
+}
+
+bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Enter && m_hover.contains(watched))
+        PanelMessage->setText(m_hover.value(watched));
+    else if (event->type() == QEvent::Leave && m_hover.contains(watched))
+        PanelMessage->clear();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "office/referencedata/editorwindow.h"
+#include "office/referencedata/receipttext.h"
+
+class LogoBox;
+class QPlainTextEdit;
+
+// Bannerline's main window: the receipt logo, the header and footer memos and one Save command.
+class TFormBannerline : public EditorWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TFormBannerline(QWidget *parent = nullptr);
+
+    ReceiptText &Logic() { return m_logic; }
+
+    void FormShow();
+    void ButtonApplyClick();
+    void ButtonLoadImageClick();
+    void ButtonClearImageClick();
+
+    LogoBox *Logo = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QPlainTextEdit *Memo2 = nullptr;
+
+private:
+    ReceiptText m_logic;
+};

@@ -1,0 +1,244 @@
+#include "office/referencedata/formdepartments.h"
+
+#include "core/nameid.h"
+#include "office/framework/dmdb.h"
+#include "office/framework/formhelpers.h"
+#include "office/framework/mainformsteps.h"
+#include "office/framework/officeapplication.h"
+#include "office/referencedata/listprintpreview.h"
+#include "office/referencedata/startchecks.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QListWidget *listWithHeader(QWidget *parent, QHBoxLayout *layout, const QString &name, const QString &header)
+{
+    auto *side = new QVBoxLayout;
+    side->addWidget(new QLabel(header, parent));
+    auto *list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setMinimumWidth(300);
+    side->addWidget(list, 1);
+    layout->addLayout(side);
+    return list;
+}
+
+} // namespace
+
+TFormDepartments::TFormDepartments(QWidget *parent)
+    : EditorWindow(QStringLiteral("Departments"), parent)
+    , m_logic(*Office::DMDB)
+{
+    auto *layout = new QHBoxLayout(Content);
+    ListBox1 = listWithHeader(Content, layout, QStringLiteral("ListBox1"), QStringLiteral("Categories"));
+    ListBox2 = listWithHeader(Content, layout, QStringLiteral("ListBox2"), QStringLiteral("Departments"));
+    auto *fields = new QFormLayout;
+    PanelID = new QLabel(Content);
+    PanelID->setObjectName(QStringLiteral("PanelID"));
+    PanelID->setStyleSheet(QStringLiteral("QLabel { background-color: white; border: 1px solid gray; }"));
+    fields->addRow(QStringLiteral("ID:"), PanelID);
+    EditName = new QLineEdit(Content);
+    EditName->setObjectName(QStringLiteral("EditName"));
+    EditName->setMaxLength(100);
+    MakeUpperCase(EditName);
+    fields->addRow(QStringLiteral("Name:"), EditName);
+    ComboBoxVAT = new QComboBox(Content);
+    ComboBoxVAT->setObjectName(QStringLiteral("ComboBoxVAT"));
+    LabelVATRate = new QLabel(Content);
+    LabelVATRate->setObjectName(QStringLiteral("LabelVATRate"));
+    auto *vat = new QHBoxLayout;
+    vat->addWidget(ComboBoxVAT, 1);
+    vat->addWidget(LabelVATRate);
+    fields->addRow(QStringLiteral("VAT Rate:"), vat);
+    auto *middle = new QVBoxLayout;
+    middle->addLayout(fields);
+    middle->addStretch();
+    layout->addLayout(middle, 1);
+
+    connect(AddCommand(QStringLiteral("ButtonPrint"), QStringLiteral("Print"), QStringLiteral("print")),
+            &QToolButton::clicked, this, &TFormDepartments::ButtonPrintClick);
+    connect(AddCommand(QStringLiteral("ButtonAdd"), QStringLiteral("Add"), QStringLiteral("add")),
+            &QToolButton::clicked, this, &TFormDepartments::ButtonAddClick);
+    connect(AddCommand(QStringLiteral("ButtonEdit"), QStringLiteral("Edit"), QStringLiteral("edit")),
+            &QToolButton::clicked, this, &TFormDepartments::ButtonEditClick);
+    connect(AddCommand(QStringLiteral("ButtonCancel"), QStringLiteral("Cancel"), QStringLiteral("cancel")),
+            &QToolButton::clicked, this, &TFormDepartments::ButtonCancelClick);
+    connect(AddCommand(QStringLiteral("ButtonApply"), QStringLiteral("Save"), QStringLiteral("save")),
+            &QToolButton::clicked, this, &TFormDepartments::ButtonApplyClick);
+    connect(ListBox1, &QListWidget::currentRowChanged, this, &TFormDepartments::ListBox1Click);
+    connect(ListBox2, &QListWidget::currentRowChanged, this, &TFormDepartments::ListBox2Click);
+    connect(ComboBoxVAT, &QComboBox::currentIndexChanged, this, &TFormDepartments::ComboBoxVATChange);
+
+    StartUpAndLoadLogo(ImageLogo);
+    setFirstShow([this] { FormShow(); });
+}
+
+void TFormDepartments::FormShow()
+{
+    ClearFields();
+    if (!ReferenceStartChecks(QStringLiteral("Parameters"))) {
+        EndOfficeProgram();
+        return;
+    }
+    SetViewMode();
+    LoadVATCombo();
+    const QSignalBlocker quiet(ListBox1);
+    ListBox1->clear();
+    ListBox1->addItems(m_logic.LoadCategories());
+    if (ListBox1->count() > 0) {
+        ListBox1->setCurrentRow(0);
+        ListBox1Click();
+    }
+}
+
+void TFormDepartments::LoadVATCombo()
+{
+    const QSignalBlocker quiet(ComboBoxVAT);
+    ComboBoxVAT->clear();
+    ComboBoxVAT->addItems(m_logic.LoadVatItems());
+    ComboBoxVAT->setCurrentIndex(-1);
+}
+
+void TFormDepartments::ListBox1Click()
+{
+    if (!ListBox1->currentItem())
+        return;
+    const QSignalBlocker quiet(ListBox2);
+    ListBox2->clear();
+    ListBox2->addItems(m_logic.LoadDepartments(ListSelectedValue(ListBox1)));
+    ClearFields();
+    if (ListBox2->count() > 0)
+        ListBox2->setCurrentRow(0);
+    ListBox2Click();
+}
+
+void TFormDepartments::ListBox2Click()
+{
+    if (!ListBox2->currentItem())
+        return;
+    EditName->setText(ListSelectedName(ListBox2));
+    PanelID->setText(ListSelectedValue(ListBox2));
+    ShowDepartmentVAT(PanelID->text());
+}
+
+void TFormDepartments::ShowDepartmentVAT(const QString &departmentId)
+{
+    const QString vatId = m_logic.DepartmentVat(departmentId);
+    int index = -1;
+    for (int i = 0; i < ComboBoxVAT->count() && index < 0 && !vatId.isEmpty(); ++i) {
+        if (NameIdItem::parse(ComboBoxVAT->itemText(i)).value == vatId)
+            index = i;
+    }
+    const QSignalBlocker quiet(ComboBoxVAT);
+    ComboBoxVAT->setCurrentIndex(index);
+    ComboBoxVATChange();
+}
+
+void TFormDepartments::ComboBoxVATChange()
+{
+    LabelVATRate->clear();
+    if (ComboBoxVAT->currentIndex() >= 0)
+        LabelVATRate->setText(m_logic.VatRate(ComboSelectedValue(ComboBoxVAT)));
+}
+
+void TFormDepartments::SetViewMode()
+{
+    m_logic.setMode(EditorMode::View);
+    SetModeCaption(EditorMode::View);
+    ShowModeCommands(EditorMode::View);
+    ListBox1->setEnabled(true);
+    ListBox2->setEnabled(true);
+    EditName->setReadOnly(true);
+    ComboBoxVAT->setEnabled(false);
+}
+
+void TFormDepartments::SetEditMode()
+{
+    ShowModeCommands(EditorMode::Edit);
+    ListBox1->setEnabled(false);
+    ListBox2->setEnabled(false);
+    EditName->setReadOnly(false);
+    ComboBoxVAT->setEnabled(true);
+}
+
+void TFormDepartments::ClearFields()
+{
+    PanelID->clear();
+    EditName->clear();
+    const QSignalBlocker quiet(ComboBoxVAT);
+    ComboBoxVAT->setCurrentIndex(-1);
+    LabelVATRate->clear();
+}
+
+void TFormDepartments::ButtonAddClick()
+{
+    SetEditMode();
+    m_logic.setMode(EditorMode::Add);
+    SetModeCaption(EditorMode::Add);
+    ClearFields();
+    EditName->setFocus();
+}
+
+void TFormDepartments::ButtonEditClick()
+{
+    if (PanelID->text().isEmpty()) {
+        Office::DMDB->ShowMsg(QStringLiteral("Please select a Department!"));
+        return;
+    }
+    SetEditMode();
+    m_logic.setMode(EditorMode::Edit);
+    SetModeCaption(EditorMode::Edit);
+    EditName->setFocus();
+    EditName->selectAll();
+}
+
+void TFormDepartments::ButtonCancelClick()
+{
+    if (m_logic.mode() != EditorMode::View)
+        FormShow();
+}
+
+void TFormDepartments::ButtonApplyClick()
+{
+    if (m_logic.mode() == EditorMode::View)
+        return;
+    DepartmentEntry entry;
+    entry.id = PanelID->text();
+    entry.name = EditName->text();
+    entry.categoryId = ListSelectedValue(ListBox1);
+    entry.categoryName = ListSelectedName(ListBox1);
+    entry.vatId = ComboSelectedValue(ComboBoxVAT);
+    const QString savedId = m_logic.Save(entry);
+    EditName->setText(entry.name);
+    if (savedId.isEmpty()) {
+        EditName->setFocus();
+        return;
+    }
+    FormShow();
+    if (OfficeProgramEnding())
+        return;
+    {
+        const QSignalBlocker quiet(ListBox1);
+        ListBox1->setCurrentRow(IndexOfListName(ListBox1, entry.categoryName));
+    }
+    ListBox1Click();
+    {
+        const QSignalBlocker quiet(ListBox2);
+        ListBox2->setCurrentRow(IndexOfListName(ListBox2, entry.name));
+    }
+    ListBox2Click();
+}
+
+void TFormDepartments::ButtonPrintClick()
+{
+    PreviewListPrint(m_logic.Print(), this);
+}

@@ -1,0 +1,306 @@
+#include "office/referencedata/formlisteditor.h"
+
+#include "office/framework/dmdb.h"
+#include "office/framework/formhelpers.h"
+#include "office/framework/mainformsteps.h"
+#include "office/framework/officeapplication.h"
+#include "office/referencedata/listprintpreview.h"
+#include "office/referencedata/startchecks.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFormListEditor::TFormListEditor(const ListEditorConfig &config, QWidget *parent)
+    : EditorWindow(config.title, parent)
+    , m_logic(config, *Office::DMDB)
+{
+    SetExitImageName(config.exitImage);
+
+    auto *layout = new QHBoxLayout(Content);
+    auto *listSide = new QVBoxLayout;
+    PanelListHeader = new QLabel(m_logic.listHeader(), Content);
+    PanelListHeader->setObjectName(config.types.size() > 1 ? QStringLiteral("PanelType") : QStringLiteral("PanelListHeader"));
+    listSide->addWidget(PanelListHeader);
+    ListBox1 = new QListWidget(Content);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setMinimumWidth(360);
+    listSide->addWidget(ListBox1, 1);
+    layout->addLayout(listSide);
+
+    auto *fields = new QFormLayout;
+    PanelID = new QLabel(Content);
+    PanelID->setObjectName(QStringLiteral("PanelID"));
+    PanelID->setMinimumWidth(100);
+    PanelID->setStyleSheet(QStringLiteral("QLabel { background-color: white; border: 1px solid gray; }"));
+    fields->addRow(QStringLiteral("ID:"), PanelID);
+    EditName = new QLineEdit(Content);
+    EditName->setObjectName(QStringLiteral("EditName"));
+    EditName->setMaxLength(config.nameLimit);
+    MakeUpperCase(EditName);
+    fields->addRow(QStringLiteral("Name:"), EditName);
+    if (config.hasCode) {
+        EditCode = new QLineEdit(Content);
+        EditCode->setObjectName(QStringLiteral("EditCode"));
+        EditCode->setMaxLength(30);
+        MakeUpperCase(EditCode);
+        fields->addRow(QStringLiteral("Code/Reference:"), EditCode);
+    }
+    if (!config.rateCaption.isEmpty()) {
+        EditRate = new QLineEdit(Content);
+        EditRate->setObjectName(QStringLiteral("EditRate"));
+        EditRate->setMaxLength(30);
+        fields->addRow(config.rateCaption, EditRate);
+        connect(EditRate, &QLineEdit::textChanged, this,
+                [this] { FilterDecimalEdit(EditRate, QStringLiteral("Rate can only have one decimal point.")); });
+        connect(EditRate, &QLineEdit::editingFinished, this, &TFormListEditor::editRateExit);
+    }
+    if (config.hasDefault) {
+        CheckBoxDefault = new QCheckBox(QStringLiteral("Default"), Content);
+        CheckBoxDefault->setObjectName(QStringLiteral("CheckBoxDefault"));
+        fields->addRow(QString(), CheckBoxDefault);
+    }
+    if (config.hasCardFlags) {
+        CheckBoxPDQ = new QCheckBox(QStringLiteral("PDQ"), Content);
+        CheckBoxPDQ->setObjectName(QStringLiteral("CheckBoxPDQ"));
+        CheckBoxCashBack = new QCheckBox(QStringLiteral("Cash back"), Content);
+        CheckBoxCashBack->setObjectName(QStringLiteral("CheckBoxCashBack"));
+        fields->addRow(QString(), CheckBoxPDQ);
+        fields->addRow(QString(), CheckBoxCashBack);
+        // Never both: checking one unchecks the other.
+        connect(CheckBoxPDQ, &QCheckBox::clicked, this, [this](bool on) {
+            if (on)
+                CheckBoxCashBack->setChecked(false);
+        });
+        connect(CheckBoxCashBack, &QCheckBox::clicked, this, [this](bool on) {
+            if (on)
+                CheckBoxPDQ->setChecked(false);
+        });
+    }
+    auto *middle = new QVBoxLayout;
+    middle->addLayout(fields);
+    middle->addStretch();
+    if (config.types.size() > 1) {
+        static const char *names[] = {"ButtonNoSaleReasons", "ButtonPayoutReasons", "ButtonPayinReasons",
+                                      "ButtonPriceShitReasons", "ButtonReturnsReasons"};
+        auto *group = new QButtonGroup(this);
+        auto *buttons = new QHBoxLayout;
+        for (int i = 0; i < config.types.size(); ++i) {
+            auto *button = new QPushButton(config.types.at(i).caption, Content);
+            button->setObjectName(QString::fromLatin1(names[i % 5]));
+            button->setCheckable(true);
+            button->setMinimumHeight(48);
+            group->addButton(button, i);
+            buttons->addWidget(button);
+            TypeButtons.append(button);
+            connect(button, &QPushButton::clicked, this, [this, i] { TypeButtonClick(i); });
+        }
+        TypeButtons.first()->setChecked(true);
+        middle->addLayout(buttons);
+    }
+    layout->addLayout(middle, 1);
+
+    connect(AddCommand(QStringLiteral("ButtonPrint"), QStringLiteral("Print"), QStringLiteral("print")),
+            &QToolButton::clicked, this, &TFormListEditor::ButtonPrintClick);
+    connect(AddCommand(QStringLiteral("ButtonAdd"), QStringLiteral("Add"), QStringLiteral("add")),
+            &QToolButton::clicked, this, &TFormListEditor::ButtonAddClick);
+    connect(AddCommand(QStringLiteral("ButtonEdit"), QStringLiteral("Edit"), QStringLiteral("edit")),
+            &QToolButton::clicked, this, &TFormListEditor::ButtonEditClick);
+    connect(AddCommand(QStringLiteral("ButtonCancel"), QStringLiteral("Cancel"), QStringLiteral("cancel")),
+            &QToolButton::clicked, this, &TFormListEditor::ButtonCancelClick);
+    connect(AddCommand(QStringLiteral("ButtonApply"), QStringLiteral("Save"), QStringLiteral("save")),
+            &QToolButton::clicked, this, &TFormListEditor::ButtonApplyClick);
+    connect(ListBox1, &QListWidget::currentRowChanged, this, &TFormListEditor::ListBox1Click);
+
+    StartUpAndLoadLogo(ImageLogo);
+    setFirstShow([this] { FormShow(); });
+}
+
+void TFormListEditor::FormShow()
+{
+    ClearFields();
+    if (!ReferenceStartChecks(m_logic.config().right)) {
+        EndOfficeProgram();
+        return;
+    }
+    LoadList();
+}
+
+void TFormListEditor::LoadList()
+{
+    ClearFields();
+    SetViewMode();
+    const QSignalBlocker quiet(ListBox1);
+    ListBox1->clear();
+    ListBox1->addItems(m_logic.LoadItems());
+    if (ListBox1->count() > 0) {
+        ListBox1->setCurrentRow(0);
+        ListBox1Click();
+    }
+}
+
+void TFormListEditor::TypeButtonClick(int typeIndex)
+{
+    m_logic.setTypeIndex(typeIndex);
+    PanelListHeader->setText(m_logic.listHeader());
+    TypeButtons.at(typeIndex)->setChecked(true);
+    LoadList();
+}
+
+void TFormListEditor::ListBox1Click()
+{
+    if (!ListBox1->currentItem())
+        return;
+    showEntry(m_logic.ReadEntry(ListSelectedValue(ListBox1), ListSelectedName(ListBox1)));
+}
+
+void TFormListEditor::showEntry(const ListEntry &entry)
+{
+    PanelID->setText(entry.id);
+    EditName->setText(entry.name);
+    if (EditCode)
+        EditCode->setText(entry.code);
+    if (CheckBoxDefault)
+        CheckBoxDefault->setChecked(entry.isDefault);
+    if (EditRate)
+        EditRate->setText(entry.rate);
+    if (CheckBoxPDQ) {
+        CheckBoxPDQ->setChecked(entry.pdq);
+        CheckBoxCashBack->setChecked(entry.cashBack);
+    }
+}
+
+ListEntry TFormListEditor::shownEntry() const
+{
+    ListEntry entry;
+    entry.id = PanelID->text();
+    entry.name = EditName->text();
+    if (EditCode)
+        entry.code = EditCode->text();
+    if (CheckBoxDefault)
+        entry.isDefault = CheckBoxDefault->isChecked();
+    if (EditRate)
+        entry.rate = EditRate->text();
+    if (CheckBoxPDQ) {
+        entry.pdq = CheckBoxPDQ->isChecked();
+        entry.cashBack = CheckBoxCashBack->isChecked();
+    }
+    return entry;
+}
+
+void TFormListEditor::SetViewMode()
+{
+    m_logic.setMode(EditorMode::View);
+    SetModeCaption(EditorMode::View);
+    ShowModeCommands(EditorMode::View);
+    ListBox1->setEnabled(true);
+    for (QLineEdit *edit : {EditName, EditCode, EditRate}) {
+        if (edit)
+            edit->setReadOnly(true);
+    }
+    for (QCheckBox *box : {CheckBoxDefault, CheckBoxPDQ, CheckBoxCashBack}) {
+        if (box)
+            box->setEnabled(false);
+    }
+}
+
+void TFormListEditor::SetEditMode()
+{
+    ShowModeCommands(EditorMode::Edit);
+    ListBox1->setEnabled(false);
+    for (QLineEdit *edit : {EditName, EditCode, EditRate}) {
+        if (edit)
+            edit->setReadOnly(false);
+    }
+    for (QCheckBox *box : {CheckBoxDefault, CheckBoxPDQ, CheckBoxCashBack}) {
+        if (box)
+            box->setEnabled(true);
+    }
+}
+
+void TFormListEditor::ClearFields()
+{
+    PanelID->clear();
+    EditName->clear();
+    if (EditCode)
+        EditCode->clear();
+    if (CheckBoxDefault)
+        CheckBoxDefault->setChecked(false);
+    if (EditRate)
+        EditRate->setText(QStringLiteral("0.00"));
+    // The card flags stay: Add starts with the flags of the entry shown before.
+}
+
+void TFormListEditor::ButtonAddClick()
+{
+    SetEditMode();
+    m_logic.setMode(EditorMode::Add);
+    SetModeCaption(EditorMode::Add);
+    ClearFields();
+    EditName->setFocus();
+}
+
+void TFormListEditor::ButtonEditClick()
+{
+    if (PanelID->text().isEmpty()) {
+        Office::DMDB->ShowMsg(m_logic.config().selectRefusal);
+        return;
+    }
+    SetEditMode();
+    m_logic.setMode(EditorMode::Edit);
+    SetModeCaption(EditorMode::Edit);
+    EditName->setFocus();
+    EditName->selectAll();
+}
+
+void TFormListEditor::ButtonCancelClick()
+{
+    if (m_logic.mode() != EditorMode::View)
+        FormShow();
+}
+
+void TFormListEditor::ButtonApplyClick()
+{
+    if (m_logic.mode() == EditorMode::View)
+        return;
+    ListEntry entry = shownEntry();
+    ListEditor::Focus focus = ListEditor::Focus::None;
+    const QString savedId = m_logic.Save(entry, &focus);
+    EditName->setText(entry.name);
+    if (savedId.isEmpty()) {
+        if (focus == ListEditor::Focus::Rate && EditRate)
+            EditRate->setFocus();
+        else
+            EditName->setFocus();
+        return;
+    }
+    FormShow();
+    if (OfficeProgramEnding())
+        return;
+    const QSignalBlocker quiet(ListBox1);
+    ListBox1->setCurrentRow(IndexOfListName(ListBox1, entry.name));
+    ListBox1Click();
+}
+
+void TFormListEditor::ButtonPrintClick()
+{
+    PreviewListPrint(m_logic.Print(), this);
+}
+
+void TFormListEditor::editRateExit()
+{
+    // An empty rate becomes 0; the rate is shown with "0.00" again.
+    double rate = 0;
+    if (EditRate->text().isEmpty())
+        EditRate->setText(QStringLiteral("0"));
+    if (ReadDecimal(EditRate->text(), &rate))
+        EditRate->setText(FormatRate(rate));
+}

@@ -1,0 +1,65 @@
+#include "office/referencedata/formparameters.h"
+
+#include "office/framework/dmdb.h"
+#include "office/framework/programlauncher.h"
+#include "platform/files/paths.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+const QList<TFormParameters::Editor> &TFormParameters::Editors()
+{
+    static const QList<Editor> editors = {
+        {QStringLiteral("Suppliers"), QStringLiteral("Suppliers")},   {QStringLiteral("Categories"), QStringLiteral("Categories")},
+        {QStringLiteral("Departments"), QStringLiteral("Departments")}, {QStringLiteral("Marques"), QStringLiteral("Brand Labels")},
+        {QStringLiteral("Taxbands"), QStringLiteral("VAT Rates")},     {QStringLiteral("Fixedcuts"), QStringLiteral("Pre-set Discounts")},
+        {QStringLiteral("Plasticlist"), QStringLiteral("Credit Cards")}, {QStringLiteral("Reasons"), QStringLiteral("Reasons")},
+        {QStringLiteral("Firmprofile"), QStringLiteral("Company Details")}};
+    return editors;
+}
+
+TFormParameters::TFormParameters(QWidget *parent)
+    : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Parameters"));
+    auto *layout = new QVBoxLayout(this);
+    auto *title = new QLabel(QStringLiteral("Parameters"), this);
+    QFont font = title->font();
+    font.setPointSize(18);
+    font.setBold(true);
+    title->setFont(font);
+    layout->addWidget(title);
+    auto *grid = new QGridLayout;
+    int place = 0;
+    for (const Editor &editor : Editors()) {
+        if (!ProgramLauncher::current().programExists(editor.program))
+            continue;
+        auto *button = new QPushButton(editor.caption, this);
+        button->setObjectName(QStringLiteral("Button") + editor.program);
+        button->setMinimumSize(200, 64);
+        grid->addWidget(button, place / 3, place % 3);
+        ++place;
+        m_buttons.append(button);
+        const QString program = editor.program;
+        connect(button, &QPushButton::clicked, this, [this, program] { EditorButtonClick(program); });
+    }
+    layout->addLayout(grid);
+    layout->addStretch();
+}
+
+void TFormParameters::EditorButtonClick(const QString &program)
+{
+    // The editor owns the screen until it ends; this menu comes back afterwards.
+    ProgramLauncher::current().runProgram(program, Paths::programsFolder(), true);
+}
+
+void TFormParameters::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}

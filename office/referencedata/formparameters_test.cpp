@@ -1,0 +1,37 @@
+#include "office/referencedata/formparameters.h"
+
+#include "office/framework/programlauncher.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+TEST(ParametersMenu, OffersTheEditorsPresentAndWaitsForEach)
+{
+    ScriptedLauncher launcher(QStringList{"Categories", "Suppliers", "Firmprofile", "Reasons"});
+    TFormParameters menu;
+    QStringList captions;
+    for (QPushButton *button : menu.Buttons())
+        captions.append(button->text());
+    EXPECT_EQ(captions, (QStringList{"Suppliers", "Categories", "Reasons", "Company Details"}));
+    for (QPushButton *button : menu.Buttons())
+        button->click();
+    ASSERT_EQ(launcher.starts().size(), 4);
+    QStringList started;
+    for (const ScriptedLauncher::Start &start : launcher.starts()) {
+        EXPECT_EQ(start.how, ScriptedLauncher::How::Run);
+        EXPECT_TRUE(start.wait);
+        EXPECT_TRUE(start.started);
+        started.append(start.commandLine);
+    }
+    EXPECT_EQ(started, (QStringList{"Suppliers", "Categories", "Reasons", "Firmprofile"}));
+}
+
+TEST(ParametersMenu, ListsEveryListEditorAndFirmprofile)
+{
+    QStringList programs;
+    for (const TFormParameters::Editor &editor : TFormParameters::Editors())
+        programs.append(editor.program);
+    EXPECT_EQ(programs, (QStringList{"Suppliers", "Categories", "Departments", "Marques", "Taxbands", "Fixedcuts", "Plasticlist",
+                                     "Reasons", "Firmprofile"}));
+}

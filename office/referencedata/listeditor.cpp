@@ -1,0 +1,209 @@
+#include "office/referencedata/listeditor.h"
+
+#include "core/money.h"
+#include "core/nameid.h"
+#include "office/framework/dmdb.h"
+#include "platform/db/dbquery.h"
+
+const QString EntryDeletedMeanwhile =
+    QStringLiteral("This entry has been deleted by another user. Nothing was saved.");
+const QString NameWithEquals = QStringLiteral("A name cannot contain \"=\".");
+
+ListEditor::ListEditor(ListEditorConfig config, Office::TDMDB &dm)
+    : m_config(std::move(config))
+    , m_dm(dm)
+{
+}
+
+QString ListEditor::listHeader() const
+{
+    return currentType().caption.isEmpty() ? m_config.title : currentType().caption;
+}
+
+QString ListEditor::lockName() const
+{
+    return QStringLiteral("PARAMETERS ") + currentType().code;
+}
+
+QStringList ListEditor::LoadItems()
+{
+    QStringList items;
+    const QString order = m_config.orderByName ? QStringLiteral("NAME, ID") : QStringLiteral("ID");
+    DbQuery &query = m_dm.DBQueryRemote1;
+    if (!m_dm.RunQuery(QStringLiteral("SELECT ID, NAME FROM PARAMETERS WHERE TYPE = :TYPE ORDER BY ") + order,
+                       {{QStringLiteral("TYPE"), currentType().code}}, query))
+        return items;
+    for (; !query.eof(); query.next())
+        items.append(query.text(QStringLiteral("NAME")) + u'=' + query.text(QStringLiteral("ID")));
+    return items;
+}
+
+ListEntry ListEditor::ReadEntry(const QString &id, const QString &name)
+{
+    ListEntry entry;
+    entry.id = id;
+    entry.name = name;
+    if (m_config.rateCaption.size())
+        entry.rate = FormatRate(0);
+    DbQuery &query = m_dm.DBQueryRemote1;
+    if (!m_dm.RunQuery(QStringLiteral("SELECT PARENT_ID, PARENT_NAME, RATE FROM PARAMETERS WHERE ID = :ID"),
+                       {{QStringLiteral("ID"), id.toLongLong()}}, query)
+        || query.eof())
+        return entry;
+    entry.code = query.text(QStringLiteral("PARENT_NAME"));
+    entry.isDefault = !query.isNull(QStringLiteral("PARENT_ID")) && query.integer(QStringLiteral("PARENT_ID")) == id.toLongLong();
+    if (m_config.rateCaption.size())
+        entry.rate = FormatRate(query.number(QStringLiteral("RATE")));
+    const qint64 flag = query.integer(QStringLiteral("PARENT_ID"));
+    entry.cashBack = flag == 1;
+    entry.pdq = flag == 2;
+    return entry;
+}
+
+ListEditor::Focus ListEditor::ValidateEntry(ListEntry &entry)
+{
+    entry.name = entry.name.trimmed();
+    if (entry.name.isEmpty()) {
+        m_dm.ShowMsg(m_config.emptyName);
+        return Focus::Name;
+    }
+    if (entry.name.contains(u'=')) {
+        m_dm.ShowMsg(NameWithEquals);
+        return Focus::Name;
+    }
+    if (!m_config.rateCaption.isEmpty()) {
+        double rate = 0;
+        if (m_config.discountChecks && entry.rate.isEmpty()) {
+            m_dm.ShowMsg(QStringLiteral("Please enter discount percentage (%)!"));
+            return Focus::Rate;
+        }
+        if (!entry.rate.isEmpty() && !ReadDecimal(entry.rate, &rate)) {
+            m_dm.ShowMsg(QStringLiteral("The %1 \"%2\" is not a number.")
+                             .arg(m_config.discountChecks ? QStringLiteral("percentage") : QStringLiteral("rate"), entry.rate));
+            return Focus::Rate;
+        }
+        if (m_config.discountChecks && Money::fromDouble(rate) > Money::fromUnits(100 * 10000)) {
+            m_dm.ShowMsg(QStringLiteral("You are not allowed to apply over 100% discount!"));
+            return Focus::Rate;
+        }
+        if (m_config.discountChecks && Money::fromDouble(rate).isZero()) {
+            m_dm.ShowMsg(QStringLiteral("Please enter a discount percentage greater than ZERO!"));
+            return Focus::Rate;
+        }
+    }
+    const QString duplicate = duplicateRefusal(entry);
+    if (!duplicate.isEmpty()) {
+        m_dm.ShowMsg(duplicate);
+        return Focus::Name;
+    }
+    return Focus::None;
+}
+
+QString ListEditor::duplicateRefusal(const ListEntry &entry)
+{
+    // Exact and case-sensitive on both databases; old rows may repeat a name, so this check,
+    // not an index, keeps names unique.
+    DbQuery &query = m_dm.DBQueryRemote2;
+    query.setSql(QStringLiteral("SELECT ID FROM PARAMETERS WHERE TYPE = :TYPE AND NAME = :NAME AND ID <> :ID"));
+    query.bindValue(QStringLiteral("TYPE"), currentType().code);
+    query.bindValue(QStringLiteral("NAME"), entry.name);
+    query.bindValue(QStringLiteral("ID"), m_mode == EditorMode::Edit ? entry.id.toLongLong() : qint64(-1));
+    query.exec();
+    return query.isEmpty() ? QString() : m_config.duplicateName;
+}
+
+QString ListEditor::Save(ListEntry &entry, Focus *focus)
+{
+    if (focus)
+        *focus = Focus::None;
+    if (m_mode == EditorMode::View)
+        return QString();
+    const Focus invalid = ValidateEntry(entry);
+    if (invalid != Focus::None) {
+        if (focus)
+            *focus = invalid;
+        return QString();
+    }
+    if (m_beforeWrite)
+        m_beforeWrite();
+    QString savedId;
+    const auto outcome = ReferenceSave::run(m_dm, lockName(), [&] { return write(entry, &savedId); });
+    if (outcome == ReferenceSave::Outcome::Saved)
+        return savedId;
+    if (focus)
+        *focus = Focus::Name;
+    return QString();
+}
+
+QString ListEditor::write(ListEntry &entry, QString *savedId)
+{
+    const QString duplicate = duplicateRefusal(entry);
+    if (!duplicate.isEmpty())
+        return duplicate;
+
+    DbTable &table = m_dm.DBTableRemote1;
+    table.close();
+    table.open(QStringLiteral("PARAMETERS"));
+    if (m_mode == EditorMode::Add) {
+        table.append();
+    } else {
+        if (!table.findKey({entry.id.toLongLong()}))
+            return EntryDeletedMeanwhile;
+        table.edit();
+    }
+    double rate = 0;
+    ReadDecimal(entry.rate, &rate);
+    table.setValue(QStringLiteral("NAME"), entry.name);
+    table.setValue(QStringLiteral("TYPE"), currentType().code);
+    if (m_config.hasCode)
+        table.setValue(QStringLiteral("PARENT_NAME"), entry.code);
+    if (!m_config.rateCaption.isEmpty())
+        table.setValue(QStringLiteral("RATE"), rate);
+    if (m_config.hasCardFlags)
+        table.setValue(QStringLiteral("PARENT_ID"), entry.pdq ? 2 : entry.cashBack ? 1 : 0);
+    table.post();
+    const qint64 id = m_mode == EditorMode::Add ? table.lastInsertId().toLongLong() : entry.id.toLongLong();
+    table.close();
+    *savedId = QString::number(id);
+
+    if (m_config.hasDefault && entry.isDefault) {
+        DbQuery update(m_dm.DBSessionRemote, QStringLiteral("UPDATE PARAMETERS SET PARENT_ID = :ID WHERE TYPE = :TYPE"));
+        update.bindValue(QStringLiteral("ID"), id);
+        update.bindValue(QStringLiteral("TYPE"), currentType().code);
+        update.exec();
+    }
+    if (m_mode == EditorMode::Edit) {
+        for (const QString &sql : m_config.nameCopies) {
+            DbQuery copy(m_dm.DBSessionRemote, sql);
+            copy.bindValue(QStringLiteral("NAME"), entry.name);
+            copy.bindValue(QStringLiteral("ID"), id);
+            if (sql.contains(QStringLiteral(":RATE")))
+                copy.bindValue(QStringLiteral("RATE"), Money::parse(entry.rate).value_or(Money()));
+            if (sql.contains(QStringLiteral(":CHILD_TYPE")))
+                copy.bindValue(QStringLiteral("CHILD_TYPE"), m_config.childType);
+            copy.exec();
+        }
+    }
+    return QString();
+}
+
+ListPrint ListEditor::Print()
+{
+    ListPrint print;
+    print.title = m_config.printTitle.isEmpty() ? currentType().caption : m_config.printTitle;
+    print.headings = {QStringLiteral("ID:"), QStringLiteral("NAME:")};
+    const bool withRate = !m_config.rateCaption.isEmpty();
+    if (withRate)
+        print.headings.append(QStringLiteral("RATE:"));
+    DbQuery &query = m_dm.DBQueryRemote1;
+    if (!m_dm.RunQuery(QStringLiteral("SELECT ID, NAME, RATE FROM PARAMETERS WHERE TYPE = :TYPE ORDER BY NAME, ID"),
+                       {{QStringLiteral("TYPE"), currentType().code}}, query))
+        return print;
+    for (; !query.eof(); query.next()) {
+        QStringList row = {query.text(QStringLiteral("ID")), query.text(QStringLiteral("NAME"))};
+        if (withRate)
+            row.append(FormatRate(query.number(QStringLiteral("RATE"))));
+        print.rows.append(row);
+    }
+    return print;
+}

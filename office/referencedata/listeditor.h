@@ -1,0 +1,80 @@
+#pragma once
+
+#include "office/referencedata/listeditorconfig.h"
+#include "office/referencedata/listprint.h"
+#include "office/referencedata/referencesave.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace Office {
+class TDMDB;
+}
+
+// The entry a list editor shows and saves.
+struct ListEntry
+{
+    QString id;     // empty in Add mode and when nothing is shown
+    QString name;
+    QString code;   // Categories
+    bool isDefault = false;
+    QString rate;   // the rate field's text
+    bool pdq = false;
+    bool cashBack = false;
+};
+
+// The logic of one list editor program, without a window: the list of the current TYPE, the
+// entry shown for an item, the checks and the save in one transaction (the row, the default
+// mark, the name copies), and the print. Messages go through Office::DMDB's message boxes.
+class ListEditor
+{
+public:
+    enum class Focus { None, Name, Rate };
+
+    ListEditor(ListEditorConfig config, Office::TDMDB &dm);
+
+    const ListEditorConfig &config() const { return m_config; }
+    int typeIndex() const { return m_typeIndex; }
+    void setTypeIndex(int index) { m_typeIndex = index; }
+    const ListEditorConfig::ListType &currentType() const { return m_config.types.at(m_typeIndex); }
+    QString listHeader() const;
+
+    EditorMode mode() const { return m_mode; }
+    void setMode(EditorMode mode) { m_mode = mode; }
+
+    // NAME=ID items of the current TYPE in the list's order; empty after a failed query (logged).
+    QStringList LoadItems();
+    // The entry of a list item with the member fields read from its row.
+    ListEntry ReadEntry(const QString &id, const QString &name);
+
+    // The checks before any write, in the order the program makes them (the name is trimmed in
+    // place); the field to focus, or None when the entry may be saved.
+    Focus ValidateEntry(ListEntry &entry);
+    // Checks and saves in the current mode; the ID of the saved row (empty when nothing was
+    // saved: the message has been shown, mode and input stay). focus tells the field to focus.
+    QString Save(ListEntry &entry, Focus *focus = nullptr);
+
+    ListPrint Print();
+
+    // Runs after the checks, just before the save's transaction (tests: what another user does
+    // at that moment).
+    void setBeforeWrite(std::function<void()> action) { m_beforeWrite = std::move(action); }
+
+private:
+    QString lockName() const;
+    QString duplicateRefusal(const ListEntry &entry);
+    QString write(ListEntry &entry, QString *savedId);
+
+    ListEditorConfig m_config;
+    Office::TDMDB &m_dm;
+    int m_typeIndex = 0;
+    EditorMode m_mode = EditorMode::View;
+    std::function<void()> m_beforeWrite;
+};
+
+// The refusal shown when the row being edited has gone.
+extern const QString EntryDeletedMeanwhile;
+// The refusal of a name holding "=", which every NAME=ID list would split at the wrong place.
+extern const QString NameWithEquals;

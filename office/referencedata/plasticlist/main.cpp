@@ -1,0 +1,7 @@
+#include "office/framework/officeapplication.h"
+#include "office/referencedata/formlisteditor.h"
+
+int main(int argc, char **argv)
+{
+    return runOfficeProgram<ListEditorProgram<&ListEditorConfig::Plasticlist>>(argc, argv, Office::TDMDB::GlimraMultiClient);
+}

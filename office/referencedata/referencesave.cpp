@@ -1,0 +1,100 @@
+#include "office/referencedata/referencesave.h"
+
+#include "core/money.h"
+#include "office/framework/dmdb.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dbtransaction.h"
+
+#include <QList>
+#include <QPair>
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+QString ModeCaption(EditorMode mode)
+{
+    switch (mode) {
+    case EditorMode::Add:
+        return QStringLiteral("Add");
+    case EditorMode::Edit:
+        return QStringLiteral("Edit");
+    case EditorMode::View:
+        break;
+    }
+    return QStringLiteral("View");
+}
+
+ReferenceSave::Outcome ReferenceSave::run(Office::TDMDB &dm, const QString &lockName, const std::function<QString()> &write)
+{
+    QList<QPair<QString, QSqlRecord>> posted;
+    dm.DBTableRemote1.setAfterPost([&posted](const QString &table, const QSqlRecord &record) {
+        posted.append({table, record});
+    });
+    const auto restoreLog = [&dm] {
+        dm.DBTableRemote1.setAfterPost([&dm](const QString &table, const QSqlRecord &record) {
+            dm.LogAfterPost(record, table);
+        });
+    };
+    QString refusal;
+    try {
+        DbTransaction transaction(dm.DBSessionRemote);
+        dm.DBSessionRemote.lockWriters(lockName);
+        refusal = write();
+        if (refusal.isEmpty())
+            transaction.commit();
+    } catch (const std::exception &error) {
+        restoreLog();
+        dm.DBTableRemote1.close();
+        dm.LogException(error);
+        const auto *dbError = dynamic_cast<const DbError *>(&error);
+        dm.ShowMsg(dbError ? dbError->message() : QString::fromUtf8(error.what()));
+        return Outcome::Failed;
+    }
+    restoreLog();
+    if (!refusal.isEmpty()) {
+        dm.DBTableRemote1.close();
+        dm.ShowMsg(refusal);
+        return Outcome::Refused;
+    }
+    for (const auto &row : posted)
+        dm.LogAfterPost(row.second, row.first);
+    return Outcome::Saved;
+}
+
+bool ReadDecimal(const QString &text, double *value)
+{
+    static const QRegularExpression decimal(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!decimal.match(text).hasMatch())
+        return false;
+    *value = text.toDouble();
+    return true;
+}
+
+QString FormatRate(double value)
+{
+    return Money::fromDouble(value).toText();
+}
+
+QString ShortestNumber(const QString &storedText)
+{
+    QString text = storedText.trimmed();
+    if (text.contains(u'.') && !text.contains(u'e') && !text.contains(u'E')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
+
+QString MemoToStored(const QString &text)
+{
+    QString lf = text;
+    lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return lf.replace(u'\n', QStringLiteral("\r\n"));
+}
+
+QString MemoFromStored(const QString &text)
+{
+    QString lf = text;
+    return lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace Office {
+class TDMDB;
+}
+
+// The modes of the reference-data editors, shown in their mode panel.
+enum class EditorMode { View, Add, Edit };
+QString ModeCaption(EditorMode mode);  // "View", "Add", "Edit"
+
+// One save of a reference editor as one transaction: the row, its name copies and its child
+// rows all or nothing. Writers of one list take turns (DbSession::lockWriters), so a check
+// repeated inside the transaction still holds at the write.
+//
+// write() runs inside the transaction on Office::DMDB's session and returns an empty text when done,
+// or a refusal (a name taken meanwhile, a row deleted by another user) which rolls everything
+// back and is shown after the transaction has ended, so no message waits while the list is
+// locked. A database error rolls back too; it is logged and its text shown. Rows posted through
+// DBTableRemote1 reach the log only once the transaction has committed.
+class ReferenceSave
+{
+public:
+    enum class Outcome { Saved, Refused, Failed };
+    static Outcome run(Office::TDMDB &dm, const QString &lockName, const std::function<QString()> &write);
+};
+
+// A text the user typed as a number: empty -> 0 when emptyIsZero, otherwise nothing;
+// a text that is no number (a lone ".") -> nothing.
+bool ReadDecimal(const QString &text, double *value);
+
+// A number as the "0.00" pattern shows it (halves away from zero).
+QString FormatRate(double value);
+// A stored number in its shortest form: 17.5, 50, 2.4.
+QString ShortestNumber(const QString &storedText);
+
+// Memo text between a text box (LF) and the database (CR LF).
+QString MemoToStored(const QString &text);
+QString MemoFromStored(const QString &text);

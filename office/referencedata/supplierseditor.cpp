@@ -1,0 +1,212 @@
+#include "office/referencedata/supplierseditor.h"
+
+#include "core/money.h"
+#include "office/framework/dmdb.h"
+#include "office/framework/formhelpers.h"
+#include "office/referencedata/listeditor.h"
+#include "platform/db/dbquery.h"
+
+const QString SuppliersEditor::MainType = QStringLiteral("SUPPLIER");
+const QString SuppliersEditor::AgentType = QStringLiteral("SUPPLIER AGENT");
+const QString SuppliersEditor::ReturnType = QStringLiteral("SUPPLIER RETURN");
+const QStringList SuppliersEditor::AddressColumns = {
+    QStringLiteral("HOUSE_NO_NAME"), QStringLiteral("STREET"),    QStringLiteral("AREA"),
+    QStringLiteral("TOWN_CITY"),     QStringLiteral("COUNTY"),    QStringLiteral("POSTCODE"),
+    QStringLiteral("TELEPHONE"),     QStringLiteral("FAX"),       QStringLiteral("EMAIL"),
+    QStringLiteral("WEBSITE")};
+const QStringList SuppliersEditor::AgentColumns = {QStringLiteral("AGENT_FIRST_NAME"), QStringLiteral("AGENT_SURNAME"),
+                                                   QStringLiteral("AGENT_TELEPHONE"), QStringLiteral("AGENT_FAX"),
+                                                   QStringLiteral("AGENT_EMAIL")};
+
+namespace {
+
+const QString Markup = QStringLiteral("MARKUP");
+const QString LeadTime = QStringLiteral("LEADTIME");
+const QString Terms = QStringLiteral("TERMS");
+
+} // namespace
+
+QStringList SuppliersEditor::LoadItems()
+{
+    QStringList items;
+    DbQuery &query = m_dm.DBQueryRemote1;
+    if (!m_dm.RunQuery(QStringLiteral("SELECT ID, NAME FROM PARAMETERS WHERE TYPE = :TYPE ORDER BY NAME, ID"),
+                       {{QStringLiteral("TYPE"), MainType}}, query))
+        return items;
+    for (; !query.eof(); query.next())
+        items.append(query.text(QStringLiteral("NAME")) + u'=' + query.text(QStringLiteral("ID")));
+    return items;
+}
+
+SupplierEntry SuppliersEditor::ReadSupplier(const QString &id, const QString &name)
+{
+    SupplierEntry entry;
+    entry.id = id;
+    entry.name = name;
+    entry.main.insert(Markup, FormatRate(0));
+    const auto read = [&](const QString &type, const QStringList &columns, QMap<QString, QString> &into) {
+        DbQuery &query = m_dm.DBQueryRemote1;
+        if (!m_dm.RunQuery(QStringLiteral("SELECT * FROM ADDRESSES WHERE PARENT_ID = :PARENT AND TYPE = :TYPE ORDER BY ID LIMIT 1"),
+                           {{QStringLiteral("PARENT"), id.toLongLong()}, {QStringLiteral("TYPE"), type}}, query)
+            || query.eof())
+            return;
+        for (const QString &column : columns)
+            into.insert(column, query.text(column));
+        if (type == MainType) {
+            into.insert(Markup, FormatRate(query.money(Markup).toDouble()));
+            into.insert(LeadTime, query.text(LeadTime));
+            into.insert(Terms, MemoFromStored(query.text(Terms)));
+        }
+    };
+    read(MainType, AddressColumns, entry.main);
+    read(AgentType, AgentColumns, entry.agent);
+    read(ReturnType, AddressColumns, entry.returns);
+    return entry;
+}
+
+bool SuppliersEditor::ValidateEntry(SupplierEntry &entry)
+{
+    entry.name = TrimLeadingSpaces(entry.name);
+    double markup = 0;
+    const QString markupText = entry.main.value(Markup);
+    QString refusal;
+    if (entry.name.isEmpty())
+        refusal = QStringLiteral("Please enter name!");
+    else if (entry.name.contains(u'='))
+        refusal = NameWithEquals;
+    else if (!markupText.isEmpty() && !ReadDecimal(markupText, &markup))
+        refusal = QStringLiteral("The mark up \"%1\" is not a number.").arg(markupText);
+    else
+        refusal = duplicateRefusal(entry);
+    if (refusal.isEmpty())
+        return true;
+    m_dm.ShowMsg(refusal);
+    return false;
+}
+
+QString SuppliersEditor::duplicateRefusal(const SupplierEntry &entry)
+{
+    DbQuery &query = m_dm.DBQueryRemote2;
+    query.setSql(QStringLiteral("SELECT ID FROM PARAMETERS WHERE TYPE = :TYPE AND NAME = :NAME AND ID <> :ID"));
+    query.bindValue(QStringLiteral("TYPE"), MainType);
+    query.bindValue(QStringLiteral("NAME"), entry.name);
+    query.bindValue(QStringLiteral("ID"), m_mode == EditorMode::Edit ? entry.id.toLongLong() : qint64(-1));
+    query.exec();
+    return query.isEmpty() ? QString() : QStringLiteral("There is already a Supplier with the same name!");
+}
+
+QString SuppliersEditor::Save(SupplierEntry &entry)
+{
+    if (m_mode == EditorMode::View || !ValidateEntry(entry))
+        return QString();
+    if (m_beforeWrite)
+        m_beforeWrite();
+    QString savedId;
+    const auto outcome = ReferenceSave::run(m_dm, QStringLiteral("PARAMETERS ") + MainType,
+                                            [&] { return write(entry, &savedId); });
+    return outcome == ReferenceSave::Outcome::Saved ? savedId : QString();
+}
+
+QString SuppliersEditor::write(SupplierEntry &entry, QString *savedId)
+{
+    const QString duplicate = duplicateRefusal(entry);
+    if (!duplicate.isEmpty())
+        return duplicate;
+    DbTable &table = m_dm.DBTableRemote1;
+    table.close();
+    table.open(QStringLiteral("PARAMETERS"));
+    if (m_mode == EditorMode::Add) {
+        table.append();
+    } else {
+        if (!table.findKey({entry.id.toLongLong()}))
+            return EntryDeletedMeanwhile;
+        table.edit();
+    }
+    table.setValue(QStringLiteral("NAME"), entry.name);
+    table.setValue(QStringLiteral("TYPE"), MainType);
+    table.post();
+    const qint64 id = m_mode == EditorMode::Add ? table.lastInsertId().toLongLong() : entry.id.toLongLong();
+    table.close();
+    *savedId = QString::number(id);
+
+    if (m_mode == EditorMode::Edit) {
+        DbQuery products(m_dm.DBSessionRemote, QStringLiteral("UPDATE PRODUCTS SET SUPPLIER_NAME = :NAME WHERE SUPPLIER_ID = :ID"));
+        products.bindValue(QStringLiteral("NAME"), entry.name);
+        products.bindValue(QStringLiteral("ID"), id);
+        products.exec();
+    }
+    writeAddress(id, MainType, entry.main);
+    writeAddress(id, AgentType, entry.agent);
+    writeAddress(id, ReturnType, entry.returns);
+    return QString();
+}
+
+void SuppliersEditor::writeAddress(qint64 supplierId, const QString &type, const QMap<QString, QString> &fields)
+{
+    DbQuery find(m_dm.DBSessionRemote,
+                 QStringLiteral("SELECT ID FROM ADDRESSES WHERE PARENT_ID = :PARENT AND TYPE = :TYPE ORDER BY ID LIMIT 1"));
+    find.bindValue(QStringLiteral("PARENT"), supplierId);
+    find.bindValue(QStringLiteral("TYPE"), type);
+    find.exec();
+    DbTable &table = m_dm.DBTableRemote1;
+    table.close();
+    table.open(QStringLiteral("ADDRESSES"));
+    if (!find.eof() && table.findKey({find.integer(QStringLiteral("ID"))}))
+        table.edit();
+    else
+        table.append();
+    table.setValue(QStringLiteral("PARENT_ID"), supplierId);
+    table.setValue(QStringLiteral("TYPE"), type);
+    const QStringList &columns = type == AgentType ? AgentColumns : AddressColumns;
+    for (const QString &column : columns)
+        table.setValue(column, fields.value(column));
+    if (type == MainType) {
+        const QString markup = fields.value(Markup);
+        if (markup.isEmpty())
+            table.setValue(Markup, QVariant());
+        else
+            table.setValue(Markup, Money::parse(markup).value_or(Money()));
+        bool number = false;
+        const int leadTime = fields.value(LeadTime).toInt(&number);
+        table.setValue(LeadTime, number ? leadTime : 0);
+        table.setValue(Terms, MemoToStored(fields.value(Terms)));
+    }
+    table.post();
+    table.close();
+}
+
+ListPrint SuppliersEditor::Print()
+{
+    ListPrint print;
+    print.title = QStringLiteral("Suppliers");
+    print.landscape = true;
+    print.headings = {QStringLiteral("ID:"),        QStringLiteral("NAME:"),  QStringLiteral("ADDRESS:"),
+                      QStringLiteral("POST CODE:"), QStringLiteral("TELEPHONE:"), QStringLiteral("FAX:"),
+                      QStringLiteral("AGENT:"),     QStringLiteral("AGENT TEL.:"), QStringLiteral("MARKUP:"),
+                      QStringLiteral("LEAD TIME:")};
+    DbQuery &suppliers = m_dm.DBQueryRemote1;
+    if (!m_dm.RunQuery(QStringLiteral("SELECT ID, NAME FROM PARAMETERS WHERE TYPE = :TYPE ORDER BY NAME, ID"),
+                       {{QStringLiteral("TYPE"), MainType}}, suppliers))
+        return print;
+    for (; !suppliers.eof(); suppliers.next()) {
+        const qint64 id = suppliers.integer(QStringLiteral("ID"));
+        QStringList row = {suppliers.text(QStringLiteral("ID")), suppliers.text(QStringLiteral("NAME"))};
+        DbQuery &address = m_dm.DBQueryRemote2;
+        const bool main = m_dm.RunQuery(QStringLiteral("SELECT * FROM ADDRESSES WHERE PARENT_ID = :PARENT AND TYPE = :TYPE ORDER BY ID LIMIT 1"),
+                                        {{QStringLiteral("PARENT"), id}, {QStringLiteral("TYPE"), MainType}}, address)
+                          && !address.eof();
+        const auto mainText = [&](const char *column) { return main ? address.text(QString::fromLatin1(column)) : QString(); };
+        row << QStringList{mainText("HOUSE_NO_NAME"), mainText("STREET"), mainText("AREA"), mainText("TOWN_CITY"), mainText("COUNTY")}.join(u' ')
+            << mainText("POSTCODE") << mainText("TELEPHONE") << mainText("FAX");
+        const QString markup = ShortestNumber(mainText("MARKUP"));
+        const QString leadTime = mainText("LEADTIME");
+        DbQuery &agent = m_dm.DBQueryRemote3;
+        const bool hasAgent = m_dm.RunQuery(QStringLiteral("SELECT * FROM ADDRESSES WHERE PARENT_ID = :PARENT AND TYPE = :TYPE ORDER BY ID LIMIT 1"),
+                                            {{QStringLiteral("PARENT"), id}, {QStringLiteral("TYPE"), AgentType}}, agent)
+                              && !agent.eof();
+        row << (hasAgent ? agent.text(QStringLiteral("AGENT_FIRST_NAME")) + u' ' + agent.text(QStringLiteral("AGENT_SURNAME")) : QString())
+            << (hasAgent ? agent.text(QStringLiteral("AGENT_TELEPHONE")) : QString()) << markup << leadTime;
+        print.rows.append(row);
+    }
+    return print;
+}

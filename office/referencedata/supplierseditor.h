@@ -1,0 +1,59 @@
+#pragma once
+
+#include "office/referencedata/listprint.h"
+#include "office/referencedata/referencesave.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace Office {
+class TDMDB;
+}
+
+// A supplier as the editor shows it: its PARAMETERS row and its three ADDRESSES rows, each a
+// map of column name to the text shown in its field.
+struct SupplierEntry
+{
+    QString id;  // empty in Add mode
+    QString name;
+    QMap<QString, QString> main;      // address, contact, MARKUP, LEADTIME, TERMS (LF lines)
+    QMap<QString, QString> agent;     // AGENT_*
+    QMap<QString, QString> returns;   // address and contact
+};
+
+// The logic of Suppliers: the list, a supplier's pages, the checks and the save of the
+// supplier with its name copies and its three address rows in one transaction.
+class SuppliersEditor
+{
+public:
+    static const QString MainType;    // "SUPPLIER"
+    static const QString AgentType;   // "SUPPLIER AGENT"
+    static const QString ReturnType;  // "SUPPLIER RETURN"
+    static const QStringList AddressColumns;  // HOUSE_NO_NAME ... WEBSITE
+    static const QStringList AgentColumns;
+
+    explicit SuppliersEditor(Office::TDMDB &dm) : m_dm(dm) {}
+
+    EditorMode mode() const { return m_mode; }
+    void setMode(EditorMode mode) { m_mode = mode; }
+
+    QStringList LoadItems();
+    SupplierEntry ReadSupplier(const QString &id, const QString &name);
+    bool ValidateEntry(SupplierEntry &entry);
+    QString Save(SupplierEntry &entry);
+    ListPrint Print();
+
+    void setBeforeWrite(std::function<void()> action) { m_beforeWrite = std::move(action); }
+
+private:
+    QString duplicateRefusal(const SupplierEntry &entry);
+    QString write(SupplierEntry &entry, QString *savedId);
+    void writeAddress(qint64 supplierId, const QString &type, const QMap<QString, QString> &fields);
+
+    Office::TDMDB &m_dm;
+    EditorMode m_mode = EditorMode::View;
+    std::function<void()> m_beforeWrite;
+};
