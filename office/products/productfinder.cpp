@@ -5,14 +5,17 @@
 
 ProductFinder::ProductFinder(DbSession &session) : m_session(session), m_table(session) {}
 
+// Opened once: every move reads the rows afresh, so others' changes are seen all the same.
 void ProductFinder::openProducts()
 {
-    m_table.open(QStringLiteral("PRODUCTS"), {QStringLiteral("PLU")});
+    if (!m_table.isOpen())
+        m_table.open(QStringLiteral("PRODUCTS"), {QStringLiteral("PLU")});
 }
 
 QString ProductFinder::firstPlu()
 {
     openProducts();
+    m_table.first();
     return m_table.text(QStringLiteral("PLU"));
 }
 
@@ -53,11 +56,15 @@ bool ProductFinder::exists(const QString &plu)
     return !query.eof();
 }
 
+// Only the columns the results show: a search over every product reads 200,000 rows.
 void ProductFinder::runSearch(const SearchCriteria &criteria, DbQuery &query)
 {
-    const SearchFilter filter = ProductSearchQuery::forBackOffice(ConditionBuilder::Build::Product, criteria, QString());
-    query.setSql(filter.text);
-    for (const auto &[name, value] : filter.values)
+    ConditionBuilder builder(ConditionBuilder::Build::Product);
+    const SearchFilter conditions = builder.ProductFilter(criteria);
+    query.setSql(QStringLiteral("select plu, supplier_name, sku, description, category_name, department_name, "
+                                "brandlabel_name, retail_price from products")
+                 + conditions.text + ProductSearchQuery::productOrder());
+    for (const auto &[name, value] : conditions.values)
         query.bindValue(name, value);
     query.exec();
 }
