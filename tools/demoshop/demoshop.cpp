@@ -6,6 +6,8 @@
 #include "platform/db/tablefiles.h"
 #include "platform/files/inifile.h"
 #include "platform/files/paths.h"
+#include "setup/common/dmdb.h"
+#include "setup/common/localsetup.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -77,9 +79,11 @@ bool DemoShop::create()
         for (const QString &folder : {programDataFolder(), backOfficeFolder()}) {
             QDir(folder).removeRecursively();
         }
+        createDatabases(backOfficeFolder());
+        createDatabases(tillRootFolder());
         for (const QString &name : {LiveDatabase, TrainingDatabase}) {
-            createBackOffice(name);
-            createTill(name);
+            addDemoRows(name);
+            deliverMasterData(name);
         }
         Paths::ensureFolder(Paths::join(backOfficeFolder(), QStringLiteral("Images")));
         Paths::ensureFolder(Paths::join(tillRootFolder(), QStringLiteral("Images")));
@@ -93,13 +97,33 @@ bool DemoShop::create()
     return false;
 }
 
-void DemoShop::createBackOffice(const QString &databaseName)
+// The live and training databases in their folders under root, made as Storeforge makes them.
+void DemoShop::createDatabases(const QString &root)
 {
-    const QString folder = Paths::join(backOfficeFolder(), databaseName);
-    DbSession::createEmbeddedDatabase(folder);
+    LocalSetupRequest request;
+    request.liveFolder = Paths::join(root, LiveDatabase);
+    request.trainingFolder = Paths::join(root, TrainingDatabase);
+    request.temporaryFolder = Setup::TDMDB::GetTempFolder();
+    request.sqlFile = SchemaLoader::findSchemaFile();
+    // The setup makes databases in folders that exist; making the folders is the installer's part.
+    for (const QString &folder : {request.liveFolder, request.trainingFolder}) {
+        if (!Paths::ensureFolder(folder))
+            throw std::runtime_error(qPrintable(QStringLiteral("cannot make the folder ") + folder));
+    }
+    Setup::TDMDB dm;
+    const SetupOutcome outcome = LocalSetup(dm).run(request);
+    if (!outcome.isComplete()) {
+        QStringList texts;
+        for (const MessageRequest &message : outcome.messages())
+            texts.append(message.text);
+        throw std::runtime_error(qPrintable(texts.join(u'\n')));
+    }
+}
+
+void DemoShop::addDemoRows(const QString &databaseName)
+{
     DbSession session;
-    session.connect(DbConnectionSettings::embedded(folder));
-    SchemaLoader(SchemaLoader::findSchemaFile()).createTables(session);
+    session.connect(DbConnectionSettings::embedded(Paths::join(backOfficeFolder(), databaseName)));
 
     // demo.sql holds plain statements without values of their own to bind.
     const SchemaLoader demo(demoDataFile());
@@ -109,13 +133,10 @@ void DemoShop::createBackOffice(const QString &databaseName)
     transaction.commit();
 }
 
-void DemoShop::createTill(const QString &databaseName)
+void DemoShop::deliverMasterData(const QString &databaseName)
 {
-    const QString folder = Paths::join(tillRootFolder(), databaseName);
-    DbSession::createEmbeddedDatabase(folder);
     DbSession till;
-    till.connect(DbConnectionSettings::embedded(folder));
-    SchemaLoader(SchemaLoader::findSchemaFile()).createTables(till);
+    till.connect(DbConnectionSettings::embedded(Paths::join(tillRootFolder(), databaseName)));
 
     // The till gets its master data as a data poll brings it: as table files.
     QTemporaryDir delivery;

@@ -5,8 +5,9 @@
 
 // Makes a demo shop in one folder: the common application-data folder with the till's
 // SetupPOS.ini and the back office's SetupMUBO.ini, an embedded back-office database (live and
-// training) made from the schema and the demo data, and a till database for each that receives
-// its master data as table files, the way a data poll delivers it.
+// training) made by the database setup from the schema, with the demo data added, and a till
+// database for each, made the same way, that receives its master data as table files, the way
+// a data poll delivers it.
 //
 //   <root>/programdata/Quorlan/briskopos/          till root: SetupPOS.ini, DATARETAIL/, DATARETAILTRAIN/
 //   <root>/programdata/Quorlan/BriskoBO/           SetupMUBO.ini
@@ -37,8 +38,9 @@ public:
     static const QStringList &masterDataTables();
 
 private:
-    void createBackOffice(const QString &databaseName);
-    void createTill(const QString &databaseName);
+    void createDatabases(const QString &root);
+    void addDemoRows(const QString &databaseName);
+    void deliverMasterData(const QString &databaseName);
     void writeSettings();
     bool writeCardTerminalSettings();
 

@@ -1,0 +1,57 @@
+#include "setup/common/setupanswers.h"
+
+#include "platform/files/inifile.h"
+#include "platform/files/paths.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool argumentIs(const QStringList &arguments, int index, const QString &value)
+{
+    return arguments.size() > index && arguments.at(index).trimmed().toLower() == value;
+}
+
+} // namespace
+
+bool SetupAnswers::isLoad(const QStringList &arguments)
+{
+    return argumentIs(arguments, 0, QStringLiteral("-load"));
+}
+
+bool SetupAnswers::isSilent(const QStringList &arguments)
+{
+    return argumentIs(arguments, 1, QStringLiteral("-silent"));
+}
+
+bool SetupAnswers::readLocal(const QString &programFolder, LocalSetupRequest &request)
+{
+    const IniFile ini(Paths::join(programFolder, localFileName));
+    if (!ini.exists())
+        return false;
+    request.liveFolder = ini.readString(QStringLiteral("database"), QStringLiteral("dataretail"), QString());
+    request.trainingFolder = ini.readString(QStringLiteral("database"), QStringLiteral("datatrain"), QString());
+    request.sqlFile = ini.readString(QStringLiteral("sql"), QStringLiteral("file"), QString());
+    return true;
+}
+
+bool SetupAnswers::readServer(const QString &programFolder, ServerSetupRequest &request, QString &refusal)
+{
+    const QString fileName = Paths::join(programFolder, serverFileName);
+    const IniFile ini(fileName);
+    if (!ini.exists())
+        return false;
+    const QString section = QStringLiteral("server");
+    if (ini.valueExists(section, QStringLiteral("password"))
+        && (QFileInfo(fileName).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))) {
+        refusal = QStringLiteral("%1 holds the server password, but other users may read it. Allow only its "
+                                 "owner to read it (chmod 600 %1), then run the setup again.")
+                      .arg(fileName);
+        return false;
+    }
+    request.server = ini.readString(section, QStringLiteral("host"), request.server);
+    request.user = ini.readString(section, QStringLiteral("user"), request.user);
+    request.password = ini.readString(section, QStringLiteral("password"), request.password);
+    request.sqlFile = ini.readString(QStringLiteral("sql"), QStringLiteral("file"), QString());
+    return true;
+}
