@@ -28,3 +28,17 @@ function(system_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PROGRAMDATA=${CMAKE_BINARY_DIR}/testdata/${name}"
                TIMEOUT 300)
 endfunction()
+
+# system_benchmark(<name> SOURCES <files...> [LIBS <targets...>])
+# A Google Benchmark executable in build/benchmarks: built with the project, never run by CTest
+# (speed goals are measured in a Release build, figures in docs/PERFORMANCE.md).
+find_package(benchmark QUIET)
+function(system_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
+endfunction()

@@ -47,6 +47,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
+        // The road starts at a back office without takings, so it holds only what the till sends.
+        shop.setSampleTakings(false);
         ASSERT_TRUE(shop.create()) << shop.errorText().toStdString();
         previousProgramData = qgetenv("PROGRAMDATA");
         qputenv("PROGRAMDATA", shop.programDataFolder().toLocal8Bit());

@@ -1,5 +1,7 @@
 #include "tools/demoshop/demoshop.h"
 
+#include "tools/demoshop/demosales.h"
+
 #include "platform/db/dbsession.h"
 #include "platform/db/dbtransaction.h"
 #include "platform/db/schemaloader.h"
@@ -130,6 +132,8 @@ void DemoShop::addDemoRows(const QString &databaseName)
     DbTransaction transaction(session);
     for (const QString &statement : demo.statements())
         session.execute(statement);
+    if (m_sampleTakings)
+        addDemoSales(session, QDate::currentDate());
     transaction.commit();
 }
 

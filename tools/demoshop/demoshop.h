@@ -28,6 +28,8 @@ public:
     // Builds the shop afresh (an existing one in the folder is replaced). Returns false with
     // errorText() set when something fails.
     bool create();
+    // Whether the back office gets the sample takings of addDemoSales (on unless turned off).
+    void setSampleTakings(bool on) { m_sampleTakings = on; }
     const QString &errorText() const { return m_errorText; }
 
     QString programDataFolder() const;
@@ -47,4 +49,5 @@ private:
     QString m_root;
     int m_cardTerminal = 0;
     QString m_errorText;
+    bool m_sampleTakings = true;
 };

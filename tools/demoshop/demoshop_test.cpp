@@ -80,3 +80,35 @@ TEST(DemoShopTest, CardTerminalIsChosenAndTheFileExchangeHasItsFolders)
     EXPECT_TRUE(QFileInfo(commands).isDir());
     EXPECT_TRUE(QFileInfo(files.readString(QStringLiteral("receipt"), QStringLiteral("RctDir"), QString())).isDir());
 }
+
+TEST(DemoShopTest, BackOfficeHoldsDaysOfTakingsWhoseTendersPayEachSale)
+{
+    QTemporaryDir root;
+    DemoShop shop(root.path());
+    ASSERT_TRUE(shop.create()) << shop.errorText().toStdString();
+    DbSession office;
+    office.connect(DbConnectionSettings::embedded(Paths::join(shop.backOfficeFolder(), QStringLiteral("DATARETAIL"))));
+
+    DbQuery days(office, QStringLiteral("SELECT COUNT(DISTINCT DATE) AS N, MAX(DATE) AS LAST FROM TRANSACTIONS "
+                                        "WHERE BRANCH_ID = :BRANCH AND POS_ID = :TILL"));
+    days.bindValue(QStringLiteral("BRANCH"), 1);
+    days.bindValue(QStringLiteral("TILL"), 2);
+    days.exec();
+    EXPECT_EQ(days.integer(QStringLiteral("N")), 3);
+    EXPECT_EQ(days.date(QStringLiteral("LAST")), QDate::currentDate());
+
+    // Every sale is paid exactly by its tenders (change rows included).
+    DbQuery sales(office, QStringLiteral("SELECT TRANSACTION_NO, SUM(TOTAL_PRICE) AS TOTAL FROM TRANSACTIONS "
+                                         "GROUP BY TRANSACTION_NO ORDER BY TRANSACTION_NO"));
+    sales.exec();
+    DbQuery paid(office, QStringLiteral("SELECT SUM(AMOUNT) AS PAID FROM TENDERS WHERE \"transaction\" = :NO"));
+    int count = 0;
+    for (; !sales.eof(); sales.next(), ++count) {
+        paid.bindValue(QStringLiteral("NO"), sales.text(QStringLiteral("TRANSACTION_NO")));
+        paid.exec();
+        EXPECT_EQ(paid.money(QStringLiteral("PAID")), sales.money(QStringLiteral("TOTAL")))
+            << sales.text(QStringLiteral("TRANSACTION_NO")).toStdString();
+    }
+    EXPECT_GE(count, 18);
+    EXPECT_GE(countRows(office, QStringLiteral("OPENTILL")), 9);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/report/reportband.h"
+#include "platform/report/reportdocument.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+struct ReportPageSetup
+{
+    QPageSize::PageSizeId paper = QPageSize::A4;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF marginsMm{10, 10, 10, 10};
+    int columns = 1;  // detail and group bands flow down the first column, then the next
+    double columnSpacingMm = 0;
+};
+
+// A banded report: the page set-up, the bands with their elements, and the data steps. Laying
+// it out runs the before-print step once, then asks the need-data step for one line after the
+// other (each answer true = one more detail band), placing bands page by page:
+//
+//   page header (every page), title (first page), then per line: group footer and group header
+//   when the group key changes, the detail band; at the end the last group footer and the
+//   summary; the page footer at the bottom of every page.
+//
+// Title, page header, page footer and summary span the page; detail and group bands flow in
+// the page's columns. A band that does not fit the room left moves to the next column or page;
+// a band with a stretching label that does not fit is split between its text lines and
+// continues there. Pages are laid out once into a ReportDocument (page count known, each page
+// painted alone), from which the preview, printing and the PDF file are drawn.
+class BandedReport
+{
+public:
+    BandedReport();
+    virtual ~BandedReport();
+    BandedReport(const BandedReport &) = delete;
+    BandedReport &operator=(const BandedReport &) = delete;
+
+    ReportPageSetup &pageSetup() { return m_setup; }
+    const ReportPageSetup &pageSetup() const { return m_setup; }
+
+    // The band of that kind, made on first use; a report has only the bands it asked for.
+    ReportBand &band(BandKind kind);
+    bool hasBand(BandKind kind) const;
+
+    // The report's title (the preview window's caption).
+    const QString &title() const { return m_title; }
+    void setTitle(const QString &title) { m_title = title; }
+
+    void setBeforePrint(std::function<void()> step) { m_beforePrint = std::move(step); }
+    // Fills the detail labels with the next line; false when there is none.
+    void setNeedData(std::function<bool()> step) { m_needData = std::move(step); }
+    // The group key of the line just delivered: a change prints the group footer and header.
+    void setGroupKey(std::function<QString()> key) { m_groupKey = std::move(key); }
+
+    // A ready feed: one detail line per row, column c into the label mapped to c; with a group
+    // column, a change of its text starts a new group. Replaces need-data and group key.
+    void feedTable(const QList<QStringList> &rows, const QHash<int, ReportElement *> &columnLabels,
+                   int groupColumn = -1);
+
+    // The time the print date and time elements show (now, unless set).
+    void setPrintTime(const QDateTime &time) { m_printTime = time; }
+
+    QPageLayout pageLayout() const;
+    // Runs the data steps and lays out every page.
+    ReportDocument layout();
+
+    // Lay out and: write a PDF file; print on the printer; show the preview window through the
+    // modal-dialog seam (its Print button offers the print dialog, printing to a PDF file too).
+    bool writePdf(const QString &fileName);
+    bool print(QPrinter &printer);
+    int preview(QWidget *parent = nullptr);
+
+private:
+    ReportPageSetup m_setup;
+    std::map<BandKind, std::unique_ptr<ReportBand>> m_bands;
+    QString m_title;
+    std::function<void()> m_beforePrint;
+    std::function<bool()> m_needData;
+    std::function<QString()> m_groupKey;
+    QList<QStringList> m_feedRows;
+    int m_feedRow = -1;
+    QDateTime m_printTime;
+};

@@ -1,0 +1,64 @@
+#include "platform/report/reportfonts.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+
+namespace ReportFonts {
+
+QString freeFamily(const QString &family)
+{
+    static const QHash<QString, QString> map = {
+        {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("helvetica"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("ms sans serif"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("microsoft sans serif"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("times"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("courier"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("verdana"), QStringLiteral("DejaVu Sans")},
+        {QStringLiteral("tahoma"), QStringLiteral("DejaVu Sans")},
+    };
+    return map.value(family.trimmed().toLower(), family);
+}
+
+QFont dotFont(const QFont &formFont)
+{
+    QFont font(freeFamily(formFont.family()));
+    const double points = formFont.pointSizeF() > 0 ? formFont.pointSizeF() : 10.0;
+    font.setPixelSize(std::max(1, int(std::lround(points * DotsPerInch / 72.0))));
+    font.setBold(formFont.bold());
+    font.setItalic(formFont.italic());
+    font.setUnderline(formFont.underline());
+    // Metrics must not depend on the screen: no hinting at layout or drawing time.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferOutline);
+    return font;
+}
+
+} // namespace ReportFonts
+
+namespace ReportFonts {
+
+void layoutText(QTextLayout &layout, const QString &text, const QFont &formFont, double widthDots, bool wordWrap,
+                Qt::Alignment alignment)
+{
+    QString prepared = text;
+    prepared.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(prepared);
+    layout.setFont(dotFont(formFont));
+    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(widthDots);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+}
+
+} // namespace ReportFonts

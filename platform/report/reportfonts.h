@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// The report forms name Windows fonts; the engine draws free fonts of the same metrics class
+// (installed by scripts/setup.sh: fonts-liberation, fonts-dejavu-core):
+//   Arial, Helvetica, MS Sans Serif, Microsoft Sans Serif  -> Liberation Sans
+//   Times New Roman, Times                                  -> Liberation Serif
+//   Courier New, Courier                                    -> Liberation Mono
+//   Verdana, Tahoma                                         -> DejaVu Sans
+// Any other family is used as it stands.
+namespace ReportFonts {
+
+QString freeFamily(const QString &family);
+
+// Layout and drawing work in dots of 1/1200 inch: the font of a form element sized in dots.
+constexpr double DotsPerInch = 1200.0;
+constexpr double DotsPerMm = DotsPerInch / 25.4;
+QFont dotFont(const QFont &formFont);
+
+} // namespace ReportFonts
+
+#include <QTextLayout>
+
+namespace ReportFonts {
+
+// The one place text is broken into lines, for measuring and for drawing alike: the text of a
+// label (line breaks kept, wrapped at the width when asked) laid out in dots.
+void layoutText(QTextLayout &layout, const QString &text, const QFont &formFont, double widthDots,
+                bool wordWrap, Qt::Alignment alignment);
+
+} // namespace ReportFonts

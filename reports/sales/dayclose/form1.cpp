@@ -1,0 +1,77 @@
+#include "reports/sales/dayclose/form1.h"
+
+#include "office/framework/dmdb.h"
+#include "office/framework/formhelpers.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLocale>
+
+TForm1::TForm1(QWidget *parent) : ReportShellForm(QStringLiteral("Z Takings Report"), QStringLiteral("SpeedButton2"), parent)
+{
+    DateTimePicker1 = AddDatePicker(QStringLiteral("DateTimePicker1"), QStringLiteral("Start Date:"),
+                                    FirstDayOfWeek(QDate::currentDate()));
+    DateTimePicker2 = AddDatePicker(QStringLiteral("DateTimePicker2"), QStringLiteral("End Date:"), QDate::currentDate());
+    ComboBox1 = AddCombo(QStringLiteral("ComboBox1"), QStringLiteral("Branch:"));
+    ComboBox2 = AddCombo(QStringLiteral("ComboBox2"), QStringLiteral("Till:"), 80);
+    for (int till = 1; till <= 20; ++till)
+        ComboBox2->addItem(QString::number(till));
+    ComboBox2->addItem(QStringLiteral("99"));
+    ComboBox2->setCurrentIndex(-1);
+}
+
+ZTakingsFilter TForm1::Filter() const
+{
+    return {DateTimePicker1->date(), DateTimePicker2->date(), ComboSelectedValue(ComboBox1).toInt(),
+            ComboBox2->currentText().toInt()};
+}
+
+void TForm1::InitReportGrid()
+{
+    ZTakingsReport(*Grid, QueryRunner(), Office::DMDB->DBQueryRemote1).InitReportGrid();
+}
+
+bool TForm1::ValidateSelection()
+{
+    if (DateTimePicker1->date() > DateTimePicker2->date()) {
+        Office::DMDB->ShowMsg(QStringLiteral("Please select a Start Date which is before the End Date."));
+        return false;
+    }
+    if (ComboBox1->currentIndex() < 0) {
+        Office::DMDB->ShowMsg(QStringLiteral("Please select a branch."));
+        return false;
+    }
+    return true;
+}
+
+bool TForm1::BuildReport()
+{
+    ZTakingsReport(*Grid, QueryRunner(), Office::DMDB->DBQueryRemote1).Run(Filter());
+    return true;
+}
+
+void TForm1::StorePrintTexts()
+{
+    StartDateText = QLocale().toString(DateTimePicker1->date(), QLocale::ShortFormat);
+    EndDateText = QLocale().toString(DateTimePicker2->date(), QLocale::ShortFormat);
+    BranchText = ComboSelectedName(ComboBox1) + QStringLiteral(" - Till ") + ComboBox2->currentText();
+}
+
+void TForm1::LoadSelections()
+{
+    LoadBranchCombo(ComboBox1, BranchQuery::Dayclose);
+    InitReportGrid();
+    ComboBox2->setCurrentIndex(0);
+}
+
+void TForm1::PrintReport()
+{
+    QuickReport1.Grid = Grid;
+    QuickReport1.setTitle(Title());
+    QuickReport1.QRLabelStartDate->setText(StartDateText);
+    QuickReport1.QRLabelEndDate->setText(EndDateText);
+    QuickReport1.BranchText = BranchText;
+    QuickReport1.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
+    QuickReport1.UseImages = Office::DMDB->Settings->LOUseImages;
+    QuickReport1.Preview(this);
+}

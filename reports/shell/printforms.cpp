@@ -1,0 +1,94 @@
+#include "reports/shell/printforms.h"
+
+#include "office/framework/dmdb.h"
+#include "platform/files/paths.h"
+#include "platform/messages/messages.h"
+
+#include <QFileInfo>
+#include <QImage>
+
+void SetLabelBold(ReportElement *label, bool bold)
+{
+    QFont font = label->font();
+    font.setBold(bold);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    label->setFont(font.family(), font.pointSizeF(), bold);
+}
+
+void LoadReportLogo(ReportElement *image, const QString &imagesFolder, bool useImages)
+{
+    if (!image)
+        return;
+    image->setVisible(false);
+    if (!useImages)
+        return;
+    const QString path = Paths::resolveCaseInsensitive(Paths::join(imagesFolder, QStringLiteral("Logo.jpg")));
+    QImage logo;
+    if (QFileInfo(path).isFile() && logo.load(path)) {
+        image->setImage(logo);
+        image->setVisible(true);
+    }
+}
+
+void ReportPrintFailure(const QString &message)
+{
+    const QString text = QStringLiteral("The report could not be printed: ") + message;
+    if (Office::DMDB) {
+        Office::DMDB->LogException(message, QStringLiteral("Print form"));
+        Office::DMDB->ShowMsg(text);
+    } else {
+        Messages::show(text, QString(), MessageKind::Error);
+    }
+}
+
+PrintForm::PrintForm()
+{
+    setBeforePrint([this] { BeforePrint(); });
+    setNeedData([this] { return NeedData(); });
+}
+
+void PrintForm::copyRow(int row)
+{
+    for (auto it = DetailLabels.begin(); it != DetailLabels.end(); ++it)
+        it.value()->setText(Grid->cell(it.key(), row));
+}
+
+void ReportForm::BeforePrint()
+{
+    RowCounter = 0;
+    if (QRLabelTitle)
+        QRLabelTitle->setText(title());
+    if (QRLabelBranchName)
+        QRLabelBranchName->setText(BranchText);
+    for (int column = 0; column < HeaderLabels.size(); ++column)
+        HeaderLabels[column]->setText(Grid ? Grid->cell(column, 0) : QString());
+    LoadReportLogo(QRImage1, ImagesFolder, UseImages);
+}
+
+bool ReportForm::NeedData()
+{
+    ++RowCounter;
+    if (RowCounter >= gridRowCount())
+        return false;
+    copyRow(RowCounter);
+    return true;
+}
+
+void Report1Form::BeforePrint()
+{
+    RowCounter = m_counterStart;
+    if (QRLabelTitle)
+        QRLabelTitle->setText(title());
+    LoadReportLogo(QRImage1, ImagesFolder, UseImages);
+}
+
+bool Report1Form::NeedData()
+{
+    ++RowCounter;
+    if (RowCounter >= gridRowCount())
+        return false;
+    FillDetail(RowCounter);
+    return true;
+}

@@ -1,0 +1,101 @@
+#include "reports/shell/reportgrid.h"
+
+ReportGrid::ReportGrid(QObject *parent) : QAbstractTableModel(parent) {}
+
+void ReportGrid::setRowCount(int rows)
+{
+    rows = std::max(0, rows);
+    beginResetModel();
+    while (m_cells.size() > rows)
+        m_cells.removeLast();
+    while (m_cells.size() < rows)
+        m_cells.append(QStringList());
+    endResetModel();
+}
+
+void ReportGrid::setColCount(int columns)
+{
+    beginResetModel();
+    m_colCount = std::max(0, columns);
+    for (QStringList &cells : m_cells) {
+        while (cells.size() > m_colCount)
+            cells.removeLast();
+    }
+    endResetModel();
+}
+
+QString ReportGrid::cell(int column, int row) const
+{
+    if (row < 0 || row >= m_cells.size())
+        return QString();
+    return m_cells.at(row).value(column);
+}
+
+void ReportGrid::setCell(int column, int row, const QString &text)
+{
+    if (row < 0 || row >= m_cells.size() || column < 0 || column >= m_colCount)
+        return;
+    QStringList &cells = m_cells[row];
+    while (cells.size() <= column)
+        cells.append(QString());
+    cells[column] = text;
+    emit dataChanged(index(row, column), index(row, column));
+}
+
+QStringList ReportGrid::row(int row) const
+{
+    QStringList cells;
+    for (int column = 0; column < m_colCount; ++column)
+        cells << cell(column, row);
+    return cells;
+}
+
+void ReportGrid::clearCells()
+{
+    beginResetModel();
+    for (QStringList &cells : m_cells)
+        cells.clear();
+    endResetModel();
+}
+
+void ReportGrid::appendRow(const QStringList &cells)
+{
+    if (m_cells.isEmpty())
+        setRowCount(1);
+    const int last = rowCount() - 1;
+    for (int column = 0; column < cells.size(); ++column)
+        setCell(column, last, cells.at(column));
+    appendEmptyRow();
+}
+
+void ReportGrid::appendEmptyRow()
+{
+    beginInsertRows(QModelIndex(), rowCount(), rowCount());
+    m_cells.append(QStringList());
+    endInsertRows();
+}
+
+void ReportGrid::setColumnWidth(int column, int pixels)
+{
+    while (m_widths.size() <= column)
+        m_widths.append(64);
+    m_widths[column] = pixels;
+    emit columnWidthChanged(column, pixels);
+}
+
+int ReportGrid::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : rowCount();
+}
+
+int ReportGrid::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_colCount;
+}
+
+QVariant ReportGrid::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::DisplayRole && index.isValid())
+        return cell(index.column(), index.row());
+    return QVariant();
+}

@@ -1,0 +1,444 @@
+#include "reports/shell/reportshellform.h"
+
+#include "common/dialogs/vclcolour.h"
+#include "common/dialogs/waitclass.h"
+#include "office/framework/dmdb.h"
+#include "office/framework/mainformsteps.h"
+#include "office/framework/officeapplication.h"
+#include "platform/messages/messages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont verdana(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void fill(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QWidget *panel(QWidget *parent, const QString &name, int height, const QColor &colour)
+{
+    auto *widget = new QWidget(parent);
+    widget->setObjectName(name);
+    if (height > 0)
+        widget->setFixedHeight(height);
+    fill(widget, colour);
+    return widget;
+}
+
+QLabel *textPanel(QWidget *parent, const QString &name, const QString &text, int height, const QFont &font)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedHeight(height);
+    label->setFont(font);
+    fill(label, Qt::white);
+    return label;
+}
+
+QToolButton *flatButton(QWidget *parent, const QString &name, QStyle::StandardPixmap icon, const QString &text)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIconSize(QSize(40, 40));
+    button->setToolTip(text);
+    return button;
+}
+
+// A rounded light blue frame around a control (the run button and the print images).
+QWidget *roundedShape(QWidget *parent, QWidget *content)
+{
+    auto *shape = new QWidget(parent);
+    shape->setObjectName(content->objectName() + QStringLiteral("Shape"));
+    shape->setAttribute(Qt::WA_StyledBackground);
+    shape->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 12px; }")
+                             .arg(shape->objectName(), vclColour(PaleBlue).name()));
+    auto *layout = new QHBoxLayout(shape);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->addWidget(content);
+    return shape;
+}
+
+} // namespace
+
+QString branchQuerySql(BranchQuery variant)
+{
+    switch (variant) {
+    case BranchQuery::Dayclose:
+    case BranchQuery::Grossview:
+    case BranchQuery::Vendorscore:
+        return QStringLiteral("SELECT ID, NAME FROM BRANCHES ORDER BY NAME NULLS FIRST, ID");
+    case BranchQuery::Heapwatch:
+        return QStringLiteral("SELECT * FROM BRANCHES ORDER BY NAME NULLS FIRST, ID");
+    case BranchQuery::Drawercheck:
+        return QStringLiteral("SELECT NAME, ID FROM BRANCHES ORDER BY NAME NULLS FIRST, ID");
+    }
+    return QString();
+}
+
+bool LoadBranchCombo(QComboBox *combo, BranchQuery variant, bool messageWhenEmpty)
+{
+    DbQuery &query = Office::DMDB->DBQueryRemote1;
+    if (Office::DMDB->RunQuery(branchQuerySql(variant), {}, query) && !query.isEmpty()) {
+        combo->clear();
+        for (; !query.eof(); query.next())
+            combo->addItem(query.text(QStringLiteral("NAME")) + QLatin1Char('=') + query.text(QStringLiteral("ID")));
+        combo->setCurrentIndex(-1);
+        return true;
+    }
+    if (messageWhenEmpty) {
+        Messages::show(QStringLiteral("There is no Branches!"), QApplication::applicationDisplayName());
+        EndOfficeProgram();
+    }
+    return false;
+}
+
+void DrawReferenceCell(QPainter *painter, const QRect &rect, int row, const QString &text, const QFont &gridFont)
+{
+    painter->save();
+    QFont font = gridFont;
+    if (row == 0) {
+        painter->fillRect(rect, Qt::white);
+        font.setPointSize(8);
+        font.setBold(true);
+    } else {
+        painter->fillRect(rect, vclColour(PaleBlue));
+    }
+    painter->setFont(font);
+    painter->setPen(Qt::black);
+    painter->drawText(rect.adjusted(1, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+    painter->restore();
+}
+
+class ReportGridView::Delegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    CellPainter cellPainter;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QString text = index.data().toString();
+        if (cellPainter)
+            cellPainter(painter, option.rect, index.column(), index.row(), text);
+        else
+            DrawReferenceCell(painter, option.rect, index.row(), text, option.font);
+        if (option.state & QStyle::State_Selected)
+            painter->fillRect(option.rect, QColor(0, 0, 128, 40));
+    }
+};
+
+ReportGridView::ReportGridView(ReportGrid *grid, QWidget *parent) : QTableView(parent), m_delegate(new Delegate(this))
+{
+    setModel(grid);
+    setItemDelegate(m_delegate);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(18);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFont(verdana(9));
+    connect(grid, &ReportGrid::columnWidthChanged, this, [this](int column, int pixels) { setColumnWidth(column, pixels); });
+    connect(grid, &QAbstractItemModel::modelReset, this, [this, grid] {
+        for (int column = 0; column < grid->colCount(); ++column)
+            setColumnWidth(column, grid->columnWidth(column));
+    });
+}
+
+void ReportGridView::setCellPainter(CellPainter painter)
+{
+    m_delegate->cellPainter = std::move(painter);
+}
+
+ReportShellForm::ReportShellForm(const QString &title, const QString &runButtonName, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(title);
+    setGeometry(screen()->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
+    fill(this, Qt::white);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    PanelTop = textPanel(this, QStringLiteral("PanelTop"), title, 68, verdana(29, true));
+    ImageLogo = new QLabel(PanelTop);
+    ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
+    ImageLogo->setFixedSize(150, 65);
+    ImageLogo->setScaledContents(true);
+    ImageExit = flatButton(PanelTop, QStringLiteral("ImageExit"), QStyle::SP_DialogCloseButton, QStringLiteral("Exit"));
+    ImageExit->setFixedSize(60, 60);
+    auto *top = new QHBoxLayout(PanelTop);
+    top->setContentsMargins(2, 1, 2, 1);
+    top->addWidget(ImageLogo);
+    top->addStretch();
+    top->addWidget(ImageExit);
+    layout->addWidget(PanelTop);
+    layout->addWidget(panel(this, QStringLiteral("Panel659"), 5, Qt::white));
+
+    QWidget *panel612 = panel(this, QStringLiteral("Panel612"), 70, Qt::white);
+    auto *hint = new QLabel(QStringLiteral("Move the mouse over an image and then left-click the mouse"), panel612);
+    hint->setObjectName(QStringLiteral("Panel617"));
+    hint->setFont(verdana(13));
+    hint->setAlignment(Qt::AlignCenter);
+    auto *hintLayout = new QHBoxLayout(panel612);
+    hintLayout->addWidget(roundedShape(panel612, hint));
+    layout->addWidget(panel612);
+
+    PanelMessage = textPanel(this, QStringLiteral("PanelMessage"), QString(), 26, verdana(19));
+    PanelMessage->setMouseTracking(true);
+    PanelMessage->installEventFilter(this);
+    layout->addWidget(PanelMessage);
+
+    Panel1 = panel(this, QStringLiteral("Panel1"), 107, Qt::white);
+    Panel1->setMouseTracking(true);
+    Panel1->installEventFilter(this);
+    m_selection = new QHBoxLayout(Panel1);
+    m_selection->setContentsMargins(10, 4, 10, 4);
+    RunButton = flatButton(Panel1, runButtonName, QStyle::SP_MediaPlay, QStringLiteral("Run Report"));
+    RunButton->setText(QStringLiteral("Run Report"));
+    RunButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    RunButton->setFont(verdana(13, true));
+    connect(RunButton, &QToolButton::clicked, this, &ReportShellForm::RunReport);
+    PrintImages = new QStackedWidget(Panel1);
+    PrintImages->setObjectName(QStringLiteral("PrintImages"));
+    ButtonPrint = new QLabel(PrintImages);
+    ButtonPrint->setObjectName(QStringLiteral("ButtonPrint"));
+    ButtonPrint->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(40, 40));
+    ButtonPrint->setAlignment(Qt::AlignCenter);
+    ButtonPrint->setMouseTracking(true);
+    ButtonPrint->installEventFilter(this);
+    ButtonPrintOn = flatButton(PrintImages, QStringLiteral("ButtonPrintOn"), QStyle::SP_FileDialogContentsView, QStringLiteral("Print"));
+    connect(ButtonPrintOn, &QToolButton::clicked, this, &ReportShellForm::PrintClick);
+    PrintImages->addWidget(ButtonPrint);
+    PrintImages->addWidget(ButtonPrintOn);
+    PrintImages->setFixedSize(60, 60);
+    m_selection->addStretch();
+    m_selection->addWidget(roundedShape(Panel1, RunButton));
+    m_selection->addSpacing(12);
+    m_selection->addWidget(roundedShape(Panel1, PrintImages));
+    layout->addWidget(Panel1);
+
+    QWidget *panel3 = panel(this, QStringLiteral("Panel3"), 0, Qt::white);
+    auto *gridLayout = new QVBoxLayout(panel3);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    Grid = new ReportGrid(this);
+    StringGrid1 = new ReportGridView(Grid, panel3);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setCellPainter([this](QPainter *painter, const QRect &rect, int column, int row, const QString &text) {
+        DrawCell(painter, rect, column, row, text);
+    });
+    gridLayout->addWidget(StringGrid1);
+    layout->addWidget(panel3, 1);
+
+    Panel2 = panel(this, QStringLiteral("Panel2"), 42, Qt::white);
+    new QHBoxLayout(Panel2);
+    layout->addWidget(Panel2);
+
+    connect(ImageExit, &QToolButton::clicked, this, &ReportShellForm::ImageExitClick);
+
+    StartUpAndLoadLogo(ImageLogo);
+    StringGrid1->hide();
+}
+
+ReportShellForm::~ReportShellForm() = default;
+
+QDate ReportShellForm::FirstDayOfWeek(const QDate &day)
+{
+    return day.addDays(1 - day.dayOfWeek());
+}
+
+QString ReportShellForm::Title() const
+{
+    return PanelTop->text();
+}
+
+bool ReportShellForm::ReportHasRun() const
+{
+    return !StringGrid1->isHidden();
+}
+
+void ReportShellForm::AddSelection(QWidget *widget)
+{
+    // Before the stretch that keeps the run button and the print images at the right.
+    m_selection->insertWidget(m_selection->count() - 4, widget);
+}
+
+QDateEdit *ReportShellForm::AddDatePicker(const QString &name, const QString &caption, const QDate &date)
+{
+    auto *box = new QWidget(Panel1);
+    auto *layout = new QVBoxLayout(box);
+    auto *label = new QLabel(caption, box);
+    label->setFont(verdana(13, true));
+    auto *picker = new QDateEdit(date, box);
+    picker->setObjectName(name);
+    picker->setCalendarPopup(true);
+    picker->setFont(verdana(13));
+    layout->addWidget(label);
+    layout->addWidget(picker);
+    AddSelection(box);
+    return picker;
+}
+
+QComboBox *ReportShellForm::AddCombo(const QString &name, const QString &caption, int width)
+{
+    auto *box = new QWidget(Panel1);
+    auto *layout = new QVBoxLayout(box);
+    auto *label = new QLabel(caption, box);
+    label->setFont(verdana(13, true));
+    auto *combo = new QComboBox(box);
+    combo->setObjectName(name);
+    combo->setFont(verdana(13));
+    combo->setMinimumWidth(width);
+    layout->addWidget(label);
+    layout->addWidget(combo);
+    AddSelection(box);
+    return combo;
+}
+
+QLabel *ReportShellForm::AddTotalPanel(const QString &name, const QString &caption, int width)
+{
+    auto *captionPanel = textPanel(Panel2, name + QStringLiteral("Caption"), caption, 40, verdana(13, true));
+    auto *valuePanel = textPanel(Panel2, name, QString(), 40, verdana(13, true));
+    fill(valuePanel, vclColour(PaleBlue));
+    valuePanel->setFixedWidth(width);
+    Panel2->layout()->addWidget(captionPanel);
+    Panel2->layout()->addWidget(valuePanel);
+    return valuePanel;
+}
+
+void ReportShellForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void ReportShellForm::FormShow()
+{
+    m_shown = true;
+    if (!ConnectAndCheckUser()) {
+        EndOfficeProgram();
+        return;
+    }
+    LoadSelections();
+}
+
+void ReportShellForm::RunReport()
+{
+    if (!ValidateSelection())
+        return;
+    setEnabled(false);
+    StringGrid1->hide();
+    InitReportGrid();
+    TWaitClass wait;
+    wait.Show(QStringLiteral("Please wait..."));
+    bool found = false;
+    try {
+        found = BuildReport();
+    } catch (const std::exception &error) {
+        // A failed query: no half-built result, the form usable again, the reason shown.
+        wait.Close();
+        InitReportGrid();
+        setEnabled(true);
+        Office::DMDB->ShowMsg(QStringLiteral("The report could not be run: ") + QString::fromUtf8(error.what()));
+        return;
+    }
+    wait.Close();
+    setEnabled(true);
+    if (!found) {
+        Office::DMDB->ShowMsg(EmptyResultMessage());
+        return;
+    }
+    StringGrid1->show();
+    StorePrintTexts();
+}
+
+void ReportShellForm::PrintClick()
+{
+    if (!ReportHasRun()) {
+        Office::DMDB->ShowMsg(NotRunMessage());
+        return;
+    }
+    PrintReport();
+}
+
+void ReportShellForm::ButtonPrintMouseMove()
+{
+    PrintImages->setCurrentWidget(ButtonPrintOn);
+    PanelMessage->setText(QStringLiteral("Print"));
+}
+
+void ReportShellForm::Panel1MouseMove()
+{
+    PrintImages->setCurrentWidget(ButtonPrint);
+    PanelMessage->clear();
+}
+
+void ReportShellForm::DrawCell(QPainter *painter, const QRect &rect, int, int row, const QString &text)
+{
+    DrawReferenceCell(painter, rect, row, text, StringGrid1->font());
+}
+
+void ReportShellForm::RunReportQuery(const QString &sql, const DbParams &params, DbQuery &query)
+{
+    if (!Office::DMDB->RunQuery(sql, params, query))
+        throw ReportQueryError(Office::DMDB->LastError());
+}
+
+ReportQueryRunner ReportShellForm::QueryRunner()
+{
+    return &ReportShellForm::RunReportQuery;
+}
+
+void ReportShellForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool ReportShellForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        if (watched == ButtonPrint)
+            ButtonPrintMouseMove();
+        else if (watched == Panel1 || watched == PanelMessage)
+            Panel1MouseMove();
+    }
+    return QWidget::eventFilter(watched, event);
+}
