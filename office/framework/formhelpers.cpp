@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QTableWidget>
+#include <QValidator>
 
 namespace {
 
@@ -123,4 +124,31 @@ void FilterDecimalEdit(QLineEdit *edit, const QString &message, bool alsoAtLimit
     }
     if (extraPoint)
         Messages::show(message, Messages::applicationTitle());
+}
+
+namespace {
+
+class CapitalsValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+void TypeInCapitals(QLineEdit *edit)
+{
+    edit->setValidator(new CapitalsValidator(edit));
+}
+
+void SetEditColour(QLineEdit *edit, const QColor &colour)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, colour);
+    edit->setPalette(palette);
 }

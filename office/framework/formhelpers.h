@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QColor;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -38,3 +39,10 @@ QString TrimLeadingSpaces(const QString &text);
 // stays where it was in the remaining text. The edit's undo history is cleared when the text is
 // put back.
 void FilterDecimalEdit(QLineEdit *edit, const QString &message, bool alsoAtLimit = false);
+
+// What is typed into the edit turns into capitals (codes and the names they are matched with
+// are stored in capitals).
+void TypeInCapitals(QLineEdit *edit);
+
+// The edit's background: the back-office edits turn yellow while they have the focus.
+void SetEditColour(QLineEdit *edit, const QColor &colour);

@@ -6,7 +6,7 @@
 
 void FolderIndex::setFolder(const QString &folder)
 {
-    if (folder == m_folder && !m_path.isEmpty())
+    if (folder == m_folder && m_read)
         return;
     m_folder = folder;
     refresh();
@@ -15,6 +15,7 @@ void FolderIndex::setFolder(const QString &folder)
 void FolderIndex::refresh()
 {
     m_byLowerName.clear();
+    m_read = true;
     m_path = m_folder.isEmpty() ? QString() : Paths::resolveCaseInsensitive(m_folder);
     if (m_path.isEmpty())
         return;

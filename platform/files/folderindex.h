@@ -29,5 +29,6 @@ public:
 private:
     QString m_folder;
     QString m_path;                              // the folder as found on disk
+    bool m_read = false;
     QHash<QString, QStringList> m_byLowerName;   // lower-case name -> names in sorted order
 };

@@ -2,6 +2,7 @@
 
 #include "common/dialogs/vclcolour.h"
 #include "common/search/productsearchquery.h"
+#include "office/framework/formhelpers.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -11,33 +12,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace Office {
-
-namespace {
-
-// What is typed into the criteria turns into capitals, as the names they are matched with.
-class CapitalsValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-void setBase(QLineEdit *edit, const QColor &colour)
-{
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, colour);
-    edit->setPalette(palette);
-}
-
-} // namespace
 
 TFormAdvancedSearch::TFormAdvancedSearch(Build build, QWidget *parent)
     : QDialog(parent)
@@ -130,7 +107,7 @@ QLineEdit *TFormAdvancedSearch::addEdit(QWidget *parent, const QString &name)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setValidator(new CapitalsValidator(edit));
+    TypeInCapitals(edit);
     edit->installEventFilter(this);
     return edit;
 }
@@ -243,12 +220,12 @@ bool TFormAdvancedSearch::eventFilter(QObject *watched, QEvent *event)
 
 void TFormAdvancedSearch::EditSupplierEnter(QLineEdit *edit)
 {
-    setBase(edit, Qt::yellow);
+    SetEditColour(edit, Qt::yellow);
 }
 
 void TFormAdvancedSearch::EditSupplierExit(QLineEdit *edit)
 {
-    setBase(edit, Qt::white);
+    SetEditColour(edit, Qt::white);
 }
 
 SearchCriteria TFormAdvancedSearch::Criteria() const
