@@ -5,14 +5,17 @@
 
 ProductFinder::ProductFinder(DbSession &session) : m_session(session), m_table(session) {}
 
+// Opened once: every move reads the rows afresh, so others' changes are seen all the same.
 void ProductFinder::openProducts()
 {
-    m_table.open(QStringLiteral("PRODUCTS"), {QStringLiteral("PLU")});
+    if (!m_table.isOpen())
+        m_table.open(QStringLiteral("PRODUCTS"), {QStringLiteral("PLU")});
 }
 
 QString ProductFinder::firstPlu()
 {
     openProducts();
+    m_table.first();
     return m_table.text(QStringLiteral("PLU"));
 }
 

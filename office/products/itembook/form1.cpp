@@ -72,6 +72,8 @@ QLabel *panel(QWidget *parent, const QString &name)
 
 TForm1::TForm1() : TForm1(QApplication::arguments().mid(1)) {}
 
+TForm1::~TForm1() = default;
+
 TForm1::TForm1(const QStringList &arguments, QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -993,43 +995,45 @@ void TForm1::ShowVATPrices()
 // Finding products
 // ---------------------------------------------------------------------------------------
 
-namespace {
-
-// Runs one navigation step; an error is logged, and the form is refreshed in any case.
-template <typename Step>
-void navigate(TForm1 &form, Step step)
+ProductFinder &TForm1::finder()
 {
-    try {
-        ProductFinder finder(Office::DMDB->DBSessionRemote);
-        form.CurrentPLU = step(finder);
-    } catch (const DbError &error) {
-        Office::DMDB->LogException(error);
-    }
-    form.FormShow();
+    if (!m_finder)
+        m_finder = std::make_unique<ProductFinder>(Office::DMDB->DBSessionRemote);
+    return *m_finder;
 }
 
-} // namespace
+// Runs one navigation step; an error is logged, and the form is refreshed in any case.
+void TForm1::navigate(const std::function<QString(ProductFinder &)> &step)
+{
+    try {
+        CurrentPLU = step(finder());
+    } catch (const DbError &error) {
+        Office::DMDB->LogException(error);
+        m_finder.reset();  // opened afresh next time
+    }
+    FormShow();
+}
 
 void TForm1::ButtonNavFirstClick()
 {
-    navigate(*this, [](ProductFinder &finder) { return finder.firstPlu(); });
+    navigate([](ProductFinder &finder) { return finder.firstPlu(); });
 }
 
 void TForm1::ButtonNavPreviousClick()
 {
     const QString from = EditPLU->text();
-    navigate(*this, [&](ProductFinder &finder) { return finder.priorPlu(from); });
+    navigate([&](ProductFinder &finder) { return finder.priorPlu(from); });
 }
 
 void TForm1::ButtonNavNextClick()
 {
     const QString from = EditPLU->text();
-    navigate(*this, [&](ProductFinder &finder) { return finder.nextPlu(from); });
+    navigate([&](ProductFinder &finder) { return finder.nextPlu(from); });
 }
 
 void TForm1::ButtonNavLastClick()
 {
-    navigate(*this, [](ProductFinder &finder) { return finder.lastPlu(); });
+    navigate([](ProductFinder &finder) { return finder.lastPlu(); });
 }
 
 void TForm1::EditPLUEnter()
@@ -1038,7 +1042,7 @@ void TForm1::EditPLUEnter()
         return;
     const QString typed = EditPLU->text();
     try {
-        if (ProductFinder(Office::DMDB->DBSessionRemote).exists(typed)) {
+        if (finder().exists(typed)) {
             CurrentPLU = typed;
             FormShow();
             return;
@@ -1070,7 +1074,7 @@ bool TForm1::ShowSearchResults(const SearchCriteria &criteria)
     wait.Show(QStringLiteral("Please wait..."));
     DbQuery query(Office::DMDB->DBSessionRemote);
     try {
-        ProductFinder(Office::DMDB->DBSessionRemote).runSearch(criteria, query);
+        finder().runSearch(criteria, query);
     } catch (const DbError &error) {
         Office::DMDB->LogException(error);
         return true;

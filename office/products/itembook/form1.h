@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
+class ProductFinder;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -29,6 +33,7 @@ public:
     // arguments: the program's arguments (an optional supplier ID and an optional second word).
     explicit TForm1(const QStringList &arguments, QWidget *parent = nullptr);
     TForm1();  // with the application's own arguments
+    ~TForm1() override;
 
     // Start-up and lookup lists.
     void ReadCommandLine(const QStringList &arguments);
@@ -164,5 +169,9 @@ private:
     void setYellow(QWidget *widget, bool yellow);
     bool ProductShown() const;
 
+    ProductFinder &finder();
+    void navigate(const std::function<QString(ProductFinder &)> &step);
+
+    std::unique_ptr<ProductFinder> m_finder;  // PRODUCTS in PLU order, opened once
     bool m_shownOnce = false;
 };
