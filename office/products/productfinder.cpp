@@ -56,11 +56,15 @@ bool ProductFinder::exists(const QString &plu)
     return !query.eof();
 }
 
+// Only the columns the results show: a search over every product reads 200,000 rows.
 void ProductFinder::runSearch(const SearchCriteria &criteria, DbQuery &query)
 {
-    const SearchFilter filter = ProductSearchQuery::forBackOffice(ConditionBuilder::Build::Product, criteria, QString());
-    query.setSql(filter.text);
-    for (const auto &[name, value] : filter.values)
+    ConditionBuilder builder(ConditionBuilder::Build::Product);
+    const SearchFilter conditions = builder.ProductFilter(criteria);
+    query.setSql(QStringLiteral("select plu, supplier_name, sku, description, category_name, department_name, "
+                                "brandlabel_name, retail_price from products")
+                 + conditions.text + ProductSearchQuery::productOrder());
+    for (const auto &[name, value] : conditions.values)
         query.bindValue(name, value);
     query.exec();
 }
