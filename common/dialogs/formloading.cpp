@@ -2,10 +2,12 @@
 
 #include "common/dialogs/vclcolour.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <cstdlib>
 #include <ctime>
@@ -76,10 +78,27 @@ void TFormLoading::ShowText(const QString &text, bool reset)
         ResetPanels();
     setWindowTitle(text);
     PanelMsg->setText(text);
+    if (!isVisible())
+        centreOnOwner();
     show();
     Timer1->start();
     // Paint the new text now: the caller goes on working without returning to the event loop.
     QCoreApplication::processEvents();
+}
+
+void TFormLoading::centreOnOwner()
+{
+    // The owner is the window the user works in; without one, the screen.
+    const QWidget *owner = QApplication::activeWindow();
+    if (owner == this)
+        owner = nullptr;
+    QRect area;
+    if (owner)
+        area = owner->frameGeometry();
+    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        move(area.center() - rect().center());
 }
 
 int TFormLoading::RandomColour()

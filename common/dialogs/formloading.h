@@ -40,6 +40,8 @@ protected:
 
 private:
     void paintPanel(int index, int colour);
+    // Centred on the active window when there is one, otherwise on the screen.
+    void centreOnOwner();
 
     int m_step = 0;  // which panel the next tick paints (see Timer1Timer)
 };

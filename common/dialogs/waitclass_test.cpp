@@ -7,7 +7,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -55,6 +57,22 @@ TEST(WaitClass, SecondShowReusesTheWindowAndReplacesTheText)
         << "without a reset the bar goes on where it was";
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->Timer1->interval(), 1);
+}
+
+TEST(WaitClass, TheWindowIsCentredOnTheWindowTheUserWorksIn)
+{
+    QWidget owner;
+    owner.setGeometry(40, 30, 900, 500);
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+
+    TWaitClass wait;
+    wait.Show(QStringLiteral("Please wait..."));
+    ASSERT_TRUE(wait.Window());
+    wait.Window()->Timer1->stop();
+    const QPoint offset = wait.Window()->frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
 }
 
 TEST(WaitClass, ShowWithResetPutsTheBarBackToRest)

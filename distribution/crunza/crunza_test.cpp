@@ -176,6 +176,19 @@ TEST_F(CrunzaProgramTest, AMissingArchiveOrFolderFailsAndLeavesNothing)
     EXPECT_FALSE(QFileInfo::exists(temp.filePath("missing")));
 }
 
+TEST_F(CrunzaProgramTest, AnUnpackBeyondTheGivenLimitWritesNothing)
+{
+    const QString archive = temp.filePath("out.zip");
+    ASSERT_EQ(crunza({"a", work, archive}).exitCode, 0);
+    const Finished refused = crunza({"e", archive, tillFolder, "1000"});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.errors.contains("beyond 1000 bytes")) << refused.errors.toStdString();
+    EXPECT_TRUE(allNames(tillFolder).isEmpty());
+
+    EXPECT_EQ(crunza({"e", archive, tillFolder, "100000000"}).exitCode, 0);
+    expectTablesIn(tillFolder);
+}
+
 TEST_F(CrunzaProgramTest, AHostileArchiveWritesNothingOutsideTheFolder)
 {
     const QString outside = temp.filePath("outside");

@@ -70,6 +70,10 @@ CrunzaCommandLine CrunzaCommandLine::parse(const QStringList &arguments)
     commandLine.Operation = operation.isEmpty() ? QStringLiteral("0") : operation;
     commandLine.SourcePath = arguments.value(1);
     commandLine.TargetPath = arguments.value(2);
+    bool ok = false;
+    const qint64 limit = arguments.value(3).toLongLong(&ok);
+    if (ok && limit > 0)
+        commandLine.MaxUnpackBytes = limit;
     return commandLine;
 }
 

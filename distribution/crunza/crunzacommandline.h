@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/zip/ziparchive.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -36,4 +38,6 @@ public:
     QString Operation = QStringLiteral("0");   // argument 1 in lower case; "0" when missing or empty
     QString SourcePath;                        // argument 2
     QString TargetPath;                        // argument 3
+    // Argument 4, optional: the most bytes an unpack may write, a whole number above 0.
+    qint64 MaxUnpackBytes = ZipLimits::DefaultMaxTotalBytes;
 };

@@ -88,9 +88,13 @@ TEST(CrunzaCommandLine, MissingArgumentsAreEmpty)
     EXPECT_EQ(noTarget.SourcePath, "/in.zip");
     EXPECT_TRUE(noTarget.TargetPath.isEmpty());
 
-    // Anything past the third argument is not looked at.
+    // A fourth argument that is no size above 0 leaves the unpack limit as it is.
     const CrunzaCommandLine extra = CrunzaCommandLine::parse({"e", "/in.zip", "/dst", "/more"});
     EXPECT_EQ(extra.TargetPath, "/dst");
+    EXPECT_EQ(extra.MaxUnpackBytes, ZipLimits::DefaultMaxTotalBytes);
+    EXPECT_EQ(CrunzaCommandLine::parse({"e", "/in.zip", "/dst", "-5"}).MaxUnpackBytes,
+              ZipLimits::DefaultMaxTotalBytes);
+    EXPECT_EQ(CrunzaCommandLine::parse({"e", "/in.zip", "/dst", "1048576"}).MaxUnpackBytes, 1048576);
 }
 
 } // namespace

@@ -49,8 +49,10 @@ int CrunzaRun::extract()
         return finish(false, QStringLiteral("No archive to unpack was named."));
     if (m_commandLine.TargetPath.isEmpty())
         return finish(false, QStringLiteral("No folder to unpack into was named."));
+    ZipLimits limits;
+    limits.maxTotalBytes = m_commandLine.MaxUnpackBytes;
     const ZipResult result = ZipArchive::extractTo(m_commandLine.SourcePath,
-                                                   m_commandLine.TargetPath, reporter());
+                                                   m_commandLine.TargetPath, reporter(), limits);
     return finish(result.ok, result.errorText);
 }
 

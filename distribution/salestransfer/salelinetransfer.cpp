@@ -6,6 +6,7 @@
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/dbtransaction.h"
+#include "platform/db/dbvalue.h"
 
 #include <QStringList>
 
@@ -28,6 +29,20 @@ const QString StockUpsertSql = QStringLiteral(
     " ON CONFLICT (PLU, BRANCH_ID) DO UPDATE"
     " SET STOCK_QUANTITY = COALESCE(BRANCHSTOCK.STOCK_QUANTITY, 0) + excluded.STOCK_QUANTITY"
     " RETURNING STOCK_QUANTITY");
+
+// What tells two lines of one number apart: where, when, what, how many, at what price.
+QString describe(const DbFields &line)
+{
+    return QStringLiteral("[branch %1, till %2, %3 %4, PLU %5, quantity %6, each %7, total %8]")
+        .arg(line.integer(QStringLiteral("BRANCH_ID")))
+        .arg(line.integer(QStringLiteral("POS_ID")))
+        .arg(DbValue::dateText(line.date(QStringLiteral("DATE"))),
+             DbValue::timeText(line.time(QStringLiteral("TIME"))),
+             line.text(QStringLiteral("PLU")).trimmed())
+        .arg(line.integer(QStringLiteral("QUANTITY")))
+        .arg(line.money(QStringLiteral("EACH_SOLD_PRICE")).toDecimalString(),
+             line.money(QStringLiteral("TOTAL_PRICE")).toDecimalString());
+}
 
 } // namespace
 
@@ -55,7 +70,7 @@ QString SaleLineTransfer::columnMismatchMessage()
     return QStringLiteral("CheckFieldMatch Failed:  Check source and destination tables match");
 }
 
-SaleLineTransfer::Result SaleLineTransfer::transfer(const DbFields &line)
+SaleLineTransfer::Result SaleLineTransfer::transfer(const DbFields &line, const Steps &steps)
 {
     checkColumns(line);
 
@@ -65,12 +80,19 @@ SaleLineTransfer::Result SaleLineTransfer::transfer(const DbFields &line)
         ownTransaction.emplace(m_session);
 
     Result result;
-    result.copied = insertIfAbsent(line);
+    if (!compareWithHeld(line, result)) {
+        if (steps.inserting)
+            steps.inserting();
+        result.copied = insertIfAbsent(line);
+        // Another sender added it in the meantime: judged as if it had been there before.
+        if (!result.copied)
+            compareWithHeld(line, result);
+    }
     const QString plu = line.text(QStringLiteral("PLU")).trimmed();
     // Lines without a PLU (open departments, gift vouchers sold) move no stock.
     if (result.copied && !plu.isEmpty()) {
         result.stock = changeStock(plu, line.integer(QStringLiteral("BRANCH_ID")),
-                                   -line.integer(QStringLiteral("QUANTITY")));
+                                   -line.integer(QStringLiteral("QUANTITY")), steps);
     }
 
     if (ownTransaction)
@@ -98,24 +120,54 @@ bool SaleLineTransfer::insertIfAbsent(const DbFields &line)
     return insert.rowsAffected() > 0;
 }
 
-StockChange SaleLineTransfer::changeStock(const QString &plu, qint64 branchId, qint64 adjustment)
+bool SaleLineTransfer::compareWithHeld(const DbFields &line, Result &result)
 {
-    DbQuery upsert(m_session, StockUpsertSql);
-    upsert.bindValue(QStringLiteral(":PLU"), plu);
-    upsert.bindValue(QStringLiteral(":ROOT_PLU"), Plu::rootPlu(plu));
-    upsert.bindValue(QStringLiteral(":BRANCH_ID"), branchId);
-    upsert.bindValue(QStringLiteral(":NAME_BRANCH_ID"), branchId);
-    upsert.bindValue(QStringLiteral(":ADJUSTMENT"), adjustment);
-    upsert.open();
-    if (upsert.eof())
-        throw DbError(DbError::Kind::Other,
-                      QStringLiteral("The stock of PLU %1 at branch %2 was not changed").arg(plu).arg(branchId));
+    DbQuery held(m_session, QStringLiteral("SELECT BRANCH_ID, POS_ID, DATE, TIME, PLU, QUANTITY,"
+                                           " EACH_SOLD_PRICE, TOTAL_PRICE FROM TRANSACTIONS"
+                                           " WHERE TRANSACTION_NO = :TRANSACTION_NO AND ITEM_NO = :ITEM_NO"));
+    held.bindValue(QStringLiteral(":TRANSACTION_NO"), line.text(QStringLiteral("TRANSACTION_NO")));
+    held.bindValue(QStringLiteral(":ITEM_NO"), line.integer(QStringLiteral("ITEM_NO")));
+    held.open();
+    if (held.eof())
+        return false;
+    const QString there = describe(held);
+    const QString sent = describe(line);
+    if (there != sent) {
+        result.clash = true;
+        result.clashText = QStringLiteral("CLASH: the back office holds transaction %1 item %2 as %3;"
+                                          " the till's line %4 was not copied")
+                               .arg(line.text(QStringLiteral("TRANSACTION_NO")))
+                               .arg(line.integer(QStringLiteral("ITEM_NO")))
+                               .arg(there, sent);
+    }
+    return true;
+}
 
+StockChange SaleLineTransfer::changeStock(const QString &plu, qint64 branchId, qint64 adjustment,
+                                          const Steps &steps)
+{
     StockChange change;
     change.plu = plu;
     change.branchId = branchId;
     change.adjustment = adjustment;
-    change.newQuantity = upsert.integer(QStringLiteral("STOCK_QUANTITY"));
-    change.oldQuantity = change.newQuantity - adjustment;
+    change.newQuantity = adjustment;  // as far as it got: nothing read
+    try {
+        DbQuery upsert(m_session, StockUpsertSql);
+        upsert.bindValue(QStringLiteral(":PLU"), plu);
+        upsert.bindValue(QStringLiteral(":ROOT_PLU"), Plu::rootPlu(plu));
+        upsert.bindValue(QStringLiteral(":BRANCH_ID"), branchId);
+        upsert.bindValue(QStringLiteral(":NAME_BRANCH_ID"), branchId);
+        upsert.bindValue(QStringLiteral(":ADJUSTMENT"), adjustment);
+        upsert.open();
+        if (upsert.eof())
+            throw DbError(DbError::Kind::Other,
+                          QStringLiteral("The stock of PLU %1 at branch %2 was not changed").arg(plu).arg(branchId));
+        change.newQuantity = upsert.integer(QStringLiteral("STOCK_QUANTITY"));
+        change.oldQuantity = change.newQuantity - adjustment;
+    } catch (...) {
+        if (steps.stockFailed)
+            steps.stockFailed(change);
+        throw;
+    }
     return change;
 }

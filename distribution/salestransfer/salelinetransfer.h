@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class DbFields;
@@ -26,6 +27,12 @@ struct StockChange
 // atomic upsert. A line sent twice, by the sales sync and by the Z read, or by both at once,
 // therefore moves the stock once.
 //
+// A line the back office holds under the same key is compared with the one sent (branch, till,
+// date, time, PLU, quantity, prices): the same line was sent before and is a duplicate; a
+// different one is a clash (two tills numbering their sales alike: a cloned till, or one
+// running on default settings). A clash copies nothing and is reported, never taken for a
+// duplicate, so the caller keeps the till's line and says so.
+//
 // The back office numbers the copied row itself: the auto-increment column is not copied,
 // since every till numbers its own lines from 1. Every other column is copied by name, and the
 // line must carry exactly the back-office table's columns in the same order.
@@ -41,8 +48,20 @@ class SaleLineTransfer
 public:
     struct Result
     {
-        bool copied = false;               // false: the back office had the line already
+        bool copied = false;               // false: the back office had a line with its key
+        bool clash = false;                // that line is another: see clashText
+        QString clashText;                 // both lines, for the log
         std::optional<StockChange> stock;  // set when a copied line had a PLU
+    };
+
+    // Told of the steps of one line as they happen, for a log that follows them. Each may be
+    // left empty.
+    struct Steps
+    {
+        std::function<void()> inserting;  // the line is not there yet and is about to be added
+        // The stock change failed (and takes the line back with it): the values it reached,
+        // the old stock 0 as it was never read.
+        std::function<void(const StockChange &)> stockFailed;
     };
 
     // Reads the columns of the back-office TRANSACTIONS; throws DbError when it cannot.
@@ -51,7 +70,7 @@ public:
     // line stands on one row of a till's sale-line table (TRANSACTIONSZREAD, TRANSACTIONSZRBUF).
     // Runs in a transaction of its own, or inside the session's open transaction when there
     // is one (the caller then commits or rolls back everything together).
-    Result transfer(const DbFields &line);
+    Result transfer(const DbFields &line, const Steps &steps = {});
 
     // The text of the error thrown when the line's columns differ from the back office's.
     static QString columnMismatchMessage();
@@ -59,7 +78,10 @@ public:
 private:
     void checkColumns(const DbFields &line) const;
     bool insertIfAbsent(const DbFields &line);
-    StockChange changeStock(const QString &plu, qint64 branchId, qint64 adjustment);
+    // Whether the back office holds a line with the key of line; when it does and it differs,
+    // result says so.
+    bool compareWithHeld(const DbFields &line, Result &result);
+    StockChange changeStock(const QString &plu, qint64 branchId, qint64 adjustment, const Steps &steps);
 
     DbSession &m_session;
     DbTableInfo m_table;

@@ -168,6 +168,41 @@ TEST_P(SaleLineTransferTest, ALineTheZReadSentFirstIsSkipped)
     EXPECT_EQ(stock(Shirt), QVariant(qint64(7)));
 }
 
+TEST_P(SaleLineTransferTest, ALineOfAnotherTillUnderTheSameNumberIsAClashNotADuplicate)
+{
+    struct Case
+    {
+        const char *name;
+        SampleLine held;  // what the back office holds as 010100000007, item 1
+        bool clash;
+    };
+    const QList<Case> cases = {
+        {"the same line", {QStringLiteral("010100000007"), 1, Shirt, 2}, false},
+        {"another PLU", {QStringLiteral("010100000007"), 1, QStringLiteral("1000045602"), 2}, true},
+        {"another quantity", {QStringLiteral("010100000007"), 1, Shirt, 5}, true},
+        {"another till", {QStringLiteral("010100000007"), 1, Shirt, 2, 1, 4}, true},
+        {"another branch", {QStringLiteral("010100000007"), 1, Shirt, 2, 2, 1}, true},
+    };
+    SaleLineSamples::addLine(till(), TillLines, {QStringLiteral("010100000007"), 1, Shirt, 2});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        execute(QStringLiteral("DELETE FROM TRANSACTIONS"));
+        execute(QStringLiteral("DELETE FROM BRANCHSTOCK"));
+        SaleLineSamples::addStock(session(), Shirt, 1, 10);
+        SaleLineSamples::addLine(session(), QStringLiteral("TRANSACTIONS"), c.held);
+
+        const auto results = sendTillLines(session());
+
+        ASSERT_EQ(results.size(), 1);
+        EXPECT_FALSE(results.first().copied);
+        EXPECT_EQ(results.first().clash, c.clash);
+        EXPECT_EQ(results.first().clashText.isEmpty(), !c.clash);
+        EXPECT_FALSE(results.first().stock.has_value());
+        EXPECT_EQ(SaleLineSamples::rowCount(session(), QStringLiteral("TRANSACTIONS")), 1);
+        EXPECT_EQ(stock(Shirt), QVariant(qint64(10)));
+    }
+}
+
 TEST_P(SaleLineTransferTest, ALineWithoutPluIsCopiedAndMovesNoStock)
 {
     SaleLineSamples::addLine(till(), TillLines, {QStringLiteral("010100000009"), 1, QString(), 1});

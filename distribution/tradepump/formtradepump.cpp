@@ -110,9 +110,12 @@ QString TFormTradepump::Title()
 
 QString TFormTradepump::InstanceKey()
 {
-    TPOSSetupClass setup;
-    setup.InitPaths();
-    return QStringLiteral("Tradepump ") + setup.RootPath;
+    return QStringLiteral("Tradepump");
+}
+
+QString TFormTradepump::InstanceFolder()
+{
+    return TPOSSetupClass::TillRootFolder();
 }
 
 void TFormTradepump::BuildStrip()

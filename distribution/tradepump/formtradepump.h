@@ -27,8 +27,9 @@ public:
 
     // The window title, also the program's name towards the user.
     static QString Title();
-    // The single-instance key: one Tradepump per till root folder.
+    // The single-instance key and its folder (the till root): one Tradepump per till.
     static QString InstanceKey();
+    static QString InstanceFolder();
 
     bool Start();
 

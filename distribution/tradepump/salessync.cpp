@@ -117,6 +117,8 @@ void TSalesSync::CloseRemote()
 
 void TSalesSync::OpenLocal()
 {
+    // The private folder of the local session, as the till's installation has it.
+    Paths::ensureFolder(WorkFile(QStringLiteral("tptempdb")));
     m_local.connect(DbConnectionSettings::embedded(m_setup.GetDBDataPath()));
 }
 
@@ -157,39 +159,54 @@ bool TSalesSync::CopyNewSales()
         lines.open();
 
         SaleLineTransfer transfer(m_remote);
+        bool clashed = false;
         for (; !lines.eof(); lines.next()) {
             const QString transactionNo = lines.text(QStringLiteral("TRANSACTION_NO"));
-            const SaleLineTransfer::Result result = transfer.transfer(lines);
+            SaleLineTransfer::Steps steps;
+            steps.inserting = [&] { m_log.write(QStringLiteral("LOADED Transaction No: ") + transactionNo); };
+            steps.stockFailed = [&](const StockChange &stock) { logStockUpdate(stock); };
+            const SaleLineTransfer::Result result = transfer.transfer(lines, steps);
+            if (result.clash) {
+                // Another till's line under this number: this one stays in the till, unsent,
+                // and the copy counts as failed; the lines after it still go.
+                m_log.error(result.clashText);
+                clashed = true;
+                continue;
+            }
             if (!result.copied) {
                 m_log.write(QStringLiteral("DUPLICATE: %1, %2")
                                 .arg(transactionNo, lines.text(QStringLiteral("ITEM_NO"))));
                 continue;
             }
-            m_log.write(QStringLiteral("LOADED Transaction No: ") + transactionNo);
             m_lastCopiedId = lines.integer(QStringLiteral("ID"));
             m_log.write(QStringLiteral("SAVED Transaction No: ") + transactionNo);
             Pump();
             if (m_stopRequested)
                 break;
-            if (result.stock) {
-                const StockChange &stock = *result.stock;
-                m_log.write(QStringLiteral("STOCK UPDATE PLU: %1 OLD: %2 ADJ: %3 NEW: %4 BID: %5")
-                                .arg(stock.plu)
-                                .arg(stock.oldQuantity)
-                                .arg(stock.adjustment)
-                                .arg(stock.newQuantity)
-                                .arg(stock.branchId));
-            }
+            if (result.stock)
+                logStockUpdate(*result.stock);
             if (CheckExitFlag()) {
                 m_exitRequested = true;
                 break;
             }
         }
+        if (clashed)
+            return false;
         return true;
     } catch (const DbError &error) {
         m_log.error(error.message());
         return false;
     }
+}
+
+void TSalesSync::logStockUpdate(const StockChange &stock)
+{
+    m_log.write(QStringLiteral("STOCK UPDATE PLU: %1 OLD: %2 ADJ: %3 NEW: %4 BID: %5")
+                    .arg(stock.plu)
+                    .arg(stock.oldQuantity)
+                    .arg(stock.adjustment)
+                    .arg(stock.newQuantity)
+                    .arg(stock.branchId));
 }
 
 bool TSalesSync::CheckExitFlag()

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+struct StockChange;
 class TPOSSetupClass;
 class TradepumpLog;
 
@@ -70,6 +71,7 @@ public:
 private:
     void OpenLocal();
     void CloseLocal();
+    void logStockUpdate(const StockChange &stock);
     void Pump();
 
     TPOSSetupClass &m_setup;

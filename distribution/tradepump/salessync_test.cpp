@@ -100,6 +100,7 @@ TEST_P(SalesSyncTest, ACycleCopiesTheNewLinesAndChangesTheStock)
     EXPECT_EQ(stock(Jeans), QVariant(qint64(5)));
     EXPECT_EQ(SaleLineSamples::stockRowCount(session()), 2);
     EXPECT_EQ(sync().LastCopiedId(), last);
+    EXPECT_TRUE(QFileInfo(folder().path(QStringLiteral("tptempdb"))).isDir());
     const QStringList expected = {
         QStringLiteral("STARTED CYCLE"),
         CopyStarted,
@@ -155,6 +156,31 @@ TEST_P(SalesSyncTest, AfterARestartEveryLineThereIsADuplicate)
     EXPECT_EQ(stock(Shirt), QVariant(qint64(7)));
 }
 
+TEST_P(SalesSyncTest, ALineOfAnotherTillUnderTheSameNumberIsAnErrorAndStaysInTheTill)
+{
+    // A cloned till (same branch and till number) sold something else under number 1, item 1.
+    SaleLineSamples::addStock(session(), Shirt, 1, 10);
+    SaleLineSamples::addStock(session(), Jeans, 1, 10);
+    SaleLineSamples::addLine(session(), QStringLiteral("TRANSACTIONS"), {QStringLiteral("010100000001"), 1, Jeans, 1});
+    sell(QStringLiteral("010100000001"), 1, Shirt, 2);
+    const qint64 next = sell(QStringLiteral("010100000002"), 1, Shirt, 1);
+
+    EXPECT_TRUE(sync().RunCycle());
+    EXPECT_FALSE(sync().CopyNewSales());  // the copy reports the clash as a failure
+
+    // Both lines are kept, each where it was; the next line is copied.
+    EXPECT_EQ(backOfficeLines(), 2);
+    EXPECT_EQ(SaleLineSamples::rowCount(till(), TillLines), 2);
+    EXPECT_EQ(stock(Jeans), QVariant(qint64(10)));
+    EXPECT_EQ(stock(Shirt), QVariant(qint64(9)));
+    EXPECT_EQ(sync().LastCopiedId(), next);
+    const QStringList errors = entries().filter(QStringLiteral("ERROR: CLASH"));
+    ASSERT_FALSE(errors.isEmpty()) << entries().join(u'\n').toStdString();
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("PLU 1000045602, quantity 1")));
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("PLU 1000012301, quantity 2")));
+    EXPECT_TRUE(entries().filter(QStringLiteral("DUPLICATE: 010100000001")).isEmpty());
+}
+
 TEST_P(SalesSyncTest, NothingIsCopiedWhileTheTillIsInUse)
 {
     folder().setIdle(false);
@@ -205,12 +231,18 @@ TEST_P(SalesSyncTest, AFailedStockChangeStopsTheCycleAndTheNextOneSendsTheLine)
     EXPECT_EQ(entries().filter(QStringLiteral("ERROR: ")).size(), 1);
     EXPECT_EQ(entries().filter(QStringLiteral("SAVED")).size(), 1);
     EXPECT_TRUE(entries().contains(CopyFinished));
+    // The attempt is logged with the values it reached, before its error.
+    const QString tried = QStringLiteral("STOCK UPDATE PLU: 1000012301 OLD: 0 ADJ: -2 NEW: -2 BID: 1");
+    const qsizetype at = entries().indexOf(tried);
+    ASSERT_GT(at, 0) << entries().join(u'\n').toStdString();
+    EXPECT_EQ(entries().at(at - 1), QStringLiteral("LOADED Transaction No: 010100000001"));
+    EXPECT_TRUE(entries().at(at + 1).startsWith(QStringLiteral("ERROR: ")));
 
     execute(QStringLiteral("ALTER TABLE BRANCHSTOCK_AWAY RENAME TO BRANCHSTOCK"));
     EXPECT_TRUE(sync().RunCycle());
     EXPECT_EQ(backOfficeLines(), 3);
     EXPECT_EQ(stock(Shirt), QVariant(qint64(-2)));
-    EXPECT_EQ(entries().filter(QStringLiteral("STOCK UPDATE PLU: 1000012301 OLD: 0 ADJ: -2 NEW: -2 BID: 1")).size(), 1);
+    EXPECT_EQ(entries().filter(tried).size(), 2);
 }
 
 TEST_P(SalesSyncTest, TheExitFlagStopsTheCopyAfterTheLineBeingCopied)
@@ -277,6 +309,24 @@ TEST_P(SalesSyncTest, AnUnreachableBackOfficeIsLoggedAndNothingElseHappens)
     const QStringList cycle = entries();
     ASSERT_EQ(cycle.size(), 1);
     EXPECT_TRUE(cycle.first().startsWith(QStringLiteral("ERROR: ")));
+}
+
+TEST_P(SalesSyncTest, TheLogNamesTheServerButNeverTheLogin)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "an embedded back office has no login";
+    DbConnectionSettings wrong = settings();
+    wrong.userName = QStringLiteral("clerk_nobody_knows");
+    wrong.password = QStringLiteral("Wr0ngPassw0rd");
+    sync().SetBackOffice(wrong);
+
+    EXPECT_FALSE(sync().RunCycle());
+
+    const QString log = entries().join(u'\n');
+    EXPECT_TRUE(log.contains(wrong.databaseName)) << log.toStdString();
+    EXPECT_TRUE(log.contains(wrong.host)) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("clerk_nobody_knows"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Wr0ngPassw0rd")));
 }
 
 TEST_P(SalesSyncTest, AMissingTillDatabaseIsLogged)

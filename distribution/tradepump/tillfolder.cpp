@@ -1,5 +1,6 @@
 #include "distribution/tradepump/tillfolder.h"
 
+#include "platform/files/codepage1252.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/schemaloader.h"
 #include "platform/files/inifile.h"
@@ -102,7 +103,7 @@ QStringList TillFolder::logEntries() const
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const QString text = QString::fromUtf8(file.readAll());
+        const QString text = CodePage1252::decodeFile(file.readAll());
         for (const QString &line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
             const QRegularExpressionMatch match = stamped.match(line);
             entries.append(match.hasMatch() ? match.captured(1) : QStringLiteral("UNSTAMPED: ") + line);

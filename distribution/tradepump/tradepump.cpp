@@ -2,6 +2,7 @@
 // Started by POS without arguments; one instance per till.
 
 #include "distribution/tradepump/formtradepump.h"
+#include "platform/messages/messages.h"
 #include "platform/process/singleinstance.h"
 
 #include <QApplication>
@@ -10,10 +11,10 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tradepump"));
-    QApplication::setApplicationDisplayName(TFormTradepump::Title());
+    Messages::setApplicationTitle(TFormTradepump::Title());
 
     // A second start only brings the running one's strip up, and leaves no trace of its own.
-    SingleInstance instance(TFormTradepump::InstanceKey());
+    SingleInstance instance(TFormTradepump::InstanceKey(), TFormTradepump::InstanceFolder());
     if (!instance.isFirstInstance()) {
         instance.askRunningInstanceToShow();
         return 0;

@@ -105,7 +105,7 @@ TEST(Tradepump, ASecondStartAsksTheRunningOneToShowAndEnds)
 {
     TillFolder folder;
     folder.setSetting(QStringLiteral("Till"), QStringLiteral("TillBranchID"), QStringLiteral("1"));
-    SingleInstance running(TFormTradepump::InstanceKey());
+    SingleInstance running(TFormTradepump::InstanceKey(), TFormTradepump::InstanceFolder());
     ASSERT_TRUE(running.isFirstInstance());
     QSignalSpy shown(&running, &SingleInstance::showRequested);
 

@@ -4,7 +4,6 @@
 #include "platform/messages/messages.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -123,5 +122,5 @@ void FilterDecimalEdit(QLineEdit *edit, const QString &message, bool alsoAtLimit
         edit->setCursorPosition(keptBeforeCaret);
     }
     if (extraPoint)
-        Messages::show(message, QGuiApplication::applicationDisplayName());
+        Messages::show(message, Messages::applicationTitle());
 }

@@ -2,6 +2,7 @@
 
 #include "platform/files/paths.h"
 
+#include <QRegularExpression>
 
 DbConnectionSettings DbConnectionSettings::embedded(const QString &folder)
 {
@@ -50,8 +51,22 @@ QString DbConnectionSettings::description() const
 {
     if (isEmbedded())
         return QStringLiteral("embedded database %1").arg(embeddedFolder);
-    return QStringLiteral("database %1 on %2:%3 as %4")
+    return QStringLiteral("database %1 on %2:%3")
         .arg(databaseName, host.isEmpty() ? QStringLiteral("localhost") : host)
-        .arg(port)
-        .arg(userName);
+        .arg(port);
+}
+
+QString DbConnectionSettings::withoutLogin(const QString &text) const
+{
+    const QString hidden = QStringLiteral("********");
+    QString result = text;
+    if (!password.isEmpty())
+        result.replace(password, hidden);
+    if (!userName.isEmpty()) {
+        // As a word only, so a user "data" leaves "database" alone.
+        const QRegularExpression user(QStringLiteral("(?<![A-Za-z0-9_])") + QRegularExpression::escape(userName)
+                                      + QStringLiteral("(?![A-Za-z0-9_])"));
+        result.replace(user, hidden);
+    }
+    return result;
 }

@@ -27,6 +27,9 @@ struct DbConnectionSettings
     static DbConnectionSettings fromSettings(const QString &dbHost, const QString &dbName,
                                              const QString &dbUser, const QString &dbPassword);
 
-    // For messages and logs; never holds the password.
+    // For messages and logs: where, never who. Holds neither the user nor the password.
     QString description() const;
+    // text with the user name and the password of these settings blanked out, for a server's
+    // own error texts ("... for user \"<user>\"").
+    QString withoutLogin(const QString &text) const;
 };

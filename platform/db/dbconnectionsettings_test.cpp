@@ -68,6 +68,15 @@ TEST(ConnectionSettings, DescriptionNeverShowsThePassword)
     EXPECT_FALSE(server.description().contains("S3cr3t!"));
     EXPECT_TRUE(server.description().contains("DATARETAIL"));
     EXPECT_TRUE(server.description().contains("backoffice:5432"));
+    EXPECT_FALSE(server.description().contains("brisko"));
+}
+
+TEST(ConnectionSettings, ServerTextsLoseTheLogin)
+{
+    const DbConnectionSettings server =
+        DbConnectionSettings::server("backoffice", 5432, "DATARETAIL", "data", "S3cr3t!");
+    EXPECT_EQ(server.withoutLogin("FATAL: password authentication failed for user \"data\" (S3cr3t!) on database"),
+              "FATAL: password authentication failed for user \"********\" (********) on database");
 }
 
 } // namespace

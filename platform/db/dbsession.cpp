@@ -125,7 +125,7 @@ QString DbSession::openServer()
     db.setConnectOptions(QStringLiteral("connect_timeout=10"));
     if (!db.open())
         return QStringLiteral("Cannot connect to %1: %2")
-            .arg(m_settings.description(), db.lastError().databaseText().trimmed());
+            .arg(m_settings.description(), m_settings.withoutLogin(db.lastError().databaseText().trimmed()));
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SET lock_timeout = %1").arg(lockTimeoutMs)))
         return query.lastError().text();

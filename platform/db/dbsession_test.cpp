@@ -234,16 +234,18 @@ TEST_P(DbSessionTest, ALostServerConnectionIsAConnectionError)
     EXPECT_EQ(noteCount(session()), 0);
 }
 
-TEST_P(DbSessionTest, AFailedServerConnectionNeverShowsThePassword)
+TEST_P(DbSessionTest, AFailedServerConnectionNeverShowsThePasswordOrTheUser)
 {
     if (!isPostgres())
         GTEST_SKIP() << "an embedded database has no password";
     DbConnectionSettings wrong = settings();
     wrong.password = "Wr0ngPassw0rd";
+    wrong.userName = "clerk_nobody_knows";
     DbSession failing;
     const DbError error = errorOf([&] { failing.connect(wrong); });
     EXPECT_EQ(error.kind(), DbError::Kind::Connection);
     EXPECT_FALSE(error.message().contains("Wr0ngPassw0rd"));
+    EXPECT_FALSE(error.message().contains("clerk_nobody_knows")) << error.message().toStdString();
     EXPECT_TRUE(error.message().contains(wrong.databaseName));
     EXPECT_FALSE(failing.isConnected());
 }

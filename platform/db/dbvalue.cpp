@@ -289,3 +289,41 @@ QVariant DbValue::forColumn(const QVariant &value, DbColumnType type, bool postg
         return forBinding(QVariant::fromValue(Money::fromText(typed.toString())), postgres);
     return forBinding(typed, postgres);
 }
+
+bool DbValue::fits(const QVariant &value, DbColumnType type)
+{
+    if (isNull(value) || isMoney(value))
+        return true;
+    const int id = value.metaType().id();
+    const bool text = id == QMetaType::QString || id == QMetaType::QByteArray;
+    if (!text)
+        return true;  // numbers, dates and times as the drivers hand them over
+    const QString written = value.toString().trimmed();
+    if (value.toString().isEmpty())
+        return true;
+    bool ok = false;
+    switch (type) {
+    case DbColumnType::Integer:
+        written.toLongLong(&ok);
+        return ok;
+    case DbColumnType::Numeric:
+        return Money::parse(written).has_value();
+    case DbColumnType::Double:
+        written.toDouble(&ok);
+        return ok;
+    case DbColumnType::Date:
+        return toDate(value).isValid();
+    case DbColumnType::Time:
+        return toTime(value).isValid();
+    case DbColumnType::Timestamp:
+        return toDateTime(value).isValid();
+    case DbColumnType::Boolean: {
+        static const QStringList words = {"0", "1", "t", "f", "true", "false", "y", "n", "yes", "no"};
+        return words.contains(written.toLower());
+    }
+    case DbColumnType::Text:
+    case DbColumnType::Blob:
+        break;
+    }
+    return true;
+}

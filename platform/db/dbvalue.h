@@ -43,6 +43,9 @@ public:
     // QTime, Timestamp QDateTime, Boolean bool, Blob QByteArray; NULL and empty text as a null
     // value of that type.
     static QVariant ofType(const QVariant &value, DbColumnType type);
+    // Whether value, as either database or a table file returns it, stands for a value of the
+    // column type: "abc" is no money, no integer and no date. NULL and empty text always fit.
+    static bool fits(const QVariant &value, DbColumnType type);
     // What to bind for a value of a column type: Numeric as Money, the rest as forBinding.
     static QVariant forColumn(const QVariant &value, DbColumnType type, bool postgres);
 };

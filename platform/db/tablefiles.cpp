@@ -145,6 +145,37 @@ void copyRows(DbSession &session, const DbTableInfo &info, const TableFileConnec
         throw session.statementError(source.lastError());
 }
 
+// A table file is read, never run: anything but the one plain table (and its indexes) could
+// do work of its own when the table is read, so a view, trigger or virtual table refuses it.
+void checkHoldsOnlyThePlainTable(const TableFileConnection &file, const QString &path,
+                                 const QString &tableName)
+{
+    QSqlQuery objects(file.database());
+    if (!objects.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master")))
+        throw DbError(DbError::Kind::Other, QStringLiteral("The table file %1 is damaged").arg(path));
+    bool tableFound = false;
+    while (objects.next()) {
+        const QString type = objects.value(0).toString();
+        const QString name = objects.value(1).toString();
+        const QString sql = objects.value(2).toString().simplified();
+        const bool plainTable = type == QLatin1String("table")
+                                && name.compare(tableName, Qt::CaseInsensitive) == 0
+                                && sql.startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive);
+        if (plainTable) {
+            tableFound = true;
+            continue;
+        }
+        if (type == QLatin1String("index"))
+            continue;
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("The table file %1 holds %2 %3 besides the table %4")
+                          .arg(path, type, name, tableName));
+    }
+    if (!tableFound)
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("The table file %1 holds no table %2").arg(path, tableName));
+}
+
 // An opened, checked table file, ready to be loaded.
 struct CheckedFile
 {
@@ -169,6 +200,7 @@ CheckedFile checkTableFile(DbSession &session, const QString &table, const QStri
             || check.value(0).toString() != QLatin1String("ok"))
             throw DbError(DbError::Kind::Other, damaged);
     }
+    checkHoldsOnlyThePlainTable(*checked.connection, path, checked.target.name);
     QStringList columns;
     {
         QSqlQuery info(checked.connection->database());
@@ -203,9 +235,19 @@ void loadRows(DbSession &session, const CheckedFile &file)
     QSqlQuery insert(session.database());
     if (!insert.prepare(insertStatement(info.name, info.columnNames(), true)))
         throw session.statementError(insert.lastError());
-    while (source.next()) {
-        for (int i = 0; i < info.columns.size(); ++i)
-            insert.bindValue(i, DbValue::forColumn(source.value(i), info.columns.at(i).type, postgres));
+    for (int row = 1; source.next(); ++row) {
+        for (int i = 0; i < info.columns.size(); ++i) {
+            const DbColumn &column = info.columns.at(i);
+            const QVariant value = source.value(i);
+            // Read as the column's type, such a value would arrive as 0 or nothing.
+            if (!DbValue::fits(value, column.type))
+                throw DbError(DbError::Kind::Other,
+                              QStringLiteral("The table file of %1 holds \"%2\" in column %3 of row "
+                                             "%4, which is no value of that column's type")
+                                  .arg(info.name, value.toString().left(40), column.name)
+                                  .arg(row));
+            insert.bindValue(i, DbValue::forColumn(value, column.type, postgres));
+        }
         if (!insert.exec())
             throw session.statementError(insert.lastError());
     }

@@ -32,6 +32,12 @@ CREATE TABLE STAFF (
 );
 )";
 
+void changeTableFile(const QString &path, const QStringList &statements)
+{
+    const QString failure = runOnSqliteFile(path, statements);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
+
 // Every row of a table, each value in its portable type.
 QList<QVariantList> rowsOf(DbSession &session, const QString &tableName)
 {
@@ -164,7 +170,10 @@ TEST_P(TableFilesTest, WritingAgainReplacesTheFile)
     EXPECT_EQ(rowsOf(target, "STAFF").size(), 1);
 }
 
-enum class Fault { Missing, Truncated, Garbage, Empty, OtherColumns, BreaksAConstraint };
+enum class Fault {
+    Missing, Truncated, Garbage, Empty, OtherColumns, BreaksAConstraint, TextForMoney, TextForInteger,
+    TextForDate, AView, ARecursiveView, ATrigger
+};
 
 class TableFilesFaults : public TableFilesTest
 {
@@ -207,6 +216,31 @@ protected:
             session().execute("INSERT INTO STAFF (ID, USERNAME) VALUES (5, NULL)");
             TableFiles::writeTableFile(session(), "STAFF", files);
             break;
+        case Fault::TextForMoney:
+            changeTableFile(TableFiles::fileName(files, "ITEMS"), {"UPDATE ITEMS SET PRICE = 'abc' WHERE ID = 3"});
+            break;
+        case Fault::TextForInteger:
+            changeTableFile(TableFiles::fileName(files, "ITEMS"), {"UPDATE ITEMS SET QTY = 'many'"});
+            break;
+        case Fault::TextForDate:
+            changeTableFile(TableFiles::fileName(files, "ITEMS"), {"UPDATE ITEMS SET SOLD = '31/12/2024'"});
+            break;
+        case Fault::AView:
+            // The expected name, but a view over a table of another name.
+            changeTableFile(file.fileName(), {"ALTER TABLE STAFF RENAME TO STAFF_ROWS",
+                                              "CREATE VIEW STAFF AS SELECT * FROM STAFF_ROWS"});
+            break;
+        case Fault::ARecursiveView:
+            changeTableFile(file.fileName(),
+                            {"DROP TABLE STAFF",
+                             "CREATE VIEW STAFF (ID, USERNAME) AS WITH RECURSIVE N(X) AS "
+                             "(SELECT 1 UNION ALL SELECT X + 1 FROM N) SELECT X, 'U' FROM N"});
+            break;
+        case Fault::ATrigger:
+            changeTableFile(file.fileName(),
+                            {"CREATE TABLE LOG_ROWS (X INTEGER)",
+                             "CREATE TRIGGER STAFF_LOG AFTER INSERT ON STAFF BEGIN INSERT INTO LOG_ROWS VALUES (1); END"});
+            break;
         }
         return files;
     }
@@ -215,7 +249,8 @@ protected:
 TEST_P(TableFilesFaults, AnyBadFileLeavesTheTargetAsItWas)
 {
     for (Fault fault : {Fault::Missing, Fault::Truncated, Fault::Garbage, Fault::Empty, Fault::OtherColumns,
-                        Fault::BreaksAConstraint}) {
+                        Fault::BreaksAConstraint, Fault::TextForMoney, Fault::TextForInteger,
+                        Fault::TextForDate, Fault::AView, Fault::ARecursiveView, Fault::ATrigger}) {
         SCOPED_TRACE(int(fault));
         const QString files = prepareFiles(fault);
 
@@ -227,6 +262,35 @@ TEST_P(TableFilesFaults, AnyBadFileLeavesTheTargetAsItWas)
         EXPECT_FALSE(target.inTransaction());
         EXPECT_EQ(rowsOf(target, "ITEMS"), itemsBefore);
         EXPECT_EQ(rowsOf(target, "STAFF"), staffBefore);
+    }
+}
+
+TEST_P(TableFilesFaults, AValueOfTheWrongTypeIsNamedByTableColumnAndRow)
+{
+    const QString files = prepareFiles(Fault::TextForMoney);
+    DbSession target;
+    auto database = makeTarget(DbBackend::SQLite, target);
+    try {
+        TableFiles::replaceTables(target, {"ITEMS", "STAFF"}, files);
+        FAIL() << "a text price was loaded";
+    } catch (const DbError &error) {
+        // Rows are read in key order: ID 1, then ID 3.
+        EXPECT_EQ(error.message(), "The table file of ITEMS holds \"abc\" in column PRICE of row 2, "
+                                   "which is no value of that column's type");
+    }
+}
+
+TEST_P(TableFilesFaults, AnythingButThePlainTableIsNamed)
+{
+    const QString files = prepareFiles(Fault::ATrigger);
+    DbSession target;
+    auto database = makeTarget(DbBackend::SQLite, target);
+    try {
+        TableFiles::replaceTables(target, {"STAFF"}, files);
+        FAIL() << "a file with a trigger was loaded";
+    } catch (const DbError &error) {
+        EXPECT_TRUE(error.message().contains("holds table LOG_ROWS besides the table STAFF"))
+            << error.message().toStdString();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/files/inifile.h"
 
+#include "platform/files/codepage1252.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -92,16 +94,6 @@ private:
     QStringList m_lines;
 };
 
-QString decode(const QByteArray &data)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(data);
-    // Files written on the old platform may be in the Windows code page; reading them as
-    // Latin-1 keeps every byte, where UTF-8 would turn them into replacement characters.
-    if (utf8.hasError())
-        text = QString::fromLatin1(data);
-    return text;
-}
 
 // The file's lines; an empty list for a missing file, nothing when it exists but cannot be read.
 std::optional<QStringList> readLines(const QString &fileName)
@@ -111,10 +103,8 @@ std::optional<QStringList> readLines(const QString &fileName)
         return QStringList();
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray data = file.readAll();
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    QStringList lines = decode(data).split(u'\n');
+    // Files written on the old platform are in its Windows code page.
+    QStringList lines = CodePage1252::decodeFile(file.readAll()).split(u'\n');
     if (lines.last().isEmpty())
         lines.removeLast();  // the end of the last line, not an extra line
     for (QString &line : lines) {
@@ -142,12 +132,12 @@ bool isLegacyEncoded(const QString &fileName)
     return utf8.hasError();
 }
 
-bool saveLines(const QString &fileName, const QStringList &lines)
+bool saveLines(const QString &fileName, const QStringList &lines, IniFile::Encoding encoding)
 {
-    const bool legacy = isLegacyEncoded(fileName);
+    const bool legacy = encoding == IniFile::Encoding::CodePage1252 || isLegacyEncoded(fileName);
     QByteArray data;
     for (const QString &line : lines) {
-        data += legacy ? line.toLatin1() : line.toUtf8();
+        data += legacy ? CodePage1252::encode(line) : line.toUtf8();
         data += "\r\n";
     }
     // QSaveFile writes a temporary file and renames it over the old one, so a crash or a full
@@ -223,7 +213,7 @@ std::optional<int> parseInteger(const QString &text)
 
 } // namespace
 
-IniFile::IniFile(const QString &fileName) : m_fileName(fileName) {}
+IniFile::IniFile(const QString &fileName, Encoding encoding) : m_fileName(fileName), m_encoding(encoding) {}
 
 bool IniFile::exists() const
 {
@@ -328,7 +318,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     }
     if (ini.lines() == *lines && exists())
         return true;
-    return saveLines(m_fileName, ini.lines());
+    return saveLines(m_fileName, ini.lines(), m_encoding);
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -359,7 +349,7 @@ bool IniFile::deleteKey(const QString &section, const QString &key)
     }
     if (ini.lines() == *lines)
         return true;
-    return saveLines(m_fileName, ini.lines());
+    return saveLines(m_fileName, ini.lines(), m_encoding);
 }
 
 bool IniFile::eraseSection(const QString &section)
@@ -375,5 +365,5 @@ bool IniFile::eraseSection(const QString &section)
     }
     if (ini.lines() == *lines)
         return true;
-    return saveLines(m_fileName, ini.lines());
+    return saveLines(m_fileName, ini.lines(), m_encoding);
 }

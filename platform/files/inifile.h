@@ -16,8 +16,9 @@
 //   the last key of its section, a missing section at the end of the file.
 // Lines starting with ";" are comments. When a section or key appears twice, the first one
 // counts (deleteKey and eraseSection remove every copy). Files are UTF-8, read with or without
-// a byte-order mark and with CR LF or LF ends; a file that is not valid UTF-8 (old Windows
-// code page) is read as Latin-1 so that no character is lost.
+// a byte-order mark and with CR LF or LF ends; a file that is not valid UTF-8 is in the old
+// Windows code page 1252, read and written back in it. A file made for an outside reader of
+// that age (Encoding::CodePage1252) is always written in the code page.
 // Writes go through a temporary file that replaces the old one, so a crash never leaves half a
 // file. A write is refused (false, file unchanged) when the value holds a line break, the key
 // is empty, holds "=" or starts with "[" or ";", or the section is empty or holds "]": such
@@ -27,7 +28,12 @@
 class IniFile
 {
 public:
-    explicit IniFile(const QString &fileName);
+    enum class Encoding {
+        AsTheFileIs,   // UTF-8, unless the file is already in the code page
+        CodePage1252   // always the old single-byte code page
+    };
+
+    explicit IniFile(const QString &fileName, Encoding encoding = Encoding::AsTheFileIs);
 
     const QString &fileName() const { return m_fileName; }
     bool exists() const;
@@ -50,4 +56,5 @@ public:
 
 private:
     QString m_fileName;
+    Encoding m_encoding;
 };

@@ -162,6 +162,21 @@ TEST_F(IniFileTest, ReadsOldCodePageTextWithoutLosingCharacters)
     EXPECT_EQ(IniFile(path()).readString("Rct", "RctLine1", ""), QString::fromUtf8("Caf\xC3\xA9"));
 }
 
+TEST_F(IniFileTest, ReadsTheCodePagesOwnCharacters)
+{
+    writeRaw("[Rct]\r\nRctLine1=\x80" "5 \x93" "off\x94\r\n");
+    EXPECT_EQ(IniFile(path()).readString("Rct", "RctLine1", ""), QStringLiteral("€5 “off”"));
+}
+
+TEST_F(IniFileTest, AFileForAnOldReaderIsAlwaysInTheCodePage)
+{
+    IniFile ini(path(), IniFile::Encoding::CodePage1252);
+    ASSERT_TRUE(ini.writeString("head", "Type", "Transaction"));
+    ASSERT_TRUE(ini.writeString("rct", "line0", "Total £5"));
+    EXPECT_EQ(readRaw(), QByteArray("[head]\r\nType=Transaction\r\n\r\n[rct]\r\nline0=Total \xA3" "5\r\n"));
+    EXPECT_EQ(ini.readString("rct", "line0", ""), QStringLiteral("Total £5"));
+}
+
 TEST_F(IniFileTest, WritingAKeyKeepsAnOldCodePageFileInItsCodePage)
 {
     writeRaw("[Rct]\r\nHeader=Caf\xe9 \xa3\r\n[Till]\r\nTillPOSID=1\r\n");

@@ -1,5 +1,7 @@
 #include "platform/log/logwriter.h"
 
+#include "platform/files/codepage1252.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -10,7 +12,8 @@
 
 namespace {
 
-// Every line of a log ends CR LF, also the inner lines of a text that holds line breaks.
+// Every line of a log ends CR LF, also the inner lines of a text that holds line breaks; the
+// text is in the old single-byte code page, as the log's other readers expect.
 QByteArray withLineEnds(const QString &text)
 {
     QString lines = text;
@@ -18,7 +21,7 @@ QByteArray withLineEnds(const QString &text)
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     lines.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     lines.append(QLatin1String("\r\n"));
-    return lines.toUtf8();
+    return CodePage1252::encode(lines);
 }
 
 } // namespace

@@ -122,6 +122,12 @@ TEST_F(LogWriterTest, TextWithLineBreaksIsWrittenAsItsLines)
     EXPECT_EQ(lines(), (QStringList{"first", "second", "third", "fourth"}));
 }
 
+TEST_F(LogWriterTest, TextIsWrittenInTheOldSingleByteCodePage)
+{
+    log.appendLogLine(QStringLiteral("Refund £5 €2"));
+    EXPECT_EQ(contents(), QByteArray("Refund \xA3" "5 \x80" "2\r\n"));
+}
+
 TEST_F(LogWriterTest, LinesAreAppendedToAnExistingFile)
 {
     LogWriter other;  // a second instance of the program, same day, same file

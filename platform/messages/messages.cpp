@@ -45,7 +45,7 @@ private:
 
     static QString captionFor(const MessageRequest &request)
     {
-        return request.caption.isEmpty() ? QCoreApplication::applicationName() : request.caption;
+        return request.caption.isEmpty() ? Messages::applicationTitle() : request.caption;
     }
 };
 
@@ -56,9 +56,20 @@ MessageBoxPresenter &defaultPresenter()
 }
 
 MessagePresenter *installedPresenter = nullptr;
+QString title;
 Dialogs::Handler dialogHandler;
 
 } // namespace
+
+QString Messages::applicationTitle()
+{
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+void Messages::setApplicationTitle(const QString &applicationTitle)
+{
+    title = applicationTitle;
+}
 
 void Messages::show(const QString &text, const QString &caption, MessageKind kind)
 {

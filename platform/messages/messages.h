@@ -37,6 +37,12 @@ public:
                      MessageKind kind = MessageKind::Information);
     static bool confirm(const QString &text, const QString &caption = QString());
 
+    // The program's title towards the user ("GLIMRA"), the caption of a message without one;
+    // the program's name until set. Kept here rather than as Qt's application display name,
+    // which the window system would append to every window title.
+    static QString applicationTitle();
+    static void setApplicationTitle(const QString &title);
+
     static MessagePresenter &presenter();
     // Installs a presenter (not owned) in place of the current one; nullptr restores the default.
     static void setPresenter(MessagePresenter *presenter);

@@ -212,6 +212,24 @@ void whenMessageBoxShows(std::function<void(QMessageBox &)> check)
     poll->start(10);
 }
 
+TEST(DefaultPresenter, TheApplicationTitleCaptionsAMessageWithoutOneAndNoWindowTitle)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Backwing"));
+    Messages::setApplicationTitle(QStringLiteral("GLIMRA"));
+    QString caption;
+    whenMessageBoxShows([&](QMessageBox &box) {
+        caption = box.windowTitle();
+        box.button(QMessageBox::Ok)->click();
+    });
+    Messages::show(QStringLiteral("Saved"));
+    Messages::setApplicationTitle(QString());
+    EXPECT_EQ(caption, QStringLiteral("GLIMRA"));
+    // Qt's display name, which the window system would append to every window title (and so
+    // to every message box caption: "Saved - GLIMRA"), stays unset.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Backwing"));
+    EXPECT_EQ(Messages::applicationTitle(), QStringLiteral("Backwing"));
+}
+
 TEST(DefaultPresenter, ConfirmationIsAYesNoQuestionThatDefaultsToNo)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Itembook"));

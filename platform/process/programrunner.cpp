@@ -51,19 +51,19 @@ QString ProgramRunner::resolveProgram(const QString &name, const QString &progra
     if (fileName.isEmpty() || programsFolder.isEmpty() || fileName.contains(QLatin1Char('/'))
         || fileName.contains(QLatin1Char('\\')) || fileName.contains(QLatin1String("..")))
         return QString();
-    // The programs were "Name.exe" on the old platform; here they carry no suffix.
+    // The programs were "Name.exe" on the old platform; here they carry no suffix (a file
+    // that still does is found too).
+    QStringList candidates{fileName};
     if (fileName.endsWith(ExeSuffix, Qt::CaseInsensitive))
-        fileName.chop(ExeSuffix.size());
-    if (fileName.isEmpty())
-        return QString();
-
-    const QString found = Paths::findCaseInsensitive(programsFolder, fileName);
-    if (found.isEmpty())
-        return QString();
-    const QFileInfo info(found);
-    if (!info.isFile() || !info.isExecutable())
-        return QString();
-    return info.absoluteFilePath();
+        candidates.prepend(fileName.chopped(ExeSuffix.size()));
+    for (const QString &candidate : candidates) {
+        if (candidate.isEmpty())
+            continue;
+        const QFileInfo info(Paths::findCaseInsensitive(programsFolder, candidate));
+        if (info.isFile() && info.isExecutable())
+            return info.absoluteFilePath();
+    }
+    return QString();
 }
 
 QStringList ProgramRunner::splitCommandLine(const QString &commandLine)
@@ -127,12 +127,28 @@ ProgramRunner::Result ProgramRunner::runProgramWithTimeout(const QString &name, 
                                                            const QString &workingFolder, int timeoutMs,
                                                            const QString &programsFolder)
 {
+    return runAndWait(name, arguments, workingFolder, timeoutMs, false, programsFolder);
+}
+
+ProgramRunner::Result ProgramRunner::runProgramForResult(const QString &name, const QStringList &arguments,
+                                                         const QString &workingFolder,
+                                                         const QString &programsFolder)
+{
+    return runAndWait(name, arguments, workingFolder, 0, true, programsFolder);
+}
+
+ProgramRunner::Result ProgramRunner::runAndWait(const QString &name, const QStringList &arguments,
+                                                const QString &workingFolder, int timeoutMs, bool collectErrors,
+                                                const QString &programsFolder)
+{
     Result result;
     const QString path = resolveProgram(name, programsFolder);
     if (path.isEmpty())
         return result;
     QProcess process;
     prepare(process, path, arguments, workingFolder);
+    if (collectErrors)
+        process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     process.start();
     if (!process.waitForStarted(-1))
         return result;
@@ -143,6 +159,8 @@ ProgramRunner::Result ProgramRunner::runProgramWithTimeout(const QString &name, 
         return result;
     }
     result.outcome = Outcome::Finished;
+    if (collectErrors)
+        result.errorOutput = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
     if (process.exitStatus() == QProcess::NormalExit)
         result.exitCode = process.exitCode();
     return result;

@@ -41,11 +41,23 @@ public:
     {
         Outcome outcome = Outcome::NotStarted;
         int exitCode = -1;  // the program's exit code when Finished (normally, not crashed)
+        QString errorOutput;  // what it wrote to its error output, when the call collects it
     };
+
+    // Like runProgram with wait, but tells how the program ended and collects what it wrote to
+    // its error output (a helper's reason for refusing), so the caller can log it.
+    static Result runProgramForResult(const QString &name, const QStringList &arguments,
+                                      const QString &workingFolder,
+                                      const QString &programsFolder = Paths::programsFolder());
 
     // Like runProgram with wait, but gives up after timeoutMs: a program still running then is
     // ended, so a hung helper cannot hold the caller for ever.
     static Result runProgramWithTimeout(const QString &name, const QStringList &arguments,
                                         const QString &workingFolder, int timeoutMs,
                                         const QString &programsFolder = Paths::programsFolder());
+
+private:
+    // Starts and waits, for at most timeoutMs when above 0.
+    static Result runAndWait(const QString &name, const QStringList &arguments, const QString &workingFolder,
+                             int timeoutMs, bool collectErrors, const QString &programsFolder);
 };

@@ -32,7 +32,8 @@ void touch(const QString &fileName)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
 
-// A programs' folder holding the test helper as "Tradepump" and "Crunza", a plain file, a
+// A programs' folder holding the test helper as "Tradepump", "Crunza" and (still with its old
+// suffix) "Oldtool.exe", a plain file, a
 // folder and a program one level down.
 class ProgramRunnerTest : public ::testing::Test
 {
@@ -41,7 +42,7 @@ protected:
     {
         ASSERT_TRUE(programs.isValid());
         ASSERT_TRUE(work.isValid());
-        for (const char *name : {"Tradepump", "Crunza"})
+        for (const char *name : {"Tradepump", "Crunza", "Oldtool.exe"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(PROCESS_TEST_HELPER), programs.filePath(QLatin1String(name))));
         touch(programs.filePath(QStringLiteral("notes")));
         ASSERT_TRUE(QDir(programs.path()).mkpath(QStringLiteral("Images")));
@@ -75,6 +76,7 @@ TEST_F(ProgramRunnerTest, ResolvesOnlyExecutablesDirectlyInTheProgramsFolder)
         {"Tradepump.exe", tradepump},
         {"crunza.Exe", crunza},
         {" Crunza ", crunza},
+        {"OLDTOOL.exe", programs.filePath(QStringLiteral("Oldtool.exe"))},
         {"Billsheet", ""},
         {"true", ""},
         {"", ""},
@@ -228,6 +230,23 @@ TEST_F(ProgramRunnerTest, RunWithTimeoutReportsHowTheRunEnded)
     const ProgramRunner::Result notStarted =
         ProgramRunner::runProgramWithTimeout(QStringLiteral("Printmod"), {}, QStringLiteral("0"), 1000, folder());
     EXPECT_EQ(notStarted.outcome, ProgramRunner::Outcome::NotStarted);
+}
+
+TEST_F(ProgramRunnerTest, RunForResultTellsTheExitCodeAndWhyItFailed)
+{
+    const ProgramRunner::Result refused = ProgramRunner::runProgramForResult(
+        QStringLiteral("Crunza.exe"), {"refuse", "the archive is damaged"}, QStringLiteral("0"), folder());
+    EXPECT_EQ(refused.outcome, ProgramRunner::Outcome::Finished);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.errorOutput, "the archive is damaged");
+
+    const ProgramRunner::Result done =
+        ProgramRunner::runProgramForResult(QStringLiteral("Crunza"), {"exit", "0"}, QStringLiteral("0"), folder());
+    EXPECT_EQ(done.exitCode, 0);
+    EXPECT_TRUE(done.errorOutput.isEmpty());
+
+    EXPECT_EQ(ProgramRunner::runProgramForResult(QStringLiteral("Printmod"), {}, QStringLiteral("0"), folder()).outcome,
+              ProgramRunner::Outcome::NotStarted);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -11,13 +13,14 @@ namespace {
 
 const QByteArray ShowRequest = "show\n";
 const int AnswerWaitMs = 5000;  // a running instance answers at once; this only bounds a hung one
+const int MaxSocketPathBytes = 100;
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString &key, QObject *parent)
+SingleInstance::SingleInstance(const QString &key, const QString &folder, QObject *parent)
     : QObject(parent)
-    , m_serverName(serverName(key))
-    , m_lock(std::make_unique<QLockFile>(QDir::temp().filePath(m_serverName + QStringLiteral(".lock"))))
+    , m_serverName(serverName(key, folder))
+    , m_lock(std::make_unique<QLockFile>(m_serverName + QStringLiteral(".lock")))
 {
     // Only a lock whose owner has gone counts as stale, never one merely old: the first
     // instance may run for weeks.
@@ -57,14 +60,26 @@ bool SingleInstance::askRunningInstanceToShow()
     return true;
 }
 
-QString SingleInstance::serverName(const QString &key)
+QString SingleInstance::serverName(const QString &key, const QString &folder)
 {
-    // The temporary folder is shared by all users: the home folder tells this user's apart.
-    const QByteArray owner = (key + QLatin1Char('\n') + QDir::homePath()).toUtf8();
+    const QFileInfo folderInfo(folder);
+    const bool ownFolder = !folder.isEmpty() && folderInfo.isDir();
+    // In a folder of its own the key and the folder name the instance; in the temporary folder,
+    // shared by all users, the home folder tells this user's apart.
+    const QString place = ownFolder ? folderInfo.canonicalFilePath() : QDir::homePath();
+    const QByteArray owner = (key + QLatin1Char('\n') + place).toUtf8();
     const QString tag = QString::fromLatin1(QCryptographicHash::hash(owner, QCryptographicHash::Sha256).toHex().left(12));
     QString readable = key;
     readable.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
-    return QStringLiteral("brisko-") + readable.left(40) + QLatin1Char('-') + tag;
+    const QString name = QStringLiteral("brisko-") + readable.left(40) + QLatin1Char('-') + tag;
+    if (!ownFolder)
+        return QDir::temp().filePath(name);
+    const QString beside = QDir(place).filePath(QLatin1Char('.') + name);
+    // A local socket's path has a small limit; a deep folder keeps its socket in /tmp, still
+    // named from the folder.
+    if (QFile::encodeName(beside).size() < MaxSocketPathBytes)
+        return beside;
+    return QStringLiteral("/tmp/") + name;
 }
 
 void SingleInstance::acceptConnections()

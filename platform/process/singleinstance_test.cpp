@@ -83,4 +83,33 @@ TEST(SingleInstance, TakesOverWhatACrashedInstanceLeftBehind)
     EXPECT_TRUE(shown.wait(10000));
 }
 
+TEST(SingleInstance, InAFolderOneInstanceRunsWhateverTheEnvironment)
+{
+    QTemporaryDir till;
+    QTemporaryDir otherTemp;
+    QTemporaryDir otherHome;
+    ASSERT_TRUE(till.isValid() && otherTemp.isValid() && otherHome.isValid());
+    const QString key = uniqueKey();
+    SingleInstance first(key, till.path());
+    ASSERT_TRUE(first.isFirstInstance());
+    QSignalSpy shown(&first, &SingleInstance::showRequested);
+
+    // Started by someone else: another temporary folder and another home.
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), otherTemp.path());
+    environment.insert(QStringLiteral("HOME"), otherHome.path());
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(PROCESS_TEST_HELPER), {QStringLiteral("second"), key, till.path()});
+    ASSERT_TRUE(second.waitForStarted(60000));
+    EXPECT_TRUE(shown.wait(60000));
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitCode(), 5);
+
+    // Another folder is another till.
+    QTemporaryDir otherTill;
+    SingleInstance elsewhere(key, otherTill.path());
+    EXPECT_TRUE(elsewhere.isFirstInstance());
+}
+
 } // namespace

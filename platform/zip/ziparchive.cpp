@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <filesystem>
@@ -114,6 +116,20 @@ QString temporaryPathBeside(const QString &target)
                                                  QLatin1Char('0')));
         if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
             return candidate;
+    }
+}
+
+// Removes the hidden temporary files named by temporaryPathBeside that a killed run left in
+// folder: ".<name>.<8 hex digits>.part", and of those only the ones for a name matching
+// forName when it is given.
+void removeStaleTemporaryFiles(const QString &folder, const QString &forName = QString())
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.[0-9a-f]{8}\\.part$"));
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (match.hasMatch() && (forName.isEmpty() || match.captured(1) == forName))
+            QFile::remove(dir.filePath(name));
     }
 }
 
@@ -268,6 +284,10 @@ bool extractEntry(zip_t *archive, zip_uint64_t index, const QString &entryName,
                                .arg(entryName, QString::fromUtf8(zip_file_strerror(entry.get()))));
         if (got == 0)
             break;
+        // The sizes checked before unpacking are the declared ones: more data is a lie.
+        if (written + got > size)
+            return discard(QStringLiteral("The entry \"%1\" is damaged: it holds more than it declares.")
+                               .arg(entryName));
         if (output.write(buffer.constData(), got) != got)
             return discard(
                 QStringLiteral("Cannot write \"%1\": %2").arg(targetPath, output.errorString()));
@@ -297,6 +317,59 @@ bool isInsideFolder(const QString &canonicalPath, const QString &canonicalFolder
            || canonicalPath.startsWith(canonicalFolder.endsWith(QLatin1Char('/'))
                                            ? canonicalFolder
                                            : canonicalFolder + QLatin1Char('/'));
+}
+
+enum class FolderOutcome { Made, Refused, Failed };
+
+// Makes the folders of steps below root one at a time. An existing step is followed only when
+// it resolves to a folder inside root, so a link never carries anything out of root, not even
+// an empty folder. madeFolder receives the resolved folder.
+FolderOutcome makeFoldersInside(const QString &root, const QStringList &steps, QString *madeFolder)
+{
+    QString current = root;
+    for (const QString &step : steps) {
+        if (step.isEmpty() || step == QLatin1String("."))
+            continue;
+        const QString next = current + QLatin1Char('/') + step;
+        const QFileInfo info(next);
+        if (info.isSymLink() || info.exists()) {
+            const QString resolved = info.canonicalFilePath();
+            if (resolved.isEmpty() || !isInsideFolder(resolved, root))
+                return FolderOutcome::Refused;
+            if (!QFileInfo(resolved).isDir())
+                return FolderOutcome::Failed;
+            current = resolved;
+        } else {
+            if (!QDir().mkdir(next))
+                return FolderOutcome::Failed;
+            current = next;
+        }
+    }
+    *madeFolder = current;
+    return FolderOutcome::Made;
+}
+
+// Why the declared sizes of the entries are too much to unpack; empty when they are not.
+QString sizeRefusal(zip_t *archive, zip_int64_t count, const ZipLimits &limits)
+{
+    qint64 total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            continue;
+        const qint64 size = qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(1) << 62));
+        const QString name = QString::fromUtf8(stat.name ? stat.name : "");
+        if ((stat.valid & ZIP_STAT_COMP_SIZE) && size > ZipLimits::MinBytesForRatio
+            && size / std::max<qint64>(qint64(stat.comp_size), 1) > ZipLimits::MaxRatio)
+            return QStringLiteral("Refused the archive: the entry \"%1\" would expand %2 bytes into %3.")
+                .arg(name).arg(stat.comp_size).arg(size);
+        total += size;
+        if (total > limits.maxTotalBytes)
+            return QStringLiteral("Refused the archive: its entries would expand beyond %1 bytes.")
+                .arg(limits.maxTotalBytes);
+    }
+    return QString();
 }
 
 } // namespace
@@ -348,6 +421,7 @@ ZipResult ZipArchive::packFolder(const QString &folder, const QString &archivePa
         sizes.push_back(file.size());
     ProgressTracker tracker(progress, sizes);
 
+    removeStaleTemporaryFiles(target.absolutePath(), target.fileName());
     const QString temporaryPath = temporaryPathBeside(targetPath);
     if (files.isEmpty()) {
         QString why;
@@ -424,7 +498,7 @@ ZipResult ZipArchive::packFolder(const QString &folder, const QString &archivePa
 }
 
 ZipResult ZipArchive::extractTo(const QString &archivePath, const QString &folder,
-                                const ZipProgressCallback &progress)
+                                const ZipProgressCallback &progress, const ZipLimits &limits)
 {
     ZipResult result;
     if (archivePath.isEmpty() || !QFileInfo(archivePath).isFile()) {
@@ -446,6 +520,12 @@ ZipResult ZipArchive::extractTo(const QString &archivePath, const QString &folde
     }
 
     const zip_int64_t count = std::max<zip_int64_t>(zip_get_num_entries(archive, 0), 0);
+    const QString tooLarge = sizeRefusal(archive, count, limits);
+    if (!tooLarge.isEmpty()) {
+        zip_discard(archive);
+        result.errorText = tooLarge;
+        return result;
+    }
     std::vector<qint64> sizes;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
@@ -457,6 +537,7 @@ ZipResult ZipArchive::extractTo(const QString &archivePath, const QString &folde
     ProgressTracker tracker(progress, sizes);
 
     const QString root = QFileInfo(folder).canonicalFilePath();
+    QSet<QString> cleanedFolders;
     QStringList errors;
     QString lastName;
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -476,22 +557,28 @@ ZipResult ZipArchive::extractTo(const QString &archivePath, const QString &folde
 
         QString relative = name;
         relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        const QString targetPath = QDir::cleanPath(root + QLatin1Char('/') + relative);
         const bool isFolderEntry = relative.endsWith(QLatin1Char('/'));
-        const QString folderNeeded = isFolderEntry ? targetPath : QFileInfo(targetPath).absolutePath();
-        if (!QDir().mkpath(folderNeeded)) {
-            errors << QStringLiteral("Cannot create the folder \"%1\".").arg(folderNeeded);
+        QStringList steps = relative.split(QLatin1Char('/'));
+        const QString fileName = isFolderEntry ? QString() : steps.takeLast();
+        QString folderMade;
+        const FolderOutcome outcome = makeFoldersInside(root, steps, &folderMade);
+        if (outcome == FolderOutcome::Refused) {
+            refuse();
             continue;
         }
-        // A link already in the target folder must not carry an entry elsewhere.
-        if (!isInsideFolder(QFileInfo(folderNeeded).canonicalFilePath(), root)) {
-            refuse();
+        if (outcome == FolderOutcome::Failed) {
+            errors << QStringLiteral("Cannot create the folder for \"%1\".").arg(name);
             continue;
         }
         if (isFolderEntry) {
             tracker.update(int(i), name, 1.0);
             continue;
         }
+        if (!cleanedFolders.contains(folderMade)) {
+            removeStaleTemporaryFiles(folderMade);
+            cleanedFolders.insert(folderMade);
+        }
+        const QString targetPath = folderMade + QLatin1Char('/') + fileName;
         if (QFileInfo(targetPath).isDir()) {
             errors << QStringLiteral("Cannot write \"%1\": a folder of that name exists.").arg(targetPath);
             continue;

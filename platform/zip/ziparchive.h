@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 #include <functional>
 
@@ -24,6 +25,19 @@ struct ZipResult
     QStringList refusedEntries;   // unsafe entry names that were not extracted
 };
 
+// How much an unpack may write. Checked against the sizes the archive declares before anything
+// is written, and again while writing, so a small archive cannot fill the disk.
+struct ZipLimits
+{
+    static constexpr qint64 DefaultMaxTotalBytes = qint64(4) << 30;   // 4 GiB
+    // Deflate reaches about 1000:1 only on data made to compress (a file of zeros); real files
+    // stay far below. Entries up to MinBytesForRatio are not judged by their ratio.
+    static constexpr qint64 MaxRatio = 500;
+    static constexpr qint64 MinBytesForRatio = qint64(1) << 20;
+
+    qint64 maxTotalBytes = DefaultMaxTotalBytes;
+};
+
 // ZIP archives of plain files, as the master-data delivery uses them: deflate at the highest
 // level, entries under their bare file names.
 class ZipArchive
@@ -40,9 +54,13 @@ public:
     // replaced. An entry whose name is absolute or climbs out of folder is refused: nothing is
     // written for it and it is listed in refusedEntries. Each file is written to a temporary
     // file and renamed into place once it has been read completely and its checksum matched,
-    // so a damaged entry leaves nothing behind.
+    // so a damaged entry leaves nothing behind; temporary files a killed unpack left in the
+    // folders written to are removed. Folders are made one step at a time and never through a
+    // link that leads out of folder. An archive whose entries together would expand beyond
+    // limits.maxTotalBytes, or one entry at an extreme ratio, is refused before anything is
+    // written.
     static ZipResult extractTo(const QString &archivePath, const QString &folder,
-                               const ZipProgressCallback &progress = {});
+                               const ZipProgressCallback &progress = {}, const ZipLimits &limits = {});
 
     // True when an entry name stays inside the folder it is unpacked into: relative, without
     // a drive letter and without a ".." step ("\" counts as a separator too).

@@ -320,6 +320,79 @@ TEST_F(ZipArchiveTest, ALinkInTheFolderDoesNotCarryAnEntryOutside)
     EXPECT_TRUE(allNames(elsewhere).isEmpty());
 }
 
+TEST_F(ZipArchiveTest, NoFolderIsMadeThroughALinkThatLeadsOutside)
+{
+    const QString elsewhere = temp.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, target + "/linked"));
+    ASSERT_TRUE(QDir().mkpath(target + "/inside"));
+    ASSERT_TRUE(QFile::link(target + "/inside", target + "/shortcut"));
+    writeRawArchive(temp.filePath("linked.zip"), {{"linked/deeper/still/STAFF.tbl", "through the link"},
+                                                  {"linked/made/", ""},
+                                                  {"shortcut/deeper/OK.tbl", "a link that stays inside"}});
+
+    const ZipResult result = ZipArchive::extractTo(temp.filePath("linked.zip"), target);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.refusedEntries, QStringList({"linked/deeper/still/STAFF.tbl", "linked/made/"}));
+    EXPECT_TRUE(allNames(elsewhere).isEmpty()) << allNames(elsewhere).join(", ").toStdString();
+    EXPECT_EQ(readFile(target + "/inside/deeper/OK.tbl"), "a link that stays inside");
+}
+
+TEST_F(ZipArchiveTest, AnArchiveThatWouldExpandTooFarIsRefusedBeforeWriting)
+{
+    // 64 MiB of zeros packs into some 64 KiB.
+    writeFile(source + "/ZEROS.tbl", QByteArray(64 << 20, '\0'));
+    writeFile(source + "/A.tbl", textContent());
+    ASSERT_TRUE(ZipArchive::packFolder(source, archive).ok);
+    QFile::remove(source + "/ZEROS.tbl");
+    const QString plain = temp.filePath("out/plain.zip");
+    ASSERT_TRUE(ZipArchive::packFolder(source, plain).ok);
+
+    struct Case
+    {
+        const char *name;
+        QString archive;
+        qint64 limit;
+        const char *refusal;
+    };
+    const std::vector<Case> cases = {
+        {"extreme ratio", archive, ZipLimits::DefaultMaxTotalBytes, "would expand"},
+        {"beyond the total", plain, textContent().size() - 1, "beyond"},
+        {"within the total", plain, textContent().size(), nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(target).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(target));
+        ZipLimits limits;
+        limits.maxTotalBytes = c.limit;
+        const ZipResult result = ZipArchive::extractTo(c.archive, target, {}, limits);
+        EXPECT_EQ(result.ok, c.refusal == nullptr) << result.errorText.toStdString();
+        if (c.refusal) {
+            EXPECT_TRUE(result.errorText.contains(c.refusal)) << result.errorText.toStdString();
+            EXPECT_TRUE(allNames(target).isEmpty()) << allNames(target).join(", ").toStdString();
+        } else {
+            EXPECT_EQ(allNames(target), QStringList({"A.tbl"}));
+        }
+    }
+}
+
+TEST_F(ZipArchiveTest, TemporaryFilesOfAKilledRunAreRemovedNextTime)
+{
+    fillSource();
+    ASSERT_TRUE(ZipArchive::packFolder(source, archive).ok);
+    writeFile(target + "/.STAFF.tbl.0123abcd.part", "left by a killed unpack");
+    writeFile(target + "/.mine.part", "not a name of ours");
+    writeFile(temp.filePath("out/.harvester.zip.89abcdef.part"), "left by a killed pack");
+
+    ASSERT_TRUE(ZipArchive::extractTo(archive, target).ok);
+    EXPECT_FALSE(QFile::exists(target + "/.STAFF.tbl.0123abcd.part"));
+    EXPECT_TRUE(QFile::exists(target + "/.mine.part"));
+
+    ASSERT_TRUE(ZipArchive::packFolder(source, archive).ok);
+    EXPECT_EQ(allNames(temp.filePath("out")), QStringList({"harvester.zip"}));
+}
+
 TEST_F(ZipArchiveTest, AFailedPackLeavesNoArchiveAndNoTemporaryFile)
 {
     writeFile(archive, "an archive from an earlier run");

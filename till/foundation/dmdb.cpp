@@ -72,7 +72,7 @@ bool TDMDB::ConnectLocalDB()
         return true;
     } catch (const std::exception &exception) {
         LogException(exception);
-        MsgBox(QStringLiteral("TDMDB::ConnectLocalDB") + TDMHWS::ExceptionMessage(exception));
+        MsgBox(QStringLiteral("TDMDB::ConnectLocalDB ") + TDMHWS::ExceptionMessage(exception));
         requestTermination();
         return false;
     }
@@ -114,7 +114,7 @@ bool TDMDB::ConnectRemoteDB(bool showError)
         const QString message = withoutLogin(TDMHWS::ExceptionMessage(exception));
         m_hws.LogException(message);
         if (showError)
-            MsgBox(QStringLiteral("TDMDB::ConnectRemoteDB") + message);
+            MsgBox(QStringLiteral("TDMDB::ConnectRemoteDB ") + message);
         return false;
     }
 }

@@ -293,7 +293,9 @@ TEST_F(TDMDBFolderTest, MissingLocalDatabaseIsShownAndEndsTheProgram)
     EXPECT_FALSE(db.ConnectLocalDB());
     EXPECT_TRUE(db.TerminateRequested());
     ASSERT_EQ(messages.requests().size(), 1);
-    EXPECT_TRUE(messages.requests()[0].text.startsWith("TDMDB::ConnectLocalDB"));
+    // The place and the error are kept apart, as in the back office.
+    EXPECT_TRUE(messages.requests()[0].text.startsWith("TDMDB::ConnectLocalDB The database does not exist"))
+        << messages.requests()[0].text.toStdString();
     EXPECT_EQ(messages.requests()[0].kind, MessageKind::Error);
     QCoreApplication::processEvents();  // lets the queued quit go; nothing is running to end
 }

@@ -29,13 +29,6 @@ QString flag(bool value)
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-// A print module named in the settings must be a bare file name inside prtmod/.
-bool isBareFileName(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && name != QLatin1String(".") && name != QLatin1String("..");
-}
-
 } // namespace
 
 TDMHWS::TDMHWS()
@@ -100,8 +93,9 @@ bool TDMHWS::LoadSettings()
         return false;
 
     const QString module = Settings->StdPrtExeName;
-    PrintModulePresent = isBareFileName(module)
-        && QFileInfo::exists(Paths::findCaseInsensitive(ExePath + QStringLiteral("prtmod"), module));
+    // Found as it will be started: "printmod.exe" and "printmod" name the same program.
+    const QString prtmod = Paths::findCaseInsensitive(ExePath, QStringLiteral("prtmod"));
+    PrintModulePresent = !prtmod.isEmpty() && !ProgramRunner::resolveProgram(module, prtmod).isEmpty();
 
     if (Settings->TillIsTrain) {
         m_log.setLogFileName(logFileFor(QStringLiteral("postr")));

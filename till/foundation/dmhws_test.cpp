@@ -314,13 +314,16 @@ TEST_F(TDMHWSTest, MessagesAndQuestionsAreLoggedAndGoThroughTheSeam)
 TEST_F(TDMHWSTest, PrintModuleMustBeABareNameInsidePrtmod)
 {
     struct Case { const char *name; bool present; };
-    const Case cases[] = {{"", false}, {"printmod", true}, {"PRINTMOD", true}, {"../printmod", false},
+    // "printmod.exe" names the program as it is started: with or without the suffix.
+    const Case cases[] = {{"", false}, {"printmod", true}, {"PRINTMOD", true}, {"printmod.exe", true},
+                          {"PrintMod.EXE", true}, {"../printmod", false}, {"prtmod/printmod", false},
                           {"missing", false}};
     QTemporaryDir programs;
     QDir().mkpath(programs.path() + "/prtmod");
     QFile module(programs.path() + "/prtmod/printmod");
     ASSERT_TRUE(module.open(QIODevice::WriteOnly));
     module.close();
+    module.setPermissions(module.permissions() | QFile::ExeOwner);
     QFile outside(programs.path() + "/printmod");
     ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
     outside.close();

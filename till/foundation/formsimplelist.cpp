@@ -121,8 +121,9 @@ QString TFormSimpleList::GetSelectedText() const
 QString TFormSimpleList::GetSelectedName() const
 {
     const QString line = GetSelectedText();
+    // A line without "=" is no NAME=value pair: it has no name.
     const qsizetype equals = line.indexOf(QLatin1Char('='));
-    return equals < 0 ? line : line.left(equals);
+    return equals < 0 ? QString() : line.left(equals);
 }
 
 QString TFormSimpleList::GetSelectedValue() const

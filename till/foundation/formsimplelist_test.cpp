@@ -66,6 +66,14 @@ TEST(TouchList, ChoosingFromAnEmptyListGivesNothing)
     EXPECT_EQ(picked.text, "");
 }
 
+TEST(TouchList, ALineWithoutEqualsHasNoName)
+{
+    const Picked picked = pick({QStringLiteral("NO REASON GIVEN")}, [](TFormSimpleList &form) { form.ButtonYes->click(); });
+    EXPECT_TRUE(picked.ok);
+    EXPECT_EQ(picked.text, "NO REASON GIVEN");
+    EXPECT_EQ(picked.name, "");
+}
+
 TEST(TouchList, SameNamesAreToldApartByTheirId)
 {
     const Picked picked = pick({"DAMAGED=3", "DAMAGED=7"}, [](TFormSimpleList &form) {

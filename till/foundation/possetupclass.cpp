@@ -63,6 +63,7 @@ void TPOSSetupClass::SetDefaults()
     DBUser = DefaultDBUser();
     DBPassword = DefaultDBPassword();
     LSDelay = 5;
+    PollMaxUnpackMB = 4096;
     GFIsBSPrice = true;
     GFIsAllowTransfer = false;
     GFIsRemSuspend = false;
@@ -80,9 +81,14 @@ QString TPOSSetupClass::GetSpecialFolderPath()
     return withTrailingSlash(Paths::fromSettings(Paths::commonAppDataFolder()));
 }
 
+QString TPOSSetupClass::TillRootFolder()
+{
+    return GetSpecialFolderPath() + QStringLiteral("Quorlan/briskopos/");
+}
+
 bool TPOSSetupClass::InitPaths()
 {
-    RootPath = GetSpecialFolderPath() + QStringLiteral("Quorlan/briskopos/");
+    RootPath = TillRootFolder();
     // Installed on Windows, the file may carry another case ("setuppos.ini").
     IniFileName = Paths::resolveCaseInsensitive(RootPath + QStringLiteral("SetupPOS.ini"));
     return QFileInfo(RootPath).isDir();
@@ -122,6 +128,7 @@ bool TPOSSetupClass::ReadSetup()
         DBUser = ini.readString("Database", "DBUser", DBUser);
         DBPassword = ini.readString("Database", "DBPassword", DBPassword);
         LSDelay = ini.readInteger("LiveStock", "LSDelay", LSDelay);
+        PollMaxUnpackMB = ini.readInteger("Poll", "PollMaxUnpackMB", PollMaxUnpackMB);
         GFIsBSPrice = ini.readBool("GlobalFeature", "GFIsBSPrice", GFIsBSPrice);
         GFIsAllowTransfer = ini.readBool("GlobalFeature", "GFIsAllowTransfer", GFIsAllowTransfer);
         GFIsRemSuspend = ini.readBool("GlobalFeature", "GFIsRemSuspend", GFIsRemSuspend);

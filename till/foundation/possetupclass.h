@@ -37,6 +37,8 @@ public:
 
     // The common application-data folder ending in "/"; "/" alone when there is none.
     static QString GetSpecialFolderPath();
+    // The till's root folder, "<common application data>/Quorlan/briskopos/" (RootPath).
+    static QString TillRootFolder();
 
     static QString DefaultDBUser();
     static QString DefaultDBPassword();
@@ -68,6 +70,9 @@ public:
     bool DBUseInternet = false;
 
     int LSDelay = 0;
+
+    // The most a master-data delivery may expand to when unpacked, in MiB ([Poll]).
+    int PollMaxUnpackMB = 4096;
 
     bool GFIsBSPrice = false;
     bool GFIsAllowTransfer = false;

@@ -450,7 +450,9 @@ QString TFormPOS::workFolder() const
 
 bool TFormPOS::CheckSingleInstance()
 {
-    m_instance = std::make_unique<SingleInstance>(PosOutside::current().instanceName);
+    // Keyed to the till's root folder: one POS per till, whoever starts it.
+    m_instance = std::make_unique<SingleInstance>(PosOutside::current().instanceName,
+                                                  TPOSSetupClass::TillRootFolder());
     return m_instance->isFirstInstance();
 }
 

@@ -232,7 +232,7 @@ TEST_F(PosScreenTest, SigningOffDropsTheSaleAndAsksForALogin)
 
 TEST_F(PosScreenTest, ASecondPosIsRefused)
 {
-    SingleInstance running(PosOutside::current().instanceName);
+    SingleInstance running(PosOutside::current().instanceName, TPOSSetupClass::TillRootFolder());
     ASSERT_TRUE(running.isFirstInstance());
     form = std::make_unique<TFormPOS>();
     EXPECT_TRUE(form->EndRequested());
@@ -243,6 +243,23 @@ TEST_F(PosScreenTest, ASecondPosIsRefused)
     EXPECT_TRUE(messages.dialogsAsked().isEmpty());
     EXPECT_TRUE(messages.requests().isEmpty());
     EXPECT_FALSE(QFile::exists(tillFile("poslogs")));  // not even the log was opened
+}
+
+TEST_F(PosScreenTest, ASecondPosWithAnotherTemporaryFolderAndHomeIsRefused)
+{
+    SingleInstance running(PosOutside::current().instanceName, TPOSSetupClass::TillRootFolder());
+    ASSERT_TRUE(running.isFirstInstance());
+    QTemporaryDir otherTemp;
+    QTemporaryDir otherHome;
+    const QByteArray temp = qgetenv("TMPDIR");
+    const QByteArray home = qgetenv("HOME");
+    qputenv("TMPDIR", otherTemp.path().toLocal8Bit());
+    qputenv("HOME", otherHome.path().toLocal8Bit());
+    form = std::make_unique<TFormPOS>();
+    qputenv("TMPDIR", temp);
+    qputenv("HOME", home);
+    EXPECT_TRUE(form->EndRequested());
+    EXPECT_FALSE(form->Start());
 }
 
 TEST_F(PosScreenTest, ScannedAndKeyedItemsAreRungUp)

@@ -1,10 +1,11 @@
 #include "office/framework/officeapplication.h"
 #include "office/launcher/backwing/formbo.h"
+#include "platform/messages/messages.h"
 
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("GLIMRA"));
+    Messages::setApplicationTitle(QStringLiteral("GLIMRA"));
     OfficeApplication office(Office::TDMDB::BriskoBackOffice);
     TFormBO form;
     if (OfficeProgramEnding())

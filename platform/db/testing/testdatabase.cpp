@@ -4,6 +4,9 @@
 #include "platform/db/dbsession.h"
 
 #include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <atomic>
 
@@ -87,4 +90,26 @@ QString TestDatabase::backendName(DbBackend backend)
 void PrintTo(DbBackend backend, std::ostream *out)
 {
     *out << TestDatabase::backendName(backend).toStdString();
+}
+
+QString runOnSqliteFile(const QString &path, const QStringList &statements)
+{
+    const QString name = QStringLiteral("hand-made-file");
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            failure = db.lastError().text();
+        for (const QString &statement : statements) {
+            if (!failure.isEmpty())
+                break;
+            QSqlQuery query(db);
+            if (!query.exec(statement))
+                failure = statement + QStringLiteral(": ") + query.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return failure;
 }

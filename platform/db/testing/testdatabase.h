@@ -3,6 +3,7 @@
 #include "platform/db/dbconnectionsettings.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -49,3 +50,7 @@ private:
     std::unique_ptr<DbSession> m_admin;  // on the server's test database, to create and drop
     QString m_serverDatabase;
 };
+
+// Runs statements straight on an SQLite file (a table file, say), as someone who makes one by
+// hand would. Returns the first failure, empty when all of them ran.
+QString runOnSqliteFile(const QString &path, const QStringList &statements);

@@ -252,7 +252,11 @@ int TPHWInterface::BarcodeLength(const QByteArray &text, char system)
     case 'E':
     case 'G':
     case 'H': return within(1, 255);
-    case 'F': return within(1, 255) - (length % 2);  // ITF encodes digit pairs
+    case 'F': {
+        // ITF encodes digit pairs: an odd length loses its last character.
+        const int fitting = within(1, 255);
+        return fitting - fitting % 2;
+    }
     case 'I': return within(2, 255);
     default: return 0;
     }

@@ -55,7 +55,8 @@ bool PrintModule::WriteHandOff(const QString &path, const HandOff &handOff, QStr
     if (QFileInfo::exists(path) && !QFile::remove(path))
         return fail(QStringLiteral("Cannot replace the print file %1.").arg(path));
 
-    IniFile file(path);
+    // The module is a program of the old platform: it reads its file in the old code page.
+    IniFile file(path, IniFile::Encoding::CodePage1252);
     const QString head = QStringLiteral("head");
     const QString rct = QStringLiteral("rct");
     bool written = file.writeString(head, QStringLiteral("Type"), oneLine(handOff.type))

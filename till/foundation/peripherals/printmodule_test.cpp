@@ -85,6 +85,20 @@ TEST_F(PrintModuleTest, HandOffFileHoldsHeadAndReceiptInOrder)
               QStringLiteral("50% off = today; [sale]"));
 }
 
+TEST_F(PrintModuleTest, HandOffIsInTheOldSingleByteCodePage)
+{
+    PrintModule::HandOff handOff;
+    handOff.type = QStringLiteral("Transaction");
+    handOff.lines = {QStringLiteral("Total £12.50")};
+    ASSERT_TRUE(PrintModule::WriteHandOff(handOffPath(), handOff, nullptr));
+
+    QFile file(handOffPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("line0=Total \xA3" "12.50\r\n")) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("\xC2"));
+}
+
 TEST_F(PrintModuleTest, HandOffReplacesTheEarlierFile)
 {
     PrintModule::HandOff first;

@@ -1,5 +1,6 @@
 #include "till/foundation/peripherals/receiptprinting.h"
 
+#include "platform/files/codepage1252.h"
 #include "platform/files/paths.h"
 #include "platform/log/logwriter.h"
 #include "platform/messages/messages.h"
@@ -79,16 +80,8 @@ QStringList ReceiptPrinting::LoadReceiptFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw PrintError(QStringLiteral("Cannot open file \"%1\".").arg(path));
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-
-    // Receipt files are UTF-8; one written in the old Windows code page is read as Latin-1 so
-    // that no character is lost.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
+    // Receipt files are written in the old single-byte code page; older ones may be UTF-8.
+    const QString text = CodePage1252::decodeFile(file.readAll());
 
     QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -350,7 +343,8 @@ bool ReceiptPrinting::PrintList(const QStringList &lines, const QString &type, b
         if (printerOn())
             printBarcodeReceipt(lines, lastLineIsBarcode);
         if (m_site.printModulePresent)
-            handOff(lines, lastLineIsBarcode ? lines.last() : QString(), type, lastLineIsBarcode);
+            // A list always tells the module it may carry a barcode; the code says which.
+            handOff(lines, lastLineIsBarcode ? lines.last() : QString(), type, true);
         return true;
     } catch (const std::exception &failure) {
         if (error)

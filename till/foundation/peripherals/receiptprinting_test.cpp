@@ -367,7 +367,9 @@ TEST_F(ReceiptPrintingTest, ListPrintsItsLastLineAsBarcodeWhenAsked)
     EXPECT_TRUE(ReceiptPrinting(both).PrintList({QStringLiteral("A"), QStringLiteral("B")}, QStringLiteral("Transaction"), false));
     EXPECT_EQ(sentSince(), header() + line("A") + line("B") + cut);
     const IniFile second(handOff(QStringLiteral("Transaction"), 1));
-    EXPECT_EQ(second.readString(QStringLiteral("head"), QStringLiteral("HasBarcode"), QString()), QStringLiteral("0"));
+    // A list hands over HasBarcode 1 either way; only the code tells the barcode apart.
+    EXPECT_EQ(first.readString(QStringLiteral("head"), QStringLiteral("HasBarcode"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(second.readString(QStringLiteral("head"), QStringLiteral("HasBarcode"), QString()), QStringLiteral("1"));
     EXPECT_EQ(second.readString(QStringLiteral("head"), QStringLiteral("Code"), QStringLiteral("?")), QString());
 
     EXPECT_FALSE(ReceiptPrinting(both).PrintList({}, QStringLiteral("Transaction"), true, &error));

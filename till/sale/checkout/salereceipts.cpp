@@ -1,5 +1,6 @@
 #include "till/sale/checkout/salereceipts.h"
 
+#include "platform/files/codepage1252.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/peripherals/phcustdisplay.h"
@@ -42,7 +43,7 @@ bool SaleReceipts::SaveReceipt(const SaleReceipt &receipt, const QString &transa
             throw std::runtime_error("The receipt has no transaction number.");
         QByteArray bytes;
         for (const QString &line : ReceiptLines(receipt))
-            bytes += line.toUtf8() + "\r\n";
+            bytes += CodePage1252::encode(line) + "\r\n";
         QSaveFile file(ReceiptPath(transactionNo));
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             throw std::runtime_error(QStringLiteral("Cannot write file \"%1\": %2")

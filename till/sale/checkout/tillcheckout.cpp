@@ -31,6 +31,9 @@ void TillCheckout::BuildTenderPanel(QFrame *panelTenders)
 {
     m_panel.BuildPanel(panelTenders);
     connect(m_panel.ButtonVoidTend, &QAbstractButton::clicked, this, [this] { m_tendering.ButtonVoidTendClick(); });
+    // After paging, the pointer goes out of the way of the touch screen, as after every key.
+    for (QAbstractButton *page : {m_panel.ButtonTendUp, m_panel.ButtonTendDown})
+        connect(page, &QAbstractButton::clicked, this, [this] { ParkCursor(); });
 }
 
 void TillCheckout::BuildTenderKeys(QWidget *parent, QBoxLayout *keyPanel)

@@ -1,5 +1,6 @@
 #include "till/sale/checkout/tillcheckout.h"
 
+#include "platform/files/codepage1252.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/schemaloader.h"
@@ -18,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -191,7 +193,8 @@ protected:
         QFile file(root + "receipts/transaction/" + number + ".TXT");
         if (!file.open(QIODevice::ReadOnly))
             return {"<missing>"};
-        const QString text = QString::fromUtf8(file.readAll());
+        // Written in the old single-byte code page, as the print module reads it.
+        const QString text = CodePage1252::decode(file.readAll());
         EXPECT_TRUE(text.endsWith("\r\n"));
         QStringList lines = text.split("\r\n");
         lines.removeLast();
@@ -316,6 +319,21 @@ TEST_F(TillCheckoutTest, CardTypeWithoutTerminalAndVoidLastWhileTendering)
     tenders().ButtonTendCardClick();
 
     EXPECT_EQ(tenderRows(), QStringList({"CASH 0.00 010200000001  49.00", "CREDITCARD 49.00 010200000001 VISA 49.00"}));
+}
+
+TEST_F(TillCheckoutTest, TenderUpAndDownParkThePointer)
+{
+    writeSettings();
+    signOn();
+    scan("5060123401011");
+    form->EditPLU->setText("9");
+    tenders().ButtonTendCashClick();
+    for (QAbstractButton *page : {form->Checkout->Panel().ButtonTendUp, form->Checkout->Panel().ButtonTendDown}) {
+        QCursor::setPos(300, 200);
+        ASSERT_EQ(QCursor::pos(), QPoint(300, 200));
+        page->click();
+        EXPECT_EQ(QCursor::pos(), QPoint(0, 0)) << page->objectName().toStdString();
+    }
 }
 
 TEST_F(TillCheckoutTest, RefundPaysOutAndIsStoredNegative)

@@ -2,6 +2,7 @@
 
 #include "common/dialogs/waitclass.h"
 #include "platform/db/dbconnectionsettings.h"
+#include "platform/db/dberror.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/dbtransaction.h"
@@ -10,9 +11,11 @@
 #include "till/foundation/dmhws.h"
 #include "till/foundation/possetupclass.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -28,8 +31,27 @@ QString tableFileName(const QString &table)
     return QFileInfo(TableFiles::fileName(QString(), table)).fileName();
 }
 
+// Crunza's own words from its error output, without what the libraries under it wrote there.
+QString crunzaReason(const QString &errorOutput)
+{
+    const QString mark = TMasterDataUpdate::ArchiveTool + QStringLiteral(": ");
+    const qsizetype at = errorOutput.indexOf(mark);
+    return at < 0 ? errorOutput : errorOutput.mid(at + mark.size());
+}
+
+// A delivery without staff would leave a till nobody can sign on to.
+void requireStaff(DbSession &session)
+{
+    DbQuery query(session, QStringLiteral("SELECT COUNT(*) AS STAFF_COUNT FROM STAFF"));
+    query.open();
+    if (query.integer(QStringLiteral("STAFF_COUNT")) == 0)
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("The delivery was refused: its table STAFF holds nobody."));
+}
+
 } // namespace
 
+const QString TMasterDataUpdate::UnpackFolderName = QStringLiteral("unpack.tmp");
 const QString TMasterDataUpdate::FlagFileName = QStringLiteral("updateok.txt");
 const QString TMasterDataUpdate::ArchiveFileName = QStringLiteral("harvester.zip");
 const QString TMasterDataUpdate::ArchiveTool = QStringLiteral("Crunza");
@@ -109,11 +131,33 @@ void TMasterDataUpdate::removeTableFiles(const QString &pollFolder) const
 
 void TMasterDataUpdate::unpackArchive(const QString &pollFolder) const
 {
-    // Whether Crunza started or succeeded is not asked: the files it leaves are what count,
-    // and a missing archive or tool shows up as the first missing table file.
-    ProgramRunner::runProgram(ArchiveTool,
-                              {QStringLiteral("e"), Paths::join(pollFolder, ArchiveFileName), pollFolder},
-                              pollFolder, true, m_programsFolder);
+    // Unpacked into a fresh folder of its own, from which only the expected table files are
+    // taken: whatever else the archive holds never reaches the poll folder. When Crunza
+    // refuses the archive (or cannot run) nothing is taken, so the first table file is missing.
+    const QString unpackFolder = Paths::join(pollFolder, UnpackFolderName);
+    QDir(unpackFolder).removeRecursively();
+    if (!QDir().mkpath(unpackFolder)) {
+        m_hws.LogException(QStringLiteral("Cannot create the folder ") + unpackFolder);
+        return;
+    }
+    const qint64 limit = qint64(std::max(m_hws.Settings->PollMaxUnpackMB, 1)) << 20;
+    const ProgramRunner::Result run = ProgramRunner::runProgramForResult(
+        ArchiveTool,
+        {QStringLiteral("e"), Paths::join(pollFolder, ArchiveFileName), unpackFolder + QLatin1Char('/'),
+         QString::number(limit)},
+        pollFolder, m_programsFolder);
+    if (run.outcome != ProgramRunner::Outcome::Finished)
+        m_hws.LogException(ArchiveTool + QStringLiteral(" could not be started."));
+    else if (run.exitCode != 0)
+        m_hws.LogException(ArchiveTool + QStringLiteral(" refused the delivery: ") + crunzaReason(run.errorOutput));
+    else
+        for (const QString &table : Tables()) {
+            const QString name = tableFileName(table);
+            const QString unpacked = Paths::findCaseInsensitive(unpackFolder, name);
+            if (!unpacked.isEmpty() && QFileInfo(unpacked).isFile())
+                QFile::rename(unpacked, Paths::join(pollFolder, name));
+        }
+    QDir(unpackFolder).removeRecursively();
 }
 
 void TMasterDataUpdate::checkTableFiles(TWaitClass &wait, const QString &pollFolder) const
@@ -135,6 +179,7 @@ void TMasterDataUpdate::replaceLocalTables(const QString &pollFolder) const
         session.connect(DbConnectionSettings::embedded(databaseFolder));
         // The branch prices stand or fall with the new tables: one transaction for both.
         TableFiles::replaceTables(session, Tables(), pollFolder, [&settings](DbSession &target) {
+            requireStaff(target);
             if (settings.GFIsBSPrice)
                 ApplyBranchPrices(target, settings.TillBranchID);
         });

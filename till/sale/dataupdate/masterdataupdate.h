@@ -14,6 +14,11 @@ class TWaitClass;
 // there once the delivery is complete. At the next start, before the till opens its database,
 // the archive is unpacked with Crunza and the local copies of the tables are replaced.
 //
+// Crunza unpacks into a folder of its own, limited to the till's PollMaxUnpackMB; only the
+// expected table files are taken from there, and a refusal is logged with Crunza's reason.
+// A table file is read only as the one plain table it must hold, a value that does not fit its
+// column refuses the delivery, and so does a STAFF without rows.
+//
 // The tables are replaced in one transaction of a session of the update's own, only after
 // every expected file has been unpacked and checked, so a bad delivery leaves the local
 // database exactly as it was; the delivery is then kept and the next start tries again.
@@ -36,6 +41,7 @@ public:
     static const QString FlagFileName;     // "updateok.txt"
     static const QString ArchiveFileName;  // "harvester.zip"
     static const QString ArchiveTool;      // Crunza, found beside the till program
+    static const QString UnpackFolderName; // "unpack.tmp" in the poll folder, while unpacking
 
     // The update logs and shows its messages through hws, which also holds the settings.
     // Crunza is looked for in programsFolder only.

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -135,7 +136,7 @@ public:
     QString flagPath() const { return pollPath() + TMasterDataUpdate::FlagFileName; }
     QString pollFile(const QString &table) const { return TableFiles::fileName(pollPath(), table); }
 
-    enum class Spoil { Nothing, LeaveOutBranchStock, DamageStaff };
+    enum class Spoil { Nothing, LeaveOutBranchStock, DamageStaff, TextPrice, EmptyStaff, StaffAsView, StrayEntry, LargeEntry };
 
     // The back office's delivery: its table files packed into the archive, then the flag.
     void deliver(Spoil spoil = Spoil::Nothing)
@@ -151,6 +152,26 @@ public:
             QFile file(TableFiles::fileName(outbox.path(), "STAFF"));
             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
             file.write(QByteArray(200, '\x5a'));
+        }
+        const QString staffFile = TableFiles::fileName(outbox.path(), "STAFF");
+        QString failure;
+        if (spoil == Spoil::TextPrice)
+            failure = runOnSqliteFile(TableFiles::fileName(outbox.path(), "PRODUCTS"),
+                                      {"UPDATE PRODUCTS SET RETAIL_PRICE = 'abc' WHERE PLU = '0000000500'"});
+        if (spoil == Spoil::EmptyStaff)
+            failure = runOnSqliteFile(staffFile, {"DELETE FROM STAFF"});
+        if (spoil == Spoil::StaffAsView)
+            failure = runOnSqliteFile(staffFile, {"ALTER TABLE STAFF RENAME TO STAFF_ROWS",
+                                                  "CREATE VIEW STAFF AS SELECT * FROM STAFF_ROWS"});
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        if (spoil == Spoil::StrayEntry)
+            writeFile(outbox.filePath("stray.bin"), QByteArray(4096, 's'));
+        if (spoil == Spoil::LargeEntry) {
+            // Two MiB that do not compress, beyond a limit of one.
+            QByteArray noise(2 << 20, Qt::Uninitialized);
+            for (char &byte : noise)
+                byte = char(QRandomGenerator::global()->generate());
+            writeFile(outbox.filePath("LARGE.bin"), noise);
         }
         const ZipResult packed = ZipArchive::packFolder(outbox.path(), archivePath());
         ASSERT_TRUE(packed.ok) << packed.errorText.toStdString();
@@ -303,6 +324,10 @@ TEST_P(MasterDataUpdateTest, ABadDeliveryChangesNothingAndWaitsForTheNextStart)
         {"table file missing", [](MasterDataUpdateTest &t) { t.deliver(Spoil::LeaveOutBranchStock); }, "not found", "BRANCHSTOCK", true, false},
         {"table file damaged", [](MasterDataUpdateTest &t) { t.deliver(Spoil::DamageStaff); }, "copy failed", nullptr, true, false},
         {"archive tool missing", [](MasterDataUpdateTest &t) { t.deliver(); }, "not found", "COMPANY", true, true},
+        {"a text where a price belongs", [](MasterDataUpdateTest &t) { t.deliver(Spoil::TextPrice); }, "copy failed", nullptr, true, false},
+        {"nobody on the staff", [](MasterDataUpdateTest &t) { t.deliver(Spoil::EmptyStaff); }, "copy failed", nullptr, true, false},
+        {"a view in place of a table", [](MasterDataUpdateTest &t) { t.deliver(Spoil::StaffAsView); }, "copy failed", nullptr, true, false},
+        {"an entry beyond the unpack limit", [](MasterDataUpdateTest &t) { t.deliver(Spoil::LargeEntry); }, "not found", "COMPANY", true, false},
         {"only files of an earlier delivery",
          [](MasterDataUpdateTest &t) {
              for (const QString &table : TMasterDataUpdate::Tables())
@@ -312,7 +337,7 @@ TEST_P(MasterDataUpdateTest, ABadDeliveryChangesNothingAndWaitsForTheNextStart)
          "not found", "COMPANY", false, false},
     };
 
-    startTill(LiveTillWithBranchPrices);
+    startTill(LiveTillWithBranchPrices + "[Poll]\r\nPollMaxUnpackMB=1\r\n");
     const Snapshot before = masterTables(till);
     const QString databaseFile = DbSession::embeddedDatabaseFile(hws->Settings->GetDBDataPath());
     QTemporaryDir noPrograms;
@@ -347,6 +372,43 @@ TEST_P(MasterDataUpdateTest, ABadDeliveryChangesNothingAndWaitsForTheNextStart)
     EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::Updated);
     EXPECT_EQ(masterTables(till)["STAFF"], masterTables(session())["STAFF"]);
     EXPECT_TRUE(messages.requests().isEmpty());
+}
+
+TEST_P(MasterDataUpdateTest, TheLogTellsWhyADeliveryWasRefused)
+{
+    struct Case
+    {
+        const char *name;
+        Spoil spoil;
+        const char *logged;
+    };
+    const QList<Case> cases = {
+        {"text price", Spoil::TextPrice, "holds \"abc\" in column RETAIL_PRICE of row 5"},
+        {"empty staff", Spoil::EmptyStaff, "its table STAFF holds nobody"},
+        {"view", Spoil::StaffAsView, "besides the table STAFF"},
+        {"too large", Spoil::LargeEntry, "Crunza refused the delivery: Refused the archive: its entries would expand beyond 1048576 bytes."},
+    };
+    startTill(LiveTill + "[Poll]\r\nPollMaxUnpackMB=1\r\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyPollFolder();
+        deliver(c.spoil);
+        EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::Failed);
+        EXPECT_TRUE(logText().contains(c.logged)) << logText().toStdString();
+    }
+}
+
+TEST_P(MasterDataUpdateTest, OnlyTheExpectedTableFilesAreTakenFromTheArchive)
+{
+    startTill(LiveTill);
+    writeFile(pollPath() + "stray-from-before.bin", "left by an older till program");
+    deliver(Spoil::StrayEntry);
+
+    EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::Updated);
+
+    EXPECT_EQ(masterTables(till), masterTables(session()));
+    const QStringList left = QDir(pollPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, QStringList({"stray-from-before.bin"}));
 }
 
 TEST_P(MasterDataUpdateTest, TheLogTellsWhichTableFileIsDamaged)

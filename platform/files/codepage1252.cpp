@@ -1,4 +1,6 @@
-#include "till/foundation/peripherals/devicetext.h"
+#include "platform/files/codepage1252.h"
+
+#include <QStringDecoder>
 
 namespace {
 
@@ -21,11 +23,31 @@ char byteFor(char16_t character)
 
 } // namespace
 
-QByteArray DeviceText::encode(const QString &text)
+QByteArray CodePage1252::encode(const QString &text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
     for (const QChar character : text)
         bytes.append(byteFor(character.unicode()));
     return bytes;
+}
+
+QString CodePage1252::decode(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        const char16_t mapped = value >= 0x80 && value <= 0x9F ? upperControlRange[value - 0x80] : 0;
+        text.append(QChar(mapped != 0 ? mapped : char16_t(value)));
+    }
+    return text;
+}
+
+QString CodePage1252::decodeFile(const QByteArray &bytes)
+{
+    const QByteArray data = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(data);
+    return utf8.hasError() ? decode(data) : text;
 }
