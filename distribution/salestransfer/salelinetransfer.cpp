@@ -6,6 +6,7 @@
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/dbtransaction.h"
+#include "platform/db/dbvalue.h"
 
 #include <QStringList>
 
