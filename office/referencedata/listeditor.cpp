@@ -141,16 +141,9 @@ QString ListEditor::write(ListEntry &entry, QString *savedId)
     if (!duplicate.isEmpty())
         return duplicate;
 
+    if (!ReferenceSave::openParametersRow(m_dm, m_mode, entry.id.toLongLong()))
+        return EntryDeletedMeanwhile;
     DbTable &table = m_dm.DBTableRemote1;
-    table.close();
-    table.open(QStringLiteral("PARAMETERS"));
-    if (m_mode == EditorMode::Add) {
-        table.append();
-    } else {
-        if (!table.findKey({entry.id.toLongLong()}))
-            return EntryDeletedMeanwhile;
-        table.edit();
-    }
     double rate = 0;
     ReadDecimal(entry.rate, &rate);
     table.setValue(QStringLiteral("NAME"), entry.name);

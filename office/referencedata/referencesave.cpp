@@ -98,3 +98,18 @@ QString MemoFromStored(const QString &text)
     QString lf = text;
     return lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
+
+bool ReferenceSave::openParametersRow(Office::TDMDB &dm, EditorMode mode, qint64 id)
+{
+    DbTable &table = dm.DBTableRemote1;
+    table.close();
+    table.open(QStringLiteral("PARAMETERS"));
+    if (mode == EditorMode::Add) {
+        table.append();
+        return true;
+    }
+    if (!table.findKey({id}))
+        return false;
+    table.edit();
+    return true;
+}

@@ -26,6 +26,10 @@ class ReferenceSave
 public:
     enum class Outcome { Saved, Refused, Failed };
     static Outcome run(Office::TDMDB &dm, const QString &lockName, const std::function<QString()> &write);
+
+    // Opens the PARAMETERS row a save writes, inside write(): a new row in Add mode, the row
+    // of `id` otherwise. False when that row was deleted meanwhile.
+    static bool openParametersRow(Office::TDMDB &dm, EditorMode mode, qint64 id);
 };
 
 // A text the user typed as a number: empty -> 0 when emptyIsZero, otherwise nothing;

@@ -112,16 +112,9 @@ QString SuppliersEditor::write(SupplierEntry &entry, QString *savedId)
     const QString duplicate = duplicateRefusal(entry);
     if (!duplicate.isEmpty())
         return duplicate;
+    if (!ReferenceSave::openParametersRow(m_dm, m_mode, entry.id.toLongLong()))
+        return EntryDeletedMeanwhile;
     DbTable &table = m_dm.DBTableRemote1;
-    table.close();
-    table.open(QStringLiteral("PARAMETERS"));
-    if (m_mode == EditorMode::Add) {
-        table.append();
-    } else {
-        if (!table.findKey({entry.id.toLongLong()}))
-            return EntryDeletedMeanwhile;
-        table.edit();
-    }
     table.setValue(QStringLiteral("NAME"), entry.name);
     table.setValue(QStringLiteral("TYPE"), MainType);
     table.post();
