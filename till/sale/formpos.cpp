@@ -19,7 +19,9 @@
 #include "till/sale/formadvancedsearch.h"
 #include "till/sale/formsearchresults.h"
 #include "till/sale/localqueries.h"
+#include "till/sale/moneytext.h"
 #include "till/sale/productpicture.h"
+#include "till/sale/salegrid.h"
 #include "till/sale/receiptheader.h"
 #include "till/sale/syncflags.h"
 #include "till/sale/tillfloat.h"
@@ -96,7 +98,8 @@ public:
                           index.data().toString());
         if (index.column() == SaleGrid::Picture) {
             // Read from disk at every paint: a picture delivered meanwhile shows at once.
-            const QString plu = m_form->Sale.Grid().cell(SaleGrid::Plu, index.row());
+            const QList<SaleLine> &lines = m_form->Sale.Lines();
+            const QString plu = index.row() < lines.size() ? lines.at(index.row()).plu : QString();
             const QString file = ProductPicture::find(m_form->ImagesPath, plu);
             QImage picture;
             if (!file.isEmpty() && picture.load(file))
@@ -406,22 +409,23 @@ QWidget *TFormPOS::buildKeyPanel()
 
 void TFormPOS::showSale()
 {
-    const SaleGrid &grid = Sale.Grid();
-    StringGrid1->setRowCount(grid.rowCount());
-    for (int row = 0; row < grid.rowCount(); ++row) {
+    // The grid is a view of the sale's lines: filled from them, never read back.
+    const QList<QStringList> rows = SaleGrid::rows(Sale.Lines());
+    StringGrid1->setRowCount(int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row) {
         for (int column = 0; column < SaleGrid::ColumnCount; ++column) {
             QTableWidgetItem *item = StringGrid1->item(row, column);
             if (!item) {
                 item = new QTableWidgetItem;
                 StringGrid1->setItem(row, column, item);
             }
-            item->setText(grid.cell(column, row));
+            item->setText(rows.at(row).at(column));
         }
     }
-    PanelTransactionSubTotal->setText(Sale.SubTotalText);
-    PanelTransactionItems->setText(Sale.ItemsText);
-    PanelTransactionDiscount->setText(Sale.DiscountText);
-    PanelTransactionEuro->setText(Sale.EuroText);
+    PanelTransactionSubTotal->setText(Sale.SubTotalText());
+    PanelTransactionItems->setText(Sale.ItemsText());
+    PanelTransactionDiscount->setText(Sale.DiscountText());
+    PanelTransactionEuro->setText(Sale.EuroText());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -709,16 +713,14 @@ TillCheckout::Screen TFormPOS::checkoutScreen()
 {
     TillCheckout::Screen screen;
     screen.isSaleEmpty = [this] { return Sale.IsSaleEmpty(); };
-    screen.saleTotalText = [this] { return Sale.SubTotalText; };
+    screen.saleTotal = [this] { return Sale.Total; };
     screen.calcTotals = [this] { CalcTotals(); };
     screen.fillSale = [this](FinishedSale &sale) {
-        const SaleGrid &grid = Sale.Grid();
-        for (int row = 0; row < grid.lineCount(); ++row)
-            sale.lines.append(grid.rowCells(row));
-        sale.subTotalText = Sale.SubTotalText;
-        sale.euroText = Sale.EuroText;
-        sale.itemsText = Sale.ItemsText;
-        sale.discountText = Sale.DiscountText;
+        sale.lines = Sale.Lines();
+        sale.subTotal = Sale.Total;
+        sale.euro = Sale.Euro;
+        sale.items = Sale.Items;
+        sale.discount = Sale.Discount;
     };
     screen.newSale = [this] { NewSale(); };
     screen.showTenders = [this](bool tendering) { showTendering(tendering); };
@@ -803,7 +805,7 @@ bool TFormPOS::FindProduct()
 void TFormPOS::lineAdded()
 {
     showSale();
-    StringGrid1->selectRow(Sale.Grid().lastRow());
+    StringGrid1->selectRow(Sale.LineCount() - 1);
     StringGrid1->scrollToBottom();
     EditPLU->clear();
     EditPLU->setFocus();
@@ -846,9 +848,11 @@ void TFormPOS::DisplayScanItem()
 {
     if (!DMHWS->Display)
         return;
-    const SaleGrid &grid = Sale.Grid();
-    DMHWS->Display->SetValue1(grid.cell(SaleGrid::Description, grid.lastRow()));
-    DMHWS->Display->SetValue2(grid.cell(SaleGrid::LineTotal, grid.lastRow()));
+    if (Sale.IsSaleEmpty())
+        return;
+    const SaleLine &line = Sale.Lines().last();
+    DMHWS->Display->SetValue1(line.description);
+    DMHWS->Display->SetValue2(MoneyText::amount(line.lineTotal()));
     DMHWS->Display->ShowMessageValues(QStringLiteral("scan item"));
 }
 

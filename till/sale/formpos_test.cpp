@@ -303,7 +303,7 @@ TEST_F(PosScreenTest, EntriesThatFindNothing)
     form->EditPLU->setText("5060123401011");
     form->EnterPressed(Qt::Key_Tab);
     EXPECT_TRUE(messages.texts().isEmpty());
-    EXPECT_EQ(form->Sale.Grid().lineCount(), 1);
+    EXPECT_EQ(form->Sale.LineCount(), 1);
 }
 
 TEST_F(PosScreenTest, AShortEntryOpensTheSearchAndAChosenProductIsRungUp)
@@ -332,8 +332,8 @@ TEST_F(PosScreenTest, AShortEntryOpensTheSearchAndAChosenProductIsRungUp)
     enter("123");
     EXPECT_EQ(pluShown, "00000123");
     EXPECT_EQ(found, "4");
-    ASSERT_EQ(form->Sale.Grid().lineCount(), 1);
-    EXPECT_EQ(form->Sale.Grid().cell(SaleGrid::Plu, 0), "0000000500");  // second by description
+    ASSERT_EQ(form->Sale.LineCount(), 1);
+    EXPECT_EQ(form->Sale.Lines().at(0).plu, "0000000500");  // second by description
     EXPECT_EQ(form->PanelTransactionSubTotal->text(), "12.00");
 }
 
@@ -374,10 +374,10 @@ TEST_F(PosScreenTest, VoidLastRemovesTheLastLineWhenConfirmed)
     enter("5060123401028");
     messages.answerNext(false);
     form->ButtonVoidLast->click();
-    EXPECT_EQ(form->Sale.Grid().lineCount(), 2);
+    EXPECT_EQ(form->Sale.LineCount(), 2);
     messages.answerNext(true);
     form->ButtonVoidLast->click();
-    EXPECT_EQ(form->Sale.Grid().lineCount(), 1);
+    EXPECT_EQ(form->Sale.LineCount(), 1);
     EXPECT_TRUE(messages.sawText("Are you sure you want to VOID this item?"));
     EXPECT_EQ(form->PanelTransactionSubTotal->text(), "49.00");
 }

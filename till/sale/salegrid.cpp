@@ -1,63 +1,75 @@
 #include "till/sale/salegrid.h"
 
-SaleGrid::SaleGrid()
+#include "till/sale/moneytext.h"
+
+QString SaleGrid::cell(const SaleLine &line, int column)
 {
-    InitSaleGrid();
+    switch (Column(column)) {
+    case Picture:
+        return line.hasPicture() ? QStringLiteral(" ") : QString();
+    case Description:
+        return line.description;
+    case Quantity:
+        return QString::number(line.quantity);
+    case LineTotal:
+        return MoneyText::amount(line.lineTotal());
+    case Plu:
+        return line.plu;
+    case VatId:
+        return QString::number(line.vatId);
+    case VatRate:
+        return MoneyText::plain(line.vatRate);
+    case PriceEach:
+        return MoneyText::amount(line.priceEach);
+    case Discount:
+        return MoneyText::discount(line.discount);
+    case Retail:
+        return MoneyText::amount(line.retail);
+    case LineCost:
+        return MoneyText::amount(line.lineCost());
+    case UnitCost:
+        return MoneyText::amount(line.unitCost);
+    case PriceShift:
+        return line.priceShift();
+    case ReturnReason:
+        return line.returnReason;
+    case DepartmentId:
+        return QString::number(line.departmentId);
+    case Sku:
+        return line.sku;
+    case SerialNo:
+        return line.serialNo;
+    case SupplierName:
+        return line.supplierName;
+    case CategoryName:
+        return line.categoryName;
+    case DepartmentName:
+        return line.departmentName;
+    case BrandLabelName:
+        return line.brandLabelName;
+    }
+    return QString();
+}
+
+QStringList SaleGrid::cells(const SaleLine &line)
+{
+    QStringList texts;
+    for (int column = 0; column < ColumnCount; ++column)
+        texts.append(cell(line, column));
+    return texts;
 }
 
 QStringList SaleGrid::emptyRow()
 {
-    QStringList row;
-    for (int column = 0; column < ColumnCount; ++column)
-        row.append(QString());
-    return row;
+    return QStringList(ColumnCount);
 }
 
-void SaleGrid::InitSaleGrid()
+QList<QStringList> SaleGrid::rows(const QList<SaleLine> &lines)
 {
-    m_rows = {emptyRow()};
-}
-
-void SaleGrid::InitSaleRow(int row)
-{
-    QStringList &cells = m_rows[row];
-    cells = emptyRow();
-    for (int column : {Quantity, VatId, VatRate, DepartmentId})
-        cells[column] = QStringLiteral("0");
-    for (int column : {LineTotal, PriceEach, Discount, Retail, LineCost, UnitCost})
-        cells[column] = QStringLiteral("0.00");
-}
-
-bool SaleGrid::IsSaleEmpty() const
-{
-    return m_rows.first().at(Description).isEmpty();
-}
-
-QString SaleGrid::cell(int column, int row) const
-{
-    if (row < 0 || row >= rowCount() || column < 0 || column >= ColumnCount)
-        return QString();
-    return m_rows.at(row).at(column);
-}
-
-void SaleGrid::setCell(int column, int row, const QString &text)
-{
-    m_rows[row][column] = text;
-}
-
-int SaleGrid::addLine()
-{
-    if (!IsSaleEmpty())
-        m_rows.append(emptyRow());
-    const int row = lastRow();
-    InitSaleRow(row);
-    return row;
-}
-
-void SaleGrid::removeLastLine()
-{
-    if (rowCount() == 1)
-        m_rows[0] = emptyRow();
-    else
-        m_rows.removeLast();
+    if (lines.isEmpty())
+        return {emptyRow()};
+    QList<QStringList> texts;
+    for (const SaleLine &line : lines)
+        texts.append(cells(line));
+    return texts;
 }

@@ -1,20 +1,21 @@
 #pragma once
 
+#include "till/sale/saleline.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// The sale in progress as the sale grid holds it: one row per sale line, 21 text columns.
-// Row r is line r of the sale (its saved item number). The grid holds no line exactly when the
-// description cell of row 0 is empty; it then still has one (empty) row, which the next line
-// reuses. Cells are addressed as the grid addresses them: column first, then row.
+// The sale grid's texts: how the sale screen shows the sale's lines, one row per line in 21
+// columns. The grid is only a view: the lines are the sale (SaleInProgress). An empty sale
+// shows one empty row. Cells are addressed as the grid addresses them: column first.
 class SaleGrid
 {
 public:
     static constexpr int ColumnCount = 21;
 
     enum Column {
-        Picture = 0,        // " " on a product or department line; empty on a gift voucher
+        Picture = 0,        // " " on a line with a picture; empty on a gift voucher
         Description = 1,
         Quantity = 2,
         LineTotal = 3,      // quantity x price each
@@ -37,32 +38,12 @@ public:
         BrandLabelName = 20
     };
 
-    SaleGrid();
-
-    // One row, every cell empty.
-    void InitSaleGrid();
-    // The zero values of a fresh line: "0" in quantity, VAT ID, VAT rate and department,
-    // "0.00" in the amounts, empty elsewhere.
-    void InitSaleRow(int row);
-    bool IsSaleEmpty() const;
-
-    int rowCount() const { return int(m_rows.size()); }
-    // The number of sale lines: 0 for an empty sale.
-    int lineCount() const { return IsSaleEmpty() ? 0 : rowCount(); }
-    int lastRow() const { return rowCount() - 1; }
-
-    QString cell(int column, int row) const;
-    void setCell(int column, int row, const QString &text);
-    const QStringList &rowCells(int row) const { return m_rows.at(row); }
-
-    // The row for a new line: below the last line, or row 0 when the sale is empty; its cells
-    // hold the zero values of a fresh line.
-    int addLine();
-    // Removes the last line (the only line leaves an empty row 0).
-    void removeLastLine();
-
-private:
+    // The 21 cell texts of a line.
+    static QStringList cells(const SaleLine &line);
+    // The cell text of one column of a line.
+    static QString cell(const SaleLine &line, int column);
+    // 21 empty cells.
     static QStringList emptyRow();
-
-    QList<QStringList> m_rows;
+    // Every row the grid shows: one per line, or one empty row for an empty sale.
+    static QList<QStringList> rows(const QList<SaleLine> &lines);
 };

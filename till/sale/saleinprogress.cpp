@@ -5,7 +5,7 @@
 #include "till/sale/localqueries.h"
 #include "till/sale/productrow.h"
 #include "till/sale/promotion.h"
-#include "till/sale/saletext.h"
+#include "till/sale/moneytext.h"
 
 SaleInProgress::SaleInProgress(LocalQueries &queries)
     : m_queries(queries)
@@ -21,36 +21,42 @@ void SaleInProgress::showMessage(const QString &text)
 void SaleInProgress::NewSale()
 {
     Outstanding = Money();
-    m_grid.InitSaleGrid();
+    m_lines.clear();
     CalcTotals();
 }
 
 void SaleInProgress::CalcTotals()
 {
-    Money items;
-    Money total;
-    Money discount;
-    for (int row = 0; row < m_grid.rowCount(); ++row) {
-        const QString quantityCell = m_grid.cell(SaleGrid::Quantity, row);
-        if (quantityCell.isEmpty())
-            break;
-        const Money quantity = SaleText::number(quantityCell);
-        const Money each = SaleText::number(m_grid.cell(SaleGrid::PriceEach, row));
-        const Money retail = SaleText::number(m_grid.cell(SaleGrid::Retail, row));
-        const Money unitCost = SaleText::number(m_grid.cell(SaleGrid::UnitCost, row));
-        const Money lineTotal = each * quantity;
-        items += quantity;
-        total += lineTotal;
-        discount += retail * quantity - lineTotal;
-        m_grid.setCell(SaleGrid::LineTotal, row, SaleText::amount(lineTotal));
-        m_grid.setCell(SaleGrid::LineCost, row, SaleText::amount(unitCost * quantity));
+    Total = Money();
+    Items = 0;
+    Discount = Money();
+    for (const SaleLine &line : std::as_const(m_lines)) {
+        Items += line.quantity;
+        Total += line.lineTotal();
+        Discount += line.lineDiscount();
     }
-    Total = total;
-    SubTotalText = SaleText::amount(total);
-    ItemsText = SaleText::shortest(items);
-    DiscountText = SaleText::amount(discount);
-    EuroText = SaleText::amount(Money::fromDouble(total.toDouble() * EuroRate));
-    Outstanding = total;
+    Euro = Money::fromDouble(Total.toDouble() * EuroRate);
+    Outstanding = Total;
+}
+
+QString SaleInProgress::SubTotalText() const
+{
+    return MoneyText::amount(Total);
+}
+
+QString SaleInProgress::ItemsText() const
+{
+    return QString::number(Items);
+}
+
+QString SaleInProgress::DiscountText() const
+{
+    return MoneyText::amount(Discount);
+}
+
+QString SaleInProgress::EuroText() const
+{
+    return MoneyText::amount(Euro);
 }
 
 void SaleInProgress::LoadEuroRate()
@@ -77,7 +83,7 @@ std::optional<ProductRow> SaleInProgress::findBy(const QString &column, const QS
 
 QString SaleInProgress::SearchCriterionFor(const QString &entry)
 {
-    if (!SaleText::isDigits(entry))
+    if (!MoneyText::isDigits(entry))
         return entry;
     QString digits = entry;
     while (digits.size() > Plu::rootLength && digits.startsWith(QLatin1Char('0')))
@@ -120,7 +126,6 @@ void SaleInProgress::AddProductLine(const ProductRow &product, const QDate &toda
 {
     if (m_hooks.initTenderGrid)
         m_hooks.initTenderGrid();
-    const int row = m_grid.addLine();
 
     const Money retail = product.retailPrice;
     Money each = retail;
@@ -145,32 +150,34 @@ void SaleInProgress::AddProductLine(const ProductRow &product, const QDate &toda
         break;
     }
 
-    m_grid.setCell(SaleGrid::Plu, row, product.plu);
-    m_grid.setCell(SaleGrid::Picture, row, QStringLiteral(" "));
-    m_grid.setCell(SaleGrid::Description, row, product.description);
-    m_grid.setCell(SaleGrid::LineTotal, row, SaleText::amount(retail));
-    m_grid.setCell(SaleGrid::Quantity, row, QStringLiteral("1"));
-    m_grid.setCell(SaleGrid::PriceEach, row, SaleText::amount(each));
-    m_grid.setCell(SaleGrid::Retail, row, SaleText::amount(retail));
-    m_grid.setCell(SaleGrid::LineCost, row, SaleText::amount(product.costPrice));
-    m_grid.setCell(SaleGrid::UnitCost, row, SaleText::amount(product.costPrice));
-    m_grid.setCell(SaleGrid::VatId, row, QString::number(product.vatId));
-    m_grid.setCell(SaleGrid::VatRate, row, SaleText::shortest(product.vatRate));
-    m_grid.setCell(SaleGrid::DepartmentId, row, QString::number(product.departmentId));
-    m_grid.setCell(SaleGrid::PriceShift, row, promotionRef);
-    m_grid.setCell(SaleGrid::Discount, row, SaleText::discount(promotionDiscount));
-    m_grid.setCell(SaleGrid::Sku, row, product.sku);
-    m_grid.setCell(SaleGrid::SerialNo, row, product.serialNo);
-    m_grid.setCell(SaleGrid::SupplierName, row, product.supplierName);
-    m_grid.setCell(SaleGrid::CategoryName, row, product.categoryName);
-    m_grid.setCell(SaleGrid::DepartmentName, row, product.departmentName);
-    m_grid.setCell(SaleGrid::BrandLabelName, row, product.brandLabelName);
+    // Held as the screen shows them, so the totals add up what the cashier sees.
+    SaleLine line;
+    line.kind = SaleLine::Kind::Product;
+    line.plu = product.plu;
+    line.description = product.description;
+    line.quantity = 1;
+    line.priceEach = MoneyText::twoDecimals(each);
+    line.retail = MoneyText::twoDecimals(retail);
+    line.discount = MoneyText::threeDecimals(promotionDiscount);
+    line.unitCost = MoneyText::twoDecimals(product.costPrice);
+    line.vatId = product.vatId;
+    line.vatRate = product.vatRate;
+    line.departmentId = product.departmentId;
+    line.promotionRef = promotionRef;
+    line.sku = product.sku;
+    line.serialNo = product.serialNo;
+    line.supplierName = product.supplierName;
+    line.categoryName = product.categoryName;
+    line.departmentName = product.departmentName;
+    line.brandLabelName = product.brandLabelName;
+    m_lines.append(line);
 
     CalcTotals();
 }
 
 void SaleInProgress::VoidLastLine()
 {
-    m_grid.removeLastLine();
+    if (!m_lines.isEmpty())
+        m_lines.removeLast();
     CalcTotals();
 }

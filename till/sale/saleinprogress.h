@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/money.h"
-#include "till/sale/salegrid.h"
+#include "till/sale/saleline.h"
+
+#include <QList>
 
 #include <QDate>
 #include <QString>
@@ -11,9 +13,9 @@
 class LocalQueries;
 struct ProductRow;
 
-// The sale being rung up, without a screen: its lines in the sale grid, its totals as the
-// sale screen's panels show them, and the entry of items by barcode or code. The sale screen
-// shows it and routes the keys to it.
+// The sale being rung up, without a screen: its typed lines, its totals, and the entry of items
+// by barcode or code. The sale screen shows it (the sale grid is a view of its lines, through
+// SaleGrid) and routes the keys to it.
 class SaleInProgress
 {
 public:
@@ -41,13 +43,15 @@ public:
 
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
-    SaleGrid &Grid() { return m_grid; }
-    const SaleGrid &Grid() const { return m_grid; }
-    bool IsSaleEmpty() const { return m_grid.IsSaleEmpty(); }
+    const QList<SaleLine> &Lines() const { return m_lines; }
+    // A line to change in place (the line operations); CalcTotals afterwards.
+    SaleLine &Line(int index) { return m_lines[index]; }
+    int LineCount() const { return int(m_lines.size()); }
+    bool IsSaleEmpty() const { return m_lines.isEmpty(); }
 
     // An empty sale with zero totals.
     void NewSale();
-    // Line totals and line costs from quantities and unit prices, then the sale's totals.
+    // The sale's totals from its lines; the outstanding amount becomes the sale total.
     void CalcTotals();
     // EuroRate from the CURRENCY row named EURO; 0 when there is none.
     void LoadEuroRate();
@@ -65,12 +69,16 @@ public:
     // digits (123 gives 00000123), anything else as typed.
     static QString SearchCriterionFor(const QString &entry);
 
-    // The totals as the sale screen shows them.
-    QString SubTotalText = QStringLiteral("0.00");   // PanelTransactionSubTotal
-    QString ItemsText = QStringLiteral("0");          // PanelTransactionItems
-    QString DiscountText = QStringLiteral("0.00");    // PanelTransactionDiscount
-    QString EuroText = QStringLiteral("0.00");        // PanelTransactionEuro
+    // The totals as the sale screen's panels show them.
+    QString SubTotalText() const;  // PanelTransactionSubTotal
+    QString ItemsText() const;     // PanelTransactionItems
+    QString DiscountText() const;  // PanelTransactionDiscount
+    QString EuroText() const;      // PanelTransactionEuro
+
     Money Total;
+    int Items = 0;     // the sum of the quantities
+    Money Discount;    // what the lines take off the list prices
+    Money Euro;        // the total in euros at EuroRate
     // What is still to be taken for the sale; the sale total until tendering starts.
     Money Outstanding;
     double EuroRate = 0;
@@ -81,6 +89,6 @@ private:
     void showMessage(const QString &text);
 
     LocalQueries &m_queries;
-    SaleGrid m_grid;
+    QList<SaleLine> m_lines;
     Hooks m_hooks;
 };

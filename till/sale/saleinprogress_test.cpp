@@ -3,6 +3,8 @@
 #include "platform/db/dbquery.h"
 #include "platform/db/testing/databasetest.h"
 #include "till/sale/localqueries.h"
+#include "till/sale/salegrid.h"
+#include "testsupport/qstringprinter.h"
 
 #include <QStringList>
 
@@ -76,7 +78,7 @@ protected:
         sale->NewSale();
     }
 
-    QString lastPlu() const { return sale->Grid().cell(SaleGrid::Plu, sale->Grid().lastRow()); }
+    QString lastPlu() const { return sale->Lines().last().plu; }
 
     bool promotionFlag(const QString &plu)
     {
@@ -150,11 +152,13 @@ TEST_P(SaleInProgressTest, PromotionsFollowTheirDays)
     for (const Case &c : cases) {
         sale->NewSale();
         ASSERT_EQ(sale->FindProduct(QString::fromUtf8(c.plu), Today).result, SaleInProgress::LookupResult::Added);
-        const SaleGrid &grid = sale->Grid();
-        EXPECT_EQ(grid.cell(SaleGrid::PriceEach, 0), c.each) << c.plu;
-        EXPECT_EQ(grid.cell(SaleGrid::LineTotal, 0), c.each) << c.plu;
-        EXPECT_EQ(grid.cell(SaleGrid::Discount, 0), c.discount) << c.plu;
-        EXPECT_EQ(grid.cell(SaleGrid::PriceShift, 0), c.reference) << c.plu;
+        const SaleLine &line = sale->Lines().at(0);
+        EXPECT_EQ(SaleGrid::cell(line, SaleGrid::PriceEach), c.each) << c.plu;
+        EXPECT_EQ(SaleGrid::cell(line, SaleGrid::LineTotal), c.each) << c.plu;
+        EXPECT_EQ(SaleGrid::cell(line, SaleGrid::Discount), c.discount) << c.plu;
+        EXPECT_EQ(SaleGrid::cell(line, SaleGrid::PriceShift), c.reference) << c.plu;
+        EXPECT_EQ(line.priceEach, Money::fromText(QString::fromUtf8(c.each))) << c.plu;
+        EXPECT_EQ(line.discount, Money::fromText(QString::fromUtf8(c.discount))) << c.plu;
         EXPECT_EQ(promotionFlag(QString::fromUtf8(c.plu)), c.flagAfter) << c.plu;
         EXPECT_EQ(promotionPercent, Money::fromText(QString::fromUtf8(c.percentAfter))) << c.plu;
     }
@@ -175,11 +179,11 @@ TEST_P(SaleInProgressTest, ALineFillsAllTwentyOneColumns)
 {
     sale->FindProduct("5000000000001", Today);
     sale->FindProduct("0000000400", Today);
-    EXPECT_EQ(sale->Grid().rowCells(0),
+    EXPECT_EQ(SaleGrid::cells(sale->Lines().at(0)),
               QStringList({" ", "ITEM 0000000100", "1", "10.00", "0000000100", "1", "20", "10.00", "0.000", "10.00",
                            "4.00", "4.00", "", "", "3", "SKU-0000000100", "SN-0000000100", "SUPPLIER", "CATEGORY",
                            "DEPARTMENT", "BRAND"}));
-    EXPECT_EQ(sale->Grid().rowCells(1),
+    EXPECT_EQ(SaleGrid::cells(sale->Lines().at(1)),
               QStringList({" ", "ITEM 0000000400", "1", "45.00", "0000000400", "1", "20", "45.00", "5.000", "50.00",
                            "4.00", "4.00", "SPRING", "", "3", "SKU-0000000400", "SN-0000000400", "SUPPLIER",
                            "CATEGORY", "DEPARTMENT", "BRAND"}));
@@ -195,20 +199,21 @@ TEST_P(SaleInProgressTest, TotalsOfSomeSales)
     // Two products, one of them promoted, the same product scanned twice.
     for (const char *entry : {"5000000000001", "0000000400", "5000000000001"})
         sale->FindProduct(QString::fromUtf8(entry), Today);
-    EXPECT_EQ(sale->Grid().lineCount(), 3);
-    EXPECT_EQ(sale->SubTotalText, "65.00");
-    EXPECT_EQ(sale->ItemsText, "3");
-    EXPECT_EQ(sale->DiscountText, "5.00");
-    EXPECT_EQ(sale->EuroText, "75.40");
+    EXPECT_EQ(sale->LineCount(), 3);
+    EXPECT_EQ(sale->SubTotalText(), "65.00");
+    EXPECT_EQ(sale->ItemsText(), "3");
+    EXPECT_EQ(sale->DiscountText(), "5.00");
+    EXPECT_EQ(sale->EuroText(), "75.40");
     EXPECT_EQ(sale->Outstanding, Money::fromText("65"));
 
-    // A quantity of 2.5 on the last line, as the Quantity key leaves it.
-    sale->Grid().setCell(SaleGrid::Quantity, 2, "2.5");
+    // A quantity of 3 on the last line, as the Quantity key leaves it.
+    sale->Line(2).quantity = 3;
     sale->CalcTotals();
-    EXPECT_EQ(sale->Grid().cell(SaleGrid::LineTotal, 2), "25.00");
-    EXPECT_EQ(sale->Grid().cell(SaleGrid::LineCost, 2), "10.00");
-    EXPECT_EQ(sale->SubTotalText, "80.00");
-    EXPECT_EQ(sale->ItemsText, "4.5");
+    EXPECT_EQ(SaleGrid::cell(sale->Lines().at(2), SaleGrid::LineTotal), "30.00");
+    EXPECT_EQ(SaleGrid::cell(sale->Lines().at(2), SaleGrid::LineCost), "12.00");
+    EXPECT_EQ(sale->SubTotalText(), "85.00");
+    EXPECT_EQ(sale->ItemsText(), "5");
+    EXPECT_EQ(sale->Outstanding, Money::fromText("85"));
 }
 
 TEST_P(SaleInProgressTest, ASaleWithAReturnedItem)
@@ -216,17 +221,17 @@ TEST_P(SaleInProgressTest, ASaleWithAReturnedItem)
     sale->FindProduct("5000000000001", Today);
     sale->FindProduct("0000000200", Today);
     // The second line, a 4.00 item, returned as the Return Item key leaves it: negated.
-    SaleGrid &grid = sale->Grid();
-    grid.setCell(SaleGrid::PriceEach, 1, "-4");
-    grid.setCell(SaleGrid::Retail, 1, "-4");
-    grid.setCell(SaleGrid::UnitCost, 1, "-4");
-    grid.setCell(SaleGrid::ReturnReason, 1, "DAMAGED");
+    SaleLine &returned = sale->Line(1);
+    returned.priceEach = Money::fromText("-4");
+    returned.retail = Money::fromText("-4");
+    returned.unitCost = Money::fromText("-4");
+    returned.returnReason = "DAMAGED";
     sale->CalcTotals();
-    EXPECT_EQ(sale->SubTotalText, "6.00");
-    EXPECT_EQ(sale->ItemsText, "2");
-    EXPECT_EQ(grid.cell(SaleGrid::LineTotal, 1), "-4.00");
-    EXPECT_EQ(grid.cell(SaleGrid::LineCost, 1), "-4.00");
-    EXPECT_EQ(sale->DiscountText, "0.00");
+    EXPECT_EQ(sale->SubTotalText(), "6.00");
+    EXPECT_EQ(sale->ItemsText(), "2");
+    EXPECT_EQ(SaleGrid::cell(sale->Lines().at(1), SaleGrid::LineTotal), "-4.00");
+    EXPECT_EQ(SaleGrid::cell(sale->Lines().at(1), SaleGrid::LineCost), "-4.00");
+    EXPECT_EQ(sale->DiscountText(), "0.00");
 }
 
 TEST_P(SaleInProgressTest, VoidingTheOnlyLineLeavesAnEmptySale)
@@ -234,17 +239,18 @@ TEST_P(SaleInProgressTest, VoidingTheOnlyLineLeavesAnEmptySale)
     sale->FindProduct("5000000000001", Today);
     sale->FindProduct("0000000200", Today);
     sale->VoidLastLine();
-    EXPECT_EQ(sale->Grid().lineCount(), 1);
-    EXPECT_EQ(sale->SubTotalText, "10.00");
+    EXPECT_EQ(sale->LineCount(), 1);
+    EXPECT_EQ(sale->SubTotalText(), "10.00");
     sale->VoidLastLine();
     EXPECT_TRUE(sale->IsSaleEmpty());
-    EXPECT_EQ(sale->Grid().rowCount(), 1);
-    EXPECT_EQ(sale->SubTotalText, "0.00");
-    EXPECT_EQ(sale->ItemsText, "0");
-    EXPECT_EQ(sale->DiscountText, "0.00");
-    // The next line reuses row 0.
+    EXPECT_EQ(SaleGrid::rows(sale->Lines()).size(), 1);
+    EXPECT_EQ(sale->SubTotalText(), "0.00");
+    EXPECT_EQ(sale->ItemsText(), "0");
+    EXPECT_EQ(sale->DiscountText(), "0.00");
+    // The next line takes row 0.
     sale->FindProduct("0000000200", Today);
-    EXPECT_EQ(sale->Grid().rowCount(), 1);
+    EXPECT_EQ(SaleGrid::rows(sale->Lines()).size(), 1);
+    EXPECT_EQ(sale->LineCount(), 1);
 }
 
 TEST_P(SaleInProgressTest, NoEuroRowMeansNoEuroTotal)
@@ -252,7 +258,7 @@ TEST_P(SaleInProgressTest, NoEuroRowMeansNoEuroTotal)
     sale->LoadEuroRate();
     sale->FindProduct("5000000000001", Today);
     EXPECT_EQ(sale->EuroRate, 0);
-    EXPECT_EQ(sale->EuroText, "0.00");
+    EXPECT_EQ(sale->EuroText(), "0.00");
 }
 
 TEST_P(SaleInProgressTest, AFailedLookupFindsNothing)

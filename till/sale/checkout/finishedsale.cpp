@@ -1,12 +1,8 @@
 #include "till/sale/checkout/finishedsale.h"
 
+#include "till/sale/moneytext.h"
+
 QString FinishedSale::changeText() const
 {
-    return (-change).toText();
-}
-
-QString FinishedSale::cell(int line, int column) const
-{
-    const QStringList &cells = lines.at(line);
-    return column < cells.size() ? cells.at(column) : QString();
+    return MoneyText::amount(-change);
 }

@@ -2,23 +2,24 @@
 
 #include "core/money.h"
 #include "till/sale/checkout/tendergrid.h"
+#include "till/sale/saleline.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 // A sale as it stands when the cashier confirms the change: what the save writes and the
-// receipts print. Taken from the sale screen at that moment, so the save and the receipts do
-// not depend on the screen afterwards.
+// receipts print. Taken from the sale in progress at that moment, so the save and the receipts
+// do not depend on the screen afterwards.
 struct FinishedSale
 {
-    // The sale grid's rows, 21 text cells each, in grid order (a line's ITEM_NO is its index).
-    QList<QStringList> lines;
-    // The totals panels: sale total, euro total, item count and discount total.
-    QString subTotalText = QStringLiteral("0.00");
-    QString euroText = QStringLiteral("0.00");
-    QString itemsText = QStringLiteral("0");
-    QString discountText = QStringLiteral("0.00");
+    // The sale's lines in their order (a line's ITEM_NO is its index).
+    QList<SaleLine> lines;
+    // The totals: sale total, euro total, item count and discount total.
+    Money subTotal;
+    Money euro;
+    int items = 0;
+    Money discount;
     // The tender grid, in grid order.
     QList<TenderRow> tenders;
     // The tender the change is given in ("CASH", "CREDITNOTE" or "GIFTVOUCHER") and the
@@ -34,6 +35,4 @@ struct FinishedSale
 
     // The change as the change dialog shows it: the outstanding amount negated, "0.00".
     QString changeText() const;
-    // The cell of a line, empty when the line has fewer cells.
-    QString cell(int line, int column) const;
 };

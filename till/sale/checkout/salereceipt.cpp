@@ -1,7 +1,6 @@
 #include "till/sale/checkout/salereceipt.h"
 
-#include "till/sale/checkout/checkouttext.h"
-#include "till/sale/salegrid.h"
+#include "till/sale/moneytext.h"
 
 const QString SaleReceipt::Title = QStringLiteral("                    Sales Receipt");
 const QString SaleReceipt::ColumnHeader = QStringLiteral("DESCRIPTION:                           QTY:      PRICE: ");
@@ -34,43 +33,41 @@ void SaleReceipt::add(const QString &text, const QString &quantity, const QStrin
     m_rows.append({text, quantity, amount});
 }
 
-QString SaleReceipt::amountCell(const QString &cell, bool hidden) const
+QString SaleReceipt::amountText(const Money &amount, bool hidden)
 {
-    return hidden ? HiddenAmount : CheckoutText::amount(CheckoutText::money(cell));
+    return hidden ? HiddenAmount : MoneyText::amount(amount);
 }
 
 void SaleReceipt::build(bool hidden)
 {
     m_rows.clear();
-    for (int line = 0; line < m_sale.lines.size(); ++line) {
-        const auto cell = [this, line](int column) { return m_sale.cell(line, column); };
-        add(cell(SaleGrid::Description), cell(SaleGrid::Quantity),
-            hidden ? HiddenAmount : cell(SaleGrid::LineTotal));
-        if (!cell(SaleGrid::PriceShift).isEmpty()) {
+    for (const SaleLine &line : m_sale.lines) {
+        add(line.description, QString::number(line.quantity), amountText(line.lineTotal(), hidden));
+        if (!line.priceShift().isEmpty()) {
             if (hidden)
                 add(QStringLiteral("Each Sold @ xxxx.xx Discount xxxx.xx"));
             else
-                add(QStringLiteral("Each Sold @ ") + amountCell(cell(SaleGrid::Retail), false)
-                    + QStringLiteral(" Discount ") + amountCell(cell(SaleGrid::Discount), false));
-            add(QStringLiteral("P/Shift:") + cell(SaleGrid::PriceShift));
+                add(QStringLiteral("Each Sold @ ") + MoneyText::amount(line.retail) + QStringLiteral(" Discount ")
+                    + MoneyText::amount(line.discount));
+            add(QStringLiteral("P/Shift:") + line.priceShift());
         }
-        if (!cell(SaleGrid::ReturnReason).isEmpty())
-            add(QStringLiteral("Return:") + cell(SaleGrid::ReturnReason));
+        if (line.isReturn())
+            add(QStringLiteral("Return:") + line.returnReason);
     }
 
     add(QString());
     add(QString());
-    add(QStringLiteral("SUBTOTAL:"), QString(), hidden ? HiddenAmount : m_sale.subTotalText);
-    add(QStringLiteral("EURO: "), QString(), hidden ? HiddenAmount : m_sale.euroText);
-    add(QStringLiteral("ITEMS: "), QString(), m_sale.itemsText);
-    if (!CheckoutText::money(m_sale.discountText).isZero())
-        add(QStringLiteral("DISCOUNTS: "), QString(), hidden ? HiddenAmount : m_sale.discountText);
+    add(QStringLiteral("SUBTOTAL:"), QString(), amountText(m_sale.subTotal, hidden));
+    add(QStringLiteral("EURO: "), QString(), amountText(m_sale.euro, hidden));
+    add(QStringLiteral("ITEMS: "), QString(), QString::number(m_sale.items));
+    if (!MoneyText::twoDecimals(m_sale.discount).isZero())
+        add(QStringLiteral("DISCOUNTS: "), QString(), amountText(m_sale.discount, hidden));
     add(QStringLiteral("CHANGE: ") + m_sale.changeType, QString(), hidden ? HiddenAmount : m_sale.changeText());
     add(QString());
     add(QStringLiteral("TENDERED:"));
     for (const TenderRow &tender : m_sale.tenders) {
         if (!tender.amount.isZero())
-            add(tender.label, QString(), hidden ? HiddenAmount : CheckoutText::amount(tender.amount));
+            add(tender.label, QString(), amountText(tender.amount, hidden));
     }
 }
 
@@ -87,20 +84,19 @@ void SaleReceipt::BuildGiftReceipt()
 void SaleReceipt::BuildVATReceipt()
 {
     m_vatItems.clear();
-    for (int line = 0; line < m_sale.lines.size(); ++line) {
-        const auto cell = [this, line](int column) { return m_sale.cell(line, column); };
+    for (const SaleLine &line : m_sale.lines) {
         // Open-department and gift-voucher lines carry no PLU and get no VAT line.
-        if (cell(SaleGrid::Plu).isEmpty())
+        if (line.plu.isEmpty())
             continue;
-        const Money vat = VATIn(CheckoutText::money(cell(SaleGrid::LineTotal)), cell(SaleGrid::VatRate).toDouble());
-        m_vatItems.append({cell(SaleGrid::Plu), cell(SaleGrid::Description), cell(SaleGrid::VatRate),
-                           CheckoutText::plain(vat), cell(SaleGrid::Quantity)});
+        const Money vat = VATIn(line.lineTotal(), line.vatRate.toDouble());
+        m_vatItems.append({line.plu, line.description, MoneyText::plain(line.vatRate), MoneyText::plain(vat),
+                           QString::number(line.quantity)});
     }
     build(false);
     add(QString());
     for (const TVATItem &item : std::as_const(m_vatItems)) {
         add(QStringLiteral("VAT:") + item.VATRate);
-        add(item.Description, item.Quantity, CheckoutText::amount(CheckoutText::money(item.VATAmount)));
+        add(item.Description, item.Quantity, MoneyText::amount(MoneyText::money(item.VATAmount)));
     }
 }
 

@@ -17,12 +17,12 @@ struct ReceiptRow
     bool operator==(const ReceiptRow &) const = default;
 };
 
-// One product line of a VAT receipt; every field is text.
+// One product line of a VAT receipt, as its texts.
 struct TVATItem
 {
     QString PLU;
     QString Description;
-    QString VATRate;    // as the sale grid holds it: 20, 17.5
+    QString VATRate;    // as the sale grid shows it: 20, 17.5
     QString VATAmount;  // the VAT inside the line total
     QString Quantity;
 };
@@ -77,7 +77,7 @@ public:
 private:
     void build(bool hideAmounts);
     void add(const QString &text, const QString &quantity = QString(), const QString &amount = QString());
-    QString amountCell(const QString &cell, bool hidden) const;
+    static QString amountText(const Money &amount, bool hidden);
 
     const FinishedSale &m_sale;
     QList<ReceiptRow> m_rows;

@@ -1,51 +1,48 @@
 #include "till/sale/checkout/salereceipt.h"
 
 #include "testsupport/qstringprinter.h"
-#include "till/sale/salegrid.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A sale-grid row as the sale screen holds it.
+// A sale line as the sale screen holds it; the price each is the total over the quantity.
 struct Line
 {
     QString description{};
-    QString quantity = QStringLiteral("1");
+    int quantity = 1;
     QString total{};
     QString plu{};
     QString vatRate = QStringLiteral("20");
     QString retail{};
-    QString discount = QStringLiteral("0.000");
+    QString discount = QStringLiteral("0");
     QString priceShift{};
     QString returnReason{};
 };
 
-QStringList gridRow(const Line &line)
+SaleLine saleLine(const Line &line)
 {
-    QStringList cells(SaleGrid::ColumnCount);
-    cells[SaleGrid::Picture] = QStringLiteral(" ");
-    cells[SaleGrid::Description] = line.description;
-    cells[SaleGrid::Quantity] = line.quantity;
-    cells[SaleGrid::LineTotal] = line.total;
-    cells[SaleGrid::Plu] = line.plu;
-    cells[SaleGrid::VatRate] = line.vatRate;
-    cells[SaleGrid::PriceEach] = line.total;
-    cells[SaleGrid::Retail] = line.retail.isEmpty() ? line.total : line.retail;
-    cells[SaleGrid::Discount] = line.discount;
-    cells[SaleGrid::PriceShift] = line.priceShift;
-    cells[SaleGrid::ReturnReason] = line.returnReason;
-    return cells;
+    SaleLine sold;
+    sold.description = line.description;
+    sold.quantity = line.quantity;
+    sold.priceEach = Money::fromText(line.total) / line.quantity;
+    sold.plu = line.plu;
+    sold.vatRate = Money::fromText(line.vatRate);
+    sold.retail = line.retail.isEmpty() ? sold.priceEach : Money::fromText(line.retail);
+    sold.discount = Money::fromText(line.discount);
+    sold.priceShiftReason = line.priceShift;
+    sold.returnReason = line.returnReason;
+    return sold;
 }
 
 FinishedSale shirtSale()
 {
     FinishedSale sale;
-    sale.lines = {gridRow({.description = "Shirt", .total = "20.00", .plu = "0000012301"})};
-    sale.subTotalText = "20.00";
-    sale.euroText = "23.00";
-    sale.itemsText = "1";
-    sale.discountText = "0.00";
+    sale.lines = {saleLine({.description = "Shirt", .total = "20.00", .plu = "0000012301"})};
+    sale.subTotal = Money::fromText("20.00");
+    sale.euro = Money::fromText("23.00");
+    sale.items = 1;
+    sale.discount = Money();
     sale.tenders = {{"CASH", Money::fromText("20")}, {"CHEQUE", Money()}, {"CREDIT NOTE", Money()},
                     {"GIFT VOUCHER", Money()}, {"VISA", Money()}};
     sale.changeType = "CASH";
@@ -120,7 +117,7 @@ TEST(SaleReceipt, FileOfAOneLineCashSale)
 TEST(SaleReceipt, LongDescriptionsAreCutAndEveryBodyLineIs58Wide)
 {
     FinishedSale sale = shirtSale();
-    sale.lines = {gridRow({.description = QString(45, u'D'), .quantity = "12345678901", .total = "1234567.89"})};
+    sale.lines = {saleLine({.description = QString(45, u'D'), .quantity = 1234567890, .total = "1234567.89"})};
     SaleReceipt receipt(sale);
     receipt.BuildReceipt();
     EXPECT_EQ(bodyLines(receipt).first(), QString(38, u'D') + u' ' + "123456789" + u' ' + "1234567.8");
@@ -132,14 +129,14 @@ TEST(SaleReceipt, RefundWithPriceShiftReturnAndDiscount)
 {
     FinishedSale sale;
     sale.lines = {
-        gridRow({.description = "Jeans", .total = "-30.00", .plu = "0000045601", .returnReason = "FAULTY"}),
-        gridRow({.description = "Scarf", .total = "15.00", .plu = "0000078901", .retail = "20.00",
+        saleLine({.description = "Jeans", .total = "-30.00", .plu = "0000045601", .returnReason = "FAULTY"}),
+        saleLine({.description = "Scarf", .total = "15.00", .plu = "0000078901", .retail = "20.00",
                  .discount = "5", .priceShift = "DAMAGED"}),
     };
-    sale.subTotalText = "-15.00";
-    sale.euroText = "0.00";
-    sale.itemsText = "2";
-    sale.discountText = "5.00";
+    sale.subTotal = Money::fromText("-15.00");
+    sale.euro = Money();
+    sale.items = 2;
+    sale.discount = Money::fromText("5.00");
     sale.tenders = {{"CASH", Money::fromText("-20")}, {"CHEQUE", Money()}};
     sale.changeType = "CASH";
     sale.change = Money::fromText("5");
@@ -170,10 +167,10 @@ TEST(SaleReceipt, RefundWithPriceShiftReturnAndDiscount)
 TEST(SaleReceipt, GiftReceiptHidesEveryAmountButTheItemCount)
 {
     FinishedSale sale = shirtSale();
-    sale.lines << gridRow({.description = "Scarf", .total = "15.00", .plu = "0000078901", .retail = "20.00",
+    sale.lines << saleLine({.description = "Scarf", .total = "15.00", .plu = "0000078901", .retail = "20.00",
                            .discount = "5", .priceShift = "DAMAGED"});
-    sale.discountText = "5.00";
-    sale.itemsText = "2";
+    sale.discount = Money::fromText("5.00");
+    sale.items = 2;
     sale.tenders[4].amount = Money::fromText("15");
 
     SaleReceipt receipt(sale);
@@ -206,12 +203,12 @@ TEST(SaleReceipt, VatReceiptAddsTheVatOfEachProductLine)
 {
     FinishedSale sale = shirtSale();
     sale.lines = {
-        gridRow({.description = "Shirt", .total = "12.00", .plu = "0000012301", .vatRate = "20"}),
-        gridRow({.description = "KNITWEAR", .total = "5.00", .plu = "", .vatRate = "20"}),
-        gridRow({.description = "Hat", .quantity = "2", .total = "23.50", .plu = "0000099901", .vatRate = "17.5"}),
+        saleLine({.description = "Shirt", .total = "12.00", .plu = "0000012301", .vatRate = "20"}),
+        saleLine({.description = "KNITWEAR", .total = "5.00", .plu = "", .vatRate = "20"}),
+        saleLine({.description = "Hat", .quantity = 2, .total = "23.50", .plu = "0000099901", .vatRate = "17.5"}),
     };
-    sale.subTotalText = "40.50";
-    sale.itemsText = "4";
+    sale.subTotal = Money::fromText("40.50");
+    sale.items = 4;
     sale.tenders[0].amount = Money::fromText("40.50");
 
     SaleReceipt receipt(sale);

@@ -6,10 +6,8 @@
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/possetupclass.h"
-#include "till/sale/checkout/checkouttext.h"
-#include "till/sale/checkout/quantityentry.h"
 #include "till/sale/checkout/tendering.h"
-#include "till/sale/salegrid.h"
+#include "till/sale/moneytext.h"
 
 #include <QList>
 #include <QPair>
@@ -17,8 +15,6 @@
 #include <stdexcept>
 
 namespace {
-
-const QString GiftVoucherLine = QStringLiteral("GIFT VOUCHER");
 
 // A sale line that cannot be written as it stands.
 class LineError : public std::runtime_error
@@ -112,19 +108,18 @@ void SaleRecords::writeSale(FinishedSale &sale, const QDateTime &now)
     for (int line = 0; line < sale.lines.size(); ++line) {
         saveTransactionLine(QStringLiteral("TRANSACTIONS"), sale, line, now);
         saveTransactionLine(QStringLiteral("TRANSACTIONSZREAD"), sale, line, now);
-        if (sale.cell(line, SaleGrid::Description) == GiftVoucherLine) {
-            const Money total = CheckoutText::money(sale.cell(line, SaleGrid::LineTotal));
-            sale.giftVouchersToIssue.append(CheckoutText::plain(-total));
-        }
+        const SaleLine &saleLine = sale.lines.at(line);
+        if (saleLine.kind == SaleLine::Kind::GiftVoucher)
+            sale.giftVouchersToIssue.append(MoneyText::plain(-saleLine.lineTotal()));
     }
 
     // The change row first and always, also when it is 0.00; then cash, cheque, the cards in
     // grid order, credit notes and gift vouchers, each when it is not 0.
     saveTender(sale.changeType, sale.change, QString(), sale, now);
     if (sale.changeType == Tendering::ChangeCreditNote)
-        sale.creditNotesToIssue.append(CheckoutText::amount(sale.change));
+        sale.creditNotesToIssue.append(MoneyText::amount(sale.change));
     else if (sale.changeType == Tendering::ChangeGiftVoucher)
-        sale.giftVouchersToIssue.append(CheckoutText::amount(sale.change));
+        sale.giftVouchersToIssue.append(MoneyText::amount(sale.change));
 
     const auto amountOf = [&sale](int row) { return row < sale.tenders.size() ? sale.tenders.at(row).amount : Money(); };
     if (!amountOf(TenderGrid::CashRow).isZero())
@@ -139,42 +134,29 @@ void SaleRecords::writeSale(FinishedSale &sale, const QDateTime &now)
     const Money creditNotes = amountOf(TenderGrid::CreditNoteRow);
     if (!creditNotes.isZero()) {
         saveTender(QStringLiteral("CREDITNOTE"), creditNotes, QString(), sale, now);
-        sale.creditNotesToIssue.append(CheckoutText::amount(creditNotes));
+        sale.creditNotesToIssue.append(MoneyText::amount(creditNotes));
     }
     const Money giftVouchers = amountOf(TenderGrid::GiftVoucherRow);
     if (!giftVouchers.isZero()) {
         saveTender(QStringLiteral("GIFTVOUCHER"), giftVouchers, QString(), sale, now);
-        sale.giftVouchersToIssue.append(CheckoutText::amount(giftVouchers));
+        sale.giftVouchersToIssue.append(MoneyText::amount(giftVouchers));
     }
 }
 
 void SaleRecords::saveTransactionLine(const QString &table, const FinishedSale &sale, int line,
                                       const QDateTime &now)
 {
-    const auto cell = [&sale, line](int column) { return sale.cell(line, column); };
-    const QString description = cell(SaleGrid::Description);
-
-    const std::optional<int> wholeQuantity = QuantityEntry::Value(cell(SaleGrid::Quantity));
-    if (!wholeQuantity) {
-        throw LineError(QStringLiteral("The quantity \"%1\" of line %2 (%3) is not a whole number.")
-                            .arg(cell(SaleGrid::Quantity))
-                            .arg(line + 1)
-                            .arg(description));
-    }
-    bool rateIsNumber = false;
-    const double vatRate = cell(SaleGrid::VatRate).trimmed().toDouble(&rateIsNumber);
+    const SaleLine &saleLine = sale.lines.at(line);
+    const double vatRate = saleLine.vatRate.toDouble();
     const double divisor = vatRate * 0.01 + 1;
-    if (!rateIsNumber || divisor == 0) {
+    if (divisor == 0) {
         throw LineError(QStringLiteral("The VAT rate \"%1\" of line %2 (%3) is not a valid rate.")
-                            .arg(cell(SaleGrid::VatRate))
+                            .arg(MoneyText::plain(saleLine.vatRate))
                             .arg(line + 1)
-                            .arg(description));
+                            .arg(saleLine.description));
     }
-    // A returned line is held positive in the grid and stored negative.
-    const int quantity = cell(SaleGrid::ReturnReason).isEmpty() ? *wholeQuantity : -*wholeQuantity;
-    const Money total = CheckoutText::money(cell(SaleGrid::LineTotal));
+    const Money total = saleLine.lineTotal();
     const Money net = Money::fromDouble(total.toDouble() / divisor);
-    const Money discount = cell(SaleGrid::Discount).isEmpty() ? Money() : CheckoutText::money(cell(SaleGrid::Discount));
     const TPOSSetupClass &settings = *m_db.Settings();
 
     DbTable &lines = m_db.DBTableLocal1;
@@ -184,29 +166,29 @@ void SaleRecords::saveTransactionLine(const QString &table, const FinishedSale &
     lines.setValue(QStringLiteral("TRANSACTION_NO"), sale.transactionNo);
     lines.setValue(QStringLiteral("BRANCH_ID"), settings.TillBranchID);
     lines.setValue(QStringLiteral("POS_ID"), settings.TillPOSID);
-    lines.setValue(QStringLiteral("QUANTITY"), quantity);
+    lines.setValue(QStringLiteral("QUANTITY"), saleLine.storedQuantity());
     lines.setValue(QStringLiteral("TOTAL_PRICE"), total);
-    lines.setValue(QStringLiteral("EACH_SOLD_PRICE"), CheckoutText::money(cell(SaleGrid::PriceEach)));
-    lines.setValue(QStringLiteral("RETAIL_PRICE"), CheckoutText::money(cell(SaleGrid::Retail)));
-    lines.setValue(QStringLiteral("COST_PRICE"), CheckoutText::money(cell(SaleGrid::LineCost)));
+    lines.setValue(QStringLiteral("EACH_SOLD_PRICE"), saleLine.priceEach);
+    lines.setValue(QStringLiteral("RETAIL_PRICE"), saleLine.retail);
+    lines.setValue(QStringLiteral("COST_PRICE"), saleLine.lineCost());
     lines.setValue(QStringLiteral("VAT_RATE"), vatRate);
     lines.setValue(QStringLiteral("NOVAT_PRICE"), net);
-    lines.setValue(QStringLiteral("DISCOUNT"), discount);
-    lines.setValue(QStringLiteral("PLU"), cell(SaleGrid::Plu));
-    lines.setValue(QStringLiteral("SKU"), cell(SaleGrid::Sku));
-    lines.setValue(QStringLiteral("DESCRIPTION"), description);
-    lines.setValue(QStringLiteral("SERIAL_NO"), cell(SaleGrid::SerialNo));
-    lines.setValue(QStringLiteral("PRICE_SHIFT"), cell(SaleGrid::PriceShift));
-    lines.setValue(QStringLiteral("RETURN"), cell(SaleGrid::ReturnReason));
+    lines.setValue(QStringLiteral("DISCOUNT"), saleLine.discount);
+    lines.setValue(QStringLiteral("PLU"), saleLine.plu);
+    lines.setValue(QStringLiteral("SKU"), saleLine.sku);
+    lines.setValue(QStringLiteral("DESCRIPTION"), saleLine.description);
+    lines.setValue(QStringLiteral("SERIAL_NO"), saleLine.serialNo);
+    lines.setValue(QStringLiteral("PRICE_SHIFT"), saleLine.priceShift());
+    lines.setValue(QStringLiteral("RETURN"), saleLine.returnReason);
     lines.setValue(QStringLiteral("DATE"), now.date());
     lines.setValue(QStringLiteral("TIME"), now.time());
     lines.setValue(QStringLiteral("CASHIER"), m_db.UserID.toLongLong());
     lines.setValue(QStringLiteral("ITEM_NO"), line);
-    lines.setValue(QStringLiteral("DEPT_ID"), cell(SaleGrid::DepartmentId).trimmed().toLongLong());
-    lines.setValue(QStringLiteral("SUPP_NAME"), cell(SaleGrid::SupplierName));
-    lines.setValue(QStringLiteral("CAT_NAME"), cell(SaleGrid::CategoryName));
-    lines.setValue(QStringLiteral("DEPT_NAME"), cell(SaleGrid::DepartmentName));
-    lines.setValue(QStringLiteral("BRAND_NAME"), cell(SaleGrid::BrandLabelName));
+    lines.setValue(QStringLiteral("DEPT_ID"), saleLine.departmentId);
+    lines.setValue(QStringLiteral("SUPP_NAME"), saleLine.supplierName);
+    lines.setValue(QStringLiteral("CAT_NAME"), saleLine.categoryName);
+    lines.setValue(QStringLiteral("DEPT_NAME"), saleLine.departmentName);
+    lines.setValue(QStringLiteral("BRAND_NAME"), saleLine.brandLabelName);
     lines.post();
 }
 
@@ -226,7 +208,7 @@ void SaleRecords::saveTender(const QString &type, const Money &amount, const QSt
         tenders.setValue(QStringLiteral("DATE"), now.date());
         tenders.setValue(QStringLiteral("TIME"), now.time());
         tenders.setValue(QStringLiteral("STAFF"), m_db.UserID.toLongLong());
-        tenders.setValue(QStringLiteral("TOTAL_AMOUNT"), CheckoutText::money(sale.subTotalText));
+        tenders.setValue(QStringLiteral("TOTAL_AMOUNT"), sale.subTotal);
         tenders.setValue(QStringLiteral("BRANCH_ID"), settings.TillBranchID);
         tenders.setValue(QStringLiteral("POS_ID"), settings.TillPOSID);
         tenders.post();

@@ -3,32 +3,29 @@
 #include "till/foundation/possetupclass.h"
 #include "till/foundation/tilldatabasetest.h"
 #include "testsupport/qstringprinter.h"
-#include "till/sale/salegrid.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A sale-grid row with every cell named.
-QStringList gridRow(const QMap<int, QString> &cells)
+// A one-piece line at 20 % VAT.
+SaleLine saleLine(const QString &description, const QString &each, int quantity = 1)
 {
-    QStringList row(SaleGrid::ColumnCount);
-    row[SaleGrid::Quantity] = "1";
-    row[SaleGrid::VatRate] = "20";
-    row[SaleGrid::DepartmentId] = "0";
-    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
-        row[it.key()] = it.value();
-    return row;
+    SaleLine line;
+    line.description = description;
+    line.quantity = quantity;
+    line.priceEach = Money::fromText(each);
+    line.retail = line.priceEach;
+    line.vatRate = Money::fromText("20");
+    return line;
 }
 
-QStringList stockLine(const QString &description, const QString &total)
+SaleLine stockLine(const QString &description, const QString &total)
 {
-    return gridRow({{SaleGrid::Description, description},
-                    {SaleGrid::LineTotal, total},
-                    {SaleGrid::PriceEach, total},
-                    {SaleGrid::Retail, total},
-                    {SaleGrid::LineCost, "1.00"},
-                    {SaleGrid::Plu, "0000012301"}});
+    SaleLine line = saleLine(description, total);
+    line.unitCost = Money::fromText("1.00");
+    line.plu = "0000012301";
+    return line;
 }
 
 QList<TenderRow> tenderGrid(const QMap<QString, QString> &amounts, const QStringList &cards = {"MASTERCARD", "VISA"})
@@ -88,33 +85,35 @@ protected:
 TEST_P(SaleRecordsTest, EveryLineKindIsWrittenColumnByColumnIntoBothLineTables)
 {
     FinishedSale sale;
-    sale.lines = {
-        gridRow({{SaleGrid::Picture, " "},        {SaleGrid::Description, "BLUE SHIRT"},
-                 {SaleGrid::Quantity, "2"},       {SaleGrid::LineTotal, "36.00"},
-                 {SaleGrid::Plu, "0000012301"},   {SaleGrid::VatId, "5"},
-                 {SaleGrid::VatRate, "20"},       {SaleGrid::PriceEach, "18"},
-                 {SaleGrid::Discount, "2"},       {SaleGrid::Retail, "20.00"},
-                 {SaleGrid::LineCost, "16.00"},   {SaleGrid::UnitCost, "8.00"},
-                 {SaleGrid::PriceShift, "SUMMER"}, {SaleGrid::DepartmentId, "12"},
-                 {SaleGrid::Sku, "SKU1"},         {SaleGrid::SerialNo, "SN1"},
-                 {SaleGrid::SupplierName, "VELLOW"}, {SaleGrid::CategoryName, "MENSWEAR"},
-                 {SaleGrid::DepartmentName, "SHIRTS"}, {SaleGrid::BrandLabelName, "KARWICK"}}),
-        gridRow({{SaleGrid::Description, "JEANS"},   {SaleGrid::Quantity, "2"},
-                 {SaleGrid::LineTotal, "-60.00"},   {SaleGrid::Plu, "0000045601"},
-                 {SaleGrid::VatRate, "17.5"},       {SaleGrid::PriceEach, "-30"},
-                 {SaleGrid::Discount, "-0"},        {SaleGrid::Retail, "-30"},
-                 {SaleGrid::LineCost, "-24.00"},    {SaleGrid::UnitCost, "-12"},
-                 {SaleGrid::ReturnReason, "FAULTY"}, {SaleGrid::DepartmentId, "3"}}),
-        gridRow({{SaleGrid::Description, "KNITWEAR"}, {SaleGrid::LineTotal, "12.00"},
-                 {SaleGrid::VatRate, "20"},          {SaleGrid::PriceEach, "12.00"},
-                 {SaleGrid::Discount, "0"},          {SaleGrid::Retail, "12.00"},
-                 {SaleGrid::LineCost, "0.00"},       {SaleGrid::DepartmentId, "4"}}),
-        gridRow({{SaleGrid::Description, "GIFT VOUCHER"}, {SaleGrid::LineTotal, "25.00"},
-                 {SaleGrid::VatRate, "0"},               {SaleGrid::PriceEach, "25.00"},
-                 {SaleGrid::Discount, "0"},              {SaleGrid::Retail, "25.00"},
-                 {SaleGrid::LineCost, "25.00"},          {SaleGrid::UnitCost, "25.00"}}),
-    };
-    sale.subTotalText = "13.00";
+    SaleLine shirt = saleLine("BLUE SHIRT", "18", 2);
+    shirt.plu = "0000012301";
+    shirt.vatId = 5;
+    shirt.discount = Money::fromText("2");
+    shirt.retail = Money::fromText("20.00");
+    shirt.unitCost = Money::fromText("8.00");
+    shirt.promotionRef = "SUMMER";
+    shirt.departmentId = 12;
+    shirt.sku = "SKU1";
+    shirt.serialNo = "SN1";
+    shirt.supplierName = "VELLOW";
+    shirt.categoryName = "MENSWEAR";
+    shirt.departmentName = "SHIRTS";
+    shirt.brandLabelName = "KARWICK";
+    SaleLine jeans = saleLine("JEANS", "-30", 2);
+    jeans.plu = "0000045601";
+    jeans.vatRate = Money::fromText("17.5");
+    jeans.unitCost = Money::fromText("-12");
+    jeans.returnReason = "FAULTY";
+    jeans.departmentId = 3;
+    SaleLine knitwear = saleLine("KNITWEAR", "12.00");
+    knitwear.kind = SaleLine::Kind::OpenDepartment;
+    knitwear.departmentId = 4;
+    SaleLine voucher = saleLine("GIFT VOUCHER", "25.00");
+    voucher.kind = SaleLine::Kind::GiftVoucher;
+    voucher.vatRate = Money();
+    voucher.unitCost = Money::fromText("25.00");
+    sale.lines = {shirt, jeans, knitwear, voucher};
+    sale.subTotal = Money::fromText("13.00");
     sale.tenders = tenderGrid({{"CASH", "20"}});
     sale.change = Money::fromText("-7");
 
@@ -155,7 +154,7 @@ TEST_P(SaleRecordsTest, ChangeRowFirstThenTendersInTheirOrderAddingUpToTheTotal)
 {
     FinishedSale sale;
     sale.lines = {stockLine("SHIRT", "100.00")};
-    sale.subTotalText = "100.00";
+    sale.subTotal = Money::fromText("100.00");
     sale.tenders = tenderGrid({{"CASH", "20"}, {"CHEQUE", "30"}, {"CREDIT NOTE", "10"}, {"GIFT VOUCHER", "15"},
                                {"MASTERCARD", "0"}, {"VISA", "40"}});
     sale.change = Money::fromText("-15");
@@ -208,7 +207,7 @@ TEST_P(SaleRecordsTest, SignsOfSalesAndRefunds)
         SCOPED_TRACE(c.name);
         FinishedSale sale;
         sale.lines = {stockLine("SHIRT", c.total)};
-        sale.subTotalText = c.total;
+        sale.subTotal = Money::fromText(c.total);
         sale.tenders = tenderGrid(c.tenders);
         sale.change = Money::fromText(c.change);
         sale.changeType = c.changeType;
@@ -237,8 +236,8 @@ TEST_P(SaleRecordsTest, NumbersRiseByThePreviousSalesLineCount)
         FinishedSale sale;
         for (int i = 0; i < lineCount; ++i)
             sale.lines << stockLine("SHIRT", "5.00");
-        sale.subTotalText = QString::number(lineCount * 5) + ".00";
-        sale.tenders = tenderGrid({{"CASH", sale.subTotalText}});
+        sale.subTotal = Money::fromText("5") * lineCount;
+        sale.tenders = tenderGrid({{"CASH", sale.subTotal.toText()}});
         return sale;
     };
     QStringList numbers;
@@ -267,7 +266,7 @@ TEST_P(SaleRecordsTest, LargeBranchAndTillAreWrittenInFull)
 
     FinishedSale sale;
     sale.lines = {stockLine("SHIRT", "5.00")};
-    sale.subTotalText = "5.00";
+    sale.subTotal = Money::fromText("5.00");
     sale.tenders = tenderGrid({{"CASH", "5"}});
     ASSERT_TRUE(save(sale));
     EXPECT_EQ(sale.transactionNo, "1230400000010");
@@ -279,20 +278,20 @@ TEST_P(SaleRecordsTest, ALineThatCannotBeWrittenLeavesNothingAndTheSaleCanBeSave
 {
     FinishedSale sale;
     sale.lines = {stockLine("SHIRT", "5.00"), stockLine("HAT", "5.00"), stockLine("SCARF", "5.00")};
-    sale.lines[2][SaleGrid::VatRate] = "abc";
-    sale.subTotalText = "15.00";
+    sale.lines[2].vatRate = Money::fromText("-100");
+    sale.subTotal = Money::fromText("15.00");
     sale.tenders = tenderGrid({{"CASH", "15"}});
 
     QString error;
     FinishedSale attempt = sale;
     EXPECT_FALSE(save(attempt, &error));
-    EXPECT_EQ(error, "The VAT rate \"abc\" of line 3 (SCARF) is not a valid rate.");
+    EXPECT_EQ(error, "The VAT rate \"-100\" of line 3 (SCARF) is not a valid rate.");
     EXPECT_EQ(countAll(), 0);
     EXPECT_TRUE(attempt.transactionNo.isEmpty());
     EXPECT_FALSE(logText().contains("[x]after post: TRANSACTIONS"));
     EXPECT_TRUE(logText().contains("is not a valid rate."));
 
-    sale.lines[2][SaleGrid::VatRate] = "20";
+    sale.lines[2].vatRate = Money::fromText("20");
     ASSERT_TRUE(save(sale));
     EXPECT_EQ(sale.transactionNo, "030200000001");
     EXPECT_EQ(count("TRANSACTIONS"), 3);
@@ -305,7 +304,7 @@ TEST_P(SaleRecordsTest, ADatabaseFailureAmongTheTendersLeavesNothing)
 {
     FinishedSale sale;
     sale.lines = {stockLine("SHIRT", "5.00"), stockLine("HAT", "5.00")};
-    sale.subTotalText = "10.00";
+    sale.subTotal = Money::fromText("10.00");
     sale.tenders = tenderGrid({{"CASH", "10"}});
 
     // The last table of the sale cannot be written: every line and TENDERS row went in first.
@@ -323,24 +322,11 @@ TEST_P(SaleRecordsTest, ADatabaseFailureAmongTheTendersLeavesNothing)
     EXPECT_EQ(countAll(), 2 + 2 + 2 + 2);
 }
 
-TEST_P(SaleRecordsTest, AQuantityWithAFractionIsNeverStored)
-{
-    FinishedSale sale;
-    sale.lines = {stockLine("SHIRT", "5.00")};
-    sale.lines[0][SaleGrid::Quantity] = "2.5";
-    sale.subTotalText = "12.50";
-    sale.tenders = tenderGrid({{"CASH", "12.50"}});
-    QString error;
-    EXPECT_FALSE(save(sale, &error));
-    EXPECT_EQ(error, "The quantity \"2.5\" of line 1 (SHIRT) is not a whole number.");
-    EXPECT_EQ(countAll(), 0);
-}
-
 TEST_P(SaleRecordsTest, EveryRowPostedIsInTheTillLogOnce)
 {
     FinishedSale sale;
     sale.lines = {stockLine("SHIRT", "5.00"), stockLine("HAT", "5.00")};
-    sale.subTotalText = "10.00";
+    sale.subTotal = Money::fromText("10.00");
     sale.tenders = tenderGrid({{"CASH", "20"}});
     sale.change = Money::fromText("-10");
     ASSERT_TRUE(save(sale));

@@ -1,6 +1,6 @@
 #include "till/sale/checkout/tendergrid.h"
 
-#include "till/sale/checkout/checkouttext.h"
+#include "till/sale/moneytext.h"
 
 const QString TenderGrid::Cash = QStringLiteral("CASH");
 const QString TenderGrid::Cheque = QStringLiteral("CHEQUE");
@@ -26,7 +26,7 @@ int TenderGrid::AddToRow(const QString &label, const Money &amount)
 {
     for (int index = 0; index < rowCount(); ++index) {
         if (m_rows[index].label == label) {
-            m_rows[index].amount = CheckoutText::twoDecimals(m_rows[index].amount + amount);
+            m_rows[index].amount = MoneyText::twoDecimals(m_rows[index].amount + amount);
             return index;
         }
     }
@@ -35,7 +35,7 @@ int TenderGrid::AddToRow(const QString &label, const Money &amount)
 
 void TenderGrid::AppendRow(const QString &label, const Money &amount)
 {
-    m_rows.append({label, CheckoutText::twoDecimals(amount)});
+    m_rows.append({label, MoneyText::twoDecimals(amount)});
 }
 
 void TenderGrid::SetLabel(int index, const QString &label)

@@ -1,6 +1,6 @@
 #include "till/sale/checkout/tendering.h"
 
-#include "till/sale/checkout/checkouttext.h"
+#include "till/sale/moneytext.h"
 
 #include <exception>
 
@@ -41,7 +41,7 @@ void Tendering::SetOutstanding(const Money &amount)
 
 Money Tendering::TextToAmount(const QString &text, bool absolute)
 {
-    const Money amount = CheckoutText::money(text);
+    const Money amount = MoneyText::money(text);
     return absolute ? amount.abs() : amount;
 }
 
@@ -52,8 +52,7 @@ Money Tendering::GetEntryAmount(bool absolute)
 
 bool Tendering::IsRefund()
 {
-    const std::optional<Money> total = Money::parse(m_site.SaleTotalText());
-    return total && total->isNegative();
+    return m_site.SaleTotal().isNegative();
 }
 
 bool Tendering::entryEmpty()
@@ -66,7 +65,7 @@ void Tendering::InitTenderGrid()
     const bool terminalActive = m_site.CardTerminalActive();
     m_grid.Init(m_site.CardTypeNames(terminalActive), terminalActive);
     m_site.CalcTotals();
-    m_site.SetEntry(CheckoutText::plain(m_outstanding), true);
+    m_site.SetEntry(MoneyText::plain(m_outstanding), true);
     PaperMoney.Clear();
     ShowTenders(false);
     CardPaymentTaken = false;
@@ -81,12 +80,12 @@ void Tendering::AddToTenderRow(const QString &label, const Money &amount)
         SelectedTenderRow = row;
     ShowTenders(true);
     m_site.TendersChanged();
-    m_site.DisplayValues(QStringLiteral("tenders"), QString(), m_site.SaleTotalText());
+    m_site.DisplayValues(QStringLiteral("tenders"), QString(), MoneyText::amount(m_site.SaleTotal()));
 }
 
 void Tendering::RecomputeOutstanding()
 {
-    SetOutstanding(CheckoutText::money(m_site.SaleTotalText()) - m_grid.Sum());
+    SetOutstanding(m_site.SaleTotal() - m_grid.Sum());
 }
 
 bool Tendering::ClearTenderRow(int row)
@@ -130,7 +129,7 @@ void Tendering::ApplyTender(const QString &label, const QString &changeType, boo
         if (outstanding <= Money())
             FinaliseSale(changeType);
         else
-            m_site.SetEntry(CheckoutText::amount(outstanding), true);
+            m_site.SetEntry(MoneyText::amount(outstanding), true);
     } else {
         entry = -entry;  // a refund pays out
         if (!alreadyAdded)
@@ -140,7 +139,7 @@ void Tendering::ApplyTender(const QString &label, const QString &changeType, boo
         if (outstanding >= Money())
             FinaliseSale(changeType);
         else
-            m_site.SetEntry(CheckoutText::amount(-outstanding), true);
+            m_site.SetEntry(MoneyText::amount(-outstanding), true);
     }
 }
 
@@ -158,7 +157,7 @@ bool Tendering::FinaliseSale(const QString &changeType)
 {
     for (;;) {
         const Money outstanding = m_outstanding;
-        const QString changeText = CheckoutText::amount(-outstanding);
+        const QString changeText = MoneyText::amount(-outstanding);
         // Only a card-terminal payment as the last tender holds the sale.
         const bool cardTaken = CardPaymentTaken && SelectedTenderRow > TenderGrid::GiftVoucherRow;
         bool confirmed = false;
@@ -257,7 +256,7 @@ void Tendering::ButtonTendCheqClick()
         return;
     }
     if (entryEmpty())
-        m_site.SetEntry(CheckoutText::plain(m_outstanding.abs()), false);
+        m_site.SetEntry(MoneyText::plain(m_outstanding.abs()), false);
     if (IsRefund() && GetEntryAmount(true) > m_outstanding.abs()) {
         showMessage(QStringLiteral("Cheque amount cannot be greater than refund amount."));
         // The empty entry tenders nothing; the entry then shows what is still to pay out.
@@ -275,7 +274,7 @@ void Tendering::ButtonTendCardClick()
         return;
     }
     if (entryEmpty())
-        m_site.SetEntry(CheckoutText::plain(m_outstanding.abs()), false);
+        m_site.SetEntry(MoneyText::plain(m_outstanding.abs()), false);
 
     Money entry = GetEntryAmount(true);
     const Money outstanding = m_outstanding;

@@ -19,7 +19,7 @@ public:
 
     // The sale on the screen.
     virtual bool IsSaleEmpty() = 0;
-    virtual QString SaleTotalText() = 0;  // PanelTransactionSubTotal
+    virtual Money SaleTotal() = 0;  // PanelTransactionSubTotal
     // Recomputes the sale (which sets the outstanding amount to the sale total) and empties
     // the entry field.
     virtual void CalcTotals() = 0;
@@ -96,7 +96,7 @@ public:
     void SetOutstanding(const Money &amount);
     Money GetEntryAmount(bool absolute);
     static Money TextToAmount(const QString &text, bool absolute);
-    // The sale total is below zero (a total that is no number is no refund).
+    // The sale total is below zero.
     bool IsRefund();
 
     void InitTenderGrid();

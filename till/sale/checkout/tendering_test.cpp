@@ -28,16 +28,20 @@ public:
 
     // The sale screen.
     bool IsSaleEmpty() override { return saleTotal.isEmpty(); }
-    QString SaleTotalText() override { return saleTotal.isEmpty() ? QStringLiteral("0.00") : saleTotal; }
+    Money SaleTotal() override { return Money::fromText(saleTotal); }
     void CalcTotals() override
     {
-        outstanding = Money::fromText(SaleTotalText());
+        outstanding = SaleTotal();
         entry.clear();
     }
     void FillSale(FinishedSale &sale) override
     {
-        sale.lines = {QStringList{" ", "Shirt", "1", SaleTotalText()}};
-        sale.subTotalText = SaleTotalText();
+        SaleLine shirt;
+        shirt.description = QStringLiteral("Shirt");
+        shirt.priceEach = SaleTotal();
+        shirt.retail = SaleTotal();
+        sale.lines = {shirt};
+        sale.subTotal = SaleTotal();
     }
     void NewSale() override
     {

@@ -56,9 +56,9 @@ bool TillCheckout::IsSaleEmpty()
     return m_screen.isSaleEmpty();
 }
 
-QString TillCheckout::SaleTotalText()
+Money TillCheckout::SaleTotal()
 {
-    return m_screen.saleTotalText();
+    return m_screen.saleTotal();
 }
 
 void TillCheckout::CalcTotals()

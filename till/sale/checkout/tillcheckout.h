@@ -28,11 +28,11 @@ public:
     struct Screen
     {
         std::function<bool()> isSaleEmpty;
-        std::function<QString()> saleTotalText;  // PanelTransactionSubTotal
+        std::function<Money()> saleTotal;  // PanelTransactionSubTotal
         // Recomputes the sale (the outstanding amount becomes the sale total) and empties the
         // entry field.
         std::function<void()> calcTotals;
-        // The sale grid's rows and the totals panels.
+        // The sale's lines and totals.
         std::function<void(FinishedSale &sale)> fillSale;
         std::function<void()> newSale;
         // The item keys, Void All and Close hidden while tendering (true), shown again after.
@@ -62,7 +62,7 @@ public:
 
     // TenderingSite.
     bool IsSaleEmpty() override;
-    QString SaleTotalText() override;
+    Money SaleTotal() override;
     void CalcTotals() override;
     void FillSale(FinishedSale &sale) override;
     void NewSale() override;

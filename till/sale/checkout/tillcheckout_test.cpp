@@ -341,10 +341,10 @@ TEST_F(TillCheckoutTest, RefundPaysOutAndIsStoredNegative)
     writeSettings();
     signOn();
     scan("5060123401011");  // 49.00, then returned as the Return key does
-    SaleGrid &grid = form->Sale.Grid();
-    for (int column : {SaleGrid::PriceEach, SaleGrid::Retail, SaleGrid::LineCost, SaleGrid::UnitCost})
-        grid.setCell(column, 0, "-" + grid.cell(column, 0));
-    grid.setCell(SaleGrid::ReturnReason, 0, "FAULTY");
+    SaleLine &line = form->Sale.Line(0);
+    for (Money *price : {&line.priceEach, &line.retail, &line.unitCost})
+        *price = -*price;
+    line.returnReason = "FAULTY";
     form->CalcTotals();
     ASSERT_EQ(form->PanelTransactionSubTotal->text(), "-49.00");
 
@@ -374,7 +374,7 @@ TEST_F(TillCheckoutTest, FailedSaveLeavesNothingKeepsTheSaleAndOkSavesItOnce)
         // Meanwhile nothing of the sale is stored, and it is still on the screen.
         EXPECT_EQ(column("SELECT COUNT(*) AS N FROM TRANSACTIONS", "N"), QStringList{"0"});
         EXPECT_EQ(column("SELECT COUNT(*) AS N FROM TENDERS", "N"), QStringList{"0"});
-        EXPECT_EQ(form->Sale.Grid().lineCount(), 2);
+        EXPECT_EQ(form->Sale.LineCount(), 2);
         db->SessionLocal.execute("ALTER TABLE TENDERSZREAD_AWAY RENAME TO TENDERSZREAD");
     });
     scriptReceipts();

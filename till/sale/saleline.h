@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/money.h"
+
+#include <QString>
+
+// One line of the sale in progress, as the till holds it while the sale is rung up and as the
+// save writes it. Amounts are held as the sale screen shows them: prices to two decimals, the
+// discount to three. A returned line keeps a positive quantity with negated prices; it is
+// stored with a negative quantity.
+struct SaleLine
+{
+    enum class Kind {
+        Product,         // a product of PRODUCTS, by its PLU
+        OpenDepartment,  // an amount keyed against a department; no PLU
+        GiftVoucher      // a gift voucher sold; no PLU, no picture
+    };
+
+    Kind kind = Kind::Product;
+    QString plu;
+    QString description;
+    int quantity = 1;
+    Money priceEach;  // the unit price sold at, after a promotion or price shift
+    Money retail;     // the unit list price
+    Money discount;   // the per-unit reduction, plus the line's share of a sale discount
+    Money unitCost;
+    qint64 vatId = 0;
+    Money vatRate;    // percent
+    qint64 departmentId = 0;
+    QString priceShiftReason;
+    QString promotionRef;  // the promotion the price comes from
+    QString returnReason;
+    // Copied from the product when the line is added.
+    QString sku;
+    QString serialNo;
+    QString supplierName;
+    QString categoryName;
+    QString departmentName;
+    QString brandLabelName;
+
+    // quantity x price each.
+    Money lineTotal() const { return priceEach * qint64(quantity); }
+    // quantity x unit cost.
+    Money lineCost() const { return unitCost * qint64(quantity); }
+    // What the line takes off the list price: quantity x retail less the line total.
+    Money lineDiscount() const { return retail * qint64(quantity) - lineTotal(); }
+    bool isReturn() const { return !returnReason.isEmpty(); }
+    // The quantity as the line tables hold it: negative for a returned line.
+    int storedQuantity() const { return isReturn() ? -quantity : quantity; }
+    // The price-shift reason, or else the promotion's reference (the one PRICE_SHIFT text).
+    QString priceShift() const { return priceShiftReason.isEmpty() ? promotionRef : priceShiftReason; }
+    bool hasPicture() const { return kind != Kind::GiftVoucher; }
+
+    bool operator==(const SaleLine &) const = default;
+};
