@@ -1,19 +1,11 @@
 #include "till/sale/formpos.h"
 
-#include "till/sale/dataupdate/masterdataupdate.h"
-
 #include "common/dialogs/vclcolour.h"
 #include "common/dialogs/waitclass.h"
-#include "platform/db/dbquery.h"
 #include "platform/files/paths.h"
-#include "platform/messages/messages.h"
-#include "platform/process/programrunner.h"
-#include "platform/process/singleinstance.h"
 #include "till/foundation/cardterminal/pdqgeneral.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
-#include "till/foundation/formgetvalue.h"
-#include "till/foundation/formlogin.h"
 #include "till/foundation/peripherals/phcustdisplay.h"
 #include "till/foundation/touchlook.h"
 #include "till/sale/formadvancedsearch.h"
@@ -22,12 +14,10 @@
 #include "till/sale/moneytext.h"
 #include "till/sale/productpicture.h"
 #include "till/sale/salegrid.h"
-#include "till/sale/receiptheader.h"
-#include "till/sale/syncflags.h"
-#include "till/sale/tillfloat.h"
+#include "till/sale/tillproductsearch.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
+#include <QCloseEvent>
 #include <QDate>
 #include <QFrame>
 #include <QGridLayout>
@@ -132,28 +122,11 @@ QAbstractButton *functionKey(QWidget *parent, const QString &name, const QString
 
 } // namespace
 
-PosOutside &PosOutside::current()
-{
-    static PosOutside outside = defaults();
-    return outside;
-}
-
-PosOutside PosOutside::defaults()
-{
-    PosOutside outside;
-    outside.startProgram = [](const QString &program, const QString &folder) {
-        return DMHWS ? DMHWS->RunProgram(program, folder, false) : ProgramRunner::runProgram(program, folder, false);
-    };
-    outside.endProgram = [] {
-        if (QCoreApplication *app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
-    };
-    return outside;
-}
-
 TFormPOS::TFormPOS(QWidget *parent)
     : QWidget(parent)
     , m_queries(std::make_unique<DataModuleQueries>(*Till::DMDB))
+    , Startup(*DMHWS, *Till::DMDB)
+    , SignOn(*DMHWS, *Till::DMDB)
     , Sale(*m_queries)
     , Checkout(std::make_unique<TillCheckout>(*DMHWS, *Till::DMDB, checkoutScreen(), Sale.Outstanding))
     , CreditNotesToRedeem(Checkout->Tenders().PaperMoney.CreditNotesToRedeem)
@@ -169,7 +142,7 @@ TFormPOS::TFormPOS(QWidget *parent)
 
     BranchIDText = QStringLiteral("1");
     TillIDText = QStringLiteral("1");
-    if (!CheckSingleInstance()) {
+    if (!Startup.ClaimSingleInstance()) {
         // Another POS runs on this PC: end without a word, having touched nothing.
         m_secondInstance = true;
         requestEnd();
@@ -186,10 +159,17 @@ TFormPOS::TFormPOS(QWidget *parent)
     CreditNotesToIssue.clear();
     GiftVouchersToIssue.clear();
     TransactionDiscount = 0;
-    LoadPOSSetup();
+    LabelPeripherals->show();
+    showSetup(Startup.LoadPOSSetup());
     ImagesPath = DMHWS->Settings->GetImagesPath();
     LoadLogo();
-    UpdateFromPoll();
+    // A failed update has shown its message and leaves the delivery for the next start.
+    const TMasterDataUpdate::Result update = Startup.UpdateFromPoll();
+    DataUpdated = update == TMasterDataUpdate::Result::Updated;
+    if (update == TMasterDataUpdate::Result::Failed) {
+        m_updateFailed = true;
+        requestEnd();
+    }
     LoginPending = false;
 }
 
@@ -223,6 +203,7 @@ void TFormPOS::buildScreen()
 
     FormAdvancedSearch = new Till::TFormAdvancedSearch(this);
     FormSearchResults = new Till::TFormSearchResults(this);
+    ProductSearch = std::make_unique<TillProductSearch>(*DMHWS, *Till::DMDB, *FormAdvancedSearch, *FormSearchResults);
 }
 
 QWidget *TFormPOS::buildTopBar()
@@ -245,6 +226,7 @@ QWidget *TFormPOS::buildTopBar()
         bar->addWidget(image);
     }
     ImageLogo->hide();
+    ImageLogo->installEventFilter(this);
 
     LabelTitle = new QLabel(QStringLiteral("Point Of Sale"), PanelTop);
     LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
@@ -402,8 +384,8 @@ QWidget *TFormPOS::buildKeyPanel()
     connect(ButtonClearPLU, &QAbstractButton::clicked, this, &TFormPOS::ButtonClearPLUClick);
     connect(ButtonFind, &QAbstractButton::clicked, this, &TFormPOS::PanelFindItemFnClick);
     connect(ButtonVoidLast, &QAbstractButton::clicked, this, &TFormPOS::ButtonVoidLastClick);
-    connect(ButtonBlank, &QAbstractButton::clicked, this, &TFormPOS::ButtonBlankClick);
-    connect(ButtonBlank2, &QAbstractButton::clicked, this, &TFormPOS::ButtonBlank2Click);
+    connect(ButtonBlank, &QAbstractButton::clicked, this, [this] { PosCallPoints::call(CallPoints.blankKey); });
+    connect(ButtonBlank2, &QAbstractButton::clicked, this, [this] { PosCallPoints::call(CallPoints.blank2Key); });
     return panel;
 }
 
@@ -447,46 +429,13 @@ void TFormPOS::requestEnd()
         PosOutside::current().endProgram();
 }
 
-QString TFormPOS::workFolder() const
+void TFormPOS::showSetup(const PosStartup::Setup &setup)
 {
-    return DMHWS->Settings->GetDataPath();
-}
-
-bool TFormPOS::CheckSingleInstance()
-{
-    // Keyed to the till's root folder: one POS per till, whoever starts it.
-    m_instance = std::make_unique<SingleInstance>(PosOutside::current().instanceName,
-                                                  TPOSSetupClass::TillRootFolder());
-    return m_instance->isFirstInstance();
-}
-
-void TFormPOS::ReleaseSingleInstance()
-{
-    // The lock is kept for the whole run, so the name stays taken until POS ends.
-}
-
-void TFormPOS::LoadPOSSetup()
-{
-    LabelPeripherals->show();
-    TPOSSetupClass &settings = *DMHWS->Settings;
-    try {
-        // A till without settings goes on with the defaults.
-        DMHWS->InitSettings();
-        DMHWS->LoadSettings();
-        Till::DMDB->SetSetup(&settings);
-        BranchIDText = QString::number(settings.TillBranchID);
-        TillIDText = QString::number(settings.TillPOSID);
-        LabelTill->setText(TillIDText);
-        LabelBranch->setText(QStringLiteral("Branch (") + BranchIDText + QStringLiteral(")"));
-        LabelPeripherals->setVisible(!DMHWS->StartPeripherals());
-    } catch (const std::exception &exception) {
-        DMHWS->LogException(exception);
-        DMHWS->MsgBox(TDMHWS::ExceptionMessage(exception) + QStringLiteral(", TFormPOS::LoadPOSSetup"));
-        settings.HWEnabled = false;
-        LabelPeripherals->show();
-    }
-    DMHWS->AppendLogLine(QStringLiteral("UsePeripherals: ")
-                         + (settings.HWEnabled ? QStringLiteral("1") : QStringLiteral("0")));
+    BranchIDText = setup.branchText;
+    TillIDText = setup.tillText;
+    LabelTill->setText(TillIDText);
+    LabelBranch->setText(QStringLiteral("Branch (") + BranchIDText + QStringLiteral(")"));
+    LabelPeripherals->setVisible(!setup.peripheralsStarted);
 }
 
 void TFormPOS::LoadLogo()
@@ -505,42 +454,6 @@ void TFormPOS::LoadLogo()
     ImageDefault->setVisible(ImageLogo->isHidden());
 }
 
-void TFormPOS::UpdateFromPoll()
-{
-    // A waiting master-data delivery is applied before the local database is opened. A failed
-    // update has shown its message and leaves the delivery for the next start: the till ends.
-    const auto result = TMasterDataUpdate(*DMHWS).UpdateFromPoll();
-    DataUpdated = result == TMasterDataUpdate::Result::Updated;
-    if (result == TMasterDataUpdate::Result::Failed) {
-        m_updateFailed = true;
-        requestEnd();
-    }
-}
-
-void TFormPOS::ApplyBranchPrices()
-{
-    // The update copies the branch's own prices into PRODUCTS itself (GFIsBSPrice) before it
-    // uses up the delivery, so a till that ends in between never loses them.
-}
-
-void TFormPOS::LoadReceiptText()
-{
-    Checkout->LoadReceiptText();
-}
-
-void TFormPOS::LoadCompanyInfo()
-{
-    ReceiptHeader header{DMHWS->CompanyName, DMHWS->BranchAddress, DMHWS->Telephone, DMHWS->VATNo};
-    QString error;
-    // Unreadable texts stay as far as they were read; the receipts still print.
-    if (!ReceiptHeader::Load(Till::DMDB->SessionLocal, BranchIDText, header, &error))
-        DMHWS->LogException(error);
-    DMHWS->CompanyName = header.companyName;
-    DMHWS->BranchAddress = header.branchAddress;
-    DMHWS->Telephone = header.telephone;
-    DMHWS->VATNo = header.vatNo;
-}
-
 void TFormPOS::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -554,25 +467,18 @@ void TFormPOS::FormShow()
 {
     if (m_secondInstance || m_updateFailed)
         return;
-    ReleaseSingleInstance();
-    if (!Till::DMDB->ConnectLocalDB()) {
+    if (!Startup.ConnectLocalDB()) {
         requestEnd();
         return;
     }
-    ApplyBranchPrices();
-    LoadReceiptText();
+    Checkout->LoadReceiptText();
     Sale.LoadEuroRate();
-    LoadCompanyInfo();
+    Startup.LoadCompanyInfo(BranchIDText);
     NewSale();
-    startCardTerminal();
-    PosOutside::current().startProgram(QStringLiteral("Tradepump"), DMHWS->ExePath);
+    Startup.StartCardTerminal();
+    Startup.StartTradepump();
     LoginPending = true;
     update();
-}
-
-void TFormPOS::startCardTerminal()
-{
-    DMHWS->StartPDQ();
 }
 
 void TFormPOS::paintEvent(QPaintEvent *event)
@@ -597,85 +503,15 @@ void TFormPOS::ShowLogin()
     while (signOnAgain) {
         NewSale();
         displayMessage(QStringLiteral("login"));
-        bool signedOn = false;
-        try {
-            TFormLogin login(*Till::DMDB, this);
-            signedOn = login.Execute();
-        } catch (const std::exception &exception) {
-            DMHWS->LogException(exception);
-        }
-        if (!signedOn) {
-            // A failure to leave the stop flag must not keep POS from ending.
-            SyncFlags(workFolder()).WriteExitFlag();
+        if (!SignOn.Login(this)) {
+            Startup.WriteExitFlag();
             requestEnd();
         }
         // Giving up the float signs the cashier off: the login comes again.
-        signOnAgain = !CheckFloat();
+        signOnAgain = !SignOn.CheckFloat(this);
         if (!signOnAgain)
             SetSyncFlag(true);
     }
-}
-
-bool TFormPOS::CheckFloat()
-{
-    if (Till::DMDB->UserID.isEmpty() || GetFloat() != TillFloat::none())
-        return true;
-    return PromptFloat();
-}
-
-bool TFormPOS::PromptFloat()
-{
-    const Money amount = AskFloat();
-    if (amount == TillFloat::none()) {
-        Till::DMDB->ClearUser();
-        return false;
-    }
-    SaveFloat(amount);
-    return true;
-}
-
-Money TFormPOS::AskFloat()
-{
-    try {
-        TFormGetValue dialog(*DMHWS, this);
-        dialog.SetCaptions(QStringLiteral("Float"), QStringLiteral("Amount:"));
-        if (dialog.ExecuteMoney(true))
-            return dialog.GetCurrency(true);
-    } catch (const std::exception &exception) {
-        DMHWS->LogException(exception);
-    }
-    return TillFloat::none();
-}
-
-void TFormPOS::SaveFloat(const Money &amount)
-{
-    TillFloat tillFloat(Till::DMDB->SessionLocal);
-    tillFloat.setAfterPost([](const QString &tableName, const QSqlRecord &record) { Till::DMDB->LogAfterPost(record, tableName); });
-    QString error;
-    if (tillFloat.SaveFloat(amount, Till::DMDB->UserID, &error))
-        return;
-    DMHWS->LogException(error);
-    // The cashier must know: the float would otherwise seem declared and be asked for again.
-    DMHWS->ShowMsg(QStringLiteral("The float could not be saved.\n\n") + error, Caption);
-}
-
-Money TFormPOS::GetFloat()
-{
-    QString error;
-    const Money amount = TillFloat(Till::DMDB->SessionLocal).GetFloat(&error);
-    if (!error.isEmpty())
-        DMHWS->LogException(error);
-    return amount;
-}
-
-void TFormPOS::SetSyncFlag(bool idle)
-{
-    QString error;
-    if (SyncFlags(workFolder()).SetIdle(idle, &error))
-        return;
-    DMHWS->LogException(error);
-    if (idle)
-        DMHWS->ShowMsg(error, Caption);
 }
 
 void TFormPOS::ButtonCloseClick()
@@ -759,8 +595,16 @@ void TFormPOS::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+void TFormPOS::closeEvent(QCloseEvent *event)
+{
+    PosCallPoints::call(CallPoints.screenClosing);
+    QWidget::closeEvent(event);
+}
+
 bool TFormPOS::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ImageLogo && event->type() == QEvent::MouseButtonDblClick)
+        PosCallPoints::call(CallPoints.logoDoubleClick);
     if (watched == EditPLU && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -858,49 +702,12 @@ void TFormPOS::DisplayScanItem()
 
 void TFormPOS::FindItem(const QString &pluCriterion)
 {
-    if (!Till::DMDB->CheckSecurity(QStringLiteral("Find Item"), true))
+    const std::optional<QString> plu = ProductSearch->FindItem(pluCriterion, ImagesPath);
+    if (!plu)
         return;
-
-    FormAdvancedSearch->ClearOnShow = true;
-    FormAdvancedSearch->ClearPLUOnShow = false;
-    FormAdvancedSearch->EditPLU->setText(pluCriterion);
-    Dialogs::exec(*FormAdvancedSearch);
-    if (!FormAdvancedSearch->Confirmed)
-        return;
-
     TWaitClass wait;
     wait.Show(QStringLiteral("Please wait..."));
-    const SearchFilter search = FormAdvancedSearch->GetSQL();
-    DbQuery &query = Till::DMDB->DBQueryLocal1;
-    if (!Till::DMDB->RunQuery(search.text, search.values, query) || query.eof()) {
-        wait.Close();
-        DMHWS->ShowMsg(QStringLiteral("Unable to find any Items!"), Caption);
-        return;
-    }
-
-    Till::TFormSearchResults &results = *FormSearchResults;
-    results.InitGrid();
-    results.SetRowCount(query.recordCount() + 1);
-    int row = 1;
-    for (query.first(); !query.eof(); query.next(), ++row) {
-        results.SetCell(1, row, query.text(QStringLiteral("PLU")));
-        results.SetCell(2, row, query.text(QStringLiteral("SUPPLIER_NAME")));
-        results.SetCell(3, row, query.text(QStringLiteral("DESCRIPTION")));
-        results.SetCell(4, row, query.text(QStringLiteral("CATEGORY_NAME")));
-        results.SetCell(5, row, query.text(QStringLiteral("DEPARTMENT_NAME")));
-        results.SetCell(6, row, query.text(QStringLiteral("BRANDLABEL_NAME")));
-        results.SetCell(7, row, query.money(QStringLiteral("RETAIL_PRICE")).toText());
-    }
-    results.SelectRow(1);
-    wait.Close();
-    results.ImagesPath = ImagesPath;
-    // The count of products listed (the grid's header row is no product).
-    results.SetFoundCount(QString::number(query.recordCount()));
-    if (Dialogs::exec(results) != QDialog::Accepted)
-        return;
-
-    wait.Show(QStringLiteral("Please wait..."));
-    EditPLU->setText(results.Cell(1, results.SelectedRow()));
+    EditPLU->setText(*plu);
     EnterPressed(Qt::Key_Return);
     wait.Close();
 }

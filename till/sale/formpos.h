@@ -2,7 +2,10 @@
 
 #include "core/money.h"
 #include "till/sale/checkout/tillcheckout.h"
+#include "till/sale/poscallpoints.h"
+#include "till/sale/posstartup.h"
 #include "till/sale/saleinprogress.h"
+#include "till/sale/tillsignon.h"
 
 #include <QList>
 #include <QString>
@@ -17,28 +20,15 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
-class SingleInstance;
+class TillProductSearch;
 namespace Till { class TFormAdvancedSearch; }
 namespace Till { class TFormSearchResults; }
 
-// What the sale screen asks of the world outside the program. The program starts Tradepump,
-// ends and keeps a second POS out through these; tests put recorders and names of their own in
-// their place.
-struct PosOutside
-{
-    // The name only one running POS may hold.
-    QString instanceName = QStringLiteral("Brisko POS");
-    // Starts a program by its bare name from folder, not waiting; the result is not looked at.
-    std::function<bool(const QString &program, const QString &folder)> startProgram;
-    // Asks the application to end once control is back in its event loop.
-    std::function<void()> endProgram;
-
-    static PosOutside &current();
-    static PosOutside defaults();
-};
-
 // POS's main form: the full-screen touch sale screen on which cashiers sign on and ring up
-// sales. It shows the sale in progress (SaleInProgress) and routes the keys to it.
+// sales. It lays out, routes the keys and shows; the work is done by plain classes that return
+// their results to it: the sale in progress (SaleInProgress), the start-up (PosStartup), the
+// sign-on (TillSignOn), the product look-up (TillProductSearch) and the checkout
+// (TillCheckout). Keys for work still to come go to CallPoints.
 //
 // Life: the constructor refuses a second POS (the program then ends without a word), loads the
 // settings and starts the peripherals; the first showing opens the local database, loads the
@@ -63,24 +53,12 @@ public:
     bool EndRequested() const { return m_endRequested; }
 
     // Start-up and sign-on.
-    bool CheckSingleInstance();
-    void ReleaseSingleInstance();
-    void LoadPOSSetup();
     void LoadLogo();
-    void UpdateFromPoll();
-    void ApplyBranchPrices();
-    void LoadReceiptText();
-    void LoadCompanyInfo();
     void FormShow();
     void FormPaint();
+    // The sign-on cycle: a new sale, the login and the float, again while the float is given up.
     void ShowLogin();
-    // False when the cashier gave up the float and was signed off.
-    bool CheckFloat();
-    bool PromptFloat();
-    Money AskFloat();
-    void SaveFloat(const Money &amount);
-    Money GetFloat();
-    void SetSyncFlag(bool idle);
+    void SetSyncFlag(bool idle) { Startup.SetSyncFlag(idle); }
     void ButtonCloseClick();
 
     // The sale and item entry.
@@ -104,11 +82,9 @@ public:
     void ButtonClearPLUClick();
     void PanelFindItemFnClick();
     void ButtonVoidLastClick();
-    void ButtonBlankClick() {}
-    void ButtonBlank2Click() {}
-    void FormClose() {}
-    void ImageLogoDblClick() {}
 
+    PosStartup Startup;
+    TillSignOn SignOn;
     SaleInProgress Sale;
     // Finishing the sale: tender keys and panel, change dialog, save and receipts.
     std::unique_ptr<TillCheckout> Checkout;
@@ -127,6 +103,9 @@ public:
 
     Till::TFormAdvancedSearch *FormAdvancedSearch = nullptr;
     Till::TFormSearchResults *FormSearchResults = nullptr;
+    std::unique_ptr<TillProductSearch> ProductSearch;
+    // Keys and events for work still to come.
+    PosCallPoints CallPoints;
 
     // Top bar.
     QFrame *PanelTop = nullptr;
@@ -168,6 +147,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -179,13 +159,11 @@ private:
     TillCheckout::Screen checkoutScreen();
     void showTendering(bool tendering);
     void lineAdded();
-    void startCardTerminal();
+    void showSetup(const PosStartup::Setup &setup);
     void requestEnd();
     void displayMessage(const QString &key);
     void displayIdleText();
-    QString workFolder() const;
 
-    std::unique_ptr<SingleInstance> m_instance;
     bool m_secondInstance = false;
     bool m_updateFailed = false;
     bool m_endRequested = false;

@@ -6,6 +6,8 @@
 #include "office/framework/officeapplication.h"
 #include "office/framework/programlauncher.h"
 #include "office/launcher/backwing/loginvalidator.h"
+#include "office/launcher/backwing/stafflogin.h"
+#include "office/launcher/backwing/trainingmode.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -25,7 +27,6 @@
 namespace {
 
 const QString BackOfficeAccess = QStringLiteral("Back Office Access");
-const QString BackwingProgram = QStringLiteral("Backwing");
 const QString BillsheetProgram = QStringLiteral("Billsheet");
 const QString OfficeprepProgram = QStringLiteral("Officeprep");
 constexpr int Silver = 0xC0C0C0;
@@ -442,23 +443,22 @@ bool TFormBO::Login()
         EditLoginPass->setFocus();
         return false;
     }
-    if (!Office::DMDB->ConnectRemoteDB()) {
+    const StaffLogin::Result login = StaffLogin(*Office::DMDB).Check(EditLoginUser->text(), EditLoginPass->text());
+    switch (login.outcome) {
+    case StaffLogin::Outcome::NoConnection:
         Office::DMDB->ShowMsg(QStringLiteral("Unable to connect to remote database."));
         terminate();
         return false;
-    }
-    DbQuery &query = Office::DMDB->DBQueryRemote1;
-    const bool found = Office::DMDB->RunQuery(
-        QStringLiteral("SELECT ID, USERNAME, SECURITY_LEVEL FROM STAFF WHERE USERNAME = :USERNAME AND PASSWORD = :PASSWORD "
-                       "ORDER BY ID"),
-        {{QStringLiteral("USERNAME"), EditLoginUser->text()}, {QStringLiteral("PASSWORD"), EditLoginPass->text()}}, query);
-    if (!found || query.isEmpty())
+    case StaffLogin::Outcome::Refused:
         return false;
-    Office::DMDB->SecurityLevel = query.text(QStringLiteral("SECURITY_LEVEL"));
-    LoginStaffID = query.text(QStringLiteral("ID"));
-    LoginUserName = query.text(QStringLiteral("USERNAME"));
-    LabelSecurity->setText(Office::DMDB->SecurityLevel);
-    return Office::DMDB->WriteUserFile(LoginUserName, LoginStaffID);
+    case StaffLogin::Outcome::SignedOn:
+    case StaffLogin::Outcome::UserFileFailed:
+        break;
+    }
+    LoginStaffID = login.staffId;
+    LoginUserName = login.userName;
+    LabelSecurity->setText(login.securityLevel);
+    return login.outcome == StaffLogin::Outcome::SignedOn;
 }
 
 void TFormBO::BitBtnLoginOKClick()
@@ -603,15 +603,11 @@ void TFormBO::ButtonToolsTrainClick()
 {
     if (!Office::DMDB->ConfirmMsg(QStringLiteral("Are you sure you want to enter training mode?")))
         return;
-    TBOSetupClass &settings = *Office::DMDB->Settings;
-    settings.LOUseTrain = true;
-    if (!settings.Save()) {
+    QString message;
+    if (!TrainingMode(*Office::DMDB->Settings).SwitchOn(&message)) {
         // Restarting now would bring Backwing back on the live database while claiming
         // training: stay as we are and say why.
-        settings.LOUseTrain = false;
-        settings.SetDatabaseName();
-        Office::DMDB->ShowMsg(QStringLiteral("Training mode could not be switched on: the settings file could not be saved.\n")
-                      + settings.IniFileName);
+        Office::DMDB->ShowMsg(message);
         return;
     }
     Restarting = true;
@@ -629,25 +625,25 @@ void TFormBO::closeEvent(QCloseEvent *event)
         terminate();
         return;
     }
-    TBOSetupClass &settings = *Office::DMDB->Settings;
-    if (settings.LOUseTrain) {
-        settings.LOUseTrain = false;
-        if (settings.Save()) {
-            QCoreApplication::processEvents();
-            restartBackwing();
-        } else {
-            // A restart would come back in training and every close would restart it again.
-            Office::DMDB->ShowMsg(QStringLiteral("Training mode could not be switched off: the settings file could not be "
-                                         "saved.\nBackwing closes without restarting.\n")
-                          + settings.IniFileName);
-        }
+    QString message;
+    switch (TrainingMode(*Office::DMDB->Settings).SwitchOffAtClose(&message)) {
+    case TrainingMode::CloseOutcome::Live:
+        break;
+    case TrainingMode::CloseOutcome::SwitchedOff:
+        QCoreApplication::processEvents();
+        restartBackwing();
+        break;
+    case TrainingMode::CloseOutcome::NotSwitchedOff:
+        // A restart would come back in training and every close would restart it again.
+        Office::DMDB->ShowMsg(message);
+        break;
     }
     terminate();
 }
 
 void TFormBO::restartBackwing()
 {
-    ProgramLauncher::current().openProgram(BackwingProgram);
+    TrainingMode::Restart();
     terminate();
 }
 
