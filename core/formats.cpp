@@ -1,5 +1,7 @@
 #include "core/formats.h"
 
+#include "core/money.h"
+
 namespace {
 
 QString zeroPadded(qint64 value, int width)
@@ -27,4 +29,38 @@ QString Formats::logTimeStamp(const QDateTime &dateTime)
 QString Formats::fileDate(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString Formats::fixed2(const Money &value)
+{
+    return value.toText();
+}
+
+QString Formats::fixed2(double value)
+{
+    return Money::fromDouble(value).toText();
+}
+
+QString Formats::thousands(const Money &value)
+{
+    QString text = value.toText();
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text.remove(0, 1);
+    // Groups of three digits to the left of the decimal point.
+    for (int position = int(text.indexOf(QLatin1Char('.'))) - 3; position > 0; position -= 3)
+        text.insert(position, QLatin1Char(','));
+    return negative ? QLatin1Char('-') + text : text;
+}
+
+QString Formats::shortest(const Money &value)
+{
+    QString text = value.toDecimalString();
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+class Money;
+
 // Text forms of numbers and dates that several programs must write identically.
 class Formats
 {
@@ -19,4 +21,15 @@ public:
     static QString logTimeStamp(const QDateTime &dateTime);
     // "yyyy-MM-dd", the date in log and file names.
     static QString fileDate(const QDate &date);
+
+    // Amounts and figures as reports show and print them. Each rounds once, halves away from
+    // zero, and shows no sign on a value that rounds to zero.
+    // "0.00": 1234.5 -> "1234.50".
+    static QString fixed2(const Money &value);
+    // "0.00" of a computed figure (a percentage): the value is first taken to four decimals.
+    static QString fixed2(double value);
+    // "#,##0.00": 1234567.891 -> "1,234,567.89", -1234.5 -> "-1,234.50".
+    static QString thousands(const Money &value);
+    // The shortest form: no trailing zeros, no "." without decimals: "17.5", "20", "-10.25".
+    static QString shortest(const Money &value);
 };

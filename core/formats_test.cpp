@@ -1,4 +1,5 @@
 #include "core/formats.h"
+#include "core/money.h"
 
 #include <gtest/gtest.h>
 
@@ -34,3 +35,37 @@ TEST(Formats, DateForms)
 }
 
 } // namespace
+
+TEST(Formats, ReportNumberForms)
+{
+    struct Case
+    {
+        const char *value;
+        const char *fixed2;
+        const char *thousands;
+        const char *shortest;
+    };
+    const Case cases[] = {
+        {"0", "0.00", "0.00", "0"},
+        {"2.675", "2.68", "2.68", "2.675"},
+        {"-2.675", "-2.68", "-2.68", "-2.675"},
+        {"-0.004", "0.00", "0.00", "-0.004"},
+        {"999.995", "1000.00", "1,000.00", "999.995"},
+        {"1234567.891", "1234567.89", "1,234,567.89", "1234567.891"},
+        {"-1234.5", "-1234.50", "-1,234.50", "-1234.5"},
+        {"123", "123.00", "123.00", "123"},
+        {"17.50", "17.50", "17.50", "17.5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        const Money value = Money::fromText(QString::fromLatin1(c.value));
+        EXPECT_EQ(Formats::fixed2(value), QString::fromLatin1(c.fixed2));
+        EXPECT_EQ(Formats::thousands(value), QString::fromLatin1(c.thousands));
+        EXPECT_EQ(Formats::shortest(value), QString::fromLatin1(c.shortest));
+    }
+    // Computed figures: halves away from zero, no "-0.00".
+    EXPECT_EQ(Formats::fixed2(12.345), QStringLiteral("12.35"));
+    EXPECT_EQ(Formats::fixed2(-12.345), QStringLiteral("-12.35"));
+    EXPECT_EQ(Formats::fixed2(100.0 / 3.0), QStringLiteral("33.33"));
+    EXPECT_EQ(Formats::fixed2(-0.001), QStringLiteral("0.00"));
+}

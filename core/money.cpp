@@ -109,6 +109,12 @@ QString Money::toText() const
     return m_units < 0 && hundredths != 0 ? u'-' + digits : digits;
 }
 
+Money Money::roundedToCents() const
+{
+    const qint64 hundredths = qint64((magnitude(m_units) + 50) / 100);
+    return fromUnits(m_units < 0 ? -hundredths * 100 : hundredths * 100);
+}
+
 QString Money::toDecimalString() const
 {
     const quint64 units = magnitude(m_units);

@@ -44,6 +44,8 @@ public:
     // "0.00": two decimals, "-" for negatives, no thousands separator; a value that rounds to
     // zero is "0.00" without a sign.
     QString toText() const;
+    // The amount toText() shows: rounded to hundredths, halves away from zero.
+    Money roundedToCents() const;
     // All four decimals, for NUMERIC(19,4) columns: "123.4500", "-0.0050".
     QString toDecimalString() const;
 

@@ -185,4 +185,13 @@ TEST(Money, ComparesNegatesAndTakesAbsoluteValues)
     EXPECT_FALSE(Money::fromUnits(1).isZero());
 }
 
+TEST(Money, RoundsToCentsAsItShows)
+{
+    for (const char *text : {"2.675", "-2.675", "0.0049", "-0.005", "12.3456", "7"}) {
+        const Money value = Money::fromText(QString::fromLatin1(text));
+        SCOPED_TRACE(text);
+        EXPECT_EQ(value.roundedToCents().toDecimalString(), Money::fromText(value.toText()).toDecimalString());
+    }
+}
+
 } // namespace

@@ -37,7 +37,8 @@ void ConditionBuilder::addLike(SearchFilter &filter, const QString &column, cons
     if (text.isEmpty())
         return;
     const QString parameter = parameterFor(column);
-    filter.text += WhereOrAnd() + column + QStringLiteral(" LIKE ") + parameter + QStringLiteral(" ESCAPE '\\'");
+    const QString qualified = m_qualifyColumns && !ProductTable.isEmpty() ? ProductTable + QLatin1Char('.') + column : column;
+    filter.text += WhereOrAnd() + qualified + QStringLiteral(" LIKE ") + parameter + QStringLiteral(" ESCAPE '\\'");
     filter.values.append({parameter, likePattern(text, match)});
 }
 
@@ -89,6 +90,7 @@ SearchFilter ConditionBuilder::BuildFilter(const SearchCriteria &criteria, bool 
 SearchFilter ConditionBuilder::ProductFilter(const SearchCriteria &criteria)
 {
     SearchFilter filter;
+    m_qualifyColumns = true;
     addLike(filter, QStringLiteral("supplier_name"), criteria.supplier, Match::StartsWith);
     addLike(filter, QStringLiteral("plu"), criteria.plu, Match::Contains);
     addLike(filter, QStringLiteral("sku"), criteria.sku, Match::StartsWith);
@@ -98,5 +100,6 @@ SearchFilter ConditionBuilder::ProductFilter(const SearchCriteria &criteria)
     addLike(filter, QStringLiteral("brandlabel_name"), criteria.brandLabel, Match::StartsWith);
     addLike(filter, QStringLiteral("external_barcode"), criteria.externalBarcode, Match::Contains);
     addLike(filter, QStringLiteral("serial_no"), criteria.serialNo, Match::Contains);
+    m_qualifyColumns = false;
     return filter;
 }

@@ -53,10 +53,14 @@ public:
 
     // The joining state; see the class comment.
     bool JoinStarted = false;
+    // When set, the product criteria name their columns with it ("PRODUCTS.plu"): a report
+    // joins tables that also have PLU, SKU or DESCRIPTION.
+    QString ProductTable;
 
 private:
     void addLike(SearchFilter &filter, const QString &column, const QString &text, Match match);
     void addStatus(SearchFilter &filter, const SearchCriteria &criteria);
 
     Build m_build;
+    bool m_qualifyColumns = false;  // while the product criteria are built
 };

@@ -107,4 +107,20 @@ TEST(ConditionBuilder, StartingJoinStateCanBeGiven)
     EXPECT_TRUE(builder.BuildFilter(departmentOnly(), false, false).text.startsWith(" where "));
 }
 
+TEST(ConditionBuilder, ProductColumnsCanBeNamedWithTheirTable)
+{
+    ConditionBuilder builder(Build::Product);
+    builder.ProductTable = QStringLiteral("PRODUCTS");
+    SearchCriteria criteria;
+    criteria.plu = QStringLiteral("12");
+    criteria.description = QStringLiteral("RED");
+    const SearchFilter filter = builder.BuildFilter(criteria, false, true);
+    EXPECT_EQ(filter.text, " and PRODUCTS.plu LIKE :S_PLU ESCAPE '\\' and PRODUCTS.description LIKE :S_DESCRIPTION "
+                           "ESCAPE '\\'");
+    ASSERT_EQ(filter.values.size(), 2);
+    EXPECT_EQ(filter.values[0].first, ":S_PLU");
+    EXPECT_EQ(filter.values[0].second.toString(), "%12%");
+    EXPECT_EQ(filter.values[1].second.toString(), "RED%");
+}
+
 } // namespace

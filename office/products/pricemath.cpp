@@ -1,5 +1,7 @@
 #include "office/products/pricemath.h"
 
+#include "core/formats.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -81,6 +83,17 @@ FixedDecimal PriceMath::margin(Money cost, Money retail, Money rate)
     return fixed(numerator, Wide(retail.units()) * hundredPercent, 2);
 }
 
+PriceMath::SalesFigures PriceMath::salesFigures(Money cost, Money sales, Money rate)
+{
+    const Wide base = Wide(hundredPercent + rate.units()) * unitsPerOne;
+    SalesFigures figures;
+    figures.net = fixed(Wide(sales.units()) * hundredPercent, base, 2).toMoney();
+    figures.vat = fixed(Wide(sales.units()) * rate.units(), base, 2).toMoney();
+    figures.profit = fixed(Wide(sales.units()) * hundredPercent - Wide(cost.units()) * (hundredPercent + rate.units()), base, 2).toMoney();
+    figures.margin = margin(cost, sales, rate);
+    return figures;
+}
+
 FixedDecimal PriceMath::multiplier(Money retail, Money cost)
 {
     if (cost.isZero())
@@ -95,14 +108,7 @@ FixedDecimal PriceMath::calculatorRetail(Money cost, Money multiplier)
 
 QString PriceMath::shortestText(Money value)
 {
-    QString text = value.toDecimalString();
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    return Formats::shortest(value);
 }
 
 std::optional<Money> PriceMath::readPrice(const QString &text)

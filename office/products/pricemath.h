@@ -33,6 +33,18 @@ struct FixedDecimal
 class PriceMath
 {
 public:
+    // The figures of sales at one VAT rate (a report line or its lines' sums), each rounded
+    // once to two decimals from the exact values: net = sales / (1 + rate/100) for any rate,
+    // 0 included; VAT = sales - net; profit = net - cost; margin as margin() gives it.
+    struct SalesFigures
+    {
+        Money net;
+        Money vat;
+        Money profit;
+        FixedDecimal margin;
+    };
+    static SalesFigures salesFigures(Money cost, Money sales, Money rate);
+
     static FixedDecimal netPrice(Money retail, Money rate);
     static FixedDecimal vatPaid(Money retail, Money rate);
     static FixedDecimal margin(Money cost, Money retail, Money rate);

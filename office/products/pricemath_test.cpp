@@ -99,3 +99,35 @@ TEST(PriceMath, ReadsPricesExactlyAndRefusesTheRest)
 }
 
 } // namespace
+
+TEST(PriceMath, SalesFiguresAtAnyRateRoundedOnce)
+{
+    struct Case
+    {
+        const char *cost;
+        const char *sales;
+        const char *rate;
+        const char *net;
+        const char *vat;
+        const char *profit;
+        const char *margin;
+    };
+    const Case cases[] = {
+        {"30.00", "60.00", "20", "50.00", "10.00", "20.00", "40.00"},
+        {"10.00", "23.50", "17.5", "20.00", "3.50", "10.00", "50.00"},
+        {"4.00", "12.00", "0", "12.00", "0.00", "8.00", "66.67"},
+        // 10 / 1.2 = 8.3333..: net and profit each rounded from the exact value.
+        {"3.005", "10.00", "20", "8.33", "1.67", "5.33", "63.94"},
+        // A line whose sales were all returned: negative figures, margin from them.
+        {"-30.00", "-60.00", "20", "-50.00", "-10.00", "-20.00", "40.00"},
+        {"5.00", "0", "20", "0.00", "0.00", "-5.00", "0.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sales);
+        const PriceMath::SalesFigures figures = PriceMath::salesFigures(m(c.cost), m(c.sales), m(c.rate));
+        EXPECT_EQ(figures.net.toText(), QString::fromLatin1(c.net));
+        EXPECT_EQ(figures.vat.toText(), QString::fromLatin1(c.vat));
+        EXPECT_EQ(figures.profit.toText(), QString::fromLatin1(c.profit));
+        EXPECT_EQ(figures.margin.toText(), QString::fromLatin1(c.margin));
+    }
+}

@@ -32,6 +32,25 @@ void LoadReportLogo(ReportElement *image, const QString &imagesFolder, bool useI
     }
 }
 
+ReportElement *AddPrintLabel(ReportBand &band, const QRectF &rectMm, double points, bool bold, Qt::Alignment alignment,
+                             const QString &text, const QString &family)
+{
+    ReportElement *label = band.addLabel(rectMm, text, alignment);
+    label->setFont(family, points, bold);
+    return label;
+}
+
+ReportElement *AddPrintFooterLine(ReportBand &footer, double topMm, double widthMm)
+{
+    ReportElement *printed = footer.addPrintDateTime(QRectF(0, topMm, 60, 4));
+    printed->setFont(QStringLiteral("Arial"), 7);
+    ReportElement *title = AddPrintLabel(footer, QRectF(60, topMm, widthMm - 120, 4), 7, false, Qt::AlignHCenter | Qt::AlignTop);
+    ReportElement *page = footer.addPageNumber(QRectF(widthMm - 60, topMm, 60, 4), QStringLiteral("Page %1 of %2"));
+    page->setFont(QStringLiteral("Arial"), 7);
+    page->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    return title;
+}
+
 void ReportPrintFailure(const QString &message)
 {
     const QString text = QStringLiteral("The report could not be printed: ") + message;

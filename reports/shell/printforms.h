@@ -23,6 +23,16 @@ void SetLabelBold(ReportElement *label, bool bold);
 // missing or unreadable picture leaves the image hidden and is not reported.
 void LoadReportLogo(ReportElement *image, const QString &imagesFolder, bool useImages);
 
+// A label of a print form: Arial (or the family given) in points, plain or bold.
+ReportElement *AddPrintLabel(ReportBand &band, const QRectF &rectMm, double points, bool bold = false,
+                             Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop, const QString &text = QString(),
+                             const QString &family = QStringLiteral("Arial"));
+
+// The footer line of the stock reports' print forms at the given height within the band: the
+// print date and time at the left, a centred label for the report title (returned; the form
+// fills it) and the page number at the right.
+ReportElement *AddPrintFooterLine(ReportBand &footer, double topMm, double widthMm);
+
 // What both skeletons share: the hand-off fields and the detail labels.
 class PrintForm : public BandedReport
 {

@@ -358,19 +358,24 @@ void ReportShellForm::FormShow()
 
 void ReportShellForm::RunReport()
 {
-    if (!ValidateSelection())
-        return;
-    setEnabled(false);
-    StringGrid1->hide();
-    InitReportGrid();
     TWaitClass wait;
-    wait.Show(QStringLiteral("Please wait..."));
     bool found = false;
     try {
+        // The checks may ask the database too (a list to pick from).
+        if (!ValidateSelection())
+            return;
+        setEnabled(false);
+        StringGrid1->hide();
+        InitReportGrid();
+        wait.Show(BusyMessage());
+        m_wait = &wait;
         found = BuildReport();
+        m_wait = nullptr;
     } catch (const std::exception &error) {
         // A failed query: no half-built result, the form usable again, the reason shown.
+        m_wait = nullptr;
         wait.Close();
+        StringGrid1->hide();
         InitReportGrid();
         setEnabled(true);
         Office::DMDB->ShowMsg(QStringLiteral("The report could not be run: ") + QString::fromUtf8(error.what()));
@@ -384,6 +389,12 @@ void ReportShellForm::RunReport()
     }
     StringGrid1->show();
     StorePrintTexts();
+}
+
+void ReportShellForm::ShowProgress(const QString &text)
+{
+    if (m_wait)
+        m_wait->Show(text);
 }
 
 void ReportShellForm::PrintClick()

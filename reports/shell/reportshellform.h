@@ -22,6 +22,7 @@ class QHBoxLayout;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
+class TWaitClass;
 
 // A query of a report run that failed; the run handler ends the run and shows the message.
 class ReportQueryError : public std::runtime_error
@@ -128,6 +129,10 @@ protected:
     virtual void PrintReport() = 0;
     virtual QString NotRunMessage() const { return QStringLiteral("Please Run Report first!"); }
     virtual QString EmptyResultMessage() const { return QString(); }
+    // The busy window's text while the report is built.
+    virtual QString BusyMessage() const { return QStringLiteral("Please wait..."); }
+    // Changes the busy window's text while BuildReport runs (a report naming its step).
+    void ShowProgress(const QString &text);
     // The drawing handler of the grid (default: the reference drawing).
     virtual void DrawCell(QPainter *painter, const QRect &rect, int column, int row, const QString &text);
 
@@ -151,4 +156,5 @@ protected:
 private:
     QHBoxLayout *m_selection = nullptr;
     bool m_shown = false;
+    TWaitClass *m_wait = nullptr;  // while a run builds
 };

@@ -266,7 +266,13 @@ SearchFilter TFormAdvancedSearch::BuildFilter()
 
 SearchFilter TFormAdvancedSearch::BuildFilter(bool joinStarted)
 {
+    return BuildFilter(joinStarted, QString());
+}
+
+SearchFilter TFormAdvancedSearch::BuildFilter(bool joinStarted, const QString &productTable)
+{
     ConditionBuilder builder(m_build);
+    builder.ProductTable = productTable;
     const SearchFilter filter = builder.BuildFilter(Criteria(), OrderPanelShown(), joinStarted);
     JoinStarted = builder.JoinStarted;
     return filter;

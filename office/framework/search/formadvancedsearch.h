@@ -42,6 +42,9 @@ public:
     SearchFilter BuildFilter();
     // As BuildFilter, starting from the given joining state (a report's query has its WHERE).
     SearchFilter BuildFilter(bool joinStarted);
+    // As BuildFilter(joinStarted), the product columns named with their table (a report's query
+    // joins tables that also have PLU, SKU or DESCRIPTION).
+    SearchFilter BuildFilter(bool joinStarted, const QString &productTable);
     // The product query: for SupplierID in the purchase-order and returns builds, over every
     // supplier in the product build; never with the order panel's conditions.
     SearchFilter GetSQL() const;

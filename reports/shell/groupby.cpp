@@ -1,0 +1,144 @@
+#include "reports/shell/groupby.h"
+
+#include "core/nameid.h"
+#include "platform/db/dbquery.h"
+
+namespace {
+
+// One dimension a report can group by: its key column and the name of a group in the list.
+struct Dimension
+{
+    const char *item;
+    const char *keyColumn;
+    const char *nameColumn;
+    const char *listName;  // the expression naming a group in the list
+};
+
+const Dimension Brand{"Brand", "BRANDLABEL_ID", "BRANDLABEL_NAME", "BRANDLABEL_NAME"};
+const Dimension Category{"Category", "CATEGORY_ID", "CATEGORY_NAME", "CATEGORY_NAME"};
+const Dimension Colour{"Colour", "COLOUR_ID", "COLOUR_NAME", "COLOUR_NAME"};
+const Dimension Department{"Department", "DEPARTMENT_ID", "DEPARTMENT_NAME",
+                           "COALESCE(CATEGORY_NAME, '') || ': ' || COALESCE(DEPARTMENT_NAME, '')"};
+const Dimension Season{"Season", "SEASON_ID", "SEASON_NAME", "SEASON_NAME"};
+const Dimension Supplier{"Supplier", "SUPPLIER_ID", "SUPPLIER_NAME", "SUPPLIER_NAME"};
+
+// A report's item: the dimension, the label column it shows beside each line and that
+// column's header (nullptr: the group-by text itself).
+struct Item
+{
+    const Dimension *dimension;
+    const char *labelColumn;
+    const char *labelHeader;
+};
+
+QList<Item> itemsOf(GroupReport report)
+{
+    switch (report) {
+    case GroupReport::Vendorscore:
+        // The label column is set as for Shelfworth and never read; the header heads the
+        // group column.
+    case GroupReport::Shelfworth:
+        return {{&Brand, "BRANDLABEL_NAME", nullptr},
+                {&Category, "CATEGORY_NAME", nullptr},
+                {&Department, "DEPARTMENT_NAME", nullptr},
+                {&Supplier, "SUPPLIER_NAME", nullptr}};
+    case GroupReport::Itemtally:
+        return {{&Brand, "BRANDLABEL_NAME", nullptr},     {&Category, "BRANDLABEL_NAME", "Brand"},
+                {&Colour, "BRANDLABEL_NAME", "Brand"},    {&Department, "DEPARTMENT_NAME", nullptr},
+                {&Season, "SEASON_NAME", nullptr},        {&Supplier, "SUPPLIER_NAME", nullptr}};
+    case GroupReport::Itemstand:
+        return {{&Brand, "BRANDLABEL_NAME", nullptr},
+                {&Category, "BRANDLABEL_NAME", "Brand"},
+                {&Department, "BRANDLABEL_NAME", "Brand"},
+                {&Supplier, "BRANDLABEL_NAME", "Brand"}};
+    }
+    return {};
+}
+
+// One row per key; the name of any product row of the key (the smallest), in name order with
+// the key deciding between equal names.
+QString groupListSql(const Dimension &dimension)
+{
+    return QStringLiteral("SELECT MIN(%1) AS FNAME, %2 FROM PRODUCTS GROUP BY %2 "
+                          "ORDER BY MIN(%1) NULLS FIRST, %2 NULLS FIRST")
+        .arg(QLatin1String(dimension.listName), QLatin1String(dimension.keyColumn));
+}
+
+} // namespace
+
+QStringList GroupByItems(GroupReport report)
+{
+    QStringList items;
+    for (const Item &item : itemsOf(report))
+        items.append(QLatin1String(item.dimension->item));
+    return items;
+}
+
+QString GroupByStartItem(GroupReport report)
+{
+    return report == GroupReport::Vendorscore ? QStringLiteral("Supplier") : QStringLiteral("Department");
+}
+
+GroupByDefinition GroupByFor(GroupReport report, int index)
+{
+    const QList<Item> items = itemsOf(report);
+    if (index < 0 || index >= items.size())
+        return {};
+    const Item &item = items[index];
+    GroupByDefinition groupBy;
+    groupBy.GroupByIndex = quint8(index);
+    groupBy.GroupByText = QLatin1String(item.dimension->item);
+    groupBy.GroupKeyColumn = QLatin1String(item.dimension->keyColumn);
+    groupBy.GroupLabelColumn = QLatin1String(item.labelColumn);
+    groupBy.GroupLabelHeader = item.labelHeader ? QLatin1String(item.labelHeader) : groupBy.GroupByText;
+    groupBy.GroupListSQL = groupListSql(*item.dimension);
+    return groupBy;
+}
+
+SearchFilter GroupCondition(const GroupByDefinition &groupBy, const QString &key)
+{
+    SearchFilter condition;
+    const QString column = QStringLiteral("PRODUCTS.") + groupBy.GroupKeyColumn;
+    if (key.isEmpty()) {
+        condition.text = column + QStringLiteral(" IS NULL");
+    } else {
+        condition.text = column + QStringLiteral(" = :GROUP_KEY");
+        condition.values.append({QStringLiteral(":GROUP_KEY"), key.toLongLong()});
+    }
+    return condition;
+}
+
+int LoadGroupList(const GroupByDefinition &groupBy, QStringList &items, const ReportQueryRunner &runQuery,
+                  DbQuery &query)
+{
+    runQuery(groupBy.GroupListSQL, {}, query);
+    items.clear();
+    for (; !query.eof(); query.next())
+        items.append(NameIdItem::format(query.text(QStringLiteral("FNAME")), query.text(groupBy.GroupKeyColumn)));
+    return int(items.size());
+}
+
+QString StringsValueAt(const QStringList &items, int index)
+{
+    return NameIdItem::parse(items.value(index)).value;
+}
+
+QString StringsNameAt(const QStringList &items, int index)
+{
+    return NameIdItem::parse(items.value(index)).name;
+}
+
+double PercentOf(double part, double whole)
+{
+    return whole != 0 ? part / whole * 100 : 0;
+}
+
+PickedGroups TickedGroups(const QStringList &items, const QList<bool> &ticked)
+{
+    PickedGroups groups;
+    for (int index = 0; index < items.size(); ++index) {
+        if (ticked.value(index))
+            groups.append({StringsNameAt(items, index), StringsValueAt(items, index)});
+    }
+    return groups;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "common/search/conditionbuilder.h"
+#include "reports/shell/reportshellform.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class DbQuery;
+
+// The stock reports that group their figures by one dimension of the product file.
+enum class GroupReport { Vendorscore, Shelfworth, Itemtally, Itemstand };
+
+// The group definition a run works with, taken from the chosen "Group By:" item. Every column
+// name comes from the fixed tables in groupby.cpp, never from input.
+struct GroupByDefinition
+{
+    quint8 GroupByIndex = 0;
+    QString GroupByText;       // "Supplier": titles the pick dialog and ends the printed title
+    QString GroupKeyColumn;    // the PRODUCTS column of a group's key, an ID
+    QString GroupLabelColumn;  // the PRODUCTS column shown beside each line
+    QString GroupLabelHeader;  // its header (or the group column's)
+    QString GroupListSQL;      // the groups: name as FNAME and the key, in name order
+
+    bool isEmpty() const { return GroupKeyColumn.isEmpty(); }
+};
+
+// The items of a report's "Group By:" combo in order, and the one chosen at start.
+QStringList GroupByItems(GroupReport report);
+QString GroupByStartItem(GroupReport report);
+
+// The definition of the item at the index of GroupByItems(report); an empty definition for an
+// index outside the list.
+GroupByDefinition GroupByFor(GroupReport report, int index);
+
+// The condition restricting PRODUCTS to one group: "PRODUCTS.<key> = :GROUP_KEY" with the key
+// bound, or "PRODUCTS.<key> IS NULL" for the group listed with an empty key (the products that
+// have none).
+SearchFilter GroupCondition(const GroupByDefinition &groupBy, const QString &key);
+
+// Runs the group list query and replaces items with one NAME=ID line per group, in name order
+// (a name holding "=" is written so that the line keeps its own key); the number of groups.
+int LoadGroupList(const GroupByDefinition &groupBy, QStringList &items, const ReportQueryRunner &runQuery,
+                  DbQuery &query);
+
+// The value part (after the first "=") and the name part (before it) of the line at the index.
+QString StringsValueAt(const QStringList &items, int index);
+QString StringsNameAt(const QStringList &items, int index);
+
+// part / whole x 100, or 0 when whole is 0.
+double PercentOf(double part, double whole);
+
+// One ticked group of a pick: its name and its key.
+struct PickedGroup
+{
+    QString name;
+    QString key;
+};
+using PickedGroups = QList<PickedGroup>;
+
+// The ticked lines of a pick list in list order.
+PickedGroups TickedGroups(const QStringList &items, const QList<bool> &ticked);

@@ -1,0 +1,206 @@
+#include "reports/stock/vendorscore/supplierperformance.h"
+
+#include "core/formats.h"
+#include "platform/db/dbquery.h"
+
+namespace Vendorscore {
+
+namespace {
+
+const char *const Headers[] = {"", "Ord Qty", "Ord Cost", "Del %", "Del Qty", "Del Cost", "Ret %", "Ret Qty",
+                               "Ret Cost", "Avl Qty", "Avl Cost", "SFull %", "SFull Qty", "SFull Cost", "SDisc %",
+                               "SDisc Qty", "SDisc Cost", "RCust Qty", "RCust Cost", "USold Qty", "USold Cost", "1"};
+
+QString percent(qint64 part, qint64 whole)
+{
+    return Formats::fixed2(PercentOf(double(part), double(whole)));
+}
+
+// The group condition and the product filter after a query's own conditions.
+DbParams withFilter(DbParams params, const SearchFilter &group, const SearchFilter &filter)
+{
+    params += group.values;
+    params += filter.values;
+    return params;
+}
+
+} // namespace
+
+PerformanceFigures &PerformanceFigures::operator+=(const PerformanceFigures &other)
+{
+    orderedQty += other.orderedQty;
+    orderedCost += other.orderedCost;
+    deliveredQty += other.deliveredQty;
+    deliveredCost += other.deliveredCost;
+    returnedQty += other.returnedQty;
+    returnedCost += other.returnedCost;
+    soldFullQty += other.soldFullQty;
+    soldFullCost += other.soldFullCost;
+    soldDiscountQty += other.soldDiscountQty;
+    soldDiscountCost += other.soldDiscountCost;
+    customerReturnQty += other.customerReturnQty;
+    customerReturnCost += other.customerReturnCost;
+    return *this;
+}
+
+SupplierPerformanceReport::SupplierPerformanceReport(ReportGrid &grid, ReportQueryRunner runQuery, DbQuery &query)
+    : m_grid(grid), m_runQuery(std::move(runQuery)), m_query(query)
+{
+}
+
+void SupplierPerformanceReport::ResetGrid()
+{
+    m_grid.setRowCount(0);
+    m_grid.setColCount(ColumnCount);
+    m_grid.setRowCount(1);
+    m_grid.setColumnWidth(Group, 120);
+    for (int column : {OrdQty, DelQty, RetQty, AvlQty, FullQty, DiscQty, CustQty, UnsoldQty})
+        m_grid.setColumnWidth(column, 56);
+    for (int column : {DelPercent, RetPercent, FullPercent, DiscPercent})
+        m_grid.setColumnWidth(column, 48);
+    for (int column : {OrdCost, DelCost, RetCost, AvlCost, FullCost, DiscCost, CustCost, UnsoldCost})
+        m_grid.setColumnWidth(column, 72);
+    m_grid.setColumnWidth(BoldMarker, 0);
+}
+
+void SupplierPerformanceReport::Run(const PerformanceSelection &selection,
+                                    const std::function<void(const QString &)> &progress)
+{
+    ResetGrid();
+    WriteHeaderRow(0, selection.groupBy.GroupLabelHeader);
+    m_grid.appendEmptyRow();
+    int row = 1;
+    PerformanceFigures overall;
+    for (const PickedGroup &group : selection.groups) {
+        if (progress)
+            progress(group.name);
+        const PerformanceFigures figures = GroupFigures(selection, group.key);
+        WriteRow(row, group.name, figures, false);
+        overall += figures;
+        m_grid.appendEmptyRow();
+        ++row;
+    }
+    WriteRow(row, QStringLiteral("Overall"), overall, true);
+}
+
+PerformanceFigures SupplierPerformanceReport::GroupFigures(const PerformanceSelection &selection, const QString &key)
+{
+    const SearchFilter group = GroupCondition(selection.groupBy, key);
+    PerformanceFigures figures;
+    addOrders(selection, group, figures);
+    addSupplierReturns(selection, group, figures);
+    addSales(selection, group, figures);
+    return figures;
+}
+
+// Every order line ever raised, cancelled ones too. A line with QTY 0 adds no delivered cost
+// (it would divide by zero).
+void SupplierPerformanceReport::addOrders(const PerformanceSelection &selection, const SearchFilter &group,
+                                          PerformanceFigures &figures)
+{
+    m_runQuery(QStringLiteral(
+                   "SELECT COALESCE(SUM(ORDERS.QTY), 0) AS ORDERED_QTY, COALESCE(SUM(ORDERS.COST), 0) AS ORDERED_COST, "
+                   "COALESCE(SUM(ORDERS.DELIVERY), 0) AS DELIVERED_QTY, "
+                   "COALESCE(SUM(CASE WHEN ORDERS.QTY <> 0 THEN ORDERS.COST * 1.0 * COALESCE(ORDERS.DELIVERY, 0) / ORDERS.QTY "
+                   "ELSE 0 END), 0) AS DELIVERED_COST "
+                   "FROM ORDERS JOIN PRODUCTS ON PRODUCTS.PLU = ORDERS.PLU WHERE ")
+                   + group.text + selection.productFilter.text,
+               withFilter({}, group, selection.productFilter), m_query);
+    figures.orderedQty = m_query.integer(QStringLiteral("ORDERED_QTY"));
+    figures.orderedCost = m_query.money(QStringLiteral("ORDERED_COST")).roundedToCents();
+    figures.deliveredQty = m_query.integer(QStringLiteral("DELIVERED_QTY"));
+    figures.deliveredCost = m_query.money(QStringLiteral("DELIVERED_COST")).roundedToCents();
+}
+
+// Returns to suppliers of every date, from the chosen branch only when one is chosen.
+void SupplierPerformanceReport::addSupplierReturns(const PerformanceSelection &selection, const SearchFilter &group,
+                                                   PerformanceFigures &figures)
+{
+    DbParams params;
+    QString branch;
+    if (selection.branchId) {
+        branch = QStringLiteral(" AND RETURNS.SOURCE = :BRANCH");
+        params.append({QStringLiteral(":BRANCH"), *selection.branchId});
+    }
+    m_runQuery(QStringLiteral("SELECT COALESCE(SUM(RETURNS.QTY), 0) AS RETURNED_QTY, "
+                              "COALESCE(SUM(RETURNS.COST), 0) AS RETURNED_COST "
+                              "FROM RETURNS JOIN PRODUCTS ON PRODUCTS.PLU = RETURNS.PLU WHERE ")
+                   + group.text + branch + selection.productFilter.text,
+               withFilter(params, group, selection.productFilter), m_query);
+    figures.returnedQty = m_query.integer(QStringLiteral("RETURNED_QTY"));
+    figures.returnedCost = m_query.money(QStringLiteral("RETURNED_COST")).roundedToCents();
+}
+
+// The sales blocks in one pass over the group's sale lines of the range: sold at full price
+// (no discount), sold with a discount, and returned by customers (negative quantities).
+void SupplierPerformanceReport::addSales(const PerformanceSelection &selection, const SearchFilter &group,
+                                         PerformanceFigures &figures)
+{
+    DbParams params{{QStringLiteral(":START"), selection.start}, {QStringLiteral(":END"), selection.end}};
+    QString branch;
+    if (selection.branchId) {
+        branch = QStringLiteral(" AND TRANSACTIONS.BRANCH_ID = :BRANCH");
+        params.append({QStringLiteral(":BRANCH"), *selection.branchId});
+    }
+    const QString full = QStringLiteral("TRANSACTIONS.QUANTITY > 0 AND COALESCE(TRANSACTIONS.DISCOUNT, 0) = 0");
+    const QString discount = QStringLiteral("TRANSACTIONS.QUANTITY > 0 AND COALESCE(TRANSACTIONS.DISCOUNT, 0) <> 0");
+    const QString customer = QStringLiteral("TRANSACTIONS.QUANTITY < 0");
+    const auto sums = [](const QString &condition, const QString &name) {
+        return QStringLiteral("COALESCE(SUM(CASE WHEN %1 THEN TRANSACTIONS.QUANTITY ELSE 0 END), 0) AS %2_QTY, "
+                              "COALESCE(SUM(CASE WHEN %1 THEN TRANSACTIONS.COST_PRICE ELSE 0 END), 0) AS %2_COST")
+            .arg(condition, name);
+    };
+    m_runQuery(QStringLiteral("SELECT ") + sums(full, QStringLiteral("FULL")) + QStringLiteral(", ")
+                   + sums(discount, QStringLiteral("DISCOUNT")) + QStringLiteral(", ")
+                   + sums(customer, QStringLiteral("CUSTOMER"))
+                   + QStringLiteral(" FROM TRANSACTIONS JOIN PRODUCTS ON PRODUCTS.PLU = TRANSACTIONS.PLU "
+                                    "WHERE TRANSACTIONS.DATE BETWEEN :START AND :END AND ")
+                   + group.text + branch + selection.productFilter.text,
+               withFilter(params, group, selection.productFilter), m_query);
+    figures.soldFullQty = m_query.integer(QStringLiteral("FULL_QTY"));
+    figures.soldFullCost = m_query.money(QStringLiteral("FULL_COST")).roundedToCents();
+    figures.soldDiscountQty = m_query.integer(QStringLiteral("DISCOUNT_QTY"));
+    figures.soldDiscountCost = m_query.money(QStringLiteral("DISCOUNT_COST")).roundedToCents();
+    figures.customerReturnQty = -m_query.integer(QStringLiteral("CUSTOMER_QTY"));
+    figures.customerReturnCost = -m_query.money(QStringLiteral("CUSTOMER_COST")).roundedToCents();
+}
+
+void SupplierPerformanceReport::WriteHeaderRow(int row, const QString &groupHeader)
+{
+    for (int column = 0; column < ColumnCount; ++column)
+        m_grid.setCell(column, row, QLatin1String(Headers[column]));
+    m_grid.setCell(Group, row, groupHeader);
+}
+
+void SupplierPerformanceReport::WriteRow(int row, const QString &label, const PerformanceFigures &f, bool bold)
+{
+    const auto number = [](qint64 value) { return QString::number(value); };
+    const QStringList cells{
+        label,
+        number(f.orderedQty),
+        Formats::fixed2(f.orderedCost),
+        percent(f.deliveredQty, f.orderedQty),
+        number(f.deliveredQty),
+        Formats::fixed2(f.deliveredCost),
+        percent(f.returnedQty, f.deliveredQty),
+        number(f.returnedQty),
+        Formats::fixed2(f.returnedCost),
+        number(f.availableQty()),
+        Formats::fixed2(f.availableCost()),
+        percent(f.soldFullQty, f.availableQty()),
+        number(f.soldFullQty),
+        Formats::fixed2(f.soldFullCost),
+        percent(f.soldDiscountQty, f.availableQty()),
+        number(f.soldDiscountQty),
+        Formats::fixed2(f.soldDiscountCost),
+        number(f.customerReturnQty),
+        Formats::fixed2(f.customerReturnCost),
+        number(f.unsoldQty()),
+        Formats::fixed2(f.unsoldCost()),
+        bold ? QStringLiteral("1") : QString(),
+    };
+    for (int column = 0; column < ColumnCount; ++column)
+        m_grid.setCell(column, row, cells[column]);
+}
+
+} // namespace Vendorscore
