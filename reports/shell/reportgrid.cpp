@@ -99,3 +99,17 @@ QVariant ReportGrid::data(const QModelIndex &index, int role) const
         return cell(index.column(), index.row());
     return QVariant();
 }
+
+void ReportGridCursor::write(const QStringList &cells)
+{
+    for (int column = 0; column < cells.size(); ++column)
+        m_grid.setCell(column, m_row, cells.at(column));
+}
+
+void ReportGridCursor::moveDown(int rows)
+{
+    for (int step = 0; step < rows; ++step) {
+        ++m_row;
+        m_grid.appendEmptyRow();
+    }
+}

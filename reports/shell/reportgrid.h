@@ -49,3 +49,20 @@ private:
     int m_colCount = 0;
     QList<int> m_widths;
 };
+
+// Writes report lines downward from row 0 of a grid that starts with one row, adding a row
+// each time it moves down (the group reports that leave empty rows between their groups).
+class ReportGridCursor
+{
+public:
+    explicit ReportGridCursor(ReportGrid &grid) : m_grid(grid) {}
+
+    int row() const { return m_row; }
+    // The cells into the current row, from column 0.
+    void write(const QStringList &cells);
+    void moveDown(int rows = 1);
+
+private:
+    ReportGrid &m_grid;
+    int m_row = 0;
+};

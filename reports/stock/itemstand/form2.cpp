@@ -1,0 +1,60 @@
+#include "reports/stock/itemstand/form2.h"
+
+#include "reports/stock/itemstand/itemstock.h"
+
+namespace Itemstand {
+
+namespace {
+
+constexpr double PageWidth = 297 - 2 * 12.7;
+// The form's widths (50, 65 for columns 1 to 6, 138, 55, 55) spread over the landscape page.
+constexpr double Scale = 0.37;
+const double Widths[] = {50, 65, 65, 65, 65, 65, 65, 138, 55, 55};
+
+} // namespace
+
+TForm2::TForm2()
+{
+    setTitle(QStringLiteral("PLU Stock Report"));
+    pageSetup().orientation = QPageLayout::Landscape;
+    pageSetup().marginsMm = QMarginsF(12.7, 12.7, 12.7, 12.7);
+
+    ReportBand &header = band(BandKind::PageHeader);
+    header.setHeight(20);
+    QRLabelTitle = AddPrintLabel(header, QRectF(0, 0, 220, 10), 18, true);
+    QRImage1 = header.addImage(QRectF(PageWidth - 40, 0, 40, 16));
+    header.addLine(QRectF(0, 18.5, PageWidth, 0));
+
+    ReportBand &detail = band(BandKind::Detail);
+    detail.setHeight(3.8);
+    double left = 0;
+    for (int column = 0; column < ItemStockReport::ColumnCount; ++column) {
+        const double width = Widths[column] * Scale;
+        DetailLabels.insert(column, AddPrintLabel(detail, QRectF(left, 0.2, width - 0.8, 3.6), 6, false,
+                                                  Qt::AlignHCenter | Qt::AlignTop));
+        left += width;
+    }
+
+    ReportBand &footer = band(BandKind::PageFooter);
+    footer.setHeight(12);
+    footer.addLine(QRectF(0, 1, PageWidth, 0));
+    AddPrintLabel(footer, QRectF(0, 2, 30, 4), 8, true, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Overall Totals:"));
+    QRLabelOverallTotals = AddPrintLabel(footer, QRectF(30, 2, 40, 4), 8, true);
+    QRLabelFooterTitle = AddPrintFooterLine(footer, 6.5, PageWidth);
+}
+
+void TForm2::BeforePrint()
+{
+    Report1Form::BeforePrint();
+    QRLabelFooterTitle->setText(title());
+}
+
+void TForm2::FillDetail(int row)
+{
+    copyRow(row);
+    const bool bold = ItemStockReport::IsBoldRow(Grid->cell(0, row));
+    for (ReportElement *label : std::as_const(DetailLabels))
+        SetLabelBold(label, bold);
+}
+
+} // namespace Itemstand

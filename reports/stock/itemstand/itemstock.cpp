@@ -1,0 +1,121 @@
+#include "reports/stock/itemstand/itemstock.h"
+
+#include "core/formats.h"
+#include "platform/db/dbquery.h"
+
+namespace Itemstand {
+
+namespace {
+
+QStringList totalsRow(const QString &caption, const ItemStockTotals &totals)
+{
+    return {caption,
+            QString(),
+            QString(),
+            QString(),
+            QString(),
+            QString(),
+            Formats::fixed2(totals.cost),
+            Formats::fixed2(totals.retail),
+            Formats::fixed2(totals.branchPrice),
+            QString::number(totals.stock)};
+}
+
+} // namespace
+
+ItemStockTotals &ItemStockTotals::operator+=(const ItemStockTotals &other)
+{
+    cost += other.cost;
+    retail += other.retail;
+    branchPrice += other.branchPrice;
+    stock += other.stock;
+    return *this;
+}
+
+ItemStockReport::ItemStockReport(ReportGrid &grid, ReportQueryRunner runQuery, DbQuery &query)
+    : m_grid(grid), m_runQuery(std::move(runQuery)), m_query(query)
+{
+}
+
+void ItemStockReport::ResetGrid()
+{
+    m_grid.setRowCount(0);
+    m_grid.setColCount(ColumnCount);
+    m_grid.setRowCount(1);
+    for (int column = 0; column < ColumnCount; ++column)
+        m_grid.setColumnWidth(column, 90);
+    m_grid.setColumnWidth(Plu, 60);
+    m_grid.setColumnWidth(Description, 180);
+    m_grid.setColumnWidth(Qty, 50);
+}
+
+bool ItemStockReport::IsBoldRow(const QString &firstCell)
+{
+    return firstCell == QLatin1String("PLU:") || firstCell == QLatin1String("TOTALS:")
+        || firstCell == QLatin1String("OVERALL TOTALS:");
+}
+
+void ItemStockReport::WriteHeaderRow(int row, const QString &labelHeader)
+{
+    const QStringList headers{"PLU:", "Supplier", labelHeader, "Category", "Department", "Description:",
+                              "Cost:", "Sell:", "AVG Br Sell:", "Qty"};
+    for (int column = 0; column < ColumnCount; ++column)
+        m_grid.setCell(column, row, headers[column]);
+}
+
+// One grouped query per picked group over the products with branch stock rows; an empty stock
+// figure or branch price counts as 0, a zero branch price too. Column 8 shows the average
+// branch price, or the product's own retail price when that average is 0.
+ItemStockTotals ItemStockReport::Run(const ItemStockSelection &selection)
+{
+    ResetGrid();
+    ReportGridCursor cursor(m_grid);
+    ItemStockTotals overall;
+    for (const PickedGroup &group : selection.groups) {
+        const SearchFilter condition = GroupCondition(selection.groupBy, group.key);
+        DbParams params = condition.values;
+        QString branch;
+        if (selection.branchId) {
+            branch = QStringLiteral(" AND BRANCHSTOCK.BRANCH_ID = :BRANCH");
+            params.append({QStringLiteral(":BRANCH"), *selection.branchId});
+        }
+        m_runQuery(QStringLiteral(
+                       "SELECT PRODUCTS.PLU AS PLU, MIN(PRODUCTS.SUPPLIER_NAME) AS SUPPLIER_NAME, "
+                       "MIN(PRODUCTS.CATEGORY_NAME) AS CATEGORY_NAME, MIN(PRODUCTS.DEPARTMENT_NAME) AS DEPARTMENT_NAME, "
+                       "MIN(PRODUCTS.DESCRIPTION) AS DESCRIPTION, MIN(PRODUCTS.%1) AS GROUP_LABEL, "
+                       "COALESCE(SUM(COALESCE(BRANCHSTOCK.STOCK_QUANTITY, 0)), 0) AS STOCK, "
+                       "MIN(PRODUCTS.CURRENT_COST_PRICE) AS COST, MIN(PRODUCTS.RETAIL_PRICE) AS RETAIL, "
+                       "AVG(COALESCE(BRANCHSTOCK.BSRETAIL_PRICE, 0)) AS BRANCH_PRICE "
+                       "FROM PRODUCTS JOIN BRANCHSTOCK ON BRANCHSTOCK.PLU = PRODUCTS.PLU WHERE ")
+                           .arg(selection.groupBy.GroupLabelColumn)
+                       + condition.text + branch + QStringLiteral(" GROUP BY PRODUCTS.PLU ORDER BY PRODUCTS.PLU"),
+                   params, m_query);
+        if (m_query.eof())
+            continue;
+        WriteHeaderRow(cursor.row(), selection.groupBy.GroupLabelHeader);
+        cursor.moveDown();
+        ItemStockTotals sums;
+        for (; !m_query.eof(); m_query.next()) {
+            const Money retail = m_query.money(QStringLiteral("RETAIL")).roundedToCents();
+            Money branchPrice = m_query.money(QStringLiteral("BRANCH_PRICE")).roundedToCents();
+            if (branchPrice.isZero())
+                branchPrice = retail;
+            const ItemStockTotals line{m_query.money(QStringLiteral("COST")).roundedToCents(), retail, branchPrice,
+                                       m_query.integer(QStringLiteral("STOCK"))};
+            cursor.write({m_query.text(QStringLiteral("PLU")), m_query.text(QStringLiteral("SUPPLIER_NAME")),
+                          m_query.text(QStringLiteral("GROUP_LABEL")), m_query.text(QStringLiteral("CATEGORY_NAME")),
+                          m_query.text(QStringLiteral("DEPARTMENT_NAME")), m_query.text(QStringLiteral("DESCRIPTION")),
+                          Formats::fixed2(line.cost), Formats::fixed2(line.retail), Formats::fixed2(line.branchPrice),
+                          QString::number(line.stock)});
+            cursor.moveDown();
+            sums += line;
+        }
+        cursor.write(totalsRow(QStringLiteral("TOTALS:"), sums));
+        overall += sums;
+        cursor.moveDown(3);
+    }
+    cursor.write(totalsRow(QStringLiteral("OVERALL TOTALS:"), overall));
+    return overall;
+}
+
+} // namespace Itemstand

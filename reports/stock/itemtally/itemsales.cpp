@@ -1,0 +1,134 @@
+#include "reports/stock/itemtally/itemsales.h"
+
+#include "core/formats.h"
+#include "office/products/pricemath.h"
+#include "platform/db/dbquery.h"
+
+namespace Itemtally {
+
+namespace {
+
+QStringList totalsRow(const QString &caption, const ItemSalesTotals &totals)
+{
+    return {caption,
+            QString(),
+            QString(),
+            QString(),
+            QString(),
+            QString::number(totals.quantity),
+            Formats::fixed2(totals.cost),
+            Formats::fixed2(totals.net),
+            Formats::fixed2(totals.vat),
+            Formats::fixed2(totals.sales),
+            Formats::fixed2(totals.profit),
+            Formats::fixed2(PercentOf(totals.profit.toDouble(), totals.net.toDouble()))};
+}
+
+} // namespace
+
+ItemSalesTotals &ItemSalesTotals::operator+=(const ItemSalesTotals &other)
+{
+    quantity += other.quantity;
+    cost += other.cost;
+    net += other.net;
+    vat += other.vat;
+    sales += other.sales;
+    profit += other.profit;
+    return *this;
+}
+
+ItemSalesReport::ItemSalesReport(ReportGrid &grid, ReportQueryRunner runQuery, DbQuery &query)
+    : m_grid(grid), m_runQuery(std::move(runQuery)), m_query(query)
+{
+}
+
+void ItemSalesReport::ResetGrid()
+{
+    m_grid.setRowCount(0);
+    m_grid.setColCount(ColumnCount);
+    m_grid.setRowCount(1);
+    for (int column = 0; column < ColumnCount; ++column)
+        m_grid.setColumnWidth(column, 90);
+    m_grid.setColumnWidth(Plu, 55);
+    m_grid.setColumnWidth(VatRate, 50);
+    m_grid.setColumnWidth(Qty, 30);
+    for (int column = Cost; column <= Profit; ++column)
+        m_grid.setColumnWidth(column, 65);
+    m_grid.setColumnWidth(Margin, 50);
+}
+
+bool ItemSalesReport::IsBoldRow(const QString &firstCell)
+{
+    return firstCell == QLatin1String("PLU") || firstCell == QLatin1String("TOTALS")
+        || firstCell == QLatin1String("OVERALL TOTALS");
+}
+
+void ItemSalesReport::WriteHeaderRow(int row, const QString &labelHeader)
+{
+    const QStringList headers{"PLU", labelHeader, "Description", "Category", "VAT Rate", "Qty",
+                              "Cost", "Sold - VAT", "VAT Sold", "Sold", "Profit", "Margin"};
+    for (int column = 0; column < ColumnCount; ++column)
+        m_grid.setCell(column, row, headers[column]);
+}
+
+// One grouped query per picked group: a line per product and VAT rate, in description order.
+// A line has one rate, so its sales without VAT are its sales sum x 100 / (100 + rate), worked
+// out exactly with the product file's price arithmetic.
+ItemSalesTotals ItemSalesReport::Run(const ItemSalesSelection &selection)
+{
+    ResetGrid();
+    ReportGridCursor cursor(m_grid);
+    ItemSalesTotals overall;
+    const QString label = selection.groupBy.GroupLabelColumn;
+    for (const PickedGroup &group : selection.groups) {
+        const SearchFilter condition = GroupCondition(selection.groupBy, group.key);
+        DbParams params{{QStringLiteral(":START"), selection.start}, {QStringLiteral(":END"), selection.end}};
+        params += condition.values;
+        QString branch;
+        if (selection.branchId) {
+            branch = QStringLiteral(" AND TRANSACTIONS.BRANCH_ID = :BRANCH");
+            params.append({QStringLiteral(":BRANCH"), *selection.branchId});
+        }
+        m_runQuery(QStringLiteral(
+                       "SELECT PRODUCTS.PLU AS PLU, MIN(PRODUCTS.SKU) AS SKU, MIN(PRODUCTS.DEPARTMENT_NAME) AS DEPARTMENT_NAME, "
+                       "MIN(PRODUCTS.BRANDLABEL_NAME) AS BRANDLABEL_NAME, MIN(PRODUCTS.CATEGORY_NAME) AS CATEGORY_NAME, "
+                       "MIN(PRODUCTS.DESCRIPTION) AS DESCRIPTION, MIN(PRODUCTS.%1) AS GROUP_LABEL, "
+                       "TRANSACTIONS.VAT_RATE AS VAT_RATE, SUM(TRANSACTIONS.QUANTITY) AS QUANTITY, "
+                       "SUM(TRANSACTIONS.COST_PRICE) AS COST, SUM(TRANSACTIONS.TOTAL_PRICE) AS SALES "
+                       "FROM PRODUCTS JOIN TRANSACTIONS ON TRANSACTIONS.PLU = PRODUCTS.PLU "
+                       "WHERE TRANSACTIONS.DATE BETWEEN :START AND :END AND ")
+                           .arg(label)
+                       + condition.text + branch
+                       + QStringLiteral(" GROUP BY PRODUCTS.PLU, TRANSACTIONS.VAT_RATE "
+                                        "ORDER BY MIN(PRODUCTS.DESCRIPTION) NULLS FIRST, PRODUCTS.PLU, "
+                                        "TRANSACTIONS.VAT_RATE NULLS FIRST"),
+                   params, m_query);
+        if (m_query.eof())
+            continue;
+        WriteHeaderRow(cursor.row(), selection.groupBy.GroupLabelHeader);
+        cursor.moveDown();
+        ItemSalesTotals sums;
+        for (; !m_query.eof(); m_query.next()) {
+            const Money rate = Money::fromDouble(m_query.number(QStringLiteral("VAT_RATE")));
+            const Money cost = m_query.money(QStringLiteral("COST"));
+            const Money sales = m_query.money(QStringLiteral("SALES"));
+            const PriceMath::SalesFigures figures = PriceMath::salesFigures(cost, sales, rate);
+            const ItemSalesTotals line{m_query.integer(QStringLiteral("QUANTITY")), cost.roundedToCents(), figures.net,
+                                       figures.vat, sales.roundedToCents(), figures.profit};
+            cursor.write({m_query.text(QStringLiteral("PLU")), m_query.text(QStringLiteral("GROUP_LABEL")),
+                          m_query.text(QStringLiteral("DESCRIPTION")), m_query.text(QStringLiteral("CATEGORY_NAME")),
+                          Formats::fixed2(rate), QString::number(line.quantity), Formats::fixed2(line.cost),
+                          Formats::fixed2(line.net), Formats::fixed2(line.vat), Formats::fixed2(line.sales),
+                          Formats::fixed2(line.profit), figures.margin.toText()});
+            cursor.moveDown();
+            sums += line;
+        }
+        cursor.write(totalsRow(QStringLiteral("TOTALS"), sums));
+        overall += sums;
+        cursor.moveDown(3);
+    }
+    cursor.write(totalsRow(QStringLiteral("OVERALL TOTALS"), overall));
+    return overall;
+}
+
+} // namespace Itemtally
