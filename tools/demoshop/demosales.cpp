@@ -165,4 +165,12 @@ void addDemoSales(DbSession &session, const QDate &today)
             drawer.exec();
         }
     }
+    // Each line's cost (the quantity at the product's cost) and VAT rate, as the till records
+    // them from its product file; an open-department line at the standard rate.
+    session.execute(QStringLiteral(
+        "UPDATE TRANSACTIONS SET "
+        "COST_PRICE = COALESCE((SELECT PRODUCTS.CURRENT_COST_PRICE * TRANSACTIONS.QUANTITY FROM PRODUCTS "
+        "WHERE PRODUCTS.PLU = TRANSACTIONS.PLU), 0), "
+        "VAT_RATE = COALESCE((SELECT PRODUCTS.VAT_RATE FROM PRODUCTS WHERE PRODUCTS.PLU = TRANSACTIONS.PLU), 20) "
+        "WHERE COST_PRICE IS NULL"));
 }
