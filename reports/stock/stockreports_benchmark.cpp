@@ -245,13 +245,13 @@ void runItemstand(benchmark::State &state, DbBackend backend)
 void registerAll(const char *backendName, DbBackend backend)
 {
     const auto name = [&](const char *report) { return std::string(report) + "/" + backendName; };
-    benchmark::RegisterBenchmark(name("Vendorscore_EverySupplier_OneMonth"), runVendorscore, backend)
+    benchmark::RegisterBenchmark(name("Vendorscore_EverySupplier_OneMonth").c_str(), runVendorscore, backend)
         ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-    benchmark::RegisterBenchmark(name("Shelfworth_AllBranches_ByDepartment"), runShelfworth, backend)
+    benchmark::RegisterBenchmark(name("Shelfworth_AllBranches_ByDepartment").c_str(), runShelfworth, backend)
         ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-    benchmark::RegisterBenchmark(name("Itemtally_EveryDepartment_OneWeek"), runItemtally, backend)
+    benchmark::RegisterBenchmark(name("Itemtally_EveryDepartment_OneWeek").c_str(), runItemtally, backend)
         ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-    benchmark::RegisterBenchmark(name("Itemstand"), runItemstand, backend)
+    benchmark::RegisterBenchmark(name("Itemstand").c_str(), runItemstand, backend)
         ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 }
 
