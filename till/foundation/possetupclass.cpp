@@ -22,6 +22,11 @@ QString withTrailingSlash(const QString &path)
 
 } // namespace
 
+Money TPOSSetupClass::DefaultTenderLimit()
+{
+    return Money::fromText(QStringLiteral("999999.99"));
+}
+
 TPOSSetupClass::TPOSSetupClass()
 {
     SetDefaults();
@@ -64,6 +69,7 @@ void TPOSSetupClass::SetDefaults()
     DBPassword = DefaultDBPassword();
     LSDelay = 5;
     PollMaxUnpackMB = 4096;
+    TenderLimit = DefaultTenderLimit();
     GFIsBSPrice = true;
     GFIsAllowTransfer = false;
     GFIsRemSuspend = false;
@@ -129,6 +135,10 @@ bool TPOSSetupClass::ReadSetup()
         DBPassword = ini.readString("Database", "DBPassword", DBPassword);
         LSDelay = ini.readInteger("LiveStock", "LSDelay", LSDelay);
         PollMaxUnpackMB = ini.readInteger("Poll", "PollMaxUnpackMB", PollMaxUnpackMB);
+        // A limit that is no amount above zero keeps the default.
+        const std::optional<Money> limit = Money::parse(ini.readString("Till", "TenderLimit", QString()));
+        if (limit && *limit > Money())
+            TenderLimit = *limit;
         GFIsBSPrice = ini.readBool("GlobalFeature", "GFIsBSPrice", GFIsBSPrice);
         GFIsAllowTransfer = ini.readBool("GlobalFeature", "GFIsAllowTransfer", GFIsAllowTransfer);
         GFIsRemSuspend = ini.readBool("GlobalFeature", "GFIsRemSuspend", GFIsRemSuspend);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QString>
 
 // The till's machine settings from SetupPOS.ini in the till root folder
@@ -73,6 +75,10 @@ public:
 
     // The most a master-data delivery may expand to when unpacked, in MiB ([Poll]).
     int PollMaxUnpackMB = 4096;
+
+    // The largest amount one tender key takes ([Till] TenderLimit); more is a keying error.
+    static Money DefaultTenderLimit();  // 999999.99
+    Money TenderLimit = DefaultTenderLimit();
 
     bool GFIsBSPrice = false;
     bool GFIsAllowTransfer = false;

@@ -27,7 +27,7 @@ QMap<QString, QString> fieldsOf(const TPOSSetupClass &s)
         {"GFIsRemSuspend", b(s.GFIsRemSuspend)}, {"GFStockFindItem", b(s.GFStockFindItem)},
         {"RctPrtEuro", b(s.RctPrtEuro)}, {"RctPrtStaffSname", b(s.RctPrtStaffSname)},
         {"PDQTypeID", n(s.PDQTypeID)}, {"PDQComPort", s.PDQComPort}, {"PDQHasCashBack", b(s.PDQHasCashBack)},
-        {"PDQeftposMerchID", n(s.PDQeftposMerchID)},
+        {"PDQeftposMerchID", n(s.PDQeftposMerchID)}, {"TenderLimit", s.TenderLimit.toText()},
     };
 }
 
@@ -39,7 +39,7 @@ const QMap<QString, QString> Defaults = {
     {"DBName", "DATARETAIL"}, {"DBUseInternet", "0"}, {"DBUser", "postgres"}, {"DBPassword", "ZKOrvel"},
     {"LSDelay", "5"}, {"GFIsBSPrice", "1"}, {"GFIsAllowTransfer", "0"}, {"GFIsRemSuspend", "0"},
     {"GFStockFindItem", "0"}, {"RctPrtEuro", "0"}, {"RctPrtStaffSname", "1"}, {"PDQTypeID", "0"},
-    {"PDQComPort", "COM1:"}, {"PDQHasCashBack", "0"}, {"PDQeftposMerchID", "1"},
+    {"PDQComPort", "COM1:"}, {"PDQHasCashBack", "0"}, {"PDQeftposMerchID", "1"}, {"TenderLimit", "999999.99"},
 };
 
 struct SettingsCase
@@ -108,6 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"CardPortDefaultIsNotThePrinterPortRead", "[Hardware]\r\nPrtCOMPort=COM2:\r\n",
                      {{"PrtCOMPort", "COM2:"}}, true},
         SettingsCase{"EmptyTextValueGivesEmptyText", "[Hardware]\r\nPrtCOMPort=\r\n", {{"PrtCOMPort", ""}}, true},
+        SettingsCase{"TenderLimitRead", "[Till]\r\nTenderLimit=5000\r\n", {{"TenderLimit", "5000.00"}}, true},
+        SettingsCase{"TenderLimitThatIsNoAmountKeepsDefault", "[Till]\r\nTenderLimit=lots\r\n", {}, true},
+        SettingsCase{"TenderLimitOfZeroKeepsDefault", "[Till]\r\nTenderLimit=0\r\n", {}, true},
         SettingsCase{"IntegerThatIsNoNumberKeepsDefault", "[Hardware]\r\nPrtBaudRate=fast\r\nPrtDelay=10\r\n",
                      {{"PrtDelay", "10"}}, true},
         SettingsCase{"SectionsAndKeysIgnoreCase", "[till]\r\ntillposid=4\r\n[PDQ]\r\npdqcomport=COM9:\r\n",

@@ -41,7 +41,9 @@ void Tendering::SetOutstanding(const Money &amount)
 
 Money Tendering::TextToAmount(const QString &text, bool absolute)
 {
-    const Money amount = MoneyText::money(text);
+    // To the penny, as the tender grid holds it, before it enters the outstanding amount and
+    // the change: so the tender rows saved always add up to the sale total.
+    const Money amount = MoneyText::twoDecimals(MoneyText::money(text));
     return absolute ? amount.abs() : amount;
 }
 
@@ -58,6 +60,27 @@ bool Tendering::IsRefund()
 bool Tendering::entryEmpty()
 {
     return m_site.EntryText().trimmed().isEmpty();
+}
+
+bool Tendering::entryAcceptable()
+{
+    const QString text = m_site.EntryText();
+    if (text.trimmed().isEmpty())
+        return true;  // tenders nothing
+    // An entry too long for an amount would otherwise count as nothing, without a word.
+    const std::optional<Money> amount = Money::parse(text);
+    if (!amount) {
+        showMessage(QStringLiteral("The amount entered is not a number."));
+        m_site.SetEntry(text, true);
+        return false;
+    }
+    const Money limit = m_site.TenderLimit();
+    if (MoneyText::twoDecimals(amount->abs()) > limit) {
+        showMessage(QStringLiteral("The amount is too large: one tender can take at most %1.").arg(MoneyText::amount(limit)));
+        m_site.SetEntry(text, true);
+        return false;
+    }
+    return true;
 }
 
 void Tendering::InitTenderGrid()
@@ -243,6 +266,8 @@ void Tendering::ButtonTendCashClick()
         showMessage(QStringLiteral("Please enter a cash amount."));
         return;
     }
+    if (!entryAcceptable())
+        return;
     // Cash has no refund limit: paying out more than the refund leaves change to take back.
     ApplyTender(TenderGrid::Cash, ChangeCash, false);
 }
@@ -257,6 +282,8 @@ void Tendering::ButtonTendCheqClick()
     }
     if (entryEmpty())
         m_site.SetEntry(MoneyText::plain(m_outstanding.abs()), false);
+    if (!entryAcceptable())
+        return;
     if (IsRefund() && GetEntryAmount(true) > m_outstanding.abs()) {
         showMessage(QStringLiteral("Cheque amount cannot be greater than refund amount."));
         // The empty entry tenders nothing; the entry then shows what is still to pay out.
@@ -275,6 +302,8 @@ void Tendering::ButtonTendCardClick()
     }
     if (entryEmpty())
         m_site.SetEntry(MoneyText::plain(m_outstanding.abs()), false);
+    if (!entryAcceptable())
+        return;
 
     Money entry = GetEntryAmount(true);
     const Money outstanding = m_outstanding;

@@ -4,6 +4,7 @@
 #include "till/sale/checkout/finishedsale.h"
 #include "till/sale/checkout/papermoneyqueues.h"
 #include "till/sale/checkout/tendergrid.h"
+#include "till/foundation/possetupclass.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,8 @@ public:
 
     // The till.
     virtual bool CheckSecurity(const QString &right) = 0;  // shows its own refusal
+    // The largest amount one tender key takes (the till's TenderLimit).
+    virtual Money TenderLimit() { return TPOSSetupClass::DefaultTenderLimit(); }
     virtual void ShowMsg(const QString &text, const QString &caption) = 0;
     virtual bool ShowConfirm(const QString &text) = 0;
     virtual void ParkCursor() {}
@@ -94,6 +97,7 @@ public:
 
     void ShowTenders(bool flag);
     void SetOutstanding(const Money &amount);
+    // The entry field's amount to the penny (halves away from zero); text that is no number is 0.
     Money GetEntryAmount(bool absolute);
     static Money TextToAmount(const QString &text, bool absolute);
     // The sale total is below zero.
@@ -131,6 +135,9 @@ public:
 private:
     void fastCash(const QString &amount);
     bool entryEmpty();
+    // A keyed amount that is a number within the till's limit; anything else is refused with a
+    // message and left in the entry field to be corrected.
+    bool entryAcceptable();
     void showMessage(const QString &text);
     FinishedSale finishedSale(const QString &changeType, const Money &outstanding);
     void completeSale(FinishedSale &sale);

@@ -73,6 +73,7 @@ public:
         return confirmAnswer;
     }
     void LogException(const QString &text) override { logged << text; }
+    Money TenderLimit() override { return limit; }
     void DisplayValues(const QString &key, const QString &value1, const QString &value2) override
     {
         display << key + u'|' + value1 + u'|' + value2;
@@ -130,6 +131,7 @@ public:
     bool panelShown = false;
     bool syncFlag = true;
     QStringList refusedRights;
+    Money limit = Money::fromText("999999.99");
     QStringList rightsAsked;
     QStringList messages;
     bool confirmAnswer = true;
@@ -289,6 +291,77 @@ TEST(Tendering, RefusalsTakeNothing)
         EXPECT_TRUE(site.changeDialogs.isEmpty());
         EXPECT_EQ(site.messages, c.message ? QStringList{c.message} : QStringList());
     }
+}
+
+TEST(Tendering, KeyedAmountsAreTakenToThePennyAndWithinTheLimit)
+{
+    const char *tooLarge = "Message|The amount is too large: one tender can take at most 999999.99.";
+    const char *noNumber = "Message|The amount entered is not a number.";
+    struct Case
+    {
+        const char *name;
+        const char *total;
+        Press press;
+        QStringList grid;         // non-zero tender rows after the key
+        const char *savedChange;  // the change row saved; nullptr: not saved
+        const char *message;      // nullptr: none
+    };
+    const Case cases[] = {
+        {"three decimals round up", "10.00", {"Cash", "12.345"}, {"CASH 12.35"}, "-2.35", nullptr},
+        {"three decimals round down", "10.00", {"Cash", "10.004"}, {"CASH 10.00"}, "0.00", nullptr},
+        {"half a penny short rounds to the total", "10.00", {"Cash", "9.995"}, {"CASH 10.00"}, "0.00", nullptr},
+        {"cheque with three decimals", "10.00", {"Cheque", "10.005"}, {"CHEQUE 10.01"}, "-0.01", nullptr},
+        {"card with three decimals", "10.00", {"Card", "10.005"}, {"VISA 10.01"}, "-0.01", nullptr},
+        {"refund with three decimals", "-10.00", {"Cash", "10.004"}, {"CASH -10.00"}, "0.00", nullptr},
+        {"the limit itself", "10.00", {"Cash", "999999.99"}, {"CASH 999999.99"}, "-999989.99", nullptr},
+        {"a penny above the limit", "10.00", {"Cash", "1000000.00"}, {}, nullptr, tooLarge},
+        {"cheque above the limit", "10.00", {"Cheque", "1000000"}, {}, nullptr, tooLarge},
+        {"card above the limit", "10.00", {"Card", "1000000"}, {}, nullptr, tooLarge},
+        {"refund above the limit", "-10.00", {"Cash", "1000000"}, {}, nullptr, tooLarge},
+        {"the largest amount money holds", "10.00", {"Cash", "922337203685477"}, {}, nullptr, tooLarge},
+        {"20 digits", "10.00", {"Cash", "12345678901234567890"}, {}, nullptr, noNumber},
+        {"20 digits by cheque", "10.00", {"Cheque", "12345678901234567890"}, {}, nullptr, noNumber},
+        {"20 digits by card", "10.00", {"Card", "12345678901234567890"}, {}, nullptr, noNumber},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSite site;
+        site.startSale(c.total);
+        press(site, c.press);
+        EXPECT_EQ(site.messages, c.message ? QStringList{c.message} : QStringList());
+        if (c.savedChange) {
+            ASSERT_EQ(site.saved.size(), 1);
+            const FinishedSale &sale = site.saved.first();
+            EXPECT_EQ(tendered(sale.tenders), c.grid);
+            EXPECT_EQ(sale.change.toText(), c.savedChange);
+            // The rows saved add up to the sale total: every tender less the change.
+            Money sum = sale.change;
+            for (const TenderRow &row : sale.tenders)
+                sum += row.amount;
+            EXPECT_EQ(sum, Money::fromText(c.total));
+        } else {
+            EXPECT_TRUE(site.saved.isEmpty());
+            EXPECT_EQ(tendered(site.tendering.Grid().rows()), c.grid);
+            EXPECT_EQ(site.outstanding.toText(), c.total);
+            // The keyed entry stays for the cashier to correct.
+            EXPECT_EQ(site.entry, c.press.entry);
+            EXPECT_TRUE(site.cardListsShown == 0);
+        }
+    }
+}
+
+TEST(Tendering, TheLimitComesFromTheSite)
+{
+    FakeSite site;
+    site.limit = Money::fromText("500");
+    site.startSale("10.00");
+    press(site, {"Cash", "500.01"});
+    EXPECT_EQ(site.messages, QStringList{"Message|The amount is too large: one tender can take at most 500.00."});
+    EXPECT_TRUE(site.saved.isEmpty());
+    site.messages.clear();
+    press(site, {"Cash", "500"});
+    EXPECT_TRUE(site.messages.isEmpty());
+    ASSERT_EQ(site.saved.size(), 1);
 }
 
 TEST(Tendering, RefundChequeAboveTheRefundTendersNothingButShowsTheRest)

@@ -114,6 +114,11 @@ bool TillCheckout::CheckSecurity(const QString &right)
     return m_db.CheckSecurity(right, true);
 }
 
+Money TillCheckout::TenderLimit()
+{
+    return m_hws.Settings->TenderLimit;
+}
+
 void TillCheckout::ShowMsg(const QString &text, const QString &caption)
 {
     m_hws.ShowMsg(text, caption);

@@ -72,6 +72,7 @@ public:
     void TendersChanged() override;
     void SetSyncFlag(bool idle) override;
     bool CheckSecurity(const QString &right) override;
+    Money TenderLimit() override;
     void ShowMsg(const QString &text, const QString &caption) override;
     bool ShowConfirm(const QString &text) override;
     void ParkCursor() override;

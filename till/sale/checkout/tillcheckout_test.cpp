@@ -97,11 +97,11 @@ protected:
         qputenv("PROGRAMDATA", previousProgramData);
     }
 
-    void writeSettings(const QByteArray &hardware = "HWEnabled=0\r\n")
+    void writeSettings(const QByteArray &hardware = "HWEnabled=0\r\n", const QByteArray &till = "")
     {
         QFile ini(root + "SetupPOS.ini");
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Till]\r\nTillBranchID=1\r\nTillPOSID=2\r\n[Hardware]\r\n" + hardware);
+        ini.write("[Till]\r\nTillBranchID=1\r\nTillPOSID=2\r\n" + till + "[Hardware]\r\n" + hardware);
     }
 
     // Starts POS and signs TOM on with a float.
@@ -334,6 +334,26 @@ TEST_F(TillCheckoutTest, TenderUpAndDownParkThePointer)
         page->click();
         EXPECT_EQ(QCursor::pos(), QPoint(0, 0)) << page->objectName().toStdString();
     }
+}
+
+TEST_F(TillCheckoutTest, AKeyedTenderAboveTheTillsLimitIsRefusedAndStaysToBeCorrected)
+{
+    writeSettings("HWEnabled=0\r\n", "TenderLimit=100\r\n");
+    signOn();
+    scan("5060123401011");  // 49.00
+    form->EditPLU->setText("100.01");
+    tenders().ButtonTendCashClick();
+    EXPECT_EQ(messages.texts(), QStringList{"The amount is too large: one tender can take at most 100.00."});
+    EXPECT_FALSE(form->IsTendering());
+    EXPECT_EQ(form->EditPLU->text(), "100.01");
+    EXPECT_EQ(tenders().Outstanding().toText(), "49.00");
+
+    messages.clear();
+    scriptChange("CASH", "51.00");
+    scriptReceipts();
+    form->EditPLU->setText("100");
+    tenders().ButtonTendCashClick();
+    EXPECT_EQ(tenderRows(), QStringList({"CASH -51.00 010200000001  49.00", "CASH 100.00 010200000001  49.00"}));
 }
 
 TEST_F(TillCheckoutTest, RefundPaysOutAndIsStoredNegative)
