@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
@@ -445,7 +446,10 @@ void ReportShellForm::keyPressEvent(QKeyEvent *event)
 
 bool ReportShellForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+    // Switching the print image sends enter events of its own: not handled again, or the two
+    // images would switch each other back without end.
+    if ((event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) && !m_switchingPrintImage) {
+        const QScopedValueRollback<bool> switching(m_switchingPrintImage, true);
         if (watched == ButtonPrint)
             ButtonPrintMouseMove();
         else if (watched == Panel1 || watched == PanelMessage)

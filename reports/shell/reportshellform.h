@@ -157,4 +157,5 @@ private:
     QHBoxLayout *m_selection = nullptr;
     bool m_shown = false;
     TWaitClass *m_wait = nullptr;  // while a run builds
+    bool m_switchingPrintImage = false;
 };

@@ -42,11 +42,10 @@ void ItemStockReport::ResetGrid()
     m_grid.setRowCount(0);
     m_grid.setColCount(ColumnCount);
     m_grid.setRowCount(1);
+    // Wide enough for a PLU, the names, a description and "OVERALL TOTALS:" in the grid's font.
+    const int widths[ColumnCount] = {120, 150, 110, 120, 120, 220, 70, 70, 90, 50};
     for (int column = 0; column < ColumnCount; ++column)
-        m_grid.setColumnWidth(column, 90);
-    m_grid.setColumnWidth(Plu, 60);
-    m_grid.setColumnWidth(Description, 180);
-    m_grid.setColumnWidth(Qty, 50);
+        m_grid.setColumnWidth(column, widths[column]);
 }
 
 bool ItemStockReport::IsBoldRow(const QString &firstCell)

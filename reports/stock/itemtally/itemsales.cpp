@@ -47,14 +47,10 @@ void ItemSalesReport::ResetGrid()
     m_grid.setRowCount(0);
     m_grid.setColCount(ColumnCount);
     m_grid.setRowCount(1);
+    // Wide enough for a PLU, a description and "OVERALL TOTALS" in the grid's font.
+    const int widths[ColumnCount] = {110, 120, 200, 120, 60, 40, 75, 75, 75, 75, 75, 60};
     for (int column = 0; column < ColumnCount; ++column)
-        m_grid.setColumnWidth(column, 90);
-    m_grid.setColumnWidth(Plu, 55);
-    m_grid.setColumnWidth(VatRate, 50);
-    m_grid.setColumnWidth(Qty, 30);
-    for (int column = Cost; column <= Profit; ++column)
-        m_grid.setColumnWidth(column, 65);
-    m_grid.setColumnWidth(Margin, 50);
+        m_grid.setColumnWidth(column, widths[column]);
 }
 
 bool ItemSalesReport::IsBoldRow(const QString &firstCell)

@@ -17,8 +17,9 @@ void StockEvaluationReport::ResetGrid(const QString &groupByText)
     m_grid.setRowCount(1);
     for (int column = 0; column < ColumnCount; ++column)
         m_grid.setColumnWidth(column, 120);
-    m_grid.setColumnWidth(Branch, 100);
-    m_grid.setColumnWidth(Group, 140);
+    // A branch's full name and a group's label fit.
+    m_grid.setColumnWidth(Branch, 180);
+    m_grid.setColumnWidth(Group, 180);
     const QStringList headers{"Branch", groupByText, "Units", "AVG Unit Cost", "AVG Unit Retail",
                               "Total Cost", "Total Retail", "Total G.Profit"};
     for (int column = 0; column < ColumnCount; ++column)
