@@ -119,9 +119,11 @@ struct Shop
     std::unique_ptr<DbSession> session;
 };
 
+// Closed before the application ends (a session outliving it crashes at exit).
+std::map<DbBackend, Shop> shops;
+
 Shop &shop(DbBackend backend)
 {
-    static std::map<DbBackend, Shop> shops;
     Shop &shop = shops[backend];
     if (!shop.database) {
         QElapsedTimer timer;
@@ -267,5 +269,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    shops.clear();
     return 0;
 }
