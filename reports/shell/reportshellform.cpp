@@ -8,6 +8,8 @@
 #include "platform/messages/messages.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -325,6 +327,55 @@ QComboBox *ReportShellForm::AddCombo(const QString &name, const QString &caption
     layout->addWidget(combo);
     AddSelection(box);
     return combo;
+}
+
+QToolButton *ReportShellForm::AddClearButton(const QString &name, QComboBox *combo)
+{
+    auto *button = new QToolButton(combo->parentWidget());
+    button->setObjectName(name);
+    button->setText(QStringLiteral("Clear"));
+    button->setAutoRaise(true);
+    button->setFont(verdana(11));
+    combo->parentWidget()->layout()->addWidget(button);
+    connect(button, &QToolButton::clicked, combo, [combo] { combo->setCurrentIndex(-1); });
+    return button;
+}
+
+ReportRadioGroup::ReportRadioGroup(const QString &caption, const QStringList &items, int itemIndex, QWidget *parent)
+    : QWidget(parent), m_buttons(new QButtonGroup(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(2);
+    auto *label = new QLabel(caption, this);
+    label->setFont(verdana(13, true));
+    layout->addWidget(label);
+    for (int index = 0; index < items.size(); ++index) {
+        auto *button = new QRadioButton(items[index], this);
+        button->setFont(verdana(12));
+        m_buttons->addButton(button, index);
+        layout->addWidget(button);
+    }
+    SetItemIndex(itemIndex);
+}
+
+int ReportRadioGroup::ItemIndex() const
+{
+    return m_buttons->checkedId();
+}
+
+void ReportRadioGroup::SetItemIndex(int index)
+{
+    if (QAbstractButton *button = m_buttons->button(index))
+        button->setChecked(true);
+}
+
+ReportRadioGroup *ReportShellForm::AddRadioGroup(const QString &name, const QString &caption, const QStringList &items,
+                                                 int itemIndex)
+{
+    auto *group = new ReportRadioGroup(caption, items, itemIndex, Panel1);
+    group->setObjectName(name);
+    AddSelection(group);
+    return group;
 }
 
 QLabel *ReportShellForm::AddTotalPanel(const QString &name, const QString &caption, int width)

@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 class DbQuery;
+class QButtonGroup;
 class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
@@ -65,6 +66,20 @@ public:
 private:
     class Delegate;
     Delegate *m_delegate;
+};
+
+// A radio group with a caption ("Order By:"): its items top to bottom, ItemIndex the checked one.
+class ReportRadioGroup : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ReportRadioGroup(const QString &caption, const QStringList &items, int itemIndex, QWidget *parent = nullptr);
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+
+private:
+    QButtonGroup *m_buttons;
 };
 
 // The main form every report program is built on: title, logo and exit at the top, the hover
@@ -122,6 +137,8 @@ public:
 
 protected:
     virtual void InitReportGrid() = 0;
+    // May ask the user (a pick dialog) and read the database; a ReportQueryError thrown here
+    // takes the failed-run path like one thrown while building.
     virtual bool ValidateSelection() { return true; }
     virtual bool BuildReport() = 0;
     virtual void StorePrintTexts() {}
@@ -144,6 +161,10 @@ protected:
     // Selection controls, added left to right into Panel1 before the run button.
     QDateEdit *AddDatePicker(const QString &name, const QString &caption, const QDate &date);
     QComboBox *AddCombo(const QString &name, const QString &caption, int width = 200);
+    // A flat "Clear" button under the combo that empties its selection (item index -1).
+    QToolButton *AddClearButton(const QString &name, QComboBox *combo);
+    ReportRadioGroup *AddRadioGroup(const QString &name, const QString &caption, const QStringList &items,
+                                    int itemIndex = 0);
     void AddSelection(QWidget *widget);
     // A bottom total: a caption panel and a light blue value panel in Panel2; the value panel
     // is returned (a program resets it in InitReportGrid and fills it after the run).

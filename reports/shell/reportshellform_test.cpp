@@ -27,14 +27,20 @@ public:
                                         FirstDayOfWeek(QDate::currentDate()));
         DateTimePicker2 = AddDatePicker(QStringLiteral("DateTimePicker2"), QStringLiteral("End Date:"), QDate::currentDate());
         ComboBox1 = AddCombo(QStringLiteral("ComboBox1"), QStringLiteral("Branch:"));
+        SpeedButtonClearBranch = AddClearButton(QStringLiteral("SpeedButtonClearBranch"), ComboBox1);
+        RadioGroup1 = AddRadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Order By:"),
+                                    {QStringLiteral("Ascending by Date"), QStringLiteral("Descending by Date")});
         PanelTotal = AddTotalPanel(QStringLiteral("PanelTotal"), QStringLiteral("Total Sales:"));
     }
 
     QDateEdit *DateTimePicker1;
     QDateEdit *DateTimePicker2;
     QComboBox *ComboBox1;
+    QToolButton *SpeedButtonClearBranch;
+    ReportRadioGroup *RadioGroup1;
     QLabel *PanelTotal;
     QString table = QStringLiteral("TRANSACTIONS");
+    QString selectionTable;  // a table the selection reads, when set
     int printed = 0;
 
 protected:
@@ -49,6 +55,8 @@ protected:
     }
     bool ValidateSelection() override
     {
+        if (!selectionTable.isEmpty())
+            RunReportQuery(QStringLiteral("SELECT * FROM ") + selectionTable, {}, Office::DMDB->DBQueryRemote2);
         if (DateTimePicker1->date() > DateTimePicker2->date()) {
             Office::DMDB->ShowMsg(QStringLiteral("Please select a Start Date which is before the End Date."));
             return false;
@@ -234,6 +242,36 @@ TEST_P(ReportShell, AFailedQueryEndsTheRunWithTheGridHiddenAndTheErrorShown)
     form->PrintClick();
     EXPECT_EQ(script.texts(), QStringList{"Please Run Report first!"});
     EXPECT_EQ(form->printed, 0);
+}
+
+TEST_P(ReportShell, AFailedQueryOfTheSelectionTakesTheFailedRunPath)
+{
+    ScriptedMessages script;
+    auto form = shownForm();
+    form->ComboBox1->setCurrentIndex(0);
+    form->RunReport();
+    ASSERT_TRUE(form->ReportHasRun());
+
+    form->selectionTable = QStringLiteral("NO_SUCH_LIST");
+    form->RunReport();
+    EXPECT_FALSE(form->ReportHasRun());
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(rows(*form->Grid), (QStringList{"|", "|"}));
+    ASSERT_EQ(script.texts().size(), 1);
+    EXPECT_TRUE(script.texts().first().startsWith(QStringLiteral("The report could not be run: ")));
+}
+
+TEST_P(ReportShell, ClearEmptiesTheComboAndTheRadioGroupKeepsItsChoice)
+{
+    ScriptedMessages script;
+    auto form = shownForm();
+    form->ComboBox1->setCurrentIndex(1);
+    form->SpeedButtonClearBranch->click();
+    EXPECT_EQ(form->ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(form->SpeedButtonClearBranch->text(), QStringLiteral("Clear"));
+    EXPECT_EQ(form->RadioGroup1->ItemIndex(), 0);
+    form->RadioGroup1->SetItemIndex(1);
+    EXPECT_EQ(form->RadioGroup1->ItemIndex(), 1);
 }
 
 TEST_P(ReportShell, PrintBeforeARunShowsTheNotRunMessage)

@@ -1,0 +1,18 @@
+#include "reports/shell/reportformats.h"
+
+#include "core/money.h"
+
+QString AmountText(double value)
+{
+    return Money::fromDouble(value).toText();
+}
+
+QString PlainNumberText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+double PercentOf(double part, double whole)
+{
+    return whole == 0 ? 0 : part / whole * 100;
+}
