@@ -89,10 +89,11 @@ struct Product
 inline const QList<Product> &products()
 {
     static const QList<Product> list = {
-        {"1000000101", "OXFORD SHIRT", "SDX1", "Harlow Mills", 30, "Shirts", "Shirts long", "KESTREL", "5012345000011", "SN-100"},
-        {"1000000202", "SUMMER DRESS", "SD_2", "Bexley Cloth", 31, "Dresses", "Dresses", "ASTER", "5012345000028", "SN-200"},
-        {"1000000303", "TIE 100%", "SDX3", "HARLOW MILLS", 30, "Shirts (old)", "Shirts long", "KESTREL", "5012345000035", "SN-300"},
-        {"1000000404", "TIE 100 PACK SOCKS", "SO-4", "Bexley Cloth", 32, "Hosiery", "Hosiery", "ASTER", "5099999000042", "XN-400"},
+        // Names stand in capitals, as typed in the system, but one supplier's.
+        {"1000000101", "OXFORD SHIRT", "SDX1", "Harlow Mills", 30, "SHIRTS", "SHIRTS LONG", "KESTREL", "5012345000011", "SN-100"},
+        {"1000000202", "SUMMER DRESS", "SD_2", "BEXLEY CLOTH", 31, "DRESSES", "DRESSES", "ASTER", "5012345000028", "SN-200"},
+        {"1000000303", "TIE 100%", "SDX3", "HARLOW MILLS", 30, "SHIRTS (OLD)", "SHIRTS LONG", "KESTREL", "5012345000035", "SN-300"},
+        {"1000000404", "TIE 100 PACK SOCKS", "SO-4", "BEXLEY CLOTH", 32, "HOSIERY", "HOSIERY", "ASTER", "5099999000042", "XN-400"},
     };
     return list;
 }
@@ -188,6 +189,15 @@ inline Sums sumOf(const std::function<bool(const Line &)> &pick)
     return sums;
 }
 
+inline const Product *productOf(const Line &line)
+{
+    for (const Product &product : products()) {
+        if (QString::fromLatin1(product.plu) == QString::fromLatin1(line.plu))
+            return &product;
+    }
+    return nullptr;
+}
+
 inline bool inRange(const Line &line)
 {
     return line.date >= Monday && line.date <= Wednesday;
@@ -195,11 +205,8 @@ inline bool inRange(const Line &line)
 
 inline std::optional<int> categoryOf(const Line &line)
 {
-    for (const Product &product : products()) {
-        if (QString::fromLatin1(product.plu) == QString::fromLatin1(line.plu))
-            return product.categoryId;
-    }
-    return std::nullopt;
+    const Product *product = productOf(line);
+    return product ? std::optional<int>(product->categoryId) : std::nullopt;
 }
 
 } // namespace SalesFixture
@@ -219,9 +226,9 @@ protected:
         addParameter(11, "DEPARTMENT", "Shirts short", "Menswear");
         addParameter(12, "DEPARTMENT", "Dresses", "Ladieswear");
         addParameter(13, "DEPARTMENT", "Hosiery", "Accessories");
-        addParameter(30, "CATEGORY", "Shirts", "");
-        addParameter(31, "CATEGORY", "Dresses", "");
-        addParameter(32, "CATEGORY", "Hosiery", "");
+        addParameter(30, "CATEGORY", "SHIRTS", "");
+        addParameter(31, "CATEGORY", "DRESSES", "");
+        addParameter(32, "CATEGORY", "HOSIERY", "");
         addParameter(40, "VAT", "Standard", "", 20);
         addParameter(41, "VAT", "Reduced", "", 5);
         addParameter(42, "VAT", "Zero", "", 0);

@@ -1,0 +1,73 @@
+#include "reports/sales/analysis/analysisprintform.h"
+
+namespace {
+
+constexpr double PageWidth = 297 - 2 * 10;
+// The form's own units to millimetres: its 820 units span the printable width.
+constexpr double Scale = PageWidth / 820;
+const QList<int> Places = {2, 65, 128, 191, 254, 317, 380, 443, 506, 569, 632, 696, 758};
+
+ReportElement *label(ReportBand &band, const QRectF &rect, double points, bool bold = false,
+                     const QString &text = QString(), Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
+{
+    ReportElement *element = band.addLabel(rect, text, alignment);
+    element->setFont(QStringLiteral("Arial"), points, bold);
+    return element;
+}
+
+} // namespace
+
+const QList<int> &SalesAnalysisPrintForm::PrintedColumnOrder()
+{
+    static const QList<int> order = {0, 1, 2, 3, 4, 5, 7, 6, 8, 9, 11, 10, 12};
+    return order;
+}
+
+SalesAnalysisPrintForm::SalesAnalysisPrintForm()
+{
+    pageSetup().orientation = QPageLayout::Landscape;
+
+    ReportBand &header = band(BandKind::PageHeader);
+    header.setHeight(30);
+    QRLabelTitle = label(header, QRectF(0, 0, 180, 9), 16, true);
+    QRImage1 = header.addImage(QRectF(PageWidth - 40, 0, 40, 17));
+    label(header, QRectF(0, 11, 22, 5), 10, true, QStringLiteral("Start Date:"));
+    QRLabelStartDate = label(header, QRectF(22, 11, 30, 5), 10);
+    label(header, QRectF(55, 11, 20, 5), 10, true, QStringLiteral("End Date:"));
+    QRLabelEndDate = label(header, QRectF(75, 11, 30, 5), 10);
+    for (int column = 0; column < Places.size(); ++column) {
+        const double x = Places[PrintedColumnOrder().indexOf(column)] * Scale;
+        HeaderLabels << label(header, QRectF(x, 23, 60 * Scale, 5), 8, true);
+    }
+    header.addLine(QRectF(0, 28.5, PageWidth, 0));
+
+    ReportBand &detail = band(BandKind::Detail);
+    detail.setHeight(4.2);
+    for (int column = 0; column < Places.size(); ++column) {
+        const double x = Places[PrintedColumnOrder().indexOf(column)] * Scale;
+        DetailLabels.insert(column, label(detail, QRectF(x, 0.2, 60 * Scale, 4), 8));
+    }
+
+    ReportBand &footer = band(BandKind::PageFooter);
+    footer.setHeight(16);
+    footer.addLine(QRectF(0, 1, PageWidth, 0));
+    const QStringList captions = {"Sales:", "Discounts:", "NSP:", "NET:", "COST:", "PROFIT:", "MARGIN:", "UNITS:", "VAT:"};
+    QList<ReportElement **> values = {&QRLabelSales, &QRLabelDiscounts, &QRLabelNSP,   &QRLabelNET, &QRLabelCost,
+                                      &QRLabelProfit, &QRLabelMargin,  &QRLabelUnits, &QRLabelVAT};
+    const double step = PageWidth / captions.size();
+    for (int index = 0; index < captions.size(); ++index) {
+        label(footer, QRectF(index * step, 3, 17, 5), 8, true, captions[index]);
+        *values[index] = label(footer, QRectF(index * step + 17, 3, step - 18, 5), 8);
+    }
+    footer.addPageNumber(QRectF(0, 10, 40, 5), QStringLiteral("Page %1 of %2"))->setFont(QStringLiteral("Arial"), 8);
+    QRLabelDateTime = footer.addPrintDateTime(QRectF(PageWidth / 2 - 30, 10, 60, 5));
+    QRLabelDateTime->setFont(QStringLiteral("Arial"), 8);
+    QRLabelDateTime->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QRLabelReportTitle = label(footer, QRectF(PageWidth - 80, 10, 80, 5), 8, false, QString(), Qt::AlignRight | Qt::AlignTop);
+}
+
+void SalesAnalysisPrintForm::BeforePrint()
+{
+    ReportForm::BeforePrint();
+    QRLabelReportTitle->setText(title());
+}

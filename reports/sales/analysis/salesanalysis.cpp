@@ -1,0 +1,255 @@
+#include "reports/sales/analysis/salesanalysis.h"
+
+#include "core/money.h"
+#include "platform/db/dbquery.h"
+#include "reports/shell/reportformats.h"
+
+#include <QLocale>
+
+namespace {
+
+const QStringList HeadersA = {"BRANCH", "DATE", "SALES", "DISCOUNTS", "NSP", "NET", "VAT",
+                              "COST", "PROFIT", "MARGIN", "UNITS", ""};
+const QStringList FiguresB = {"DATE:", "SALES:", "DISCOUNTS:", "NSP:", "NET:", "VAT:", "COST:",
+                              "PROFIT:", "MARGIN:", "UNITS:"};
+
+AnalysisFigures &operator+=(AnalysisFigures &sum, const AnalysisFigures &row)
+{
+    sum.sales += row.sales;
+    sum.discounts += row.discounts;
+    sum.nsp += row.nsp;
+    sum.cost += row.cost;
+    sum.vat += row.vat;
+    sum.net += row.net;
+    sum.profit += row.profit;
+    sum.units += row.units;
+    return sum;
+}
+
+} // namespace
+
+QString DepartmentLabel(const QString &parentName, const QString &name)
+{
+    return parentName.left(6) + QLatin1Char(':') + name.left(6);
+}
+
+double AnalysisFigures::VatOf(double rate, double sales)
+{
+    return rate > 0 ? sales - sales / (1 + rate / 100) : 0;
+}
+
+double AnalysisFigures::MarginPercent(double rate, double sales, double cost)
+{
+    const double net = sales / (1 + rate / 100);
+    return PercentOf(net - cost, net);
+}
+
+double AnalysisTotals::Margin() const
+{
+    return PercentOf(grand.profit, grand.net);
+}
+
+// Names beside the group keys come through MIN(); a category's name is the first of the copies
+// its products carry, the same on every row of the category.
+const SalesAnalysisProgram &SalesAnalysisProgram::TotalSales()
+{
+    static const SalesAnalysisProgram program{
+        QStringLiteral("Total Sales Reports"),
+        QStringLiteral("Total Sales Report"),
+        false,
+        QString(),
+        1,
+        QString(),
+        QStringLiteral("INNER JOIN PRODUCTS ON PRODUCTS.PLU = T.PLU INNER JOIN BRANCHES B ON B.ID = T.BRANCH_ID"),
+        QString(),
+        QString(),
+        QStringLiteral("BRANCH_NAME NULLS FIRST"),
+        [](const DbQuery &row) { return row.text(QStringLiteral("BRANCH_NAME")); }};
+    return program;
+}
+
+const SalesAnalysisProgram &SalesAnalysisProgram::DepartmentSales()
+{
+    static const SalesAnalysisProgram program{
+        QStringLiteral("Department Sales Reports"),
+        QStringLiteral("Department Sales Report"),
+        true,
+        QStringLiteral("DEPARTMENT:"),
+        2,
+        QStringLiteral("T.DEPT_ID AS GROUP_ID, MIN(P.NAME) AS NAME, MIN(P.PARENT_NAME) AS PARENT_NAME, "),
+        QStringLiteral("INNER JOIN PARAMETERS P ON P.ID = T.DEPT_ID INNER JOIN BRANCHES B ON B.ID = T.BRANCH_ID"),
+        QStringLiteral("T.DEPT_ID"),
+        QStringLiteral("T.DEPT_ID"),
+        QStringLiteral("PARENT_NAME NULLS FIRST, NAME NULLS FIRST"),
+        [](const DbQuery &row) {
+            return DepartmentLabel(row.text(QStringLiteral("PARENT_NAME")), row.text(QStringLiteral("NAME")));
+        }};
+    return program;
+}
+
+const SalesAnalysisProgram &SalesAnalysisProgram::CategorySales()
+{
+    static const SalesAnalysisProgram program{
+        QStringLiteral("Category Sales Reports"),
+        QStringLiteral("Category Sales Report"),
+        true,
+        QStringLiteral("CATEGORY:"),
+        2,
+        QStringLiteral("PRODUCTS.CATEGORY_ID AS GROUP_ID, MIN(C.CATEGORY_NAME) AS CATEGORY_NAME, "),
+        QStringLiteral("INNER JOIN PRODUCTS ON PRODUCTS.PLU = T.PLU INNER JOIN BRANCHES B ON B.ID = T.BRANCH_ID "
+                       "LEFT JOIN (SELECT CATEGORY_ID, MIN(CATEGORY_NAME) AS CATEGORY_NAME FROM PRODUCTS "
+                       "GROUP BY CATEGORY_ID) C ON C.CATEGORY_ID = PRODUCTS.CATEGORY_ID"),
+        QStringLiteral("PRODUCTS.CATEGORY_ID"),
+        QStringLiteral("PRODUCTS.CATEGORY_ID"),
+        QStringLiteral("CATEGORY_NAME NULLS FIRST"),
+        [](const DbQuery &row) { return row.text(QStringLiteral("CATEGORY_NAME")); }};
+    return program;
+}
+
+SalesAnalysis::SalesAnalysis(const SalesAnalysisProgram &program, ReportGrid &grid, ReportQueryRunner runQuery,
+                             DbQuery &query)
+    : m_program(program), m_grid(grid), m_runQuery(std::move(runQuery)), m_query(query)
+{
+}
+
+QString SalesAnalysis::Sql(const SalesAnalysisFilter &filter) const
+{
+    QString sql = QStringLiteral("SELECT MIN(B.NAME) AS BRANCH_NAME, T.BRANCH_ID, ") + m_program.groupColumns
+        + QStringLiteral("T.DATE, T.VAT_RATE, SUM(T.QUANTITY) AS TOTAL_QTY, SUM(T.COST_PRICE) AS TOTAL_COST, "
+                         "SUM(T.QUANTITY * T.RETAIL_PRICE) AS TOTAL_NSP, SUM(T.TOTAL_PRICE) AS TOTAL_SALES, "
+                         "SUM(T.DISCOUNT) AS TOTAL_DISCOUNTS FROM TRANSACTIONS T ")
+        + m_program.joins + QStringLiteral(" WHERE T.DATE >= :START_DATE AND T.DATE <= :END_DATE");
+    if (filter.branchId)
+        sql += QStringLiteral(" AND T.BRANCH_ID = :BRANCH_ID");
+    if (filter.groupId && !m_program.groupFilterColumn.isEmpty())
+        sql += QStringLiteral(" AND ") + m_program.groupFilterColumn + QStringLiteral(" = :GROUP_ID");
+    sql += filter.criteria.text;
+    const QString groupKey = m_program.groupKey.isEmpty() ? QString() : m_program.groupKey + QStringLiteral(", ");
+    sql += QStringLiteral(" GROUP BY T.BRANCH_ID, ") + groupKey + QStringLiteral("T.DATE, T.VAT_RATE");
+    // The program's keys, then tie-breakers so both databases give one order.
+    sql += QStringLiteral(" ORDER BY ") + m_program.orderKeys
+        + (filter.descending ? QStringLiteral(", T.DATE DESC") : QStringLiteral(", T.DATE"))
+        + QStringLiteral(", T.VAT_RATE NULLS FIRST, ");
+    if (!m_program.groupKey.isEmpty())
+        sql += m_program.groupKey + QStringLiteral(" NULLS FIRST, ");
+    sql += QStringLiteral("T.BRANCH_ID");
+    return sql;
+}
+
+DbParams SalesAnalysis::Params(const SalesAnalysisFilter &filter) const
+{
+    DbParams params{{QStringLiteral("START_DATE"), filter.start}, {QStringLiteral("END_DATE"), filter.end}};
+    if (filter.branchId)
+        params.append({QStringLiteral("BRANCH_ID"), *filter.branchId});
+    if (filter.groupId && !m_program.groupFilterColumn.isEmpty())
+        params.append({QStringLiteral("GROUP_ID"), *filter.groupId});
+    params.append(filter.criteria.values);
+    return params;
+}
+
+void SalesAnalysis::InitReportGrid()
+{
+    m_grid.clearCells();
+    m_grid.setColCount(Columns);
+    m_grid.setRowCount(2);
+    for (int column = 0; column < Columns; ++column)
+        m_grid.setColumnWidth(column, 83);
+    WriteHeaderRow(0);
+}
+
+void SalesAnalysis::WriteHeaderRow(int row)
+{
+    ensureRow(row);
+    if (!m_program.groupColumn) {
+        for (int column = 0; column < Columns; ++column)
+            m_grid.setCell(column, row, HeadersA[column]);
+        return;
+    }
+    m_grid.setCell(0, row, QStringLiteral("BRANCH:"));
+    m_grid.setCell(1, row, m_program.groupHeader);
+    for (int index = 0; index < FiguresB.size(); ++index)
+        m_grid.setCell(2 + index, row, FiguresB[index]);
+}
+
+void SalesAnalysis::ensureRow(int row)
+{
+    if (m_grid.rowCount() <= row)
+        m_grid.setRowCount(row + 1);
+}
+
+void SalesAnalysis::writeFigures(int row, const AnalysisFigures &figures, double margin, const QString &units)
+{
+    const int first = LabelColumn() + 2;  // SALES
+    m_grid.setCell(first, row, AmountText(figures.sales));
+    m_grid.setCell(first + 1, row, AmountText(figures.discounts));
+    m_grid.setCell(first + 2, row, AmountText(figures.nsp));
+    m_grid.setCell(first + 3, row, AmountText(figures.net));
+    m_grid.setCell(first + 4, row, AmountText(figures.vat));
+    m_grid.setCell(first + 5, row, AmountText(figures.cost));
+    m_grid.setCell(first + 6, row, AmountText(figures.profit));
+    m_grid.setCell(first + 7, row, AmountText(margin));
+    m_grid.setCell(first + 8, row, units);
+}
+
+void SalesAnalysis::writeSubtotal(int row, int count, const AnalysisFigures &group)
+{
+    ensureRow(row);
+    m_grid.setCell(LabelColumn(), row, QStringLiteral("TOTALS:"));
+    m_grid.setCell(LabelColumn() + 1, row, PlainNumberText(count));
+    writeFigures(row, group, PercentOf(group.net - group.cost, group.net), PlainNumberText(group.units));
+}
+
+bool SalesAnalysis::Run(const SalesAnalysisFilter &filter)
+{
+    m_runQuery(Sql(filter), Params(filter), m_query);
+    if (m_query.isEmpty())
+        return false;
+    InitReportGrid();
+    m_totals = AnalysisTotals();
+
+    int row = 1;
+    QString previousLabel = m_program.label(m_query);
+    double groupRate = m_query.number(QStringLiteral("VAT_RATE"));
+    AnalysisFigures group;
+    int count = 0;
+    for (; !m_query.eof(); m_query.next()) {
+        const QString label = m_program.label(m_query);
+        const double rate = m_query.number(QStringLiteral("VAT_RATE"));
+        if (label != previousLabel || rate != groupRate) {
+            writeSubtotal(row, count, group);
+            row += 1 + m_program.emptyRowsAfterSubtotal;
+            WriteHeaderRow(row);
+            ++row;
+            m_totals.grand += group;
+            groupRate = rate;
+            group = AnalysisFigures();
+            count = 0;
+        }
+
+        AnalysisFigures figures;
+        figures.sales = m_query.money(QStringLiteral("TOTAL_SALES")).toDouble();
+        figures.discounts = m_query.money(QStringLiteral("TOTAL_DISCOUNTS")).toDouble();
+        figures.nsp = m_query.money(QStringLiteral("TOTAL_NSP")).toDouble();
+        figures.cost = m_query.money(QStringLiteral("TOTAL_COST")).toDouble();
+        figures.vat = AnalysisFigures::VatOf(rate, figures.sales);
+        figures.net = figures.sales - figures.vat;
+        figures.profit = figures.sales - figures.vat - figures.cost;
+        const qint64 units = m_query.integer(QStringLiteral("TOTAL_QTY"));
+        figures.units = double(units);
+
+        ensureRow(row);
+        m_grid.setCell(0, row, m_query.text(QStringLiteral("BRANCH_NAME")));
+        if (m_program.groupColumn)
+            m_grid.setCell(1, row, label);
+        m_grid.setCell(LabelColumn() + 1, row, QLocale().toString(m_query.date(QStringLiteral("DATE")), QLocale::ShortFormat));
+        writeFigures(row, figures, AnalysisFigures::MarginPercent(rate, figures.sales, figures.cost), QString::number(units));
+        group += figures;
+        ++count;
+        previousLabel = label;
+        ++row;
+    }
+    writeSubtotal(row, count, group);
+    // Each row's VAT reaches the grand total once, through its group.
+    m_totals.grand += group;
+    return true;
+}
