@@ -7,6 +7,14 @@
 #include <QFileInfo>
 #include <QImage>
 
+ReportElement *AddReportLabel(ReportBand &band, const QRectF &rectMm, double points, bool bold, const QString &text,
+                              Qt::Alignment alignment)
+{
+    ReportElement *element = band.addLabel(rectMm, text, alignment);
+    element->setFont(QStringLiteral("Arial"), points, bold);
+    return element;
+}
+
 void SetLabelBold(ReportElement *label, bool bold)
 {
     QFont font = label->font();

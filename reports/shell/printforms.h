@@ -16,6 +16,10 @@
 // grid row per detail line in their need-data step. A program's print form lays out its bands
 // in its constructor and maps grid columns to its detail labels.
 
+// A label of a print form in Arial of the given size (the forms' one font).
+ReportElement *AddReportLabel(ReportBand &band, const QRectF &rectMm, double points, bool bold = false,
+                              const QString &text = QString(), Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
+
 // Bold alone when bold, no style at all otherwise.
 void SetLabelBold(ReportElement *label, bool bold);
 

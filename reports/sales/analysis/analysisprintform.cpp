@@ -7,13 +7,6 @@ constexpr double PageWidth = 297 - 2 * 10;
 constexpr double Scale = PageWidth / 820;
 const QList<int> Places = {2, 65, 128, 191, 254, 317, 380, 443, 506, 569, 632, 696, 758};
 
-ReportElement *label(ReportBand &band, const QRectF &rect, double points, bool bold = false,
-                     const QString &text = QString(), Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
-{
-    ReportElement *element = band.addLabel(rect, text, alignment);
-    element->setFont(QStringLiteral("Arial"), points, bold);
-    return element;
-}
 
 } // namespace
 
@@ -29,15 +22,15 @@ SalesAnalysisPrintForm::SalesAnalysisPrintForm()
 
     ReportBand &header = band(BandKind::PageHeader);
     header.setHeight(30);
-    QRLabelTitle = label(header, QRectF(0, 0, 180, 9), 16, true);
+    QRLabelTitle = AddReportLabel(header, QRectF(0, 0, 180, 9), 16, true);
     QRImage1 = header.addImage(QRectF(PageWidth - 40, 0, 40, 17));
-    label(header, QRectF(0, 11, 22, 5), 10, true, QStringLiteral("Start Date:"));
-    QRLabelStartDate = label(header, QRectF(22, 11, 30, 5), 10);
-    label(header, QRectF(55, 11, 20, 5), 10, true, QStringLiteral("End Date:"));
-    QRLabelEndDate = label(header, QRectF(75, 11, 30, 5), 10);
+    AddReportLabel(header, QRectF(0, 11, 22, 5), 10, true, QStringLiteral("Start Date:"));
+    QRLabelStartDate = AddReportLabel(header, QRectF(22, 11, 30, 5), 10);
+    AddReportLabel(header, QRectF(55, 11, 20, 5), 10, true, QStringLiteral("End Date:"));
+    QRLabelEndDate = AddReportLabel(header, QRectF(75, 11, 30, 5), 10);
     for (int column = 0; column < Places.size(); ++column) {
         const double x = Places[PrintedColumnOrder().indexOf(column)] * Scale;
-        HeaderLabels << label(header, QRectF(x, 23, 60 * Scale, 5), 8, true);
+        HeaderLabels << AddReportLabel(header, QRectF(x, 23, 60 * Scale, 5), 8, true);
     }
     header.addLine(QRectF(0, 28.5, PageWidth, 0));
 
@@ -45,7 +38,7 @@ SalesAnalysisPrintForm::SalesAnalysisPrintForm()
     detail.setHeight(4.2);
     for (int column = 0; column < Places.size(); ++column) {
         const double x = Places[PrintedColumnOrder().indexOf(column)] * Scale;
-        DetailLabels.insert(column, label(detail, QRectF(x, 0.2, 60 * Scale, 4), 8));
+        DetailLabels.insert(column, AddReportLabel(detail, QRectF(x, 0.2, 60 * Scale, 4), 8));
     }
 
     ReportBand &footer = band(BandKind::PageFooter);
@@ -56,14 +49,14 @@ SalesAnalysisPrintForm::SalesAnalysisPrintForm()
                                       &QRLabelProfit, &QRLabelMargin,  &QRLabelUnits, &QRLabelVAT};
     const double step = PageWidth / captions.size();
     for (int index = 0; index < captions.size(); ++index) {
-        label(footer, QRectF(index * step, 3, 17, 5), 8, true, captions[index]);
-        *values[index] = label(footer, QRectF(index * step + 17, 3, step - 18, 5), 8);
+        AddReportLabel(footer, QRectF(index * step, 3, 17, 5), 8, true, captions[index]);
+        *values[index] = AddReportLabel(footer, QRectF(index * step + 17, 3, step - 18, 5), 8);
     }
     footer.addPageNumber(QRectF(0, 10, 40, 5), QStringLiteral("Page %1 of %2"))->setFont(QStringLiteral("Arial"), 8);
     QRLabelDateTime = footer.addPrintDateTime(QRectF(PageWidth / 2 - 30, 10, 60, 5));
     QRLabelDateTime->setFont(QStringLiteral("Arial"), 8);
     QRLabelDateTime->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QRLabelReportTitle = label(footer, QRectF(PageWidth - 80, 10, 80, 5), 8, false, QString(), Qt::AlignRight | Qt::AlignTop);
+    QRLabelReportTitle = AddReportLabel(footer, QRectF(PageWidth - 80, 10, 80, 5), 8, false, QString(), Qt::AlignRight | Qt::AlignTop);
 }
 
 void SalesAnalysisPrintForm::BeforePrint()

@@ -120,10 +120,7 @@ QList<Case> cases()
 class SalesAnalysisTest : public SalesReportTest
 {
 protected:
-    ReportQueryRunner runner()
-    {
-        return [](const QString &sql, const DbParams &params, DbQuery &query) { query.run(sql, params); };
-    }
+    ReportQueryRunner runner() { return countingRunner(); }
 };
 
 TEST_P(SalesAnalysisTest, EveryRowSubtotalAndHeaderOfEachLayout)
@@ -195,13 +192,8 @@ TEST_P(SalesAnalysisTest, AFailingQueryPassesItsErrorOn)
 {
     ReportGrid grid;
     DbQuery query(session());
-    int calls = 0;
-    SalesAnalysis analysis(SalesAnalysisProgram::TotalSales(), grid,
-                           [&](const QString &, const DbParams &, DbQuery &) {
-                               ++calls;
-                               throw ReportQueryError(QStringLiteral("lost the server"));
-                           },
-                           query);
+    failAtCall = 1;
+    SalesAnalysis analysis(SalesAnalysisProgram::TotalSales(), grid, countingRunner(), query);
     EXPECT_THROW(analysis.Run({Monday, Wednesday, {}, {}, false, {}}), ReportQueryError);
     EXPECT_EQ(calls, 1);
 }

@@ -8,13 +8,6 @@ constexpr double PageWidth = 297 - 2 * 10;
 constexpr double AmountsLeft = 70;
 constexpr double AmountWidth = (PageWidth - AmountsLeft) / 13;
 
-ReportElement *label(ReportBand &band, const QRectF &rect, double points, bool bold = false,
-                     const QString &text = QString(), Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
-{
-    ReportElement *element = band.addLabel(rect, text, alignment);
-    element->setFont(QStringLiteral("Arial"), points, bold);
-    return element;
-}
 
 } // namespace
 
@@ -25,38 +18,38 @@ TFormRep::TFormRep()
 
     ReportBand &header = band(BandKind::PageHeader);
     header.setHeight(24);
-    QRLabelTitle = label(header, QRectF(0, 0, 150, 8), 14, true);
-    QRLabelHeader = label(header, QRectF(0, 8, 200, 6), 10);
+    QRLabelTitle = AddReportLabel(header, QRectF(0, 0, 150, 8), 14, true);
+    QRLabelHeader = AddReportLabel(header, QRectF(0, 8, 200, 6), 10);
     ReportElement *printed = header.addPrintDateTime(QRectF(PageWidth - 60, 0, 60, 5));
     printed->setFont(QStringLiteral("Arial"), 8);
     printed->setAlignment(Qt::AlignRight | Qt::AlignTop);
     const QList<QPair<double, const char *>> leftCaptions = {{0, "Till"}, {9, "Date"}, {28, "St"}, {36, "Trans No/PLU"}, {61, "Qty"}};
     for (const auto &[x, caption] : leftCaptions)
-        label(header, QRectF(x, 17, 25, 5), 7, true, QString::fromLatin1(caption));
+        AddReportLabel(header, QRectF(x, 17, 25, 5), 7, true, QString::fromLatin1(caption));
     const QStringList amountCaptions = {"Retail P", "Sold P", "Discount", "Total P", "Cash",    "Cheque", "Card",
                                         "C Note",   "Gift V", "Account",  "Layover", "Change", "Total"};
     for (int index = 0; index < amountCaptions.size(); ++index)
-        label(header, QRectF(AmountsLeft + index * AmountWidth, 17, AmountWidth - 1, 5), 7, true, amountCaptions[index],
+        AddReportLabel(header, QRectF(AmountsLeft + index * AmountWidth, 17, AmountWidth - 1, 5), 7, true, amountCaptions[index],
               Qt::AlignRight | Qt::AlignTop);
 
     ReportBand &detail = band(BandKind::Detail);
     detail.setHeight(8);
     detail.addLine(QRectF(0, 0.2, PageWidth, 0));
-    QRLabelPos = label(detail, QRectF(0, 0.6, 8, 3.6), 7);
-    QRLabelDate = label(detail, QRectF(9, 0.6, 18, 7.2), 7);
+    QRLabelPos = AddReportLabel(detail, QRectF(0, 0.6, 8, 3.6), 7);
+    QRLabelDate = AddReportLabel(detail, QRectF(9, 0.6, 18, 7.2), 7);
     QRLabelDate->setWordWrap(true);
-    QRLabelStaff = label(detail, QRectF(28, 0.6, 7, 3.6), 7);
-    QRLabelTrans = label(detail, QRectF(36, 0.6, 25, 3.6), 7);
-    QRLabelQty = label(detail, QRectF(61, 0.6, 8, 3.6), 7);
+    QRLabelStaff = AddReportLabel(detail, QRectF(28, 0.6, 7, 3.6), 7);
+    QRLabelTrans = AddReportLabel(detail, QRectF(36, 0.6, 25, 3.6), 7);
+    QRLabelQty = AddReportLabel(detail, QRectF(61, 0.6, 8, 3.6), 7);
     for (int index = 0; index < 13; ++index)
-        AmountLabels << label(detail, QRectF(AmountsLeft + index * AmountWidth, 0.6, AmountWidth - 1, 3.6), 7, false,
+        AmountLabels << AddReportLabel(detail, QRectF(AmountsLeft + index * AmountWidth, 0.6, AmountWidth - 1, 3.6), 7, false,
                               QString(), Qt::AlignRight | Qt::AlignTop);
-    QRLabelBranch = label(detail, QRectF(0, 4.2, 8, 3.6), 7);
-    QRLabelPLU = label(detail, QRectF(36, 4.2, 25, 3.6), 7);
+    QRLabelBranch = AddReportLabel(detail, QRectF(0, 4.2, 8, 3.6), 7);
+    QRLabelPLU = AddReportLabel(detail, QRectF(36, 4.2, 25, 3.6), 7);
 
     ReportBand &footer = band(BandKind::PageFooter);
     footer.setHeight(8);
-    label(footer, QRectF(0, 2, 120, 5), 8, false, QStringLiteral("quorlan confidential - please recycle"));
+    AddReportLabel(footer, QRectF(0, 2, 120, 5), 8, false, QStringLiteral("quorlan confidential - please recycle"));
     footer.addPageNumber(QRectF(PageWidth - 40, 2, 40, 5), QStringLiteral("Page %1"))->setAlignment(Qt::AlignRight | Qt::AlignTop);
 }
 

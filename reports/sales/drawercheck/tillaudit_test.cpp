@@ -110,14 +110,7 @@ QStringList expectedRows(const std::function<bool(const Line &)> &pick, bool des
 class TillAuditTest : public SalesReportTest
 {
 protected:
-    ReportQueryRunner runner()
-    {
-        return [this](const QString &sql, const DbParams &params, DbQuery &query) {
-            if (++calls == failAtCall)
-                throw ReportQueryError(QStringLiteral("the server went away"));
-            query.run(sql, params);
-        };
-    }
+    ReportQueryRunner runner() { return countingRunner(); }
 
     QStringList rows(const ReportGrid &grid)
     {
@@ -126,9 +119,6 @@ protected:
             result << grid.row(row).join(QLatin1Char('|'));
         return result;
     }
-
-    int calls = 0;
-    int failAtCall = 0;
 };
 
 struct Choice

@@ -8,13 +8,6 @@ constexpr double PageWidth = 297 - 2 * 10;
 constexpr double Scale = PageWidth / 820;
 const QList<int> Places = {2, 70, 138, 206, 275, 343, 411, 479, 618, 686, 753};
 
-ReportElement *label(ReportBand &band, const QRectF &rect, double points, bool bold = false,
-                     const QString &text = QString(), Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
-{
-    ReportElement *element = band.addLabel(rect, text, alignment);
-    element->setFont(QStringLiteral("Arial"), points, bold);
-    return element;
-}
 
 } // namespace
 
@@ -31,18 +24,18 @@ TForm2::TForm2()
 
     ReportBand &header = band(BandKind::PageHeader);
     header.setHeight(22);
-    QRLabelTitle = label(header, QRectF(0, 0, 180, 9), 16, true);
+    QRLabelTitle = AddReportLabel(header, QRectF(0, 0, 180, 9), 16, true);
     QRImage1 = header.addImage(QRectF(PageWidth - 40, 0, 40, 17));
-    label(header, QRectF(0, 11, 28, 5), 10, true, QStringLiteral("DATE RANGE:"));
-    QRLabelStartDate = label(header, QRectF(28, 11, 28, 5), 10);
-    label(header, QRectF(56, 11, 4, 5), 10, false, QStringLiteral("-"));
-    QRLabelEndDate = label(header, QRectF(61, 11, 28, 5), 10);
+    AddReportLabel(header, QRectF(0, 11, 28, 5), 10, true, QStringLiteral("DATE RANGE:"));
+    QRLabelStartDate = AddReportLabel(header, QRectF(28, 11, 28, 5), 10);
+    AddReportLabel(header, QRectF(56, 11, 4, 5), 10, false, QStringLiteral("-"));
+    QRLabelEndDate = AddReportLabel(header, QRectF(61, 11, 28, 5), 10);
     header.addLine(QRectF(0, 20, PageWidth, 0));
 
     ReportBand &detail = band(BandKind::Detail);
     detail.setHeight(4.6);
     for (int column = 0; column < Places.size(); ++column)
-        DetailLabels.insert(column, label(detail, QRectF(Places[column] * Scale, 0.3, (column == 7 ? 138 : 65) * Scale, 4), 8));
+        DetailLabels.insert(column, AddReportLabel(detail, QRectF(Places[column] * Scale, 0.3, (column == 7 ? 138 : 65) * Scale, 4), 8));
 
     ReportBand &footer = band(BandKind::PageFooter);
     footer.setHeight(16);
@@ -52,12 +45,12 @@ TForm2::TForm2()
     QList<ReportElement **> values = {&QRLabelTotalVATPaid, &QRLabelDiscount, &QRLabelSold, &QRLabelNetSales, &QRLabelCost};
     const double step = PageWidth / captions.size();
     for (int index = 0; index < captions.size(); ++index) {
-        label(footer, QRectF(index * step, 3, 30, 5), 8, false, captions[index]);
-        *values[index] = label(footer, QRectF(index * step + 30, 3, step - 31, 5), 8, true);
+        AddReportLabel(footer, QRectF(index * step, 3, 30, 5), 8, false, captions[index]);
+        *values[index] = AddReportLabel(footer, QRectF(index * step + 30, 3, step - 31, 5), 8, true);
     }
     ReportElement *printed = footer.addPrintDateTime(QRectF(0, 10, 60, 5));
     printed->setFont(QStringLiteral("Arial"), 8);
-    QRLabelReportTitle = label(footer, QRectF(PageWidth / 2 - 40, 10, 80, 5), 8, false, QString(), Qt::AlignHCenter | Qt::AlignTop);
+    QRLabelReportTitle = AddReportLabel(footer, QRectF(PageWidth / 2 - 40, 10, 80, 5), 8, false, QString(), Qt::AlignHCenter | Qt::AlignTop);
     footer.addPageNumber(QRectF(PageWidth - 40, 10, 40, 5), QStringLiteral("Page %1 of %2"))
         ->setAlignment(Qt::AlignRight | Qt::AlignTop);
 }

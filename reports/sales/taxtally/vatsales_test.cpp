@@ -75,14 +75,7 @@ QStringList expectedGrid(const QList<double> &rates, const QDate &start, const Q
 class VatSalesTest : public SalesReportTest
 {
 protected:
-    ReportQueryRunner runner()
-    {
-        return [this](const QString &sql, const DbParams &params, DbQuery &query) {
-            if (++calls == failAtCall)
-                throw ReportQueryError(QStringLiteral("the server went away"));
-            query.run(sql, params);
-        };
-    }
+    ReportQueryRunner runner() { return countingRunner(); }
 
     static QStringList rows(const ReportGrid &grid)
     {
@@ -98,9 +91,6 @@ protected:
         for (int row = 0; row < std::max(actual.size(), expected.size()); ++row)
             EXPECT_EQ(actual.value(row), expected.value(row)) << "row " << row;
     }
-
-    int calls = 0;
-    int failAtCall = 0;
 };
 
 TEST_P(VatSalesTest, OneEntryPerNameInNameOrderWithItsRate)

@@ -315,6 +315,19 @@ protected:
         insert.exec();
     }
 
+    // Runs a report's statements on the test's session; the one numbered failAtCall (from 1)
+    // fails as a lost server would.
+    ReportQueryRunner countingRunner()
+    {
+        return [this](const QString &sql, const DbParams &params, DbQuery &query) {
+            if (++calls == failAtCall)
+                throw ReportQueryError(QStringLiteral("the server went away"));
+            query.run(sql, params);
+        };
+    }
+    int calls = 0;
+    int failAtCall = 0;
+
     // Makes the next statement of the report on the table fail: the table is gone.
     void dropTable(const QString &table) { session().execute(QStringLiteral("DROP TABLE ") + table); }
 };
