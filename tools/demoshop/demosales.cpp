@@ -143,7 +143,12 @@ void addDemoSales(DbSession &session, const QDate &today)
                 line.bindValue(QStringLiteral("COST"), unitCost * saleLine.quantity);
                 line.exec();
             }
-            for (const Payment &payment : sale.payments) {
+            // The till stores the change row first, 0.00 when it gave none.
+            QList<Payment> payments = sale.payments;
+            if (payments.isEmpty() || QString::fromLatin1(payments.first().type) != QStringLiteral("CASH")
+                || money(payments.first().amount) > Money())
+                payments.prepend({"CASH", "0", ""});
+            for (const Payment &payment : payments) {
                 tender.bindValue(QStringLiteral("TYPE"), QString::fromLatin1(payment.type));
                 tender.bindValue(QStringLiteral("AMOUNT"), money(payment.amount));
                 tender.bindValue(QStringLiteral("NO"), number);
