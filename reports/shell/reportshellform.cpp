@@ -85,6 +85,8 @@ QWidget *roundedShape(QWidget *parent, QWidget *content)
     auto *layout = new QHBoxLayout(shape);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->addWidget(content);
+    // As wide as its content: the selection's stretch takes the free room.
+    shape->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     return shape;
 }
 

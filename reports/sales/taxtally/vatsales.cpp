@@ -50,6 +50,9 @@ void VatSales::InitReportGrid()
     m_grid.setRowCount(1);
     for (int column = 0; column < Columns; ++column)
         m_grid.setColumnWidth(column, 90);
+    // Room for "OVERALL TOTALS:" and "GROSS SALES:" in bold.
+    m_grid.setColumnWidth(0, 125);
+    m_grid.setColumnWidth(3, 105);
 }
 
 void VatSales::writeRow(int row, const QString &label, const QString &date, const VatSalesTotals &figures)
