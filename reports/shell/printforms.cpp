@@ -4,7 +4,10 @@
 #include "platform/files/paths.h"
 #include "platform/messages/messages.h"
 
+#include "platform/report/reportfonts.h"
+
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 
 ReportElement *AddReportLabel(ReportBand &band, const QRectF &rectMm, double points, bool bold, const QString &text,
@@ -13,6 +16,14 @@ ReportElement *AddReportLabel(ReportBand &band, const QRectF &rectMm, double poi
     ReportElement *element = band.addLabel(rectMm, text, alignment);
     element->setFont(QStringLiteral("Arial"), points, bold);
     return element;
+}
+
+void FitLabelText(ReportElement *label)
+{
+    const QFontMetricsF metrics(ReportFonts::dotFont(label->font()));
+    const double width = label->rect().width() * ReportFonts::DotsPerMm;
+    if (metrics.horizontalAdvance(label->text()) > width)
+        label->setText(metrics.elidedText(label->text(), Qt::ElideRight, width));
 }
 
 void SetLabelBold(ReportElement *label, bool bold)

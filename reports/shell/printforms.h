@@ -20,6 +20,10 @@
 ReportElement *AddReportLabel(ReportBand &band, const QRectF &rectMm, double points, bool bold = false,
                               const QString &text = QString(), Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
 
+// Cuts the label's text to its width, ending it with "…", where it would run into the next
+// label (a long branch name in a narrow column).
+void FitLabelText(ReportElement *label);
+
 // Bold alone when bold, no style at all otherwise.
 void SetLabelBold(ReportElement *label, bool bold);
 

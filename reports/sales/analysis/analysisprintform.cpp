@@ -64,3 +64,12 @@ void SalesAnalysisPrintForm::BeforePrint()
     ReportForm::BeforePrint();
     QRLabelReportTitle->setText(title());
 }
+
+bool SalesAnalysisPrintForm::NeedData()
+{
+    if (!ReportForm::NeedData())
+        return false;
+    for (ReportElement *label : std::as_const(DetailLabels))
+        FitLabelText(label);
+    return true;
+}

@@ -28,4 +28,5 @@ public:
 
 protected:
     void BeforePrint() override;
+    bool NeedData() override;
 };
