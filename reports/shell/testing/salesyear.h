@@ -125,11 +125,22 @@ struct Year
     std::unique_ptr<DbSession> session;
 };
 
+inline std::map<DbBackend, Year> &years()
+{
+    static std::map<DbBackend, Year> made;
+    return made;
+}
+
+// Closes the sessions and drops the databases; called before the application object goes.
+inline void release()
+{
+    years().clear();
+}
+
 // The year on the backend, made at the first call.
 inline DbSession &session(DbBackend backend)
 {
-    static std::map<DbBackend, Year> years;
-    Year &year = years[backend];
+    Year &year = years()[backend];
     if (!year.database) {
         QElapsedTimer timer;
         timer.start();
