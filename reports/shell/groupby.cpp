@@ -128,11 +128,6 @@ QString StringsNameAt(const QStringList &items, int index)
     return NameIdItem::parse(items.value(index)).name;
 }
 
-double PercentOf(double part, double whole)
-{
-    return whole != 0 ? part / whole * 100 : 0;
-}
-
 PickedGroups TickedGroups(const QStringList &items, const QList<bool> &ticked)
 {
     PickedGroups groups;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/shell/reportformats.h"
+
 #include "common/search/conditionbuilder.h"
 #include "reports/shell/reportshellform.h"
 
@@ -47,9 +49,6 @@ int LoadGroupList(const GroupByDefinition &groupBy, QStringList &items, const Re
 // The value part (after the first "=") and the name part (before it) of the line at the index.
 QString StringsValueAt(const QStringList &items, int index);
 QString StringsNameAt(const QStringList &items, int index);
-
-// part / whole x 100, or 0 when whole is 0.
-double PercentOf(double part, double whole);
 
 // One ticked group of a pick: its name and its key.
 struct PickedGroup

@@ -1,12 +1,5 @@
 #include "reports/shell/reportformats.h"
 
-#include "core/money.h"
-
-QString AmountText(double value)
-{
-    return Money::fromDouble(value).toText();
-}
-
 QString PlainNumberText(double value)
 {
     return QString::number(value, 'g', 15);

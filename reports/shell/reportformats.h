@@ -2,11 +2,8 @@
 
 #include <QString>
 
-// The texts the report programs show their figures in. Sums are read exactly (Money); figures
-// derived from them (VAT, net, margins, scaled amounts) are doubles and shown only through these.
-
-// "0.00": two decimals, halves away from zero, never "-0.00".
-QString AmountText(double value);
+// Figures the report programs derive in double from exact sums (VAT, net, margins, scaled
+// amounts) are shown through Formats::fixed2 (core); counts through PlainNumberText.
 
 // The shortest decimal form of a number: whole numbers without a decimal point ("12", "-3",
 // "2.5").

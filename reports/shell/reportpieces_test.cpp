@@ -18,18 +18,6 @@ Money money(const char *text)
     return Money::fromText(QString::fromLatin1(text));
 }
 
-TEST(ReportFormats, AmountsHaveTwoDecimalsRoundedHalfAwayFromZero)
-{
-    const struct
-    {
-        double value;
-        const char *text;
-    } cases[] = {{0, "0.00"}, {12.5, "12.50"}, {2.675, "2.68"}, {-2.675, "-2.68"}, {-0.001, "0.00"}, {1.0 / 3, "0.33"},
-                 {-15, "-15.00"}};
-    for (const auto &c : cases)
-        EXPECT_EQ(AmountText(c.value), QString::fromLatin1(c.text)) << c.value;
-}
-
 TEST(ReportFormats, PlainNumbersHaveNoNeedlessDecimalPoint)
 {
     EXPECT_EQ(PlainNumberText(12), QStringLiteral("12"));

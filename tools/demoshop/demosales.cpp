@@ -79,12 +79,11 @@ QList<Sale> salesOfDay(int day)
 void addDemoSales(DbSession &session, const QDate &today)
 {
     DbQuery departmentOf(session, QStringLiteral("SELECT ID FROM PARAMETERS WHERE TYPE = :TYPE AND NAME = :NAME"));
-    DbQuery productOf(session, QStringLiteral("SELECT VAT_RATE, CURRENT_COST_PRICE FROM PRODUCTS WHERE PLU = :PLU"));
     DbQuery line(session, QStringLiteral(
         "INSERT INTO TRANSACTIONS (TRANSACTION_NO, ITEM_NO, BRANCH_ID, POS_ID, QUANTITY, TOTAL_PRICE, EACH_SOLD_PRICE, "
-        "RETAIL_PRICE, DISCOUNT, PLU, DESCRIPTION, RETURN, DATE, TIME, CASHIER, DEPT_ID, DEPT_NAME, VAT_RATE, COST_PRICE) "
-        "VALUES (:NO, :ITEM, :BRANCH, :TILL, :QUANTITY, :TOTAL, :EACH, :RETAIL, :DISCOUNT, :PLU, :DESCRIPTION, :RETURN, "
-        ":DATE, :TIME, :CASHIER, :DEPT, :DEPT_NAME, :VAT_RATE, :COST)"));
+        "RETAIL_PRICE, DISCOUNT, PLU, DESCRIPTION, RETURN, DATE, TIME, CASHIER, DEPT_ID, DEPT_NAME) VALUES (:NO, :ITEM, "
+        ":BRANCH, :TILL, :QUANTITY, :TOTAL, :EACH, :RETAIL, :DISCOUNT, :PLU, :DESCRIPTION, :RETURN, :DATE, :TIME, "
+        ":CASHIER, :DEPT, :DEPT_NAME)"));
     DbQuery tender(session, QStringLiteral(
         "INSERT INTO TENDERS (TYPE, AMOUNT, \"transaction\", NAME, DATE, TIME, STAFF, TOTAL_AMOUNT, BRANCH_ID, POS_ID) "
         "VALUES (:TYPE, :AMOUNT, :NO, :NAME, :DATE, :TIME, :STAFF, :TOTAL, :BRANCH, :TILL)"));
@@ -109,17 +108,6 @@ void addDemoSales(DbSession &session, const QDate &today)
                     if (!departmentOf.eof())
                         department = departmentOf.integer(QStringLiteral("ID"));
                 }
-                // A product's rate and cost; an open department at the standard rate, a voucher at none.
-                double vatRate = *saleLine.department ? 20 : 0;
-                Money unitCost;
-                if (*saleLine.plu) {
-                    productOf.bindValue(QStringLiteral("PLU"), QString::fromLatin1(saleLine.plu));
-                    productOf.exec();
-                    if (!productOf.eof()) {
-                        vatRate = productOf.money(QStringLiteral("VAT_RATE")).toDouble();
-                        unitCost = productOf.money(QStringLiteral("CURRENT_COST_PRICE"));
-                    }
-                }
                 const Money total = money(saleLine.each) * saleLine.quantity;
                 saleTotal += total;
                 line.bindValue(QStringLiteral("NO"), number);
@@ -139,8 +127,6 @@ void addDemoSales(DbSession &session, const QDate &today)
                 line.bindValue(QStringLiteral("CASHIER"), sale.cashier);
                 line.bindValue(QStringLiteral("DEPT"), department);
                 line.bindValue(QStringLiteral("DEPT_NAME"), textOrNull(saleLine.department));
-                line.bindValue(QStringLiteral("VAT_RATE"), vatRate);
-                line.bindValue(QStringLiteral("COST"), unitCost * saleLine.quantity);
                 line.exec();
             }
             // The till stores the change row first, 0.00 when it gave none.

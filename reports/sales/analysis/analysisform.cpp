@@ -4,6 +4,7 @@
 #include "office/framework/formhelpers.h"
 #include "office/framework/officeapplication.h"
 #include "platform/messages/messages.h"
+#include "core/formats.h"
 #include "reports/shell/reportformats.h"
 
 #include <QApplication>
@@ -81,15 +82,15 @@ bool SalesAnalysisForm::BuildReport()
     if (!run.Run(Filter()))
         return false;
     const AnalysisFigures &grand = run.Totals().grand;
-    PanelSales->setText(AmountText(grand.sales));
-    PanelDiscounts->setText(AmountText(grand.discounts));
-    PanelNSP->setText(AmountText(grand.nsp));
-    PanelNET->setText(AmountText(grand.net));
-    PanelCost->setText(AmountText(grand.cost));
-    PanelProfit->setText(AmountText(grand.profit));
-    PanelMargin->setText(AmountText(run.Totals().Margin()));
+    PanelSales->setText(Formats::fixed2(grand.sales));
+    PanelDiscounts->setText(Formats::fixed2(grand.discounts));
+    PanelNSP->setText(Formats::fixed2(grand.nsp));
+    PanelNET->setText(Formats::fixed2(grand.net));
+    PanelCost->setText(Formats::fixed2(grand.cost));
+    PanelProfit->setText(Formats::fixed2(grand.profit));
+    PanelMargin->setText(Formats::fixed2(run.Totals().Margin()));
     PanelUnits->setText(PlainNumberText(grand.units));
-    PanelVAT->setText(AmountText(grand.vat));
+    PanelVAT->setText(Formats::fixed2(grand.vat));
     return true;
 }
 

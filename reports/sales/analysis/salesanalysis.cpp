@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 #include "platform/db/dbquery.h"
+#include "core/formats.h"
 #include "reports/shell/reportformats.h"
 
 #include <QLocale>
@@ -180,14 +181,14 @@ void SalesAnalysis::ensureRow(int row)
 void SalesAnalysis::writeFigures(int row, const AnalysisFigures &figures, double margin, const QString &units)
 {
     const int first = LabelColumn() + 2;  // SALES
-    m_grid.setCell(first, row, AmountText(figures.sales));
-    m_grid.setCell(first + 1, row, AmountText(figures.discounts));
-    m_grid.setCell(first + 2, row, AmountText(figures.nsp));
-    m_grid.setCell(first + 3, row, AmountText(figures.net));
-    m_grid.setCell(first + 4, row, AmountText(figures.vat));
-    m_grid.setCell(first + 5, row, AmountText(figures.cost));
-    m_grid.setCell(first + 6, row, AmountText(figures.profit));
-    m_grid.setCell(first + 7, row, AmountText(margin));
+    m_grid.setCell(first, row, Formats::fixed2(figures.sales));
+    m_grid.setCell(first + 1, row, Formats::fixed2(figures.discounts));
+    m_grid.setCell(first + 2, row, Formats::fixed2(figures.nsp));
+    m_grid.setCell(first + 3, row, Formats::fixed2(figures.net));
+    m_grid.setCell(first + 4, row, Formats::fixed2(figures.vat));
+    m_grid.setCell(first + 5, row, Formats::fixed2(figures.cost));
+    m_grid.setCell(first + 6, row, Formats::fixed2(figures.profit));
+    m_grid.setCell(first + 7, row, Formats::fixed2(margin));
     m_grid.setCell(first + 8, row, units);
 }
 

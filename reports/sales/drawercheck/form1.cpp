@@ -1,6 +1,5 @@
 #include "reports/sales/drawercheck/form1.h"
 
-#include "common/dialogs/waitclass.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
 
@@ -85,12 +84,11 @@ bool TForm1::ValidateSelection()
 bool TForm1::BuildReport()
 {
     TillAudit run = audit();
-    TWaitClass wait;
     QString shown;
-    run.Progress = [&wait, &shown](const QString &transaction) {
+    run.Progress = [this, &shown](const QString &transaction) {
         if (transaction != shown) {
             shown = transaction;
-            wait.Show(QStringLiteral("Processing transaction: ") + transaction);
+            ShowProgress(QStringLiteral("Processing transaction: ") + transaction);
         }
     };
     if (!run.Run(Filter()))

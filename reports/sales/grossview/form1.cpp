@@ -44,8 +44,7 @@ bool TForm1::ValidateSelection()
     if (Dialogs::exec(search) != QDialog::Accepted)
         return false;
     // PLU, SKU and DESCRIPTION are sale-line columns too: the criteria name PRODUCTS'.
-    search.ColumnQualifier = QStringLiteral("PRODUCTS.");
-    m_criteria = search.BuildFilter(true);
+    m_criteria = search.BuildFilter(true, QStringLiteral("PRODUCTS"));
     return true;
 }
 

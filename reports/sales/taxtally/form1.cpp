@@ -2,6 +2,7 @@
 
 #include "office/framework/dmdb.h"
 #include "reports/shell/checklistpick.h"
+#include "core/formats.h"
 #include "reports/shell/reportformats.h"
 
 #include <QComboBox>
@@ -67,11 +68,11 @@ bool TForm1::BuildReport()
     VatSales run = vatSales(Office::DMDB->DBQueryRemote1);
     run.Run(m_ticked, DateTimePicker1->date(), DateTimePicker2->date(), ComboBox1->currentText().toInt());
     const VatSalesTotals &totals = run.Totals();
-    PanelTotalDiscount->setText(AmountText(totals.discount));
-    PanelTotalSold->setText(AmountText(totals.gross));
-    PanelTotalCost->setText(AmountText(totals.cost));
-    PanelTotalVATPaid->setText(AmountText(totals.vatPaid));
-    PanelTotalNetSales->setText(AmountText(totals.net));
+    PanelTotalDiscount->setText(Formats::fixed2(totals.discount));
+    PanelTotalSold->setText(Formats::fixed2(totals.gross));
+    PanelTotalCost->setText(Formats::fixed2(totals.cost));
+    PanelTotalVATPaid->setText(Formats::fixed2(totals.vatPaid));
+    PanelTotalNetSales->setText(Formats::fixed2(totals.net));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/nameid.h"
 #include "platform/db/dbquery.h"
+#include "core/formats.h"
 #include "reports/shell/reportformats.h"
 
 #include <QLocale>
@@ -39,7 +40,7 @@ QStringList VatSales::LoadVatRateList()
                m_query);
     QStringList entries;
     for (; !m_query.eof(); m_query.next())
-        entries << AmountText(m_query.number(QStringLiteral("RATE"))) + QLatin1Char('=') + m_query.text(QStringLiteral("ID"));
+        entries << Formats::fixed2(m_query.number(QStringLiteral("RATE"))) + QLatin1Char('=') + m_query.text(QStringLiteral("ID"));
     return entries;
 }
 
@@ -61,11 +62,11 @@ void VatSales::writeRow(int row, const QString &label, const QString &date, cons
         m_grid.setRowCount(row + 1);
     m_grid.setCell(0, row, label);
     m_grid.setCell(1, row, date);
-    m_grid.setCell(2, row, AmountText(figures.vatPaid));
-    m_grid.setCell(3, row, AmountText(figures.gross));
-    m_grid.setCell(4, row, AmountText(figures.cost));
-    m_grid.setCell(5, row, AmountText(figures.discount));
-    m_grid.setCell(6, row, AmountText(figures.net));
+    m_grid.setCell(2, row, Formats::fixed2(figures.vatPaid));
+    m_grid.setCell(3, row, Formats::fixed2(figures.gross));
+    m_grid.setCell(4, row, Formats::fixed2(figures.cost));
+    m_grid.setCell(5, row, Formats::fixed2(figures.discount));
+    m_grid.setCell(6, row, Formats::fixed2(figures.net));
 }
 
 void VatSales::Run(const QStringList &tickedEntries, const QDate &start, const QDate &end, int salesPercent)
