@@ -6,6 +6,7 @@
 #include "till/foundation/cardterminal/pdqgeneral.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
+#include "till/foundation/formsimplelist.h"
 #include "till/foundation/peripherals/phcustdisplay.h"
 #include "till/foundation/touchlook.h"
 #include "till/sale/formadvancedsearch.h"
@@ -350,9 +351,8 @@ QWidget *TFormPOS::buildKeyPanel()
                                                 ButtonManager,  ButtonFind,      ButtonBlank,      ButtonBlank2};
     for (int i = 0; i < functions.size(); ++i)
         keys->addWidget(functions[i], i / 3, i % 3);
-    // The line operations and the manager menu are not part of the till yet.
-    for (QAbstractButton *key : {ButtonQty, ButtonPriceShift, ButtonReturnItem, ButtonOpenDept, ButtonDiscount,
-                                 ButtonGVItem, ButtonVoidAll, ButtonManager})
+    // The line operations still to come and the manager menu are not part of the till yet.
+    for (QAbstractButton *key : {ButtonPriceShift, ButtonOpenDept, ButtonDiscount, ButtonGVItem, ButtonManager})
         key->setEnabled(false);
 
     for (int digit = 0; digit <= 9; ++digit)
@@ -384,6 +384,9 @@ QWidget *TFormPOS::buildKeyPanel()
     connect(ButtonClearPLU, &QAbstractButton::clicked, this, &TFormPOS::ButtonClearPLUClick);
     connect(ButtonFind, &QAbstractButton::clicked, this, &TFormPOS::PanelFindItemFnClick);
     connect(ButtonVoidLast, &QAbstractButton::clicked, this, &TFormPOS::ButtonVoidLastClick);
+    connect(ButtonQty, &QAbstractButton::clicked, this, &TFormPOS::ButtonQtyClick);
+    connect(ButtonReturnItem, &QAbstractButton::clicked, this, &TFormPOS::ButtonReturnItemClick);
+    connect(ButtonVoidAll, &QAbstractButton::clicked, this, &TFormPOS::ButtonVoidAllClick);
     connect(ButtonBlank, &QAbstractButton::clicked, this, [this] { PosCallPoints::call(CallPoints.blankKey); });
     connect(ButtonBlank2, &QAbstractButton::clicked, this, [this] { PosCallPoints::call(CallPoints.blank2Key); });
     return panel;
@@ -674,6 +677,71 @@ void TFormPOS::ButtonVoidLastClick()
     }
     if (!Sale.IsSaleEmpty())
         VoidItem();
+}
+
+void TFormPOS::showMessage(const QString &text)
+{
+    DMHWS->ShowMsg(text, Caption);
+}
+
+void TFormPOS::ButtonQtyClick()
+{
+    if (!Till::DMDB->CheckSecurity(QStringLiteral("Quantity"), true))
+        return;
+    const QString refusal = Sale.SetLastQuantity(EditPLU->text());
+    if (!refusal.isEmpty()) {
+        showMessage(refusal);
+        return;
+    }
+    CalcTotals();
+}
+
+std::optional<QString> TFormPOS::chooseReason(const QString &type, const QString &title, const QString &noneMessage)
+{
+    const QStringList reasons = Sale.ReasonItems(type);
+    if (reasons.isEmpty()) {
+        showMessage(noneMessage);
+        return std::nullopt;
+    }
+    try {
+        TFormSimpleList list(*DMHWS, this);
+        list.SetTitle(title);
+        list.ShowMinus(Sale.Total.isNegative());
+        list.Items() = reasons;
+        if (list.Execute())
+            return list.GetSelectedName();
+    } catch (const std::exception &exception) {
+        DMHWS->LogException(exception);
+    }
+    return std::nullopt;
+}
+
+void TFormPOS::ButtonReturnItemClick()
+{
+    if (!Till::DMDB->CheckSecurity(QStringLiteral("Return Item"), true))
+        return;
+    const QString refusal = Sale.ReturnRefusal();
+    if (!refusal.isEmpty()) {
+        showMessage(refusal);
+        return;
+    }
+    const std::optional<QString> reason = chooseReason(QStringLiteral("RETURN"), QStringLiteral("Return Item Reasons"),
+                                                       QStringLiteral("There are no Return Item Reasons."));
+    if (!reason)
+        return;
+    Sale.ReturnLastLine(*reason);
+    CalcTotals();
+}
+
+void TFormPOS::ButtonVoidAllClick()
+{
+    if (!Till::DMDB->CheckSecurity(QStringLiteral("Void"), true))
+        return;
+    if (Sale.IsSaleEmpty())
+        return;
+    // Nothing is saved or logged of a voided sale.
+    if (DMHWS->ShowConfirm(QStringLiteral("Are you sure you want to VOID all items?")))
+        NewSale();
 }
 
 void TFormPOS::displayMessage(const QString &key)

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class LocalQueries;
 class QAbstractButton;
@@ -82,6 +83,10 @@ public:
     void ButtonClearPLUClick();
     void PanelFindItemFnClick();
     void ButtonVoidLastClick();
+    // The line operations: each checks its right, then works on the sale's last line.
+    void ButtonQtyClick();
+    void ButtonReturnItemClick();
+    void ButtonVoidAllClick();
 
     PosStartup Startup;
     TillSignOn SignOn;
@@ -160,6 +165,10 @@ private:
     void showTendering(bool tendering);
     void lineAdded();
     void showSetup(const PosStartup::Setup &setup);
+    // The touch list of a PARAMETERS type's reasons; the reason's name, nothing when none
+    // was chosen (an error is logged).
+    std::optional<QString> chooseReason(const QString &type, const QString &title, const QString &noneMessage);
+    void showMessage(const QString &text);
     void requestEnd();
     void displayMessage(const QString &key);
     void displayIdleText();

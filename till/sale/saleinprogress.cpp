@@ -5,6 +5,7 @@
 #include "till/sale/localqueries.h"
 #include "till/sale/productrow.h"
 #include "till/sale/promotion.h"
+#include "till/sale/checkout/quantityentry.h"
 #include "till/sale/moneytext.h"
 
 SaleInProgress::SaleInProgress(LocalQueries &queries)
@@ -173,6 +174,54 @@ void SaleInProgress::AddProductLine(const ProductRow &product, const QDate &toda
     m_lines.append(line);
 
     CalcTotals();
+}
+
+QString SaleInProgress::SetLastQuantity(const QString &entry)
+{
+    if (IsSaleEmpty())
+        return QStringLiteral("Please enter an item first!");
+    if (entry.isEmpty())
+        return QStringLiteral("Please enter a quantity first!");
+    const std::optional<int> quantity = QuantityEntry::Value(entry);
+    if (!quantity || *quantity < 0)
+        return QuantityEntry::InvalidMessage;
+    m_lines.last().quantity = *quantity == 0 ? 1 : *quantity;
+    CalcTotals();
+    return QString();
+}
+
+QString SaleInProgress::ReturnRefusal() const
+{
+    if (IsSaleEmpty())
+        return QStringLiteral("Please enter an item first!");
+    if (m_lines.last().kind == SaleLine::Kind::GiftVoucher)
+        return QStringLiteral("You cannot return a gift voucher.");
+    return QString();
+}
+
+void SaleInProgress::ReturnLastLine(const QString &reason)
+{
+    if (IsSaleEmpty())
+        return;
+    SaleLine &line = m_lines.last();
+    if (!line.priceEach.isNegative()) {
+        for (Money *amount : {&line.priceEach, &line.retail, &line.unitCost, &line.discount})
+            *amount = -*amount;
+    }
+    line.returnReason = reason;
+    CalcTotals();
+}
+
+QStringList SaleInProgress::ReasonItems(const QString &type)
+{
+    DbQuery query(m_queries.session());
+    QStringList items;
+    if (!m_queries.run(QStringLiteral("SELECT ID, NAME FROM PARAMETERS WHERE TYPE = :TYPE ORDER BY NAME NULLS FIRST, ID"),
+                       {{QStringLiteral(":TYPE"), type}}, query))
+        return items;
+    for (; !query.eof(); query.next())
+        items << query.text(QStringLiteral("NAME")) + u'=' + query.text(QStringLiteral("ID"));
+    return items;
 }
 
 void SaleInProgress::VoidLastLine()

@@ -65,6 +65,21 @@ public:
     // Removes the last line and recomputes the totals.
     void VoidLastLine();
 
+    // The line operations on the last line. Each answers the refusal to show the cashier,
+    // empty when it may go on; a refused operation changes nothing.
+    //
+    // The quantity keyed: a whole number of 0 or more, 0 counting as 1 (a negative quantity
+    // would be a return without its right).
+    QString SetLastQuantity(const QString &entry);
+    // Whether the last line may be returned: there is one, and it is no gift voucher.
+    QString ReturnRefusal() const;
+    // The last line becomes a returned line with the reason: its prices, cost and discount
+    // negated once (a line already negative stays), the quantity kept positive.
+    void ReturnLastLine(const QString &reason);
+    // The reasons of a PARAMETERS type (PRICESHIFT, RETURN) as NAME=ID lines in name order;
+    // none when the query failed (logged by the queries).
+    QStringList ReasonItems(const QString &type);
+
     // The PLU criterion a short entry opens the search with: a number zero-padded to eight
     // digits (123 gives 00000123), anything else as typed.
     static QString SearchCriterionFor(const QString &entry);

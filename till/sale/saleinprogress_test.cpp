@@ -269,6 +269,85 @@ TEST_P(SaleInProgressTest, AFailedLookupFindsNothing)
     EXPECT_TRUE(sale->IsSaleEmpty());
 }
 
+TEST_P(SaleInProgressTest, QuantityOfTheLastLine)
+{
+    struct Case
+    {
+        const char *entry;
+        const char *refusal;  // "" : taken
+        int quantity;         // of the last line afterwards
+        const char *total;
+    } cases[] = {
+        {"3", "", 3, "40.00"},  // 10.00 + 3 x 10.00
+        {"0", "", 1, "20.00"},  // 0 counts as 1
+        {"12", "", 12, "130.00"},
+        {"", "Please enter a quantity first!", 1, "20.00"},
+        {"2.5", "Please enter a valid quantity value!", 1, "20.00"},
+        {"-2", "Please enter a valid quantity value!", 1, "20.00"},
+        {"abc", "Please enter a valid quantity value!", 1, "20.00"},
+        {"99999999999", "Please enter a valid quantity value!", 1, "20.00"},
+    };
+    for (const Case &c : cases) {
+        sale->NewSale();
+        sale->FindProduct("5000000000001", Today);
+        sale->FindProduct("5000000000001", Today);
+        EXPECT_EQ(sale->SetLastQuantity(QString::fromUtf8(c.entry)), c.refusal) << c.entry;
+        EXPECT_EQ(sale->Lines().last().quantity, c.quantity) << c.entry;
+        EXPECT_EQ(sale->Lines().first().quantity, 1) << c.entry;
+        EXPECT_EQ(sale->SubTotalText(), c.total) << c.entry;
+        EXPECT_EQ(sale->Outstanding, sale->Total) << c.entry;
+    }
+    sale->NewSale();
+    EXPECT_EQ(sale->SetLastQuantity("3"), "Please enter an item first!");
+}
+
+TEST_P(SaleInProgressTest, ReturningTheLastLine)
+{
+    // A promoted line: 50.00 less 5.00, cost 4.00.
+    sale->FindProduct("5000000000001", Today);
+    sale->FindProduct("0000000400", Today);
+    ASSERT_EQ(sale->ReturnRefusal(), "");
+    sale->ReturnLastLine("FAULTY");
+    const SaleLine &line = sale->Lines().last();
+    EXPECT_EQ(SaleGrid::cells(line).mid(SaleGrid::Quantity, 12),
+              QStringList({"1", "-45.00", "0000000400", "1", "20", "-45.00", "-5.000", "-50.00", "-4.00", "-4.00",
+                           "SPRING", "FAULTY"}));
+    EXPECT_EQ(line.storedQuantity(), -1);
+    EXPECT_EQ(sale->SubTotalText(), "-35.00");
+    EXPECT_EQ(sale->DiscountText(), "-5.00");
+    EXPECT_TRUE(sale->Lines().first().returnReason.isEmpty());
+
+    // A second return negates nothing again and keeps the second reason.
+    sale->ReturnLastLine("WRONG SIZE");
+    EXPECT_EQ(sale->Lines().last().priceEach, Money::fromText("-45"));
+    EXPECT_EQ(sale->Lines().last().returnReason, "WRONG SIZE");
+    EXPECT_EQ(sale->SubTotalText(), "-35.00");
+
+    // Quantity on a returned line keeps it returned: more comes back.
+    EXPECT_EQ(sale->SetLastQuantity("2"), "");
+    EXPECT_EQ(sale->SubTotalText(), "-80.00");
+}
+
+TEST_P(SaleInProgressTest, WhatCannotBeReturned)
+{
+    EXPECT_EQ(sale->ReturnRefusal(), "Please enter an item first!");
+    sale->FindProduct("5000000000001", Today);
+    sale->Line(0).kind = SaleLine::Kind::GiftVoucher;
+    EXPECT_EQ(sale->ReturnRefusal(), "You cannot return a gift voucher.");
+}
+
+TEST_P(SaleInProgressTest, ReasonsAreListedByName)
+{
+    execute("INSERT INTO PARAMETERS (TYPE, NAME) VALUES ('RETURN', 'WRONG SIZE')");
+    execute("INSERT INTO PARAMETERS (TYPE, NAME) VALUES ('RETURN', 'FAULTY')");
+    execute("INSERT INTO PARAMETERS (TYPE, NAME) VALUES ('PRICESHIFT', 'DAMAGED')");
+    const QStringList reasons = sale->ReasonItems("RETURN");
+    ASSERT_EQ(reasons.size(), 2);
+    EXPECT_TRUE(reasons[0].startsWith("FAULTY="));
+    EXPECT_TRUE(reasons[1].startsWith("WRONG SIZE="));
+    EXPECT_TRUE(sale->ReasonItems("CREDITCARD").isEmpty());
+}
+
 INSTANTIATE_DATABASE_TEST(SaleInProgressTest);
 
 } // namespace

@@ -380,6 +380,66 @@ TEST_F(TillCheckoutTest, RefundPaysOutAndIsStoredNegative)
     EXPECT_EQ(file.mid(8, 2), QStringList({body("MERINO CREW JUMPER NAVY", "1", "-49.00"), body("Return:FAULTY")}));
 }
 
+TEST_F(TillCheckoutTest, TheReturnKeysRefundRoadWithTwoPieces)
+{
+    writeSettings();
+    signOn();
+    scan("5060123401011");  // 49.00
+    form->EditPLU->setText("2");
+    form->ButtonQty->click();
+    ASSERT_EQ(form->PanelTransactionSubTotal->text(), "98.00");
+
+    messages.handleNextDialog([](QDialog &dialog) {
+        auto &list = static_cast<TFormSimpleList &>(dialog);
+        EXPECT_EQ(list.PanelTop->text(), "Return Item Reasons");
+        const QList<QListWidgetItem *> faulty = list.ListBoxS->findItems("FAULTY=", Qt::MatchStartsWith);
+        EXPECT_EQ(faulty.size(), 1);
+        list.ListBoxS->setCurrentItem(faulty.first());
+        list.ButtonYesClick();
+        return list.result();
+    });
+    form->ButtonReturnItem->click();
+    ASSERT_EQ(form->PanelTransactionSubTotal->text(), "-98.00");
+
+    scriptChange("CASH", "0.00");
+    scriptReceipts();
+    form->EditPLU->setText("98");
+    tenders().ButtonTendCashClick();
+
+    EXPECT_EQ(column("SELECT * FROM TRANSACTIONS", "QUANTITY"), QStringList{"-2"});
+    EXPECT_EQ(column("SELECT * FROM TRANSACTIONS", "RETURN"), QStringList{"FAULTY"});
+    EXPECT_EQ(tenderRows(), QStringList({"CASH 0.00 010200000001  -98.00", "CASH -98.00 010200000001  -98.00"}));
+    const QStringList file = receiptFile("010200000001");
+    EXPECT_EQ(file.mid(8, 2), QStringList({body("MERINO CREW JUMPER NAVY", "2", "-98.00"), body("Return:FAULTY")}));
+}
+
+TEST_F(TillCheckoutTest, VoidAllNeedsItsRightAsksAndStartsAnEmptySale)
+{
+    writeSettings();
+    signOn();
+    scan("5060123401011");
+    scan("5060123401028");
+    form->ButtonVoidAll->click();  // a cashier has no right "Void"
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(form->Sale.LineCount(), 2);
+
+    db->SessionLocal.execute("INSERT INTO SECURITY (SECURITY_LEVEL, SECURITY_FUNCTION) VALUES ('CASHIER', 'Void')");
+    messages.clear();
+    messages.answerNext(false);
+    form->ButtonVoidAll->click();
+    EXPECT_EQ(messages.texts(), QStringList{"Are you sure you want to VOID all items?"});
+    EXPECT_EQ(form->Sale.LineCount(), 2);
+    messages.answerNext(true);
+    form->ButtonVoidAll->click();
+    EXPECT_TRUE(form->IsSaleEmpty());
+    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "0.00");
+    EXPECT_EQ(column("SELECT COUNT(*) AS N FROM TRANSACTIONS", "N"), QStringList{"0"});
+
+    messages.clear();
+    form->ButtonVoidAll->click();  // nothing to void: nothing asked
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
 TEST_F(TillCheckoutTest, FailedSaveLeavesNothingKeepsTheSaleAndOkSavesItOnce)
 {
     writeSettings();
