@@ -2,6 +2,8 @@
 
 #include "tools/demoshop/demosales.h"
 
+#include "core/masterdatadelivery.h"
+#include "distribution/harvester/tilllist.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/dbtransaction.h"
 #include "platform/db/schemaloader.h"
@@ -62,15 +64,6 @@ bool DemoShop::writeCardTerminalSettings()
         && ini.writeString(QStringLiteral("receipt"), QStringLiteral("RctRepFName"), QStringLiteral("report.txt"));
 }
 
-const QStringList &DemoShop::masterDataTables()
-{
-    static const QStringList tables = {
-        QStringLiteral("COMPANY"), QStringLiteral("PARAMETERS"), QStringLiteral("PRODUCTS"),
-        QStringLiteral("RECEIPT"), QStringLiteral("SECURITY"), QStringLiteral("STAFF"),
-        QStringLiteral("BRANCHES"), QStringLiteral("BRANCHSTOCK")};
-    return tables;
-}
-
 QString DemoShop::programDataFolder() const { return Paths::join(m_root, QStringLiteral("programdata")); }
 QString DemoShop::tillRootFolder() const { return Paths::join(programDataFolder(), QStringLiteral("Quorlan/briskopos")); }
 QString DemoShop::backOfficeFolder() const { return Paths::join(m_root, QStringLiteral("backoffice")); }
@@ -88,7 +81,8 @@ bool DemoShop::create()
             deliverMasterData(name);
         }
         Paths::ensureFolder(Paths::join(backOfficeFolder(), QStringLiteral("Images")));
-        Paths::ensureFolder(Paths::join(tillRootFolder(), QStringLiteral("Images")));
+        Paths::ensureFolder(Paths::join(tillRootFolder(), MasterDataDelivery::ImagesFolderName));
+        Paths::ensureFolder(Paths::join(tillRootFolder(), MasterDataDelivery::PollFolderName));
         writeSettings();
         return true;
     } catch (const DbError &error) {
@@ -148,9 +142,9 @@ void DemoShop::deliverMasterData(const QString &databaseName)
         throw std::runtime_error("cannot make a temporary folder");
     DbSession backOffice;
     backOffice.connect(DbConnectionSettings::embedded(Paths::join(backOfficeFolder(), databaseName)));
-    for (const QString &table : masterDataTables())
+    for (const QString &table : MasterDataDelivery::tables())
         TableFiles::writeTableFile(backOffice, table, delivery.path());
-    TableFiles::replaceTables(till, masterDataTables(), delivery.path());
+    TableFiles::replaceTables(till, MasterDataDelivery::tables(), delivery.path());
 }
 
 void DemoShop::writeSettings()
@@ -187,6 +181,11 @@ void DemoShop::writeSettings()
         && office.writeBool(QStringLiteral("Local"), QStringLiteral("LOUseBSPrice"), true)
         // The support manager's start password is today's day and month ("1712").
         && office.writeString(QStringLiteral("Helpdesk"), QStringLiteral("HDPasswordPattern"), QStringLiteral("ddmm"));
+    // The data poll serves the demo till, whose share is its root folder on this machine.
+    TillList tills;
+    tills.add(QStringLiteral("TILL1"), tillRootFolder() + QLatin1Char('/'));
+    ok = ok && Paths::ensureFolder(Paths::join(officeFolder, QStringLiteral("harvester")))
+        && tills.save(Paths::join(officeFolder, QStringLiteral("harvester"), TillList::FileName));
     if (!ok)
         throw std::runtime_error("cannot write the settings files");
 }

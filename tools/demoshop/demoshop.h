@@ -10,7 +10,7 @@
 // a data poll delivers it.
 //
 //   <root>/programdata/Quorlan/briskopos/          till root: SetupPOS.ini, DATARETAIL/, DATARETAILTRAIN/
-//   <root>/programdata/Quorlan/BriskoBO/           SetupMUBO.ini
+//   <root>/programdata/Quorlan/BriskoBO/           SetupMUBO.ini, harvester/Tills.txt naming the till
 //   <root>/backoffice/DATARETAIL/, DATARETAILTRAIN/  embedded back-office databases
 //   <root>/backoffice/Images/                       pictures shared with the tills
 class DemoShop
@@ -35,9 +35,6 @@ public:
     QString programDataFolder() const;
     QString tillRootFolder() const;
     QString backOfficeFolder() const;
-
-    // The tables that travel from the back office to the tills.
-    static const QStringList &masterDataTables();
 
 private:
     void createDatabases(const QString &root);

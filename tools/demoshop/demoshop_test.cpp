@@ -1,5 +1,8 @@
 #include "tools/demoshop/demoshop.h"
 
+#include "core/masterdatadelivery.h"
+#include "distribution/harvester/tilllist.h"
+
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
 #include "platform/files/inifile.h"
@@ -29,7 +32,7 @@ TEST(DemoShopTest, TillReceivesTheBackOfficeMasterDataAndSettingsPointAtIt)
         office.connect(DbConnectionSettings::embedded(Paths::join(shop.backOfficeFolder(), name)));
         DbSession till;
         till.connect(DbConnectionSettings::embedded(Paths::join(shop.tillRootFolder(), name)));
-        for (const QString &table : DemoShop::masterDataTables()) {
+        for (const QString &table : MasterDataDelivery::tables()) {
             const int rows = countRows(office, table);
             EXPECT_GT(rows, 0) << table.toStdString();
             EXPECT_EQ(countRows(till, table), rows) << table.toStdString();
@@ -45,6 +48,13 @@ TEST(DemoShopTest, TillReceivesTheBackOfficeMasterDataAndSettingsPointAtIt)
     DbSession fromTill;
     fromTill.connect(settings);
     EXPECT_GT(countRows(fromTill, QStringLiteral("STAFF")), 0);
+
+    // The data poll's till list names the demo till by its root folder, ready to receive.
+    TillList tills;
+    ASSERT_TRUE(tills.load(Paths::join(shop.programDataFolder(), QStringLiteral("Quorlan/BriskoBO/harvester/Tills.txt"))));
+    ASSERT_EQ(tills.count(), 1);
+    EXPECT_EQ(TillList::tillRoot(tills.tillShare(0)), shop.tillRootFolder() + QLatin1Char('/'));
+    EXPECT_TRUE(QFileInfo(Paths::join(shop.tillRootFolder(), MasterDataDelivery::PollFolderName)).isDir());
 }
 
 TEST(DemoShopTest, MakingItAgainReplacesTheOldShop)

@@ -52,18 +52,6 @@ void requireStaff(DbSession &session)
 } // namespace
 
 const QString TMasterDataUpdate::UnpackFolderName = QStringLiteral("unpack.tmp");
-const QString TMasterDataUpdate::FlagFileName = QStringLiteral("updateok.txt");
-const QString TMasterDataUpdate::ArchiveFileName = QStringLiteral("harvester.zip");
-const QString TMasterDataUpdate::ArchiveTool = QStringLiteral("Crunza");
-
-const QStringList &TMasterDataUpdate::Tables()
-{
-    static const QStringList tables = {
-        QStringLiteral("COMPANY"),  QStringLiteral("PARAMETERS"), QStringLiteral("PRODUCTS"),
-        QStringLiteral("RECEIPT"),  QStringLiteral("SECURITY"),   QStringLiteral("STAFF"),
-        QStringLiteral("BRANCHES"), QStringLiteral("BRANCHSTOCK")};
-    return tables;
-}
 
 TMasterDataUpdate::TMasterDataUpdate(TDMHWS &hws, QString programsFolder)
     : m_hws(hws)

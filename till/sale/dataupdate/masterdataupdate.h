@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/masterdatadelivery.h"
 #include "platform/files/paths.h"
 
 #include <QString>
@@ -37,10 +38,10 @@ public:
     };
 
     // The tables of a delivery, in the order in which their files are checked.
-    static const QStringList &Tables();
-    static const QString FlagFileName;     // "updateok.txt"
-    static const QString ArchiveFileName;  // "harvester.zip"
-    static const QString ArchiveTool;      // Crunza, found beside the till program
+    static const QStringList &Tables() { return MasterDataDelivery::tables(); }
+    static inline const QString &FlagFileName = MasterDataDelivery::FlagFileName;
+    static inline const QString &ArchiveFileName = MasterDataDelivery::ArchiveFileName;
+    static inline const QString &ArchiveTool = MasterDataDelivery::ArchiveTool;  // beside the till program
     static const QString UnpackFolderName; // "unpack.tmp" in the poll folder, while unpacking
 
     // The update logs and shows its messages through hws, which also holds the settings.

@@ -1,0 +1,343 @@
+#include "distribution/harvester/pollrun.h"
+
+#include "core/formats.h"
+#include "core/masterdatadelivery.h"
+#include "distribution/harvester/tilllist.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dbsession.h"
+#include "platform/db/tablefiles.h"
+#include "platform/files/codepage1252.h"
+#include "platform/process/programrunner.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <utility>
+
+const QString PollRun::WorkFolderName = QStringLiteral("tempdb");
+const QString PollRun::LogFolderName = QStringLiteral("Comms");
+
+namespace {
+
+QString tableFileName(const QString &table)
+{
+    return QFileInfo(TableFiles::fileName(QString(), table)).fileName();
+}
+
+// Modification times compared as the old file systems kept them: to two seconds.
+qint64 twoSecondUnits(const QDateTime &time)
+{
+    return time.toMSecsSinceEpoch() / 2000;
+}
+
+} // namespace
+
+const QStringList &PollRun::Kinds()
+{
+    static const QStringList kinds = {QStringLiteral("COMPANY"),  QStringLiteral("IMAGES"),   QStringLiteral("PARAMETERS"),
+                                      QStringLiteral("PRODUCTS"), QStringLiteral("RECEIPT"),  QStringLiteral("SECURITY"),
+                                      QStringLiteral("STAFF")};
+    return kinds;
+}
+
+PollRun::PollRun(DbSession &backOffice, Setup setup, Hooks hooks)
+    : m_backOffice(backOffice)
+    , m_setup(std::move(setup))
+    , m_hooks(std::move(hooks))
+{
+}
+
+QString PollRun::archiveFile() const
+{
+    return Paths::join(m_setup.pollFolder, MasterDataDelivery::ArchiveFileName);
+}
+
+QString PollRun::workFolder() const
+{
+    return Paths::join(m_setup.pollFolder, WorkFolderName);
+}
+
+QString PollRun::finalMessage() const
+{
+    return QStringLiteral("Finished Polling Data!  Found: %1 Error(s)!").arg(m_errors);
+}
+
+void PollRun::run(const QList<PollTill> &tills)
+{
+    QElapsedTimer timer;
+    timer.start();
+    m_errors = 0;
+    m_log.clear();
+    m_savedLogFile.clear();
+    if (m_setup.unattended)
+        addLogLine(QStringLiteral("Started from scheduled task."));
+    addLogLine(QStringLiteral("Started Data Polling by: ") + m_setup.userName);
+    busy(QStringLiteral("Please wait... Polling Images and Data!"));
+
+    const bool packageBuilt = buildPackage();
+    if (!packageBuilt) {
+        ++m_errors;
+        addLogLine(QStringLiteral("ERROR: Failed to compress data."));
+    }
+    for (const PollTill &till : tills)
+        serveTill(till, packageBuilt);
+
+    m_durationMs = timer.elapsed();
+    addLogLine(QStringLiteral("Duration MilliSeconds: %1; Seconds: %2;  Minutes: %3")
+                   .arg(m_durationMs)
+                   .arg(m_durationMs / 1000)
+                   .arg(m_durationMs / 60000));
+    addLogLine(QStringLiteral("Finished Data Polling by: ") + m_setup.userName);
+    addLogLine(QStringLiteral("Polling Errors: %1").arg(m_errors));
+    saveLogFile();
+    // The archive lives on the back office only while the run needs it.
+    QFile::remove(archiveFile());
+}
+
+bool PollRun::buildPackage()
+{
+    const bool exported = exportTables();
+    QFile::remove(archiveFile());
+    return exported && packArchive();
+}
+
+bool PollRun::prepareWorkFolder()
+{
+    // Emptied first: only what this run writes is packed.
+    const QString work = workFolder();
+    QDir(work).removeRecursively();
+    if (!QDir().mkpath(work) || !QDir(work).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        addLogLine(QStringLiteral("ERROR: Unable to create directory: ") + work);
+        return false;
+    }
+    return true;
+}
+
+bool PollRun::exportTables()
+{
+    if (!prepareWorkFolder())
+        return false;
+    const int errorsBefore = m_errors;
+    const QString source = m_backOffice.settings().description();
+    const QString work = workFolder();
+    addLogLine(QStringLiteral("Polling data."));
+    addLogLine(QStringLiteral("From: ") + source);
+    addLogLine(QStringLiteral("To: ") + work);
+    // One read-only transaction for all the tables: the files show the database at one moment.
+    try {
+        m_backOffice.beginReadOnly();
+    } catch (const DbError &error) {
+        if (m_hooks.dailyLog)
+            m_hooks.dailyLog(error.message());  // each table then reports its own failure
+    }
+    for (const QString &table : MasterDataDelivery::tables()) {
+        const QString name = tableFileName(table);
+        busy(QStringLiteral("Please wait... Polling Filename: ") + name);
+        if (Kinds().contains(table))
+            selectKind(table);
+        if (m_hooks.beforeTable)
+            m_hooks.beforeTable(table);
+        addLogLine(QStringLiteral("Copying File: ") + name);
+        try {
+            TableFiles::writeTableFile(m_backOffice, table, work);
+            addLogLine(QStringLiteral("Copied File: ") + name);
+        } catch (const DbError &error) {
+            fail({QStringLiteral("ERROR: Copying File From: ") + source + QStringLiteral(", table ") + table,
+                  QStringLiteral("ERROR: Copying File To: ") + Paths::join(work, name), error.message()},
+                 error.message());
+        }
+    }
+    m_backOffice.rollback();  // read only: nothing to keep
+    return m_errors == errorsBefore;
+}
+
+bool PollRun::packArchive()
+{
+    addLogLine(QStringLiteral("Compressing polling data..."));
+    const QString archive = archiveFile();
+    const ProgramRunner::Result packed = ProgramRunner::runProgramForResult(
+        MasterDataDelivery::ArchiveTool, {QStringLiteral("a"), workFolder() + QLatin1Char('/'), archive},
+        m_setup.pollFolder, m_setup.programsFolder);
+    if (packed.outcome != ProgramRunner::Outcome::Finished) {
+        if (m_hooks.dailyLog)
+            m_hooks.dailyLog(MasterDataDelivery::ArchiveTool + QStringLiteral(" could not be started."));
+        return false;
+    }
+    if (packed.exitCode != 0) {
+        if (m_hooks.dailyLog)
+            m_hooks.dailyLog(MasterDataDelivery::ArchiveTool + QStringLiteral(" failed: ") + packed.errorOutput.trimmed());
+        QFile::remove(archive);
+        return false;
+    }
+    return QFileInfo(archive).isFile();
+}
+
+void PollRun::serveTill(const PollTill &till, bool packageBuilt)
+{
+    const int errorsBefore = m_errors;
+    addLogLine(QStringLiteral("Started Polling Data To: ") + till.name);
+    const QString root = TillList::tillRoot(till.share);
+    if (!root.isEmpty() && QFileInfo(root).isDir())
+        addLogLine(till.share + QStringLiteral(" directory exists!"));
+    else
+        fail({QStringLiteral("ERROR: ") + till.share + QStringLiteral(" directory does not exist!")}, QString());
+
+    const QString pictures = Paths::join(root, MasterDataDelivery::ImagesFolderName);
+    busy(QStringLiteral("Please wait... Polling Image: ") + pictures);
+    selectKind(QStringLiteral("IMAGES"));
+    if (!QFileInfo(pictures).isDir())
+        fail({QStringLiteral("ERROR: ") + pictures + QStringLiteral(" does not directory exist!")}, QString());
+    else if (QFileInfo(m_setup.imagesFolder).isDir())
+        copyNewerImages(m_setup.imagesFolder, pictures);
+
+    const QString poll = Paths::join(root, MasterDataDelivery::PollFolderName);
+    if (!QFileInfo(poll).isDir())
+        fail({QStringLiteral("ERROR: ") + poll + QStringLiteral(" does not directory exist!")}, QString());
+    else if (packageBuilt)
+        sendArchiveAndFlag(poll, errorsBefore);
+    addLogLine(QStringLiteral("Finished Polling Data To: ") + till.name);
+}
+
+void PollRun::sendArchiveAndFlag(const QString &poll, int errorsBefore)
+{
+    // The old flag goes first: a till never applies an archive that is still being replaced.
+    const QString flag = Paths::join(poll, MasterDataDelivery::FlagFileName);
+    if (QFileInfo::exists(flag) && !QFile::remove(flag)) {
+        fail({QStringLiteral("ERROR: Could not delete: ") + flag}, QString());
+        return;
+    }
+    busy(QStringLiteral("Please wait... polling compressed data"));
+    if (!copyOneFile(archiveFile(), Paths::join(poll, MasterDataDelivery::ArchiveFileName), false)) {
+        fail({QStringLiteral("ERROR: Failed to copy file: ") + archiveFile(), m_lastCopyError}, QString());
+        return;
+    }
+    if (m_errors > errorsBefore)
+        return;  // this till's pictures failed: it keeps its data until a run serves it whole
+    QSaveFile file(flag);
+    const QByteArray line = Formats::logTimeStamp(QDateTime::currentDateTime()).toLatin1() + "\r\n";
+    if (!(file.open(QIODevice::WriteOnly) && file.write(line) == line.size() && file.commit()))
+        fail({QStringLiteral("Could not create/open: ") + flag, file.errorString()}, QString());
+}
+
+void PollRun::copyNewerImages(const QString &source, const QString &target)
+{
+    addLogLine(QStringLiteral("Polling images."));
+    addLogLine(QStringLiteral("From: ") + source);
+    addLogLine(QStringLiteral("To: ") + target);
+    const QStringList names = QDir(source).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &name : names) {
+        addLogLine(QStringLiteral("Copying File: ") + name);
+        const QString from = Paths::join(source, name);
+        const QString to = Paths::join(target, name);
+        if (copyOneFile(from, to, true))
+            addLogLine(QStringLiteral("Copied File: ") + name);
+        else
+            fail({QStringLiteral("ERROR: Copying From: ") + from, QStringLiteral("ERROR: Copying To: ") + to,
+                  QStringLiteral("ERROR: Failed to copy file: ") + name, m_lastCopyError},
+                 QString());
+    }
+}
+
+bool PollRun::copyOneFile(const QString &source, const QString &target, bool onlyWhenNewer)
+{
+    const QFileInfo from(source);
+    const QFileInfo to(target);
+    if (onlyWhenNewer && to.isFile() && twoSecondUnits(to.lastModified()) >= twoSecondUnits(from.lastModified()))
+        return true;
+    m_lastCopyError.clear();
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly)) {
+        m_lastCopyError = input.errorString();
+        return false;
+    }
+    // Written under a temporary name and renamed into place, with the source's time.
+    QSaveFile output(target);
+    if (!output.open(QIODevice::WriteOnly)) {
+        m_lastCopyError = output.errorString();
+        return false;
+    }
+    QByteArray block;
+    while (!(block = input.read(1 << 20)).isEmpty()) {
+        if (output.write(block) != block.size()) {
+            m_lastCopyError = output.errorString();
+            output.cancelWriting();
+            output.commit();
+            return false;
+        }
+    }
+    if (input.error() != QFileDevice::NoError) {
+        m_lastCopyError = input.errorString();
+        output.cancelWriting();
+        output.commit();
+        return false;
+    }
+    if (!output.commit()) {
+        m_lastCopyError = output.errorString();
+        return false;
+    }
+    // The source's time, so the next run finds the copy as new and skips it.
+    QFile copied(target);
+    if (!copied.open(QIODevice::Append) || !copied.setFileTime(from.lastModified(), QFileDevice::FileModificationTime))
+        m_lastCopyError = copied.errorString();  // copied all the same: at worst it is sent again
+    return true;
+}
+
+bool PollRun::saveLogFile()
+{
+    const QString folder = Paths::join(m_setup.pollFolder, LogFolderName);
+    if (!QDir().mkpath(folder)) {
+        addLogLine(QStringLiteral("ERROR: Unable to create directory: ") + folder);
+        return false;
+    }
+    addLogLine(QStringLiteral("Found: %1 Error(s)!").arg(m_errors));
+    const QString file = Paths::join(folder, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HHmmss"))
+                                                 + QStringLiteral(".txt"));
+    QByteArray bytes;
+    for (const QString &line : std::as_const(m_log))
+        bytes += CodePage1252::encode(line) + "\r\n";
+    QSaveFile output(file);
+    if (!(output.open(QIODevice::WriteOnly) && output.write(bytes) == bytes.size() && output.commit())) {
+        const QString message = QStringLiteral("Cannot save the log %1: %2").arg(file, output.errorString());
+        if (m_hooks.dailyLog)
+            m_hooks.dailyLog(message);
+        addLogLine(message);
+        return false;
+    }
+    m_savedLogFile = file;
+    addLogLine(QStringLiteral("Saved log file: ") + file);
+    return true;
+}
+
+void PollRun::addLogLine(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const QString line = Formats::logTimeStamp(QDateTime::currentDateTime()) + QStringLiteral(": ") + text;
+    m_log.append(line);
+    if (m_hooks.logLine)
+        m_hooks.logLine(line);
+}
+
+void PollRun::busy(const QString &text)
+{
+    if (m_hooks.busy)
+        m_hooks.busy(text);
+}
+
+void PollRun::selectKind(const QString &kind)
+{
+    if (m_hooks.selectKind)
+        m_hooks.selectKind(kind);
+}
+
+void PollRun::fail(const QStringList &logLines, const QString &dailyText)
+{
+    ++m_errors;
+    for (const QString &line : logLines)
+        addLogLine(line);
+    if (m_hooks.dailyLog)
+        m_hooks.dailyLog(dailyText.isEmpty() ? logLines.join(QLatin1Char(' ')) : dailyText);
+}

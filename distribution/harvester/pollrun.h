@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/files/paths.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class DbSession;
+
+// One till a run serves: its name and its share as Tills.txt writes them.
+struct PollTill
+{
+    QString name;
+    QString share;
+};
+
+// One data poll: the master-data tables of the back-office database are written as table files
+// into <poll folder>/tempdb/, Crunza packs them into <poll folder>/harvester.zip, and each till
+// gets the new or changed pictures, the archive and a ready flag in its root folder. The run
+// writes its log (kept here, shown by the window through the hooks), saves it under Comms/ and
+// counts its errors; it never stops early and never asks anything.
+//
+// What a till may rely on:
+//  - the eight table files come from one read-only transaction: one snapshot of the database;
+//  - nothing is half-written where it reads: the archive, the flag and each picture are
+//    written under a temporary name and renamed into place, the old flag deleted first;
+//  - a till gets its flag when the package was built and its own steps succeeded, whatever
+//    happened at other tills; without a package no archive or flag is touched at any till
+//    (the pictures are still sent);
+//  - pictures keep the source's modification time, so the next run skips them.
+class PollRun
+{
+public:
+    // What the window shows while the run works; every hook may be left empty.
+    struct Hooks
+    {
+        std::function<void(const QString &)> logLine;     // a line added to the run log
+        std::function<void(const QString &)> busy;        // the busy window's text
+        std::function<void(const QString &)> selectKind;  // the kind of data being sent (Files list)
+        std::function<void(const QString &)> dailyLog;    // a failure, for the program's daily log
+        std::function<void(const QString &)> beforeTable; // a table file is about to be written
+    };
+
+    struct Setup
+    {
+        QString pollFolder;    // <settings folder>/harvester/
+        QString imagesFolder;  // the back office's pictures
+        QString userName;      // who started the run, for the log
+        bool unattended = false;
+        QString programsFolder = Paths::programsFolder();  // where Crunza is
+    };
+
+    // The kinds of data the window lists.
+    static const QStringList &Kinds();
+    static const QString WorkFolderName;  // "tempdb"
+    static const QString LogFolderName;   // "Comms"
+
+    PollRun(DbSession &backOffice, Setup setup, Hooks hooks = {});
+
+    // Runs the whole poll for the tills, in their order.
+    void run(const QList<PollTill> &tills);
+
+    // The steps, also on their own (tests, the benchmark): the table files into an emptied work
+    // folder (false when any failed), then the package (false: no archive).
+    bool exportTables();
+    bool buildPackage();
+    void serveTill(const PollTill &till, bool packageBuilt);
+
+    int errorCount() const { return m_errors; }
+    qint64 durationMs() const { return m_durationMs; }
+    // The run log's lines as shown: "yyyy-MM-dd HH:mm:ss: text".
+    const QStringList &log() const { return m_log; }
+    QString savedLogFile() const { return m_savedLogFile; }
+    QString archiveFile() const;
+    QString workFolder() const;
+
+    // "Finished Polling Data!  Found: n Error(s)!"
+    QString finalMessage() const;
+
+private:
+    void addLogLine(const QString &text);
+    void busy(const QString &text);
+    void selectKind(const QString &kind);
+    void fail(const QStringList &logLines, const QString &dailyText);
+    bool prepareWorkFolder();
+    bool packArchive();
+    void copyNewerImages(const QString &source, const QString &target);
+    bool copyOneFile(const QString &source, const QString &target, bool onlyWhenNewer);
+    void sendArchiveAndFlag(const QString &poll, int errorsBefore);
+    bool saveLogFile();
+
+    DbSession &m_backOffice;
+    Setup m_setup;
+    Hooks m_hooks;
+    int m_errors = 0;
+    qint64 m_durationMs = 0;
+    QStringList m_log;
+    QString m_savedLogFile;
+    QString m_lastCopyError;
+};

@@ -1,0 +1,291 @@
+#include "distribution/harvester/pollrun.h"
+
+#include "core/masterdatadelivery.h"
+#include "platform/db/dbquery.h"
+#include "platform/db/dbtransaction.h"
+#include "platform/db/schemaloader.h"
+#include "platform/db/tablefiles.h"
+#include "platform/db/testing/databasetest.h"
+#include "platform/zip/ziparchive.h"
+#include "testsupport/qstringprinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace {
+
+const QDateTime PictureTime(QDate(2026, 1, 5), QTime(10, 0, 0));
+
+void writeFile(const QString &path, const QByteArray &content, const QDateTime &modified = QDateTime())
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(content), content.size());
+    file.flush();  // written now, so the time set next stays
+    if (modified.isValid()) {
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// The run log's texts without their time stamps.
+QStringList texts(const QStringList &log)
+{
+    QStringList result;
+    for (const QString &line : log)
+        result.append(line.mid(21));
+    return result;
+}
+
+// Runs one query on a table file, as a reader of the delivery would.
+QVariantList column(const QString &tableFile, const QString &sql)
+{
+    QVariantList values;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pollrun-test-reader"));
+        db.setDatabaseName(tableFile);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(sql))
+                while (query.next())
+                    values.append(query.value(0));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("pollrun-test-reader"));
+    return values;
+}
+
+// session() is the back office with the demo shop's data; a temporary folder holds the poll
+// folder, the back office's pictures and the tills' root folders.
+class PollRunTest : public SchemaDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        SchemaDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        SchemaLoader(QStringLiteral(BRISKO_DEMO_FILE)).createTables(session());
+        ASSERT_TRUE(folder.isValid());
+        pollFolder = folder.filePath("BriskoBO/harvester/");
+        imagesFolder = folder.filePath("backoffice/Images/");
+        ASSERT_TRUE(QDir().mkpath(pollFolder));
+        ASSERT_TRUE(QDir().mkpath(imagesFolder));
+        writeFile(imagesFolder + "0000000100.jpg", "the jumper", PictureTime);
+        writeFile(imagesFolder + "Logo.jpg", "the logo", PictureTime);
+    }
+
+    // A till root with its Images/ and HARVESTER/ folders; its share as Tills.txt names it.
+    PollTill makeTill(const QString &name)
+    {
+        const QString root = folder.filePath("tills/" + name + "/briskoPOS");
+        EXPECT_TRUE(QDir().mkpath(root + "/Images"));
+        EXPECT_TRUE(QDir().mkpath(root + "/HARVESTER"));
+        return {name, root + "/"};
+    }
+    PollTill missingTill(const QString &name) { return {name, folder.filePath("tills/" + name + "/briskoPOS") + "/"}; }
+    static QString pollOf(const PollTill &till) { return till.share + "HARVESTER/"; }
+
+    PollRun::Setup setup(const QString &programs = QStringLiteral(BRISKO_PROGRAMS_FOLDER)) const
+    {
+        PollRun::Setup result;
+        result.pollFolder = pollFolder;
+        result.imagesFolder = imagesFolder;
+        result.userName = QStringLiteral("ANNA");
+        result.programsFolder = programs;
+        return result;
+    }
+
+    QTemporaryDir folder;
+    QString pollFolder;
+    QString imagesFolder;
+};
+
+TEST_P(PollRunTest, ACleanRunDeliversTheEightTablesAFlagAndTheNewerPictures)
+{
+    const PollTill till1 = makeTill("TILL1");
+    const PollTill till2 = makeTill("TILL2");
+    // TILL1 already has the jumper's picture, as new as the back office's: it is left alone.
+    writeFile(till1.share + "Images/0000000100.jpg", "till's own copy", PictureTime);
+    // A file an earlier run left in the work folder is not packed again.
+    ASSERT_TRUE(QDir().mkpath(pollFolder + "tempdb"));
+    writeFile(pollFolder + "tempdb/OLDTABLE.tbl", "stale");
+    writeFile(pollOf(till1) + "updateok.txt", "an old flag\r\nwith two lines\r\n");
+
+    PollRun run(session(), setup());
+    run.run({till1, till2});
+
+    EXPECT_EQ(run.errorCount(), 0) << texts(run.log()).join('\n').toStdString();
+    QStringList tableFiles;
+    for (const QString &table : MasterDataDelivery::tables())
+        tableFiles.append(table + ".tbl");
+    tableFiles.sort();
+    for (const PollTill &till : {till1, till2}) {
+        SCOPED_TRACE(till.name.toStdString());
+        EXPECT_EQ(filesIn(pollOf(till)), QStringList({"harvester.zip", "updateok.txt"}));
+        // The flag is one line: the time it was written.
+        EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\r\n$")
+                        .match(QString::fromLatin1(readFile(pollOf(till) + "updateok.txt")))
+                        .hasMatch());
+        QTemporaryDir unpacked;
+        ASSERT_TRUE(ZipArchive::extractTo(pollOf(till) + "harvester.zip", unpacked.path()).ok);
+        EXPECT_EQ(filesIn(unpacked.path()), tableFiles);
+        EXPECT_EQ(filesIn(till.share + "Images"), QStringList({"0000000100.jpg", "Logo.jpg"}));
+        EXPECT_EQ(QFileInfo(till.share + "Images/Logo.jpg").lastModified(), PictureTime);
+    }
+    EXPECT_EQ(readFile(till1.share + "Images/0000000100.jpg"), "till's own copy");
+    EXPECT_EQ(readFile(till2.share + "Images/0000000100.jpg"), "the jumper");
+    // The archive lives on the back office only during the run.
+    EXPECT_FALSE(QFile::exists(pollFolder + "harvester.zip"));
+
+    const QStringList log = texts(run.log());
+    const QStringList expectedInOrder = {
+        "Started Data Polling by: ANNA", "Polling data.", "From: " + settings().description(),
+        "To: " + pollFolder + "tempdb", "Copying File: COMPANY.tbl", "Copied File: COMPANY.tbl",
+        "Copied File: BRANCHSTOCK.tbl", "Compressing polling data...", "Started Polling Data To: TILL1",
+        till1.share + " directory exists!", "Polling images.", "Copying File: 0000000100.jpg",
+        "Copied File: 0000000100.jpg", "Finished Polling Data To: TILL1", "Started Polling Data To: TILL2",
+        "Finished Polling Data To: TILL2", "Finished Data Polling by: ANNA", "Polling Errors: 0", "Found: 0 Error(s)!"};
+    qsizetype at = 0;
+    for (const QString &text : expectedInOrder) {
+        const qsizetype found = log.indexOf(text, at);
+        EXPECT_GE(found, 0) << "missing after line " << at << ": " << text.toStdString();
+        at = found < 0 ? at : found + 1;
+    }
+    EXPECT_TRUE(log.filter(QRegularExpression("^Duration MilliSeconds: \\d+; Seconds: \\d+;  Minutes: \\d+$")).size() == 1);
+
+    // The saved log: named by the end time, every line but its own "Saved log file:" line.
+    const QStringList saved = filesIn(pollFolder + "Comms");
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d{6}\\.txt$").match(saved.first()).hasMatch());
+    EXPECT_EQ(run.savedLogFile(), pollFolder + "Comms/" + saved.first());
+    EXPECT_EQ(log.last(), "Saved log file: " + run.savedLogFile());
+    EXPECT_EQ(readFile(run.savedLogFile()), (run.log().mid(0, run.log().size() - 1).join("\r\n") + "\r\n").toLatin1());
+}
+
+TEST_P(PollRunTest, OneMissingShareCountsThreeErrorsAndTheOtherTillsStillGetTheirFlags)
+{
+    const PollTill till1 = makeTill("TILL1");
+    const PollTill gone = missingTill("TILL2");
+    const PollTill till3 = makeTill("TILL3");
+
+    PollRun run(session(), setup());
+    run.run({till1, gone, till3});
+
+    EXPECT_EQ(run.errorCount(), 3);
+    const QStringList log = texts(run.log());
+    const QString root = gone.share.chopped(1);
+    EXPECT_TRUE(log.contains("ERROR: " + gone.share + " directory does not exist!"));
+    EXPECT_TRUE(log.contains("ERROR: " + root + "/Images does not directory exist!"));
+    EXPECT_TRUE(log.contains("ERROR: " + root + "/HARVESTER does not directory exist!"));
+    EXPECT_TRUE(log.contains("Polling Errors: 3"));
+    EXPECT_EQ(run.finalMessage(), "Finished Polling Data!  Found: 3 Error(s)!");
+    for (const PollTill &till : {till1, till3})
+        EXPECT_EQ(filesIn(pollOf(till)), QStringList({"harvester.zip", "updateok.txt"})) << till.name.toStdString();
+}
+
+// Without a package no till's archive or flag is touched, but the pictures are still sent.
+TEST_P(PollRunTest, AFailedPackageTouchesNoTillsArchiveOrFlag)
+{
+    struct Case
+    {
+        const char *what;
+        bool withoutCrunza;
+        const char *dropTable;
+        int errors;
+        QString logged;
+    };
+    const QList<Case> cases = {
+        {"Crunza missing", true, nullptr, 1, "ERROR: Failed to compress data."},
+        {"a table that cannot be read", false, "RECEIPT", 2, "ERROR: Copying File To: " + pollFolder + "tempdb/RECEIPT.tbl"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder.filePath("tills")).removeRecursively();
+        const PollTill till = makeTill("TILL1");
+        writeFile(pollOf(till) + "harvester.zip", "the last delivery");
+        writeFile(pollOf(till) + "updateok.txt", "2026-01-01 08:00:00\r\n");
+        if (c.dropTable)
+            execute(QStringLiteral("DROP TABLE %1").arg(c.dropTable));
+        QTemporaryDir noPrograms;
+
+        PollRun run(session(), setup(c.withoutCrunza ? noPrograms.path() : QStringLiteral(BRISKO_PROGRAMS_FOLDER)));
+        run.run({till});
+
+        EXPECT_EQ(run.errorCount(), c.errors);
+        EXPECT_TRUE(texts(run.log()).contains(c.logged)) << texts(run.log()).join('\n').toStdString();
+        EXPECT_TRUE(texts(run.log()).contains("ERROR: Failed to compress data."));
+        EXPECT_EQ(readFile(pollOf(till) + "harvester.zip"), "the last delivery");
+        EXPECT_EQ(readFile(pollOf(till) + "updateok.txt"), "2026-01-01 08:00:00\r\n");
+        EXPECT_EQ(readFile(till.share + "Images/0000000100.jpg"), "the jumper");
+    }
+}
+
+// The eight files show the database at one moment, whatever is written meanwhile.
+TEST_P(PollRunTest, TheTablesAreExportedAsOneSnapshot)
+{
+    const auto stockTotal = [this] {
+        DbQuery query(session(), "SELECT SUM(STOCK_QUANTITY) AS TOTAL FROM BRANCHSTOCK");
+        query.open();
+        return query.integer("TOTAL");
+    };
+    const qint64 totalBefore = stockTotal();
+    DbQuery rows(session(), "SELECT ID FROM BRANCHSTOCK ORDER BY ID");
+    rows.open();
+    const qint64 from = rows.integer("ID");
+    rows.next();
+    const qint64 to = rows.integer("ID");
+    rows.close();
+
+    std::unique_ptr<DbSession> writer = openSession();
+    const auto move = [&writer](qint64 id, int quantity) {
+        DbQuery update(*writer, "UPDATE BRANCHSTOCK SET STOCK_QUANTITY = STOCK_QUANTITY + :QUANTITY WHERE ID = :ID");
+        update.bindValue(":QUANTITY", quantity);
+        update.bindValue(":ID", id);
+        update.exec();
+    };
+    PollRun::Hooks hooks;
+    hooks.beforeTable = [&](const QString &table) {
+        if (table == "PRODUCTS") {
+            // A new product with its branch stock, in one transaction, after the export began.
+            DbTransaction transaction(*writer);
+            writer->execute("INSERT INTO PRODUCTS (PLU, ROOT_PLU, DESCRIPTION) VALUES ('0000077700', '00000777', 'NEW')");
+            writer->execute("INSERT INTO BRANCHSTOCK (PLU, ROOT_PLU, BRANCH_ID, STOCK_QUANTITY) VALUES ('0000077700', '00000777', 1, 9)");
+            transaction.commit();
+        }
+        if (table == "BRANCHSTOCK")
+            move(from, -5);  // the stock leaves one row now and reaches the other after the export
+    };
+    PollRun run(session(), setup(), hooks);
+    ASSERT_TRUE(run.buildPackage()) << texts(run.log()).join('\n').toStdString();
+    move(to, 5);
+
+    const QString branchStock = TableFiles::fileName(run.workFolder(), "BRANCHSTOCK");
+    EXPECT_EQ(column(branchStock, "SELECT SUM(STOCK_QUANTITY) FROM BRANCHSTOCK").value(0).toLongLong(), totalBefore);
+    EXPECT_EQ(stockTotal(), totalBefore + 9);
+    const QVariantList products = column(TableFiles::fileName(run.workFolder(), "PRODUCTS"), "SELECT PLU FROM PRODUCTS");
+    const QVariantList stockPlus = column(branchStock, "SELECT DISTINCT PLU FROM BRANCHSTOCK");
+    ASSERT_FALSE(stockPlus.isEmpty());
+    for (const QVariant &plu : stockPlus)
+        EXPECT_TRUE(products.contains(plu)) << plu.toString().toStdString();
+    EXPECT_FALSE(products.contains(QVariant(QStringLiteral("0000077700"))));
+}
+
+INSTANTIATE_DATABASE_TEST(PollRunTest);
+
+} // namespace
