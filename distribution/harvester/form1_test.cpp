@@ -9,6 +9,7 @@
 #include "platform/files/inifile.h"
 #include "platform/messages/messages.h"
 #include "platform/report/reportdocument.h"
+#include "platform/report/testing/pdftext.h"
 #include "testsupport/qstringprinter.h"
 
 #include <QApplication>
@@ -190,6 +191,12 @@ TEST_F(HarvesterFormTest, ARunFromTheWindowServesTheTickedTillsAndPrintsItsLog)
     EXPECT_TRUE(printed.contains("Started Data Polling by: Scheduled Task"));
     EXPECT_TRUE(printed.contains(form->RunLog().first().left(10)));
     EXPECT_TRUE(printed.contains("Finished Polling Data To: TILL1"));
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    const QString pdf = QStringLiteral(REPORT_TEST_OUTPUT "/harvester-log.pdf");
+    ASSERT_TRUE(report.writePdf(pdf));
+    const QString text = pdfText(pdf).simplified();
+    EXPECT_TRUE(text.contains("DATE: TIME: ENTRY:")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Compressing polling data..."));
 
     // The preview opens through the dialog seam.
     script.handleNextDialog([](QDialog &) { return int(QDialog::Accepted); });
