@@ -16,19 +16,24 @@ QString Formats::transactionNumber(int branch, int till, qint64 lineCount)
     return zeroPadded(branch, 2) + zeroPadded(till, 2) + zeroPadded(lineCount + 1, 8);
 }
 
-QString Formats::sqlDate(const QDate &date)
+QString Formats::dateText(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString Formats::logTimeStamp(const QDateTime &dateTime)
+QString Formats::timeText(const QTime &time)
+{
+    return time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString Formats::dateTimeText(const QDateTime &dateTime)
 {
     return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QString Formats::fileDate(const QDate &date)
+QString Formats::logTimeStamp()
 {
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
+    return dateTimeText(QDateTime::currentDateTime());
 }
 
 QString Formats::fixed2(const Money &value)

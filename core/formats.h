@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QTime>
 
 class Money;
 
@@ -15,12 +16,13 @@ public:
     // written with all its digits, never cut (the column holds them).
     static QString transactionNumber(int branch, int till, qint64 lineCount);
 
-    // "yyyy-MM-dd", the form of date values in queries.
-    static QString sqlDate(const QDate &date);
-    // "yyyy-MM-dd hh:mm:ss" (24-hour), the time stamp of log entries.
-    static QString logTimeStamp(const QDateTime &dateTime);
-    // "yyyy-MM-dd", the date in log and file names.
-    static QString fileDate(const QDate &date);
+    // The one text form of dates and times the system writes: in log lines and log file names,
+    // in stored values, in logged records. An invalid value gives an empty text.
+    static QString dateText(const QDate &date);              // "yyyy-MM-dd"
+    static QString timeText(const QTime &time);              // "HH:mm:ss" (24-hour)
+    static QString dateTimeText(const QDateTime &dateTime);  // "yyyy-MM-dd HH:mm:ss"
+    // The time stamp of log entries: dateTimeText of the local time now.
+    static QString logTimeStamp();
 
     // Amounts and figures as reports show and print them. Each rounds once, halves away from
     // zero, and shows no sign on a value that rounds to zero.

@@ -25,13 +25,31 @@ TEST(Formats, TransactionNumberIsBranchTillAndNextLine)
         EXPECT_EQ(Formats::transactionNumber(c.branch, c.till, c.lineCount), c.expected);
 }
 
-TEST(Formats, DateForms)
+TEST(Formats, DateAndTimeTexts)
 {
     const QDate date(2024, 3, 5);
-    EXPECT_EQ(Formats::sqlDate(date), "2024-03-05");
-    EXPECT_EQ(Formats::fileDate(date), "2024-03-05");
-    EXPECT_EQ(Formats::logTimeStamp(QDateTime(date, QTime(15, 4, 9))), "2024-03-05 15:04:09");
-    EXPECT_EQ(Formats::logTimeStamp(QDateTime(date, QTime(0, 0, 0))), "2024-03-05 00:00:00");
+    const struct
+    {
+        QString text;
+        const char *expected;
+    } cases[] = {{Formats::dateText(date), "2024-03-05"},
+                 {Formats::dateText(QDate(999, 12, 31)), "0999-12-31"},
+                 {Formats::dateText(QDate()), ""},
+                 {Formats::timeText(QTime(15, 4, 9)), "15:04:09"},
+                 {Formats::timeText(QTime(0, 0, 0, 999)), "00:00:00"},
+                 {Formats::timeText(QTime()), ""},
+                 {Formats::dateTimeText(QDateTime(date, QTime(15, 4, 9))), "2024-03-05 15:04:09"},
+                 {Formats::dateTimeText(QDateTime(date, QTime(0, 0, 0))), "2024-03-05 00:00:00"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(c.text, QString::fromLatin1(c.expected));
+}
+
+TEST(Formats, LogTimeStampIsTheLocalTimeNow)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime stamp = QDateTime::fromString(Formats::logTimeStamp(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_GE(stamp, before.addMSecs(-before.time().msec()));
+    EXPECT_LE(stamp, QDateTime::currentDateTime());
 }
 
 } // namespace

@@ -2,28 +2,10 @@
 
 #include "common/dialogs/formmsg.h"
 #include "common/dialogs/formmsgconfirm.h"
+#include "platform/messages/messageicon.h"
 
 #include <QMessageBox>
 #include <exception>
-
-namespace {
-
-QMessageBox::Icon iconOf(MessageKind kind)
-{
-    switch (kind) {
-    case MessageKind::Warning:
-        return QMessageBox::Warning;
-    case MessageKind::Error:
-        return QMessageBox::Critical;
-    case MessageKind::Confirmation:
-        return QMessageBox::Question;
-    case MessageKind::Information:
-        break;
-    }
-    return QMessageBox::NoIcon;
-}
-
-} // namespace
 
 MessageFormPresenter::MessageFormPresenter()
     : m_previous(&Messages::presenter())
@@ -46,7 +28,7 @@ void MessageFormPresenter::show(const MessageRequest &request)
             form.ShowMsg(request.text);
             return;
         }
-        QMessageBox box(iconOf(request.kind), request.caption, request.text, QMessageBox::Ok);
+        QMessageBox box(messageBoxIcon(request.kind), request.caption, request.text, QMessageBox::Ok);
         Dialogs::exec(box);
     } catch (const std::exception &) {
     }

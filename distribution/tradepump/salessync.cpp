@@ -6,6 +6,7 @@
 #include "platform/db/dbquery.h"
 #include "platform/files/paths.h"
 #include "till/foundation/possetupclass.h"
+#include "till/foundation/syncflags.h"
 
 #include <QFile>
 
@@ -13,8 +14,6 @@
 
 namespace {
 
-const QString IdleFlag = QStringLiteral("receipt.txt");
-const QString ExitFlag = QStringLiteral("xExitTradepump.txt");
 const QString NotSet = QStringLiteral("NOT SET");
 
 } // namespace
@@ -130,7 +129,7 @@ void TSalesSync::CloseLocal()
 void TSalesSync::CopySalesWhenIdle()
 {
     // POS withdraws the flag while a sale is tendered and while its manager menu is open.
-    if (!QFile::exists(WorkFile(IdleFlag))) {
+    if (!SyncFlags(m_setup.GetDataPath()).IsIdle()) {
         m_log.error(QStringLiteral("Cannot copy data to server database.  Till is being used."));
         return;
     }
@@ -211,12 +210,12 @@ void TSalesSync::logStockUpdate(const StockChange &stock)
 
 bool TSalesSync::CheckExitFlag()
 {
-    const QString flag = WorkFile(ExitFlag);
-    if (!QFile::exists(flag))
+    SyncFlags flags(m_setup.GetDataPath());
+    if (!flags.ExitFlagExists())
         return false;
-    QFile::remove(flag);
+    flags.RemoveExitFlag();
     Pump();
-    QFile::remove(flag);  // once more, should POS have written it again meanwhile
-    m_log.write(ExitFlag + QStringLiteral(" exists..."));
+    flags.RemoveExitFlag();  // once more, should POS have written it again meanwhile
+    m_log.write(SyncFlags::ExitFileName + QStringLiteral(" exists..."));
     return true;
 }

@@ -4,25 +4,22 @@
 #include "platform/db/dbsession.h"
 #include "platform/db/schemaloader.h"
 #include "platform/files/inifile.h"
+#include "till/foundation/syncflags.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
-TillFolder::TillFolder() : m_previousProgramData(qgetenv("PROGRAMDATA"))
+TillFolder::TillFolder() : m_programData(m_dir.filePath(QStringLiteral("programdata")))
 {
-    qputenv("PROGRAMDATA", m_dir.filePath(QStringLiteral("programdata")).toLocal8Bit());
     QDir().mkpath(root());
 }
 
-TillFolder::~TillFolder()
-{
-    qputenv("PROGRAMDATA", m_previousProgramData);
-}
+TillFolder::~TillFolder() = default;
 
 QString TillFolder::root() const
 {
-    return m_dir.filePath(QStringLiteral("programdata/Quorlan/briskopos/"));
+    return m_programData.tillRoot();
 }
 
 QString TillFolder::path(const QString &name) const
@@ -65,24 +62,17 @@ DbConnectionSettings TillFolder::createEmbeddedBackOffice(const QString &folder)
 
 void TillFolder::setIdle(bool idle)
 {
-    QFile flag(path(QStringLiteral("receipt.txt")));
-    if (!idle) {
-        flag.remove();
-        return;
-    }
-    if (flag.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        flag.write("syncok\r\n");
+    SyncFlags(root()).SetIdle(idle);
 }
 
 void TillFolder::createExitFlag()
 {
-    QFile flag(path(QStringLiteral("xExitTradepump.txt")));
-    flag.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    SyncFlags(root()).WriteExitFlag();
 }
 
 bool TillFolder::exitFlagExists() const
 {
-    return QFile::exists(path(QStringLiteral("xExitTradepump.txt")));
+    return SyncFlags(root()).ExitFlagExists();
 }
 
 QStringList TillFolder::logFiles() const

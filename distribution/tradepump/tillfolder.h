@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/dbconnectionsettings.h"
+#include "testsupport/programdata.h"
 
 #include <QByteArray>
 #include <QString>
@@ -42,5 +43,5 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QByteArray m_previousProgramData;
+    ScopedProgramData m_programData;
 };

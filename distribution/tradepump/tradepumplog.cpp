@@ -1,11 +1,12 @@
 #include "distribution/tradepump/tradepumplog.h"
 
+#include "core/formats.h"
 #include "platform/files/paths.h"
 
 QString TradepumpLog::fileNameFor(const QString &workFolder, const QDate &startDate)
 {
     return Paths::join(workFolder, QStringLiteral("logs/tradepump"),
-                       startDate.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log"));
+                       Formats::dateText(startDate) + QStringLiteral(".log"));
 }
 
 void TradepumpLog::open(const QString &fileName)

@@ -2,6 +2,7 @@
 
 #include "platform/files/inifile.h"
 #include "platform/files/paths.h"
+#include "platform/files/settingstable.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,35 +12,35 @@ const QString TBOSetupClass::DefaultDBPassword = QStringLiteral("ZKOrvel");
 const QString TBOSetupClass::LiveDatabaseName = QStringLiteral("DATARETAIL");
 const QString TBOSetupClass::TrainingDatabaseName = QStringLiteral("DATARETAILTRAIN");
 
-namespace {
-
-const QString Database = QStringLiteral("Database");
-const QString Local = QStringLiteral("Local");
-const QString ModPF = QStringLiteral("ModPF");
-const QString ModOrd = QStringLiteral("ModOrd");
-
-} // namespace
-
 TBOSetupClass::TBOSetupClass()
 {
     SetDefaults();
 }
 
+const SettingsTable<TBOSetupClass> &TBOSetupClass::Table()
+{
+    using S = TBOSetupClass;
+    // In the order the launcher writes them; the login is read only.
+    static const SettingsTable<S> table{
+        {"Database", "DBHost", &S::DBHost, QStringLiteral("localhost")},
+        {"Database", "DBSharePath", &S::DBSharePath, QString()},
+        {"Database", "DBName", &S::DBName, LiveDatabaseName},
+        {"Database", "DBUseInternet", &S::DBUseInternet, false},
+        {"Database", "DBUser", &S::DBUser, DefaultDBUser, SettingsTable<S>::Secret},
+        {"Database", "DBPassword", &S::DBPassword, DefaultDBPassword, SettingsTable<S>::Secret},
+        {"Local", "LOBranchID", &S::LOBranchID, 0},
+        {"Local", "LOUseImages", &S::LOUseImages, false},
+        {"Local", "LOUseTrain", &S::LOUseTrain, false},
+        {"Local", "LOUseBSPrice", &S::LOUseBSPrice, true},
+        {"ModPF", "PFMakeTickets", &S::PFMakeTickets, true},
+        {"ModPF", "PFPriceCalc", &S::PFPriceCalc, true},
+        {"ModOrd", "OrdBGMakeLabels", &S::OrdBGMakeLabels, true}};
+    return table;
+}
+
 void TBOSetupClass::SetDefaults()
 {
-    DBHost = QStringLiteral("localhost");
-    DBSharePath.clear();
-    DBUseInternet = false;
-    DBName = LiveDatabaseName;
-    DBUser = DefaultDBUser;
-    DBPassword = DefaultDBPassword;
-    LOBranchID = 0;
-    LOUseImages = false;
-    LOUseTrain = false;
-    LOUseBSPrice = true;
-    PFMakeTickets = true;
-    PFPriceCalc = true;
-    OrdBGMakeLabels = true;
+    Table().setDefaults(*this);
 }
 
 bool TBOSetupClass::Prepare()
@@ -61,22 +62,8 @@ bool TBOSetupClass::Load()
         QFile probe(IniFileName);
         ok = probe.open(QIODevice::ReadOnly);
     }
-    if (ok) {
-        const IniFile ini(IniFileName);
-        DBHost = ini.readString(Database, QStringLiteral("DBHost"), DBHost);
-        DBSharePath = ini.readString(Database, QStringLiteral("DBSharePath"), DBSharePath);
-        DBUseInternet = ini.readBool(Database, QStringLiteral("DBUseInternet"), DBUseInternet);
-        DBName = ini.readString(Database, QStringLiteral("DBName"), DBName);
-        DBUser = ini.readString(Database, QStringLiteral("DBUser"), DBUser);
-        DBPassword = ini.readString(Database, QStringLiteral("DBPassword"), DBPassword);
-        LOBranchID = ini.readInteger(Local, QStringLiteral("LOBranchID"), LOBranchID);
-        LOUseImages = ini.readBool(Local, QStringLiteral("LOUseImages"), LOUseImages);
-        LOUseTrain = ini.readBool(Local, QStringLiteral("LOUseTrain"), LOUseTrain);
-        LOUseBSPrice = ini.readBool(Local, QStringLiteral("LOUseBSPrice"), LOUseBSPrice);
-        PFMakeTickets = ini.readBool(ModPF, QStringLiteral("PFMakeTickets"), PFMakeTickets);
-        PFPriceCalc = ini.readBool(ModPF, QStringLiteral("PFPriceCalc"), PFPriceCalc);
-        OrdBGMakeLabels = ini.readBool(ModOrd, QStringLiteral("OrdBGMakeLabels"), OrdBGMakeLabels);
-    }
+    if (ok)
+        Table().read(*this, IniFile(IniFileName));
     SetDatabaseName();
     return ok;
 }
@@ -92,17 +79,7 @@ bool TBOSetupClass::Save()
     if (IniFileName.isEmpty())
         return false;
     IniFile ini(IniFileName);
-    return ini.writeString(Database, QStringLiteral("DBHost"), DBHost)
-        && ini.writeString(Database, QStringLiteral("DBSharePath"), DBSharePath)
-        && ini.writeString(Database, QStringLiteral("DBName"), DBName)
-        && ini.writeBool(Database, QStringLiteral("DBUseInternet"), DBUseInternet)
-        && ini.writeInteger(Local, QStringLiteral("LOBranchID"), LOBranchID)
-        && ini.writeBool(Local, QStringLiteral("LOUseImages"), LOUseImages)
-        && ini.writeBool(Local, QStringLiteral("LOUseTrain"), LOUseTrain)
-        && ini.writeBool(Local, QStringLiteral("LOUseBSPrice"), LOUseBSPrice)
-        && ini.writeBool(ModPF, QStringLiteral("PFMakeTickets"), PFMakeTickets)
-        && ini.writeBool(ModPF, QStringLiteral("PFPriceCalc"), PFPriceCalc)
-        && ini.writeBool(ModOrd, QStringLiteral("OrdBGMakeLabels"), OrdBGMakeLabels);
+    return Table().write(*this, ini);
 }
 
 QString TBOSetupClass::GetImagesPath() const

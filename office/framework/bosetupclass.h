@@ -4,6 +4,9 @@
 
 #include <QString>
 
+template <class Settings>
+class SettingsTable;
+
 // The back-office settings over SetupMUBO.ini in <common app data>/Quorlan/BriskoBO/.
 // Every field holds its default from construction on; Load overwrites them from the file
 // (a missing key, or a number key that holds no integer, keeps the current value).
@@ -20,6 +23,9 @@ public:
     static const QString TrainingDatabaseName;  // "DATARETAILTRAIN"
 
     TBOSetupClass();
+
+    // Every key of SetupMUBO.ini: section, key, field and default.
+    static const SettingsTable<TBOSetupClass> &Table();
 
     void SetDefaults();
     // DataPath and IniFileName under the common app-data folder; creates DataPath when

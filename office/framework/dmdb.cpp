@@ -86,7 +86,7 @@ bool TDMDB::StartUp()
     const QString logFolder = Settings->DataPath + QStringLiteral("bologs/") + ProgramName + u'/';
     CreateDataFolders();
     // Fixed now: a program running past midnight goes on writing into the file of its start.
-    m_log.setLogFileName(logFolder + Formats::fileDate(QDate::currentDate()) + u' ' + ProgramName
+    m_log.setLogFileName(logFolder + Formats::dateText(QDate::currentDate()) + u' ' + ProgramName
                          + QStringLiteral(".log"));
     m_log.setLogEnabled(true);
     WriteLog(QStringLiteral("[=]program started[=]"), false);

@@ -1,5 +1,6 @@
 #include "office/framework/dmdb.h"
 
+#include "core/formats.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/testing/privateappdata.h"
 #include "platform/db/testing/databasetest.h"
@@ -43,7 +44,7 @@ void writeUserFile(const QByteArray &bytes)
 QString todaysLogText()
 {
     QFile file(dataFolder() + QStringLiteral("bologs/Itembook/%1 Itembook.log")
-                                  .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+                                  .arg(Formats::dateText(QDate::currentDate())));
     file.open(QIODevice::ReadOnly);
     return QString::fromUtf8(file.readAll());
 }

@@ -1,5 +1,6 @@
 #include "office/framework/dmdb.h"
 
+#include "core/formats.h"
 #include "office/framework/programlauncher.h"
 #include "office/framework/testing/privateappdata.h"
 #include "platform/files/paths.h"
@@ -27,7 +28,7 @@ QString dataFolder()
 
 QString todaysLog(const QString &program)
 {
-    return dataFolder() + QStringLiteral("bologs/%1/%2 %1.log").arg(program, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    return dataFolder() + QStringLiteral("bologs/%1/%2 %1.log").arg(program, Formats::dateText(QDate::currentDate()));
 }
 
 QStringList logLines(const QString &path)

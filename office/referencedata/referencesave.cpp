@@ -4,6 +4,7 @@
 #include "office/framework/dmdb.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbtransaction.h"
+#include "platform/db/heldafterpost.h"
 
 #include <QList>
 #include <QPair>
@@ -25,15 +26,9 @@ QString ModeCaption(EditorMode mode)
 
 ReferenceSave::Outcome ReferenceSave::run(Office::TDMDB &dm, const QString &lockName, const std::function<QString()> &write)
 {
-    QList<QPair<QString, QSqlRecord>> posted;
-    dm.DBTableRemote1.setAfterPost([&posted](const QString &table, const QSqlRecord &record) {
-        posted.append({table, record});
+    HeldAfterPost held({&dm.DBTableRemote1}, [&dm](const QString &table, const QSqlRecord &record) {
+        dm.LogAfterPost(record, table);
     });
-    const auto restoreLog = [&dm] {
-        dm.DBTableRemote1.setAfterPost([&dm](const QString &table, const QSqlRecord &record) {
-            dm.LogAfterPost(record, table);
-        });
-    };
     QString refusal;
     try {
         DbTransaction transaction(dm.DBSessionRemote);
@@ -42,21 +37,18 @@ ReferenceSave::Outcome ReferenceSave::run(Office::TDMDB &dm, const QString &lock
         if (refusal.isEmpty())
             transaction.commit();
     } catch (const std::exception &error) {
-        restoreLog();
         dm.DBTableRemote1.close();
         dm.LogException(error);
         const auto *dbError = dynamic_cast<const DbError *>(&error);
         dm.ShowMsg(dbError ? dbError->message() : QString::fromUtf8(error.what()));
         return Outcome::Failed;
     }
-    restoreLog();
     if (!refusal.isEmpty()) {
         dm.DBTableRemote1.close();
         dm.ShowMsg(refusal);
         return Outcome::Refused;
     }
-    for (const auto &row : posted)
-        dm.LogAfterPost(row.second, row.first);
+    held.release();
     return Outcome::Saved;
 }
 

@@ -1,5 +1,6 @@
 #include "office/referencedata/supportmanager.h"
 
+#include "core/formats.h"
 #include "office/framework/dmdb.h"
 #include "office/products/productstore.h"
 #include "platform/db/dbquery.h"
@@ -44,7 +45,7 @@ PageTexts textsOf(SupportManager::Page page)
 
 QString dateText(const QDate &date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    return Formats::dateText(date);
 }
 
 } // namespace
@@ -227,7 +228,7 @@ bool SupportManager::deleteOne(Page page, const QString &key)
 void SupportManager::logDeletion(const QString &rest)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    m_dm.WriteLog(now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" - ") + now.toString(QStringLiteral("HH:mm:ss"))
+    m_dm.WriteLog(Formats::dateText(now.date()) + QStringLiteral(" - ") + Formats::timeText(now.time())
                       + QStringLiteral(" - ") + m_dm.UserName + rest,
                   true);
 }

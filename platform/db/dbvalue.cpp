@@ -1,5 +1,7 @@
 #include "platform/db/dbvalue.h"
 
+#include "core/formats.h"
+
 #include <QMetaType>
 
 #include <cmath>
@@ -7,8 +9,6 @@
 namespace {
 
 const QString dateFormat = QStringLiteral("yyyy-MM-dd");
-const QString timeFormat = QStringLiteral("HH:mm:ss");
-const QString dateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 bool isNull(const QVariant &value)
 {
@@ -36,17 +36,17 @@ QTime timeFromText(const QString &text)
 
 QString DbValue::dateText(const QDate &date)
 {
-    return date.toString(dateFormat);
+    return Formats::dateText(date);
 }
 
 QString DbValue::timeText(const QTime &time)
 {
-    return time.toString(timeFormat);
+    return Formats::timeText(time);
 }
 
 QString DbValue::dateTimeText(const QDateTime &dateTime)
 {
-    return dateTime.toString(dateTimeFormat);
+    return Formats::dateTimeText(dateTime);
 }
 
 bool DbValue::isMoney(const QVariant &value)

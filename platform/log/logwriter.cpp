@@ -1,5 +1,6 @@
 #include "platform/log/logwriter.h"
 
+#include "core/formats.h"
 #include "platform/files/codepage1252.h"
 
 #include <QDate>
@@ -84,7 +85,7 @@ void LogWriter::logAfterPost(const QString &tableName, const QSqlRecord &record,
 
 QString LogWriter::timeStamp()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return Formats::logTimeStamp();
 }
 
 const QString &LogWriter::maskedValue()
@@ -104,11 +105,11 @@ QString LogWriter::fieldText(const QVariant &value)
         return QString();
     switch (value.metaType().id()) {
     case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return Formats::dateText(value.toDate());
     case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+        return Formats::timeText(value.toTime());
     case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return Formats::dateTimeText(value.toDateTime());
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:

@@ -1,4 +1,5 @@
 #include "platform/messages/messages.h"
+#include "platform/messages/messageicon.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,7 +13,7 @@ class MessageBoxPresenter : public MessagePresenter
 public:
     void show(const MessageRequest &request) override
     {
-        QMessageBox box(iconFor(request.kind), captionFor(request), request.text, QMessageBox::Ok,
+        QMessageBox box(messageBoxIcon(request.kind), captionFor(request), request.text, QMessageBox::Ok,
                         QApplication::activeWindow());
         box.exec();
     }
@@ -28,21 +29,6 @@ public:
     }
 
 private:
-    static QMessageBox::Icon iconFor(MessageKind kind)
-    {
-        switch (kind) {
-        case MessageKind::Warning:
-            return QMessageBox::Warning;
-        case MessageKind::Error:
-            return QMessageBox::Critical;
-        case MessageKind::Confirmation:
-            return QMessageBox::Question;
-        case MessageKind::Information:
-            break;
-        }
-        return QMessageBox::Information;
-    }
-
     static QString captionFor(const MessageRequest &request)
     {
         return request.caption.isEmpty() ? Messages::applicationTitle() : request.caption;
@@ -60,6 +46,21 @@ QString title;
 Dialogs::Handler dialogHandler;
 
 } // namespace
+
+QMessageBox::Icon messageBoxIcon(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Confirmation:
+        return QMessageBox::Question;
+    case MessageKind::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
 
 QString Messages::applicationTitle()
 {

@@ -8,6 +8,7 @@
 #include "setup/common/testing/setuptesting.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
+#include "testsupport/programdata.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(copy.isValid());
-        previousProgramData = qgetenv("PROGRAMDATA");
-        qputenv("PROGRAMDATA", programData.path().toLocal8Bit());
         tillRoot = programData.filePath("Quorlan/briskopos/");
         QDir().mkpath(tillRoot + "DATARETAIL");
         QDir().mkpath(tillRoot + "DATARETAILTRAIN");
@@ -33,10 +32,8 @@ protected:
                               .toUtf8());
     }
 
-    void TearDown() override { qputenv("PROGRAMDATA", previousProgramData); }
 
-    QTemporaryDir programData;
-    QByteArray previousProgramData;
+    ScopedProgramData programData;
     QString tillRoot;
     StoreforgeCopy copy;
 };

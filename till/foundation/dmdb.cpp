@@ -3,6 +3,7 @@
 #include "common/dialogs/waitclass.h"
 #include "platform/db/dbconnectionsettings.h"
 #include "platform/db/dbtransaction.h"
+#include "platform/db/heldafterpost.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/possetupclass.h"
 
@@ -211,8 +212,9 @@ QString TDMDB::saveDrawerEvent(const QString &operation, const QString &type, in
                                const QString &reason)
 {
     // Both tables get the same row in one transaction: a failure leaves neither.
-    m_holdAfterPost = true;
-    m_heldAfterPost.clear();
+    HeldAfterPost held({&DBTableLocal1}, [this](const QString &tableName, const QSqlRecord &record) {
+        LogAfterPost(record, tableName);
+    });
     QString id;
     try {
         if (!m_settings)
@@ -240,16 +242,11 @@ QString TDMDB::saveDrawerEvent(const QString &operation, const QString &type, in
         transaction.commit();
     } catch (const std::exception &exception) {
         DBTableLocal1.close();  // drops the pending row
-        m_holdAfterPost = false;
-        m_heldAfterPost.clear();
         LogException(exception);
         m_hws.ShowMsg(operation + TDMHWS::ExceptionMessage(exception), QStringLiteral("Message"));
         return QString();
     }
-    m_holdAfterPost = false;
-    const auto held = std::exchange(m_heldAfterPost, {});
-    for (const auto &[tableName, record] : held)
-        LogAfterPost(record, tableName);
+    held.release();
     return id;
 }
 
@@ -260,10 +257,6 @@ void TDMDB::LogException(const std::exception &exception, const QString &context
 
 void TDMDB::LogAfterPost(const QSqlRecord &record, const QString &tableName)
 {
-    if (m_holdAfterPost) {
-        m_heldAfterPost.append({tableName, record});
-        return;
-    }
     m_hws.Log().logAfterPost(tableName, record, true);
 }
 

@@ -98,8 +98,6 @@ private:
     bool m_terminateRequested = false;
     // While a drawer event is being written, its after-post records wait for the commit, so
     // the log never shows a row that was rolled back.
-    bool m_holdAfterPost = false;
-    QList<QPair<QString, QSqlRecord>> m_heldAfterPost;
 };
 
 // The one till data module of the running program (set by its constructor).

@@ -4,6 +4,7 @@
 #include "platform/db/dbsession.h"
 #include "platform/db/schemaloader.h"
 #include "till/foundation/tilldatabasetest.h"
+#include "testsupport/programdata.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -214,15 +215,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(programData.isValid());
-        previous = qgetenv("PROGRAMDATA");
-        qputenv("PROGRAMDATA", programData.path().toLocal8Bit());
         root = programData.path() + "/Quorlan/briskopos/";
         QDir().mkpath(root);
     }
-    void TearDown() override { qputenv("PROGRAMDATA", previous); }
 
-    QTemporaryDir programData;
-    QByteArray previous;
+    ScopedProgramData programData;
     QString root;
     ScriptedMessages messages;
 };

@@ -1,5 +1,6 @@
 #include "till/foundation/dmhws.h"
 
+#include "core/formats.h"
 #include "platform/db/dberror.h"
 #include "platform/files/paths.h"
 #include "platform/process/programrunner.h"
@@ -70,7 +71,7 @@ QString TDMHWS::logFileFor(const QString &prefix) const
 {
     // The date is taken when the log opens: a till running past midnight keeps its start day's file.
     return Settings->GetDataPath() + QStringLiteral("poslogs/") + prefix
-        + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log");
+        + Formats::dateText(QDate::currentDate()) + QStringLiteral(".log");
 }
 
 bool TDMHWS::InitSettings()
@@ -89,8 +90,12 @@ bool TDMHWS::InitSettings()
 
 bool TDMHWS::LoadSettings()
 {
-    if (!Settings->ReadSetup())
+    if (!Settings->ReadSetup()) {
+        // The till goes on selling on the defaults: the log tells which, and why.
+        if (!Settings->ReadProblem.isEmpty())
+            WriteLog(Settings->ReadProblem + Settings->DefaultsNote(), true);
         return false;
+    }
 
     const QString module = Settings->StdPrtExeName;
     // Found as it will be started: "printmod.exe" and "printmod" name the same program.

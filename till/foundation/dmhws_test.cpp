@@ -1,6 +1,8 @@
 #include "till/foundation/dmhws.h"
 
+#include "core/formats.h"
 #include "till/foundation/peripheraldevices.h"
+#include "testsupport/programdata.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,7 @@ const QRegularExpression TimeStamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:
 
 QString today()
 {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return Formats::dateText(QDate::currentDate());
 }
 
 QStringList logLines(const QString &fileName)
@@ -70,11 +72,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(programData.isValid());
-        previous = qgetenv("PROGRAMDATA");
-        qputenv("PROGRAMDATA", programData.path().toLocal8Bit());
         root = programData.path() + "/Quorlan/briskopos/";
     }
-    void TearDown() override { qputenv("PROGRAMDATA", previous); }
 
     void makeRoot(const QByteArray &ini = QByteArray())
     {
@@ -88,8 +87,7 @@ protected:
 
     QString liveLog() const { return root + "poslogs/pos" + today() + ".log"; }
 
-    QTemporaryDir programData;
-    QByteArray previous;
+    ScopedProgramData programData;
     QString root;
     ScriptedMessages messages;
 };
@@ -151,6 +149,84 @@ TEST_F(TDMHWSTest, TrainingOpensTheLiveLogThenItsOwnTreeAndLog)
     EXPECT_TRUE(QFileInfo(root + "training/prtmod").isDir());
     EXPECT_FALSE(QFileInfo::exists(root + "training/training"));
     EXPECT_TRUE(QFileInfo(root + "DATARETAILTRAIN").isDir());
+}
+
+// A till that cannot use its settings file sells as branch 1, till 1: the log says so at
+// start-up, naming the file, what is wrong with it and every default in use (never the
+// database login).
+TEST_F(TDMHWSTest, ASettingsFileThatCannotBeUsedIsLoggedWithTheDefaults)
+{
+    enum class Damage { Missing, Folder, Utf16, Unreadable };
+    const struct
+    {
+        Damage damage;
+        const char *reason;
+    } cases[] = {{Damage::Missing, "is missing"},
+                 {Damage::Folder, "is a folder, not a file"},
+                 {Damage::Utf16, "is not in a text encoding POS reads (UTF-16)"},
+                 {Damage::Unreadable, "cannot be read"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason);
+        ScopedProgramData ownFolder;
+        root = ownFolder.tillRoot();
+        makeRoot();
+        const QString ini = root + "SetupPOS.ini";
+        switch (c.damage) {
+        case Damage::Missing:
+            break;
+        case Damage::Folder:
+            ASSERT_TRUE(QDir().mkpath(ini));
+            break;
+        case Damage::Utf16: {
+            QFile file(ini);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            const QString text = QStringLiteral("[Till]\r\nTillBranchID=4\r\nTillPOSID=2\r\n");
+            file.write("\xFF\xFE");
+            file.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+            break;
+        }
+        case Damage::Unreadable: {
+            QFile file(ini);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[Till]\r\nTillBranchID=4\r\n");
+            file.close();
+            file.setPermissions(QFileDevice::Permissions());
+            if (file.open(QIODevice::ReadOnly))
+                continue;  // the superuser reads any file
+            break;
+        }
+        }
+        {
+            TDMHWS hws;
+            ASSERT_TRUE(hws.InitSettings());
+            EXPECT_FALSE(hws.LoadSettings());
+            EXPECT_EQ(hws.Settings->TillBranchID, 1);
+            EXPECT_EQ(hws.Settings->TillPOSID, 1);
+        }
+        QFile(ini).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QStringList lines = logLines(liveLog()).filter("SetupPOS.ini");
+        ASSERT_EQ(lines.size(), 1) << logLines(liveLog()).join('|').toStdString();
+        const QString line = lines.first();
+        EXPECT_TRUE(line.startsWith("Settings file " + ini + " " + c.reason)) << line.toStdString();
+        for (const char *value : {"POS runs on the defaults", "TillBranchID=1", "TillPOSID=1", "TillIsTrain=0",
+                                  "HWEnabled=0", "DBHost=,"})
+            EXPECT_TRUE(line.contains(value)) << value << " in " << line.toStdString();
+        EXPECT_FALSE(line.contains("DBUser")) << line.toStdString();
+        EXPECT_FALSE(line.contains("DBPassword")) << line.toStdString();
+        EXPECT_FALSE(line.contains(TPOSSetupClass::DefaultDBPassword())) << line.toStdString();
+    }
+}
+
+TEST_F(TDMHWSTest, AGoodSettingsFileIsNotReported)
+{
+    makeRoot("[Till]\r\nTillBranchID=4\r\n");
+    {
+        TDMHWS hws;
+        ASSERT_TRUE(hws.InitSettings());
+        ASSERT_TRUE(hws.LoadSettings());
+        EXPECT_EQ(hws.Settings->TillBranchID, 4);
+    }
+    EXPECT_TRUE(logLines(liveLog()).filter("SetupPOS.ini").isEmpty());
 }
 
 TEST_F(TDMHWSTest, FolderThatCannotBeMadeIsReportedOnceAndStopsTheTree)

@@ -2,6 +2,7 @@
 
 #include "platform/files/inifile.h"
 #include "platform/files/paths.h"
+#include "platform/files/settingstable.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,43 +44,53 @@ QString TPOSSetupClass::DefaultDBPassword()
     return QStringLiteral("ZKOrvel");
 }
 
+const SettingsTable<TPOSSetupClass> &TPOSSetupClass::Table()
+{
+    using S = TPOSSetupClass;
+    // In the order of the file's layout.
+    static const SettingsTable<S> table{
+        {"Till", "TillBranchID", &S::TillBranchID, 1},
+        {"Till", "TillPOSID", &S::TillPOSID, 1},
+        {"Till", "TillIsTrain", &S::TillIsTrain, false},
+        {"Hardware", "PrtCOMPort", &S::PrtCOMPort, DefaultPrinterPort},
+        {"Hardware", "PrtBaudRate", &S::PrtBaudRate, 38400},
+        {"Hardware", "PrtDelay", &S::PrtDelay, 25},
+        {"Hardware", "PrtParity", &S::PrtParity, 0},
+        {"Hardware", "DisCOMPort", &S::DisCOMPort, QStringLiteral("COM3:")},
+        {"Hardware", "DisBaudRate", &S::DisBaudRate, 9600},
+        {"Hardware", "DisParity", &S::DisParity, 0},
+        {"Hardware", "DrwUse", &S::DrwUse, true},
+        {"Hardware", "DrwWaitClosed", &S::DrwWaitClosed, true},
+        {"Hardware", "TSHasTouch", &S::TSHasTouch, true},
+        {"Hardware", "HWEnabled", &S::HWEnabled, false},
+        {"Hardware", "StdPrtExeName", &S::StdPrtExeName, QString()},
+        {"Database", "DBHost", &S::DBHost, QString()},
+        {"Database", "DBSharePath", &S::DBSharePath, QString()},
+        {"Database", "DBName", &S::DBName, LiveDatabase},
+        {"Database", "DBUseInternet", &S::DBUseInternet, false},
+        {"Database", "DBUser", &S::DBUser, DefaultDBUser(), SettingsTable<S>::Secret},
+        {"Database", "DBPassword", &S::DBPassword, DefaultDBPassword(), SettingsTable<S>::Secret},
+        {"LiveStock", "LSDelay", &S::LSDelay, 5},
+        {"Poll", "PollMaxUnpackMB", &S::PollMaxUnpackMB, 4096},
+        {"GlobalFeature", "GFIsBSPrice", &S::GFIsBSPrice, true},
+        {"GlobalFeature", "GFIsAllowTransfer", &S::GFIsAllowTransfer, false},
+        {"GlobalFeature", "GFIsRemSuspend", &S::GFIsRemSuspend, false},
+        {"GlobalFeature", "GFStockFindItem", &S::GFStockFindItem, false},
+        {"Rct", "RctPrtEuro", &S::RctPrtEuro, false},
+        {"Rct", "RctPrtStaffSname", &S::RctPrtStaffSname, true},
+        {"PDQ", "PDQTypeID", &S::PDQTypeID, 0},
+        {"PDQ", "PDQHasCashBack", &S::PDQHasCashBack, false},
+        {"PDQ", "PDQComPort", &S::PDQComPort, DefaultPrinterPort},
+        {"PDQ", "PDQeftposMerchID", &S::PDQeftposMerchID, 1}};
+    return table;
+}
+
 void TPOSSetupClass::SetDefaults()
 {
     Loaded = false;
-    TillBranchID = 1;
-    TillPOSID = 1;
-    TillIsTrain = false;
-    PrtCOMPort = DefaultPrinterPort;
-    PrtBaudRate = 38400;
-    PrtDelay = 25;
-    PrtParity = 0;
-    DisCOMPort = QStringLiteral("COM3:");
-    DisBaudRate = 9600;
-    DisParity = 0;
-    DrwUse = true;
-    DrwWaitClosed = true;
-    TSHasTouch = true;
-    HWEnabled = false;
-    StdPrtExeName.clear();
-    DBHost.clear();
-    DBSharePath.clear();
-    DBName = LiveDatabase;
-    DBUseInternet = false;
-    DBUser = DefaultDBUser();
-    DBPassword = DefaultDBPassword();
-    LSDelay = 5;
-    PollMaxUnpackMB = 4096;
+    Table().setDefaults(*this);
+    // An amount: outside the table of plain keys.
     TenderLimit = DefaultTenderLimit();
-    GFIsBSPrice = true;
-    GFIsAllowTransfer = false;
-    GFIsRemSuspend = false;
-    GFStockFindItem = false;
-    RctPrtEuro = false;
-    RctPrtStaffSname = true;
-    PDQTypeID = 0;
-    PDQHasCashBack = false;
-    PDQComPort = DefaultPrinterPort;
-    PDQeftposMerchID = 1;
 }
 
 QString TPOSSetupClass::GetSpecialFolderPath()
@@ -103,57 +114,55 @@ bool TPOSSetupClass::InitPaths()
 bool TPOSSetupClass::ReadSetup()
 {
     Loaded = false;
-    if (IniFileName.isEmpty() || !QFileInfo::exists(IniFileName))
+    ReadProblem.clear();
+    if (IniFileName.isEmpty())
         return false;
 
-    // An unreadable file counts as a failed read; the fields keep their values.
-    QFile probe(IniFileName);
-    if (probe.open(QIODevice::ReadOnly)) {
-        probe.close();
-        const IniFile ini(IniFileName);
-        // Each key falls back to the field's current value, in the order of the file's layout.
-        TillBranchID = ini.readInteger("Till", "TillBranchID", TillBranchID);
-        TillPOSID = ini.readInteger("Till", "TillPOSID", TillPOSID);
-        TillIsTrain = ini.readBool("Till", "TillIsTrain", TillIsTrain);
-        PrtCOMPort = ini.readString("Hardware", "PrtCOMPort", PrtCOMPort);
-        PrtBaudRate = ini.readInteger("Hardware", "PrtBaudRate", PrtBaudRate);
-        PrtDelay = ini.readInteger("Hardware", "PrtDelay", PrtDelay);
-        PrtParity = ini.readInteger("Hardware", "PrtParity", PrtParity);
-        DisCOMPort = ini.readString("Hardware", "DisCOMPort", DisCOMPort);
-        DisBaudRate = ini.readInteger("Hardware", "DisBaudRate", DisBaudRate);
-        DisParity = ini.readInteger("Hardware", "DisParity", DisParity);
-        DrwUse = ini.readBool("Hardware", "DrwUse", DrwUse);
-        DrwWaitClosed = ini.readBool("Hardware", "DrwWaitClosed", DrwWaitClosed);
-        TSHasTouch = ini.readBool("Hardware", "TSHasTouch", TSHasTouch);
-        HWEnabled = ini.readBool("Hardware", "HWEnabled", HWEnabled);
-        StdPrtExeName = ini.readString("Hardware", "StdPrtExeName", StdPrtExeName);
-        DBHost = ini.readString("Database", "DBHost", DBHost);
-        DBSharePath = ini.readString("Database", "DBSharePath", DBSharePath);
-        DBName = ini.readString("Database", "DBName", DBName);
-        DBUseInternet = ini.readBool("Database", "DBUseInternet", DBUseInternet);
-        DBUser = ini.readString("Database", "DBUser", DBUser);
-        DBPassword = ini.readString("Database", "DBPassword", DBPassword);
-        LSDelay = ini.readInteger("LiveStock", "LSDelay", LSDelay);
-        PollMaxUnpackMB = ini.readInteger("Poll", "PollMaxUnpackMB", PollMaxUnpackMB);
-        // A limit that is no amount above zero keeps the default.
-        const std::optional<Money> limit = Money::parse(ini.readString("Till", "TenderLimit", QString()));
+    // A file that cannot be used leaves every field as it was, and says why.
+    const QFileInfo info(IniFileName);
+    QFile file(IniFileName);
+    if (!info.exists())
+        ReadProblem = QStringLiteral("is missing");
+    else if (info.isDir())
+        ReadProblem = QStringLiteral("is a folder, not a file");
+    else if (!file.open(QIODevice::ReadOnly))
+        ReadProblem = QStringLiteral("cannot be read (") + file.errorString() + u')';
+    else if (const QString encoding = UnreadableEncoding(file.read(4096)); !encoding.isEmpty())
+        ReadProblem = QStringLiteral("is not in a text encoding POS reads (") + encoding + u')';
+    file.close();
+    if (ReadProblem.isEmpty()) {
+        // Each key falls back to the field's current value.
+        Table().read(*this, IniFile(IniFileName));
+        // An amount, outside the table of plain keys: one that is no amount above zero keeps
+        // the default.
+        const std::optional<Money> limit = Money::parse(IniFile(IniFileName).readString("Till", "TenderLimit", QString()));
         if (limit && *limit > Money())
             TenderLimit = *limit;
-        GFIsBSPrice = ini.readBool("GlobalFeature", "GFIsBSPrice", GFIsBSPrice);
-        GFIsAllowTransfer = ini.readBool("GlobalFeature", "GFIsAllowTransfer", GFIsAllowTransfer);
-        GFIsRemSuspend = ini.readBool("GlobalFeature", "GFIsRemSuspend", GFIsRemSuspend);
-        GFStockFindItem = ini.readBool("GlobalFeature", "GFStockFindItem", GFStockFindItem);
-        RctPrtEuro = ini.readBool("Rct", "RctPrtEuro", RctPrtEuro);
-        RctPrtStaffSname = ini.readBool("Rct", "RctPrtStaffSname", RctPrtStaffSname);
-        PDQTypeID = ini.readInteger("PDQ", "PDQTypeID", PDQTypeID);
-        PDQHasCashBack = ini.readBool("PDQ", "PDQHasCashBack", PDQHasCashBack);
-        PDQComPort = ini.readString("PDQ", "PDQComPort", PDQComPort);
-        PDQeftposMerchID = ini.readInteger("PDQ", "PDQeftposMerchID", PDQeftposMerchID);
         Loaded = true;
+    } else {
+        ReadProblem = QStringLiteral("Settings file ") + IniFileName + u' ' + ReadProblem;
     }
 
-    ApplyTrainingMode();
+    if (info.exists())
+        ApplyTrainingMode();
     return Loaded;
+}
+
+QString TPOSSetupClass::UnreadableEncoding(const QByteArray &start)
+{
+    // Settings files are single-byte or UTF-8 text, which never holds a NUL byte; Windows
+    // editors save "Unicode" as UTF-16 (or UTF-32), with or without a byte-order mark.
+    if (start.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)) || start.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
+        return QStringLiteral("UTF-32");
+    if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF") || start.contains('\0'))
+        return QStringLiteral("UTF-16");
+    return QString();
+}
+
+QString TPOSSetupClass::DefaultsNote() const
+{
+    return QStringLiteral(": POS runs on the defaults ") + Table().describe(*this).join(QStringLiteral(", "))
+        + QStringLiteral(", TenderLimit=") + TenderLimit.toText();
 }
 
 void TPOSSetupClass::ApplyTrainingMode()

@@ -2,7 +2,11 @@
 
 #include "core/money.h"
 
+#include <QByteArray>
 #include <QString>
+
+template <class Settings>
+class SettingsTable;
 
 // The till's machine settings from SetupPOS.ini in the till root folder
 // (<common application data>/Quorlan/briskopos/), and every folder the till derives from that
@@ -17,6 +21,9 @@ class TPOSSetupClass
 public:
     TPOSSetupClass();
 
+    // Every key of SetupPOS.ini: section, key, field and default.
+    static const SettingsTable<TPOSSetupClass> &Table();
+
     // Every key field back to its default; Loaded false.
     void SetDefaults();
 
@@ -25,7 +32,9 @@ public:
     bool InitPaths();
 
     // Reads SetupPOS.ini; returns Loaded. A missing file leaves every field as it was (and
-    // does not apply the training switch); a file that cannot be read returns false.
+    // does not apply the training switch); a file that cannot be read (a folder in its place,
+    // no read right, UTF-16 text) returns false too. After a false return ReadProblem names the
+    // file and what is wrong with it.
     bool ReadSetup();
     bool IsLoaded() const { return Loaded; }
 
@@ -45,9 +54,16 @@ public:
     static QString DefaultDBUser();
     static QString DefaultDBPassword();
 
+    // ": POS runs on the defaults KEY=value, ...": every setting in use but the database login,
+    // for the log line after a failed ReadSetup.
+    QString DefaultsNote() const;
+    // "UTF-16" or "UTF-32" when the start of a settings file shows that encoding; empty else.
+    static QString UnreadableEncoding(const QByteArray &start);
+
     QString RootPath;
     QString IniFileName;
     bool Loaded = false;
+    QString ReadProblem;  // "Settings file <path> is missing", ...; empty after a good read
 
     int TillBranchID = 1;
     int TillPOSID = 1;

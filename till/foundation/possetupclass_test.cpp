@@ -1,4 +1,5 @@
 #include "till/foundation/possetupclass.h"
+#include "testsupport/programdata.h"
 
 #include <gtest/gtest.h>
 
@@ -56,11 +57,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(programData.isValid());
-        previous = qgetenv("PROGRAMDATA");
-        qputenv("PROGRAMDATA", programData.path().toLocal8Bit());
         root = programData.path() + "/Quorlan/briskopos/";
     }
-    void TearDown() override { qputenv("PROGRAMDATA", previous); }
 
     void writeIni(const char *text)
     {
@@ -70,8 +68,7 @@ protected:
         file.write(text);
     }
 
-    QTemporaryDir programData;
-    QByteArray previous;
+    ScopedProgramData programData;
     QString root;
 };
 

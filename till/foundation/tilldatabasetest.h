@@ -5,6 +5,7 @@
 #include "platform/messages/messages.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
+#include "testsupport/programdata.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +21,6 @@ protected:
     {
         SchemaDatabaseTest::SetUp();
         ASSERT_TRUE(programData.isValid());
-        previousProgramData = qgetenv("PROGRAMDATA");
-        qputenv("PROGRAMDATA", programData.path().toLocal8Bit());
         QDir().mkpath(programData.path() + "/Quorlan/briskopos");
         hws = std::make_unique<TDMHWS>();
         ASSERT_TRUE(hws->InitSettings());
@@ -36,7 +35,6 @@ protected:
     {
         db.reset();
         hws.reset();
-        qputenv("PROGRAMDATA", previousProgramData);
         SchemaDatabaseTest::TearDown();
     }
 
@@ -60,8 +58,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
-    QTemporaryDir programData;
-    QByteArray previousProgramData;
+    ScopedProgramData programData;
     ScriptedMessages messages;
     std::unique_ptr<TDMHWS> hws;
     std::unique_ptr<Till::TDMDB> db;

@@ -2,6 +2,7 @@
 
 #include "common/dialogs/formmsg.h"
 #include "till/foundation/formmsgconfirm.h"
+#include "platform/messages/messageicon.h"
 
 #include <QMessageBox>
 
@@ -26,8 +27,7 @@ void TillMessagePresenter::show(const MessageRequest &request)
         form.ShowMsg(request.text);
         return;
     }
-    const QMessageBox::Icon icon = request.kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Critical;
-    QMessageBox box(icon, request.caption, request.text, QMessageBox::Ok);
+    QMessageBox box(messageBoxIcon(request.kind), request.caption, request.text, QMessageBox::Ok);
     Dialogs::exec(box);
 }
 

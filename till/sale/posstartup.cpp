@@ -5,8 +5,8 @@
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/possetupclass.h"
+#include "till/foundation/syncflags.h"
 #include "till/sale/receiptheader.h"
-#include "till/sale/syncflags.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "testsupport/programdata.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 
 // Gives one test its own common application-data folder (PROGRAMDATA), so tests that run at the
 // same time never share SetupMUBO.ini, user.txt or the logs; the earlier folder comes back at
@@ -12,16 +13,8 @@
 class PrivateAppData
 {
 public:
-    PrivateAppData() : m_previous(qgetenv("PROGRAMDATA"))
-    {
-        qputenv("PROGRAMDATA", m_folder.path().toLocal8Bit());
-    }
-    ~PrivateAppData() { qputenv("PROGRAMDATA", m_previous); }
-    PrivateAppData(const PrivateAppData &) = delete;
-    PrivateAppData &operator=(const PrivateAppData &) = delete;
-
     // The back-office data folder, with a trailing "/".
-    QString dataFolder() const { return m_folder.path() + QStringLiteral("/Quorlan/BriskoBO/"); }
+    QString dataFolder() const { return m_folder.officeFolder(); }
 
     // Writes SetupMUBO.ini (making the data folder).
     void writeSettings(const QByteArray &text) const { writeFile(QStringLiteral("SetupMUBO.ini"), text); }
@@ -35,6 +28,5 @@ public:
     }
 
 private:
-    QByteArray m_previous;
-    QTemporaryDir m_folder;
+    ScopedProgramData m_folder;
 };

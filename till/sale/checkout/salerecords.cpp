@@ -3,6 +3,7 @@
 #include "core/formats.h"
 #include "platform/db/dbtable.h"
 #include "platform/db/dbtransaction.h"
+#include "platform/db/heldafterpost.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/possetupclass.h"
@@ -26,41 +27,6 @@ public:
     }
 };
 
-// While the sale is written, the after-post records of the two tables wait for the commit.
-class HeldAfterPost
-{
-public:
-    explicit HeldAfterPost(Till::TDMDB &db)
-        : m_db(db)
-    {
-        const auto hold = [this](const QString &tableName, const QSqlRecord &record) {
-            m_records.append({tableName, record});
-        };
-        m_db.DBTableLocal1.setAfterPost(hold);
-        m_db.DBTableLocal2.setAfterPost(hold);
-    }
-
-    ~HeldAfterPost()
-    {
-        const auto log = [&db = m_db](const QString &tableName, const QSqlRecord &record) {
-            db.LogAfterPost(record, tableName);
-        };
-        m_db.DBTableLocal1.setAfterPost(log);
-        m_db.DBTableLocal2.setAfterPost(log);
-    }
-
-    void release()
-    {
-        for (const auto &[tableName, record] : std::as_const(m_records))
-            m_db.LogAfterPost(record, tableName);
-        m_records.clear();
-    }
-
-private:
-    Till::TDMDB &m_db;
-    QList<QPair<QString, QSqlRecord>> m_records;
-};
-
 } // namespace
 
 SaleRecords::SaleRecords(Till::TDMDB &db)
@@ -70,7 +36,11 @@ SaleRecords::SaleRecords(Till::TDMDB &db)
 
 bool SaleRecords::Save(FinishedSale &sale, QString &error)
 {
-    HeldAfterPost held(m_db);
+    // While the sale is written, the after-post records of the two tables wait for the commit.
+    const auto log = [&db = m_db](const QString &tableName, const QSqlRecord &record) {
+        db.LogAfterPost(record, tableName);
+    };
+    HeldAfterPost held({&m_db.DBTableLocal1, &m_db.DBTableLocal2}, log);
     FinishedSale saved = sale;
     try {
         if (!m_db.Settings())

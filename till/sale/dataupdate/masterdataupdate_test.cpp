@@ -9,6 +9,7 @@
 #include "platform/messages/messages.h"
 #include "platform/zip/ziparchive.h"
 #include "till/foundation/dmhws.h"
+#include "testsupport/programdata.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,8 +77,6 @@ public:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(programData.isValid());
-        previousProgramData = qgetenv("PROGRAMDATA");
-        qputenv("PROGRAMDATA", programData.path().toLocal8Bit());
         root = programData.filePath("Quorlan/briskopos/");
         ASSERT_TRUE(QDir().mkpath(root));
 
@@ -93,7 +92,6 @@ public:
     {
         till.disconnect();
         hws.reset();
-        qputenv("PROGRAMDATA", previousProgramData);
         SchemaDatabaseTest::TearDown();
     }
 
@@ -207,8 +205,7 @@ public:
         return int(query.integer("N"));
     }
 
-    QTemporaryDir programData;
-    QByteArray previousProgramData;
+    ScopedProgramData programData;
     QString root;
     ScriptedMessages messages;
     std::unique_ptr<TDMHWS> hws;

@@ -1,4 +1,4 @@
-#include "till/sale/syncflags.h"
+#include "till/foundation/syncflags.h"
 
 #include "platform/files/paths.h"
 
@@ -46,4 +46,19 @@ bool SyncFlags::WriteExitFlag()
 {
     QFile file(exitFile());
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool SyncFlags::IsIdle() const
+{
+    return QFile::exists(idleFile());
+}
+
+bool SyncFlags::ExitFlagExists() const
+{
+    return QFile::exists(exitFile());
+}
+
+void SyncFlags::RemoveExitFlag()
+{
+    QFile::remove(exitFile());
 }

@@ -1,4 +1,4 @@
-#include "till/sale/syncflags.h"
+#include "till/foundation/syncflags.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -6,6 +6,7 @@
 // - receipt.txt, holding the line "syncok": the till is idle, so Tradepump may copy sales.
 //   It is there except while a sale is tendered and while the manager menu is open.
 // - xExitTradepump.txt, empty: POS has ended; Tradepump ends too and deletes it.
+// POS writes them, Tradepump reads them, and the tests of both use this one definition.
 class SyncFlags
 {
 public:
@@ -19,6 +20,10 @@ public:
     bool SetIdle(bool idle, QString *error = nullptr);
     // Creates the empty stop flag; false when it could not be created.
     bool WriteExitFlag();
+
+    bool IsIdle() const;           // receipt.txt is there
+    bool ExitFlagExists() const;
+    void RemoveExitFlag();         // a missing file is no error
 
     QString idleFile() const;
     QString exitFile() const;
