@@ -1,6 +1,7 @@
 #include "common/dialogs/formloading.h"
 
-#include "common/dialogs/vclcolour.h"
+#include "common/forms/look.h"
+
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,14 +19,6 @@ constexpr int BorderWidth = 4;
 constexpr int PanelWidth = 59;
 constexpr int BarHeight = 126;
 
-void setBackground(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 } // namespace
 
 TFormLoading::TFormLoading(QWidget *parent)
@@ -35,14 +28,14 @@ TFormLoading::TFormLoading(QWidget *parent)
 
     setObjectName(QStringLiteral("FormLoading"));
     setFixedSize(651 + 2 * BorderWidth, 168 + 2 * BorderWidth);
-    setBackground(this, Qt::white);
+    Look::fillBackground(this, Qt::white);
     setWindowOpacity(1.0);
 
     PanelBar = new QFrame(this);
     PanelBar->setObjectName(QStringLiteral("PanelBar"));
     PanelBar->setFrameShape(QFrame::NoFrame);
     PanelBar->setGeometry(BorderWidth, BorderWidth, 649, BarHeight);
-    setBackground(PanelBar, vclColour(LightGrey));
+    Look::fillBackground(PanelBar, vclColour(LightGrey));
 
     for (int i = 0; i < PanelCount; ++i) {
         auto *panel = new QFrame(PanelBar);
@@ -61,10 +54,8 @@ TFormLoading::TFormLoading(QWidget *parent)
     font.setPixelSize(16);
     font.setBold(true);
     PanelMsg->setFont(font);
-    setBackground(PanelMsg, Qt::gray);
-    QPalette textPalette = PanelMsg->palette();
-    textPalette.setColor(QPalette::WindowText, Qt::white);
-    PanelMsg->setPalette(textPalette);
+    Look::fillBackground(PanelMsg, Qt::gray);
+    Look::setTextColour(PanelMsg, Qt::white);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -138,7 +129,7 @@ void TFormLoading::closeEvent(QCloseEvent *event)
 
 void TFormLoading::paintPanel(int index, int colour)
 {
-    setBackground(Panels.at(index), vclColour(colour));
+    Look::fillBackground(Panels.at(index), vclColour(colour));
 }
 
 // Compiled with this file, so that a program that links only some of the dialogs gets only

@@ -1,6 +1,7 @@
 #include "common/dialogs/formmsg.h"
 
 #include "common/dialogs/msgformparts.h"
+#include "common/forms/look.h"
 #include "platform/messages/messages.h"
 
 #include <QHBoxLayout>
@@ -12,7 +13,7 @@
 #include <QToolButton>
 
 TFormMsg::TFormMsg(QWidget *parent, Layout layout)
-    : QDialog(parent)
+    : KeyPreviewDialog(parent)
 {
     setObjectName(QStringLiteral("FormMsg"));
     const bool touch = layout == Layout::Touch;
@@ -24,8 +25,6 @@ TFormMsg::TFormMsg(QWidget *parent, Layout layout)
 
     auto *buttons = new QHBoxLayout(Panel2);
     buttons->setContentsMargins(0, 0, 0, 0);
-    QFont buttonFont(QStringLiteral("Verdana"));
-    buttonFont.setPixelSize(29);
     if (touch) {
         // A touch key: large, a picture and no caption, never taking the keyboard focus.
         auto *button = new QToolButton(Panel2);
@@ -40,14 +39,12 @@ TFormMsg::TFormMsg(QWidget *parent, Layout layout)
         auto *button = new QPushButton(QStringLiteral("OK"), Panel2);
         button->setObjectName(QStringLiteral("BitBtnOK"));
         button->setFixedSize(75, 50);
-        button->setFont(buttonFont);
+        button->setFont(Look::verdana(29));
         button->setDefault(true);
         OKButton = button;
     }
     buttons->addWidget(OKButton, 0, Qt::AlignCenter);
     connect(OKButton, &QAbstractButton::clicked, this, &TFormMsg::BitBtnOKClick);
-
-    previewKeysOfChildren(this);
 }
 
 int TFormMsg::ShowMsg(const QString &text)
@@ -77,19 +74,6 @@ bool TFormMsg::FormKeyDown(QKeyEvent *event)
     default:
         return false;
     }
-}
-
-bool TFormMsg::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent *>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void TFormMsg::keyPressEvent(QKeyEvent *event)
-{
-    if (!FormKeyDown(event))
-        QDialog::keyPressEvent(event);
 }
 
 // Compiled with this file, so that a program that links only some of the dialogs gets only

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "common/forms/keypreview.h"
 
 class QAbstractButton;
 class QKeyEvent;
@@ -11,7 +11,7 @@ class QTextEdit;
 // OK button. Escape acts as OK, Enter presses OK. The back office uses the desk layout with a
 // captioned OK button; the till uses the touch layout (taller, a large picture button that
 // never takes the focus).
-class TFormMsg : public QDialog
+class TFormMsg : public KeyPreviewDialog
 {
     Q_OBJECT
 
@@ -26,14 +26,11 @@ public:
     void SetTitle(const QString &title);
 
     void BitBtnOKClick();
-    bool FormKeyDown(QKeyEvent *event);  // true when the key was acted on
+    bool FormKeyDown(QKeyEvent *event) override;  // true when the key was acted on
 
+private:
     QLabel *Panel1 = nullptr;
     QTextEdit *MemoMsg = nullptr;
     QWidget *Panel2 = nullptr;
     QAbstractButton *OKButton = nullptr;  // BitBtnOK (desk) or ButtonOK (touch)
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -1,6 +1,7 @@
 #include "common/dialogs/formmsg.h"
 
 #include "platform/messages/messages.h"
+#include "testsupport/formparts.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -30,11 +31,11 @@ private:
 TEST(FormMsg, DeskLayoutHasTheTitleTheTextAndADefaultOKButton)
 {
     TFormMsg form;
-    EXPECT_EQ(form.Panel1->text(), QStringLiteral("Message"));
+    EXPECT_EQ(part<QLabel>(form, "Panel1")->text(), QStringLiteral("Message"));
     EXPECT_EQ(form.size(), QSize(519, 365)) << "517 x 363 inside a 1-pixel frame";
-    EXPECT_EQ(form.OKButton->objectName(), QStringLiteral("BitBtnOK"));
-    EXPECT_EQ(form.OKButton->text(), QStringLiteral("OK"));
-    EXPECT_TRUE(form.MemoMsg->isReadOnly());
+    EXPECT_EQ(part<QAbstractButton>(form, "BitBtnOK")->objectName(), QStringLiteral("BitBtnOK"));
+    EXPECT_EQ(part<QAbstractButton>(form, "BitBtnOK")->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(part<QTextEdit>(form, "MemoMsg")->isReadOnly());
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
@@ -43,12 +44,12 @@ TEST(FormMsg, TouchLayoutIsTallerWithAPictureKeyThatTakesNoFocus)
     TFormMsg form(nullptr, TFormMsg::Layout::Touch);
     form.SetTitle(QStringLiteral("Warning"));
     EXPECT_EQ(form.size(), QSize(519, 430));
-    EXPECT_EQ(form.Panel2->height(), 95);
-    EXPECT_EQ(form.OKButton->objectName(), QStringLiteral("ButtonOK"));
-    EXPECT_TRUE(form.OKButton->text().isEmpty());
-    EXPECT_FALSE(form.OKButton->icon().isNull());
-    EXPECT_EQ(form.OKButton->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(form.Panel1->text(), QStringLiteral("Warning"));
+    EXPECT_EQ(part<QWidget>(form, "Panel2")->height(), 95);
+    EXPECT_EQ(part<QAbstractButton>(form, "ButtonOK")->objectName(), QStringLiteral("ButtonOK"));
+    EXPECT_TRUE(part<QAbstractButton>(form, "ButtonOK")->text().isEmpty());
+    EXPECT_FALSE(part<QAbstractButton>(form, "ButtonOK")->icon().isNull());
+    EXPECT_EQ(part<QAbstractButton>(form, "ButtonOK")->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(part<QLabel>(form, "Panel1")->text(), QStringLiteral("Warning"));
 }
 
 TEST(FormMsg, ThreeLineTextShowsAsThreeCentredLines)
@@ -56,7 +57,7 @@ TEST(FormMsg, ThreeLineTextShowsAsThreeCentredLines)
     TFormMsg form;
     QStringList shown;
     DialogScript script([&](QDialog &) {
-        for (QTextBlock block = form.MemoMsg->document()->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock block = part<QTextEdit>(form, "MemoMsg")->document()->begin(); block.isValid(); block = block.next()) {
             shown.append(block.text());
             EXPECT_TRUE(block.layout()->textOption().alignment().testFlag(Qt::AlignHCenter));
         }
@@ -73,7 +74,7 @@ TEST(FormMsg, ShowMsgReplacesTheEarlierText)
     DialogScript script([](QDialog &) { return int(QDialog::Accepted); });
     form.ShowMsg(QStringLiteral("first"));
     form.ShowMsg(QStringLiteral("second"));
-    EXPECT_EQ(form.MemoMsg->toPlainText(), QStringLiteral("second"));
+    EXPECT_EQ(part<QTextEdit>(form, "MemoMsg")->toPlainText(), QStringLiteral("second"));
 }
 
 class FormMsgKeys : public ::testing::TestWithParam<Qt::Key>
@@ -85,7 +86,7 @@ TEST_P(FormMsgKeys, KeyClosesTheBoxAsOK)
     TFormMsg form;
     int result = -1;
     DialogScript script([&](QDialog &dialog) {
-        QTest::keyClick(form.MemoMsg, GetParam());  // the form sees the key first
+        QTest::keyClick(part<QTextEdit>(form, "MemoMsg"), GetParam());  // the form sees the key first
         EXPECT_FALSE(dialog.isVisible());
         return dialog.result();
     });
@@ -100,7 +101,7 @@ TEST(FormMsg, OKClickCloses)
 {
     TFormMsg form;
     DialogScript script([&](QDialog &dialog) {
-        QTest::mouseClick(form.OKButton, Qt::LeftButton);
+        QTest::mouseClick(part<QAbstractButton>(form, "BitBtnOK"), Qt::LeftButton);
         return dialog.result();
     });
     EXPECT_EQ(form.ShowMsg(QStringLiteral("Done")), int(QDialog::Accepted));

@@ -1,6 +1,7 @@
 #include "common/dialogs/formmsgconfirm.h"
 
 #include "common/dialogs/msgformparts.h"
+#include "common/forms/look.h"
 #include "platform/messages/messages.h"
 
 #include <QKeyEvent>
@@ -12,7 +13,7 @@
 namespace Office {
 
 TFormMsgConfirm::TFormMsgConfirm(QWidget *parent)
-    : QDialog(parent)
+    : KeyPreviewDialog(parent)
 {
     setObjectName(QStringLiteral("FormMsgConfirm"));
     const MsgFormParts parts = buildMsgForm(this, QStringLiteral("Confirm Message"), 517, 380, 65);
@@ -20,8 +21,7 @@ TFormMsgConfirm::TFormMsgConfirm(QWidget *parent)
     MemoMsg = parts.memo;
     Panel2 = parts.bottom;
 
-    QFont buttonFont(QStringLiteral("Verdana"));
-    buttonFont.setPixelSize(19);
+    const QFont buttonFont = Look::verdana(19);
     const int buttonTop = (65 - 50) / 2;
 
     BitBtnYes = new QPushButton(QStringLiteral("Yes"), Panel2);
@@ -37,8 +37,6 @@ TFormMsgConfirm::TFormMsgConfirm(QWidget *parent)
 
     connect(BitBtnYes, &QPushButton::clicked, this, &TFormMsgConfirm::BitBtnYesClick);
     connect(BitBtnNo, &QPushButton::clicked, this, &TFormMsgConfirm::BitBtnNoClick);
-
-    previewKeysOfChildren(this);
 }
 
 bool TFormMsgConfirm::ShowConfirm(const QString &text)
@@ -84,19 +82,6 @@ void TFormMsgConfirm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     BitBtnYes->setFocus();
-}
-
-bool TFormMsgConfirm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent *>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void TFormMsgConfirm::keyPressEvent(QKeyEvent *event)
-{
-    if (!FormKeyDown(event))
-        QDialog::keyPressEvent(event);
 }
 
 } // namespace Office

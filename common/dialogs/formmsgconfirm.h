@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "common/forms/keypreview.h"
 
 class QKeyEvent;
 class QLabel;
@@ -11,7 +11,7 @@ namespace Office {
 
 // The back office's modal Yes/No box. Yes has the focus when it shows; Enter presses Yes
 // unless No has the focus; Escape, No and any other way of closing answer No.
-class TFormMsgConfirm : public QDialog
+class TFormMsgConfirm : public KeyPreviewDialog
 {
     Q_OBJECT
 
@@ -23,22 +23,19 @@ public:
 
     void BitBtnYesClick();
     void BitBtnNoClick();
-    bool FormKeyDown(QKeyEvent *event);  // true when the key was acted on
+    bool FormKeyDown(QKeyEvent *event) override;  // true when the key was acted on
 
     bool Yes() const { return m_yes; }
 
+protected:
+    void showEvent(QShowEvent *event) override;  // FormShow: focus on Yes
+
+private:
     QLabel *Panel1 = nullptr;
     QTextEdit *MemoMsg = nullptr;
     QWidget *Panel2 = nullptr;
     QPushButton *BitBtnYes = nullptr;
     QPushButton *BitBtnNo = nullptr;
-
-protected:
-    void showEvent(QShowEvent *event) override;  // FormShow: focus on Yes
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
     bool m_yes = false;
 };
 

@@ -1,6 +1,7 @@
 #include "common/dialogs/formmsgconfirm.h"
 
 #include "platform/messages/messages.h"
+#include "testsupport/formparts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -39,16 +40,16 @@ void focusAndPress(QWidget *widget, Qt::Key key)
 }
 
 const AnswerCase answerCases[] = {
-    {"YesButton", [](Office::TFormMsgConfirm &f) { QTest::mouseClick(f.BitBtnYes, Qt::LeftButton); }, true},
-    {"NoButton", [](Office::TFormMsgConfirm &f) { QTest::mouseClick(f.BitBtnNo, Qt::LeftButton); }, false},
-    {"EnterOnYes", [](Office::TFormMsgConfirm &f) { focusAndPress(f.BitBtnYes, Qt::Key_Return); }, true},
-    {"EnterOnText", [](Office::TFormMsgConfirm &f) { focusAndPress(f.MemoMsg, Qt::Key_Enter); }, true},
-    {"EnterOnNo", [](Office::TFormMsgConfirm &f) { focusAndPress(f.BitBtnNo, Qt::Key_Return); }, false},
-    {"EscapeOnYes", [](Office::TFormMsgConfirm &f) { focusAndPress(f.BitBtnYes, Qt::Key_Escape); }, false},
+    {"YesButton", [](Office::TFormMsgConfirm &f) { QTest::mouseClick(part<QPushButton>(f, "BitBtnYes"), Qt::LeftButton); }, true},
+    {"NoButton", [](Office::TFormMsgConfirm &f) { QTest::mouseClick(part<QPushButton>(f, "BitBtnNo"), Qt::LeftButton); }, false},
+    {"EnterOnYes", [](Office::TFormMsgConfirm &f) { focusAndPress(part<QPushButton>(f, "BitBtnYes"), Qt::Key_Return); }, true},
+    {"EnterOnText", [](Office::TFormMsgConfirm &f) { focusAndPress(part<QTextEdit>(f, "MemoMsg"), Qt::Key_Enter); }, true},
+    {"EnterOnNo", [](Office::TFormMsgConfirm &f) { focusAndPress(part<QPushButton>(f, "BitBtnNo"), Qt::Key_Return); }, false},
+    {"EscapeOnYes", [](Office::TFormMsgConfirm &f) { focusAndPress(part<QPushButton>(f, "BitBtnYes"), Qt::Key_Escape); }, false},
     {"CloseCommand", [](Office::TFormMsgConfirm &f) { f.close(); }, false},
     {"OtherKeyThenClose",
      [](Office::TFormMsgConfirm &f) {
-         focusAndPress(f.BitBtnYes, Qt::Key_A);
+         focusAndPress(part<QPushButton>(f, "BitBtnYes"), Qt::Key_A);
          f.close();
      },
      false},
@@ -63,16 +64,16 @@ class FormMsgConfirmAnswers : public ::testing::TestWithParam<AnswerCase>
 TEST(FormMsgConfirm, LayoutAndFocusOnYes)
 {
     Office::TFormMsgConfirm form;
-    EXPECT_EQ(form.Panel1->text(), QStringLiteral("Confirm Message"));
+    EXPECT_EQ(part<QLabel>(form, "Panel1")->text(), QStringLiteral("Confirm Message"));
     EXPECT_EQ(form.size(), QSize(519, 382));
-    EXPECT_EQ(form.BitBtnYes->text(), QStringLiteral("Yes"));
-    EXPECT_EQ(form.BitBtnNo->text(), QStringLiteral("No"));
-    EXPECT_EQ(form.BitBtnYes->geometry(), QRect(96, 7, 150, 50));
-    EXPECT_EQ(form.BitBtnNo->geometry().left(), 272);
+    EXPECT_EQ(part<QPushButton>(form, "BitBtnYes")->text(), QStringLiteral("Yes"));
+    EXPECT_EQ(part<QPushButton>(form, "BitBtnNo")->text(), QStringLiteral("No"));
+    EXPECT_EQ(part<QPushButton>(form, "BitBtnYes")->geometry(), QRect(96, 7, 150, 50));
+    EXPECT_EQ(part<QPushButton>(form, "BitBtnNo")->geometry().left(), 272);
     EXPECT_FALSE(form.Yes());
 
     DialogScript script([&](QDialog &) {
-        EXPECT_EQ(form.focusWidget(), form.BitBtnYes);
+        EXPECT_EQ(form.focusWidget(), part<QPushButton>(form, "BitBtnYes"));
         return int(QDialog::Rejected);
     });
     form.ShowConfirm(QStringLiteral("Are you sure?"));
@@ -88,7 +89,7 @@ TEST_P(FormMsgConfirmAnswers, Answer)
         return dialog.result();
     });
     EXPECT_EQ(form.ShowConfirm(QStringLiteral("Are you sure you want to close back office?")), answer.expectedYes);
-    EXPECT_EQ(form.MemoMsg->toPlainText(), QStringLiteral("Are you sure you want to close back office?"));
+    EXPECT_EQ(part<QTextEdit>(form, "MemoMsg")->toPlainText(), QStringLiteral("Are you sure you want to close back office?"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, FormMsgConfirmAnswers, ::testing::ValuesIn(answerCases),

@@ -2,6 +2,7 @@
 
 #include "common/dialogs/formmsg.h"
 #include "common/dialogs/formmsgconfirm.h"
+#include "testsupport/formparts.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,9 +22,9 @@ public:
         Dialogs::setHandler([this](QDialog &dialog) {
             classes.append(QString::fromLatin1(dialog.metaObject()->className()));
             if (auto *msg = qobject_cast<TFormMsg *>(&dialog))
-                texts.append(msg->MemoMsg->toPlainText());
+                texts.append(part<QTextEdit>(*msg, "MemoMsg")->toPlainText());
             else if (auto *confirm = qobject_cast<Office::TFormMsgConfirm *>(&dialog))
-                texts.append(confirm->MemoMsg->toPlainText());
+                texts.append(part<QTextEdit>(*confirm, "MemoMsg")->toPlainText());
             else if (auto *box = qobject_cast<QMessageBox *>(&dialog)) {
                 texts.append(box->text());
                 captions.append(box->windowTitle());
@@ -81,7 +82,7 @@ TEST(MessageFormPresenter, ConfirmationAnswersWhatThePersonPressed)
     MessageFormPresenter presenter;
     {
         DialogRecorder yes([](QDialog &dialog) {
-            QTest::mouseClick(static_cast<Office::TFormMsgConfirm &>(dialog).BitBtnYes, Qt::LeftButton);
+            QTest::mouseClick(part<QPushButton>(static_cast<Office::TFormMsgConfirm &>(dialog), "BitBtnYes"), Qt::LeftButton);
             return dialog.result();
         });
         EXPECT_TRUE(Messages::confirm(QStringLiteral("Are you sure you want to enter training mode?")));

@@ -1,6 +1,6 @@
 #include "common/dialogs/msgformparts.h"
 
-#include "common/dialogs/vclcolour.h"
+#include "common/forms/look.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -8,25 +8,13 @@
 #include <QTextOption>
 #include <QVBoxLayout>
 
-namespace {
-
-void fillBackground(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-} // namespace
-
 MsgFormParts buildMsgForm(QDialog *form, const QString &title, int clientWidth, int clientHeight,
                           int bottomHeight)
 {
     form->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     form->setModal(true);
     form->setFixedSize(clientWidth + 2, clientHeight + 2);
-    fillBackground(form, Qt::black);  // shows as the 1-pixel frame around the panels
+    Look::fillBackground(form, Qt::black);  // shows as the 1-pixel frame around the panels
 
     auto *layout = new QVBoxLayout(form);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -37,11 +25,8 @@ MsgFormParts buildMsgForm(QDialog *form, const QString &title, int clientWidth, 
     parts.title->setObjectName(QStringLiteral("Panel1"));
     parts.title->setFixedHeight(75);
     parts.title->setAlignment(Qt::AlignCenter);
-    QFont titleFont(QStringLiteral("Verdana"));
-    titleFont.setPixelSize(29);
-    titleFont.setBold(true);
-    parts.title->setFont(titleFont);
-    fillBackground(parts.title, vclColour(PaleBlue));
+    parts.title->setFont(Look::verdana(29, true));
+    Look::fillBackground(parts.title, Look::paleBlue());
     layout->addWidget(parts.title);
 
     parts.memo = new QTextEdit(form);
@@ -49,16 +34,14 @@ MsgFormParts buildMsgForm(QDialog *form, const QString &title, int clientWidth, 
     parts.memo->setReadOnly(true);
     parts.memo->setFrameShape(QFrame::NoFrame);
     parts.memo->setAcceptRichText(false);
-    QFont memoFont(QStringLiteral("Verdana"));
-    memoFont.setPixelSize(19);
-    parts.memo->setFont(memoFont);
+    parts.memo->setFont(Look::verdana(19));
     parts.memo->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
     layout->addWidget(parts.memo, 1);
 
     parts.bottom = new QWidget(form);
     parts.bottom->setObjectName(QStringLiteral("Panel2"));
     parts.bottom->setFixedHeight(bottomHeight);
-    fillBackground(parts.bottom, vclColour(PaleBlue));
+    Look::fillBackground(parts.bottom, Look::paleBlue());
     layout->addWidget(parts.bottom);
     return parts;
 }
@@ -70,10 +53,4 @@ void setMemoText(QTextEdit *memo, const QString &text)
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     memo->setPlainText(lines);
-}
-
-void previewKeysOfChildren(QDialog *form)
-{
-    for (QWidget *child : form->findChildren<QWidget *>())
-        child->installEventFilter(form);
 }

@@ -22,6 +22,3 @@ MsgFormParts buildMsgForm(QDialog *form, const QString &title, int clientWidth, 
 
 // Replaces the memo's text; each line break of the text starts a new centred line.
 void setMemoText(QTextEdit *memo, const QString &text);
-
-// The forms see every key first (their children pass key presses to the form's handler).
-void previewKeysOfChildren(QDialog *form);

@@ -103,3 +103,20 @@ SearchFilter ConditionBuilder::ProductFilter(const SearchCriteria &criteria)
     m_qualifyColumns = false;
     return filter;
 }
+
+QString ConditionBuilder::WhereOrAnd(Build build, bool &joinStarted)
+{
+    ConditionBuilder builder(build);
+    builder.JoinStarted = joinStarted;
+    const QString word = builder.WhereOrAnd();
+    joinStarted = builder.JoinStarted;
+    return word;
+}
+
+SearchFilter ConditionBuilder::BuildFilter(Build build, const SearchCriteria &criteria, bool orderPanel, bool &joinStarted)
+{
+    ConditionBuilder builder(build);
+    const SearchFilter filter = builder.BuildFilter(criteria, orderPanel, joinStarted);
+    joinStarted = builder.JoinStarted;
+    return filter;
+}

@@ -48,6 +48,11 @@ public:
     // The nine product criteria only.
     SearchFilter ProductFilter(const SearchCriteria &criteria);
 
+    // For a dialog that keeps its joining state between calls: the word or the conditions,
+    // with joinStarted read and written back.
+    static QString WhereOrAnd(Build build, bool &joinStarted);
+    static SearchFilter BuildFilter(Build build, const SearchCriteria &criteria, bool orderPanel, bool &joinStarted);
+
     // The LIKE pattern for text: escaped, then "%" after it, and before it for contains.
     static QString likePattern(const QString &text, Match match);
 

@@ -1,16 +1,25 @@
 #include "common/search/searchcriteria.h"
 
+const QList<ProductCriterion> &productCriteria()
+{
+    static const QList<ProductCriterion> criteria = {
+        {QStringLiteral("EditSupplier"), QStringLiteral("Supplier:"), &SearchCriteria::supplier},
+        {QStringLiteral("EditPLU"), QStringLiteral("Product Code/PLU:"), &SearchCriteria::plu},
+        {QStringLiteral("EditSKU"), QStringLiteral("Product Ref/SKU:"), &SearchCriteria::sku},
+        {QStringLiteral("EditDescription"), QStringLiteral("Description:"), &SearchCriteria::description},
+        {QStringLiteral("EditCategory"), QStringLiteral("Category:"), &SearchCriteria::category},
+        {QStringLiteral("EditDepartment"), QStringLiteral("Department:"), &SearchCriteria::department},
+        {QStringLiteral("EditBrandLabel"), QStringLiteral("Brand:"), &SearchCriteria::brandLabel},
+        {QStringLiteral("EditExternalBarcode"), QStringLiteral("External Barcode:"), &SearchCriteria::externalBarcode},
+        {QStringLiteral("EditSerialNo"), QStringLiteral("Serial No:"), &SearchCriteria::serialNo},
+    };
+    return criteria;
+}
+
 void SearchCriteria::clearProductCriteria()
 {
-    supplier.clear();
-    plu.clear();
-    sku.clear();
-    description.clear();
-    category.clear();
-    department.clear();
-    brandLabel.clear();
-    externalBarcode.clear();
-    serialNo.clear();
+    for (const ProductCriterion &criterion : productCriteria())
+        (this->*criterion.value).clear();
 }
 
 void SearchCriteria::clearOrderPanel()

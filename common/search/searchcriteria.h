@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // What the user typed into a search dialog: the nine product criteria that every product,
@@ -28,3 +29,13 @@ struct SearchCriteria
     void clearProductCriteria();
     void clearOrderPanel();
 };
+
+// The nine product criteria as every search dialog names them: the edit's object name, its
+// label and the criterion it fills, in the order their conditions are built.
+struct ProductCriterion
+{
+    QString editName;
+    QString label;
+    QString SearchCriteria::*value;
+};
+const QList<ProductCriterion> &productCriteria();

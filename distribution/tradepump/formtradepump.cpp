@@ -1,5 +1,6 @@
 #include "distribution/tradepump/formtradepump.h"
 
+#include "common/forms/look.h"
 #include "platform/files/paths.h"
 
 #include <QCloseEvent>
@@ -18,15 +19,6 @@
 namespace {
 
 const QColor Teal(0, 128, 128);
-const QColor ServerBox(221, 221, 255);
-
-QFont verdana(int pixelSize, bool bold = false)
-{
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 QLabel *textLabel(const QString &name, const QString &text, const QColor &colour, const QFont &font)
 {
@@ -54,7 +46,7 @@ QPixmap warningPicture(int size)
     painter.fillPath(triangle, QColor(255, 221, 0));
     painter.setPen(QPen(Qt::black, 2));
     painter.drawPath(triangle);
-    painter.setFont(verdana(size / 2, true));
+    painter.setFont(Look::verdana(size / 2, true));
     painter.drawText(QRect(0, size / 5, size, size - size / 5 - 6), Qt::AlignCenter, QStringLiteral("!"));
     return picture;
 }
@@ -87,10 +79,7 @@ TFormTradepump::TFormTradepump(QWidget *parent)
                    | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    Look::fillBackground(this, Qt::white);
     BuildStrip();
 
     m_timer.setObjectName(QStringLiteral("Timer1"));
@@ -123,10 +112,7 @@ void TFormTradepump::BuildStrip()
     m_panelTop = new QFrame(this);
     m_panelTop->setObjectName(QStringLiteral("PanelTop"));
     m_panelTop->setFixedHeight(StripHeight);
-    m_panelTop->setAutoFillBackground(true);
-    QPalette teal = m_panelTop->palette();
-    teal.setColor(QPalette::Window, Teal);
-    m_panelTop->setPalette(teal);
+    Look::fillBackground(m_panelTop, Teal);
 
     auto *imageLog = new QLabel;
     imageLog->setObjectName(QStringLiteral("ImageLog"));
@@ -138,19 +124,16 @@ void TFormTradepump::BuildStrip()
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(0);
     texts->addWidget(textLabel(QStringLiteral("Label9"), QStringLiteral("Connection to back office was lost"),
-                               Qt::yellow, verdana(21)));
+                               Qt::yellow, Look::verdana(21)));
     texts->addWidget(textLabel(QStringLiteral("Label15"),
                                QStringLiteral("Make sure that the database server is running."), Qt::white,
-                               verdana(13)));
+                               Look::verdana(13)));
     texts->addWidget(textLabel(QStringLiteral("Label17"),
                                QStringLiteral("Check the till is connected to the network."), Qt::white,
-                               verdana(13)));
+                               Look::verdana(13)));
 
-    m_panelServer = textLabel(QStringLiteral("PanelServer"), QString(), Qt::black, verdana(13, true));
-    m_panelServer->setAutoFillBackground(true);
-    QPalette box = m_panelServer->palette();
-    box.setColor(QPalette::Window, ServerBox);
-    m_panelServer->setPalette(box);
+    m_panelServer = textLabel(QStringLiteral("PanelServer"), QString(), Qt::black, Look::verdana(13, true));
+    Look::fillBackground(m_panelServer, Look::paleBlue());
     m_panelServer->setAlignment(Qt::AlignCenter);
     m_panelServer->setMinimumWidth(180);
     m_panelServer->setContentsMargins(8, 4, 8, 4);

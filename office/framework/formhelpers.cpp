@@ -1,5 +1,6 @@
 #include "office/framework/formhelpers.h"
 
+#include "common/forms/uppercasevalidator.h"
 #include "core/nameid.h"
 #include "platform/messages/messages.h"
 
@@ -126,29 +127,7 @@ void FilterDecimalEdit(QLineEdit *edit, const QString &message, bool alsoAtLimit
         Messages::show(message, Messages::applicationTitle());
 }
 
-namespace {
-
-class CapitalsValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-} // namespace
-
 void TypeInCapitals(QLineEdit *edit)
 {
-    edit->setValidator(new CapitalsValidator(edit));
-}
-
-void SetEditColour(QLineEdit *edit, const QColor &colour)
-{
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, colour);
-    edit->setPalette(palette);
+    edit->setValidator(new UpperCaseValidator(edit));
 }

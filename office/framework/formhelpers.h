@@ -43,6 +43,3 @@ void FilterDecimalEdit(QLineEdit *edit, const QString &message, bool alsoAtLimit
 // What is typed into the edit turns into capitals (codes and the names they are matched with
 // are stored in capitals).
 void TypeInCapitals(QLineEdit *edit);
-
-// The edit's background: the back-office edits turn yellow while they have the focus.
-void SetEditColour(QLineEdit *edit, const QColor &colour);

@@ -1,6 +1,6 @@
 #include "office/referencedata/editorwindow.h"
 
-#include "common/dialogs/vclcolour.h"
+#include "common/forms/look.h"
 #include "office/framework/officeapplication.h"
 
 #include <QApplication>
@@ -19,9 +19,7 @@ QLabel *panel(QWidget *parent, const QString &name, const QString &text, int poi
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
-    QFont font(QStringLiteral("Verdana"), pointSize);
-    font.setBold(bold);
-    label->setFont(font);
+    label->setFont(Look::verdanaPoints(pointSize, bold));
     return label;
 }
 
@@ -45,10 +43,7 @@ EditorWindow::EditorWindow(const QString &title, QWidget *parent)
 {
     setWindowTitle(title);
     setWindowState(Qt::WindowMaximized);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, vclColour(PaleBlue));
-    setPalette(colours);
+    Look::fillBackground(this, Look::paleBlue());
     setStyleSheet(QStringLiteral("QLineEdit:focus, QListWidget:focus, QComboBox:focus, QPlainTextEdit:focus "
                                  "{ background-color: yellow; }"));
 

@@ -1,7 +1,7 @@
 #include "reports/shell/reportshellform.h"
 
-#include "common/dialogs/vclcolour.h"
 #include "common/dialogs/waitclass.h"
+#include "common/forms/look.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/officeapplication.h"
@@ -26,29 +26,13 @@
 
 namespace {
 
-QFont verdana(int pixels, bool bold = false)
-{
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-void fill(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 QWidget *panel(QWidget *parent, const QString &name, int height, const QColor &colour)
 {
     auto *widget = new QWidget(parent);
     widget->setObjectName(name);
     if (height > 0)
         widget->setFixedHeight(height);
-    fill(widget, colour);
+    Look::fillBackground(widget, colour);
     return widget;
 }
 
@@ -59,7 +43,7 @@ QLabel *textPanel(QWidget *parent, const QString &name, const QString &text, int
     label->setAlignment(Qt::AlignCenter);
     label->setFixedHeight(height);
     label->setFont(font);
-    fill(label, Qt::white);
+    Look::fillBackground(label, Qt::white);
     return label;
 }
 
@@ -170,7 +154,7 @@ ReportGridView::ReportGridView(ReportGrid *grid, QWidget *parent) : QTableView(p
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setFont(verdana(9));
+    setFont(Look::verdana(9));
     connect(grid, &ReportGrid::columnWidthChanged, this, [this](int column, int pixels) { setColumnWidth(column, pixels); });
     connect(grid, &QAbstractItemModel::modelReset, this, [this, grid] {
         for (int column = 0; column < grid->colCount(); ++column)
@@ -190,13 +174,13 @@ ReportShellForm::ReportShellForm(const QString &title, const QString &runButtonN
     setWindowTitle(title);
     setGeometry(screen()->availableGeometry());
     setWindowState(Qt::WindowMaximized);
-    fill(this, Qt::white);
+    Look::fillBackground(this, Qt::white);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    PanelTop = textPanel(this, QStringLiteral("PanelTop"), title, 68, verdana(29, true));
+    PanelTop = textPanel(this, QStringLiteral("PanelTop"), title, 68, Look::verdana(29, true));
     ImageLogo = new QLabel(PanelTop);
     ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
     ImageLogo->setFixedSize(150, 65);
@@ -214,13 +198,13 @@ ReportShellForm::ReportShellForm(const QString &title, const QString &runButtonN
     QWidget *panel612 = panel(this, QStringLiteral("Panel612"), 70, Qt::white);
     auto *hint = new QLabel(QStringLiteral("Move the mouse over an image and then left-click the mouse"), panel612);
     hint->setObjectName(QStringLiteral("Panel617"));
-    hint->setFont(verdana(13));
+    hint->setFont(Look::verdana(13));
     hint->setAlignment(Qt::AlignCenter);
     auto *hintLayout = new QHBoxLayout(panel612);
     hintLayout->addWidget(roundedShape(panel612, hint));
     layout->addWidget(panel612);
 
-    PanelMessage = textPanel(this, QStringLiteral("PanelMessage"), QString(), 26, verdana(19));
+    PanelMessage = textPanel(this, QStringLiteral("PanelMessage"), QString(), 26, Look::verdana(19));
     PanelMessage->setMouseTracking(true);
     PanelMessage->installEventFilter(this);
     layout->addWidget(PanelMessage);
@@ -233,7 +217,7 @@ ReportShellForm::ReportShellForm(const QString &title, const QString &runButtonN
     RunButton = flatButton(Panel1, runButtonName, QStyle::SP_MediaPlay, QStringLiteral("Run Report"));
     RunButton->setText(QStringLiteral("Run Report"));
     RunButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    RunButton->setFont(verdana(13, true));
+    RunButton->setFont(Look::verdana(13, true));
     connect(RunButton, &QToolButton::clicked, this, &ReportShellForm::RunReport);
     PrintImages = new QStackedWidget(Panel1);
     PrintImages->setObjectName(QStringLiteral("PrintImages"));
@@ -304,11 +288,11 @@ QDateEdit *ReportShellForm::AddDatePicker(const QString &name, const QString &ca
     auto *box = new QWidget(Panel1);
     auto *layout = new QVBoxLayout(box);
     auto *label = new QLabel(caption, box);
-    label->setFont(verdana(13, true));
+    label->setFont(Look::verdana(13, true));
     auto *picker = new QDateEdit(date, box);
     picker->setObjectName(name);
     picker->setCalendarPopup(true);
-    picker->setFont(verdana(13));
+    picker->setFont(Look::verdana(13));
     layout->addWidget(label);
     layout->addWidget(picker);
     AddSelection(box);
@@ -320,10 +304,10 @@ QComboBox *ReportShellForm::AddCombo(const QString &name, const QString &caption
     auto *box = new QWidget(Panel1);
     auto *layout = new QVBoxLayout(box);
     auto *label = new QLabel(caption, box);
-    label->setFont(verdana(13, true));
+    label->setFont(Look::verdana(13, true));
     auto *combo = new QComboBox(box);
     combo->setObjectName(name);
-    combo->setFont(verdana(13));
+    combo->setFont(Look::verdana(13));
     combo->setMinimumWidth(width);
     layout->addWidget(label);
     layout->addWidget(combo);
@@ -382,9 +366,9 @@ ReportRadioGroup *ReportShellForm::AddRadioGroup(const QString &name, const QStr
 
 QLabel *ReportShellForm::AddTotalPanel(const QString &name, const QString &caption, int width)
 {
-    auto *captionPanel = textPanel(Panel2, name + QStringLiteral("Caption"), caption, 40, verdana(13, true));
-    auto *valuePanel = textPanel(Panel2, name, QString(), 40, verdana(13, true));
-    fill(valuePanel, vclColour(PaleBlue));
+    auto *captionPanel = textPanel(Panel2, name + QStringLiteral("Caption"), caption, 40, Look::verdana(13, true));
+    auto *valuePanel = textPanel(Panel2, name, QString(), 40, Look::verdana(13, true));
+    Look::fillBackground(valuePanel, vclColour(PaleBlue));
     valuePanel->setFixedWidth(width);
     Panel2->layout()->addWidget(captionPanel);
     Panel2->layout()->addWidget(valuePanel);

@@ -33,7 +33,7 @@ public:
 } // namespace
 
 TFormGetValue::TFormGetValue(TDMHWS &hws, QWidget *parent)
-    : QDialog(parent)
+    : KeyPreviewDialog(parent)
     , m_hws(hws)
 {
     setObjectName(QStringLiteral("FormGetValue"));
@@ -54,10 +54,10 @@ TFormGetValue::TFormGetValue(TDMHWS &hws, QWidget *parent)
     auto *entry = new QVBoxLayout;
     LabelValue = new QLabel(QStringLiteral("Amount:"), this);
     LabelValue->setObjectName(QStringLiteral("LabelValue"));
-    LabelValue->setFont(TouchLook::verdana(29, true));
+    LabelValue->setFont(Look::verdana(29, true));
     EditValue = new QLineEdit(this);
     EditValue->setObjectName(QStringLiteral("EditValue"));
-    EditValue->setFont(TouchLook::verdana(35));
+    EditValue->setFont(Look::verdana(35));
     EditValue->setValidator(new AmountValidator(EditValue));
     connect(TouchLook::highlightFocus(EditValue), &FocusColour::left, this, [this] { FormatValue(); });
     Image1 = new QLabel(this);
@@ -202,12 +202,4 @@ void TFormGetValue::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     EditValue->setFocus();
-}
-
-void TFormGetValue::keyPressEvent(QKeyEvent *event)
-{
-    // Only the keys close the keypad; Escape does not.
-    if (event->key() == Qt::Key_Escape)
-        return;
-    QDialog::keyPressEvent(event);
 }

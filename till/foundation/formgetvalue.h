@@ -2,7 +2,7 @@
 
 #include "core/money.h"
 
-#include <QDialog>
+#include "common/forms/keypreview.h"
 #include <QList>
 
 class QAbstractButton;
@@ -15,7 +15,7 @@ class TDMHWS;
 // The till's touch keypad for an amount of money (the float, pay outs and pay ins). The entry
 // takes digits and one decimal point only, never a sign, and refuses a key that would make an
 // amount too large for Money.
-class TFormGetValue : public QDialog
+class TFormGetValue : public KeyPreviewDialog
 {
     Q_OBJECT
 
@@ -58,7 +58,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    // Only the form's own keys close it; Escape does not.
+    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
 
 private:
     void SetKeypadTags();

@@ -21,7 +21,7 @@ const char *const TagProperty = "tag";
 } // namespace
 
 TFormLogin::TFormLogin(Till::TDMDB &db, QWidget *parent)
-    : QDialog(parent)
+    : KeyPreviewDialog(parent)
     , m_db(db)
 {
     setObjectName(QStringLiteral("FormLogin"));
@@ -50,9 +50,9 @@ TFormLogin::TFormLogin(Till::TDMDB &db, QWidget *parent)
     EditPass->setObjectName(QStringLiteral("EditPass"));
     TouchLook::passwordStars(EditPass);
     for (QLabel *label : {Label3, Label1})
-        label->setFont(TouchLook::verdana(29, true));
+        label->setFont(Look::verdana(29, true));
     for (QLineEdit *edit : {EditUser, EditPass}) {
-        edit->setFont(TouchLook::verdana(35));
+        edit->setFont(Look::verdana(35));
         edit->setValidator(new UpperCaseValidator(edit));
         connect(TouchLook::highlightFocus(edit), &FocusColour::entered, this,
                 [this, edit] { m_activeEdit = edit; });
@@ -223,12 +223,4 @@ bool TFormLogin::eventFilter(QObject *watched, QEvent *event)
     if (watched == EditUser && event->type() == QEvent::KeyPress && EditUserKeyPress(static_cast<QKeyEvent *>(event)))
         return true;
     return QDialog::eventFilter(watched, event);
-}
-
-void TFormLogin::keyPressEvent(QKeyEvent *event)
-{
-    // Only ButtonClose leaves the login; Escape does not.
-    if (event->key() == Qt::Key_Escape)
-        return;
-    QDialog::keyPressEvent(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "common/forms/keypreview.h"
 #include <QList>
 
 class QAbstractButton;
@@ -12,7 +12,7 @@ namespace Till { class TDMDB; }
 // The till's touch login. A cashier swipes a staff card (the reader types the number into the
 // user field and ends it with Enter) or keys a user name and password; a successful login
 // leaves the user in Till::TDMDB. Both fields turn letters to upper case as they are entered.
-class TFormLogin : public QDialog
+class TFormLogin : public KeyPreviewDialog
 {
     Q_OBJECT
 
@@ -47,7 +47,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;  // FormShow
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    // Only the form's own keys close it; Escape does not.
+    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
 
 private:
     void SetKeypadTags();

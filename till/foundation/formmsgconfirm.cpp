@@ -14,15 +14,15 @@
 namespace Till {
 
 TFormMsgConfirm::TFormMsgConfirm(QWidget *parent)
-    : QDialog(parent)
+    : KeyPreviewDialog(parent)
 {
     setObjectName(QStringLiteral("FormMsgConfirm"));
     const MsgFormParts parts = buildMsgForm(this, QStringLiteral("Confirm Message"), 517, 428, 95);
     Panel1 = parts.title;
     MemoMsg = parts.memo;
     Panel2 = parts.bottom;
-    TouchLook::fill(Panel1, Qt::white);
-    TouchLook::fill(Panel2, TouchLook::background());
+    Look::fillBackground(Panel1, Qt::white);
+    Look::fillBackground(Panel2, Look::paleBlue());
 
     SpeedButtonYes = TouchLook::pictureKey(Panel2, QStringLiteral("SpeedButtonYes"),
                                            style()->standardIcon(QStyle::SP_DialogYesButton), QStringLiteral("Yes"));
@@ -37,7 +37,6 @@ TFormMsgConfirm::TFormMsgConfirm(QWidget *parent)
 
     connect(SpeedButtonYes, &QAbstractButton::clicked, this, &TFormMsgConfirm::SpeedButtonYesClick);
     connect(SpeedButtonNo, &QAbstractButton::clicked, this, &TFormMsgConfirm::SpeedButtonNoClick);
-    previewKeysOfChildren(this);
 }
 
 bool TFormMsgConfirm::Execute(const QString &text)
@@ -72,19 +71,6 @@ bool TFormMsgConfirm::FormKeyDown(QKeyEvent *event)
     default:
         return false;
     }
-}
-
-bool TFormMsgConfirm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent *>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void TFormMsgConfirm::keyPressEvent(QKeyEvent *event)
-{
-    if (!FormKeyDown(event))
-        QDialog::keyPressEvent(event);
 }
 
 } // namespace Till

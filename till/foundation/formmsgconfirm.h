@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "common/forms/keypreview.h"
 
 class QAbstractButton;
 class QKeyEvent;
@@ -13,7 +13,7 @@ class QTextEdit;
 // answers No.
 namespace Till {
 
-class TFormMsgConfirm : public QDialog
+class TFormMsgConfirm : public KeyPreviewDialog
 {
     Q_OBJECT
 
@@ -25,19 +25,16 @@ public:
 
     void SpeedButtonYesClick();
     void SpeedButtonNoClick();
-    bool FormKeyDown(QKeyEvent *event);  // true when the key was taken
+    bool FormKeyDown(QKeyEvent *event) override;  // true when the key was taken
 
     bool Answer = false;
 
+private:
     QLabel *Panel1 = nullptr;
     QTextEdit *MemoMsg = nullptr;
     QWidget *Panel2 = nullptr;
     QAbstractButton *SpeedButtonYes = nullptr;
     QAbstractButton *SpeedButtonNo = nullptr;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 };
 
 } // namespace Till

@@ -1,6 +1,7 @@
 #include "till/foundation/formmsgconfirm.h"
 
 #include "platform/messages/messages.h"
+#include "testsupport/formparts.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +40,10 @@ TEST(TillConfirm, ShowsTheQuestionUnderItsTitle)
     ScriptedMessages messages;
     messages.handleNextDialog([](QDialog &dialog) {
         auto &confirm = static_cast<Till::TFormMsgConfirm &>(dialog);
-        EXPECT_EQ(confirm.Panel1->text(), "Confirm Message");
-        EXPECT_EQ(confirm.MemoMsg->toPlainText(), "First\nSecond");
+        EXPECT_EQ(part<QLabel>(confirm, "Panel1")->text(), "Confirm Message");
+        EXPECT_EQ(part<QTextEdit>(confirm, "MemoMsg")->toPlainText(), "First\nSecond");
         EXPECT_EQ(confirm.size(), QSize(519, 430));  // 517 x 428 inside a one-pixel frame
-        EXPECT_EQ(confirm.SpeedButtonYes->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(part<QAbstractButton>(confirm, "SpeedButtonYes")->focusPolicy(), Qt::NoFocus);
         return 0;
     });
     form.Execute("First\nSecond");
@@ -57,11 +58,11 @@ TEST(TillConfirm, AnswersByItsKeysAndEscapeOnly)
         Outcome expected;
     };
     const Case cases[] = {
-        {"Yes", [](auto &f) { f.SpeedButtonYes->click(); }, {true, false}},
-        {"No", [](auto &f) { f.SpeedButtonNo->click(); }, {false, false}},
+        {"Yes", [](auto &f) { part<QAbstractButton>(f, "SpeedButtonYes")->click(); }, {true, false}},
+        {"No", [](auto &f) { part<QAbstractButton>(f, "SpeedButtonNo")->click(); }, {false, false}},
         {"Escape", [](auto &f) { QTest::keyClick(&f, Qt::Key_Escape); }, {false, false}},
-        {"EscapeInText", [](auto &f) { QTest::keyClick(f.MemoMsg, Qt::Key_Escape); }, {false, false}},
-        {"EnterDoesNothing", [](auto &f) { QTest::keyClick(f.MemoMsg, Qt::Key_Return); }, {false, true}},
+        {"EscapeInText", [](auto &f) { QTest::keyClick(part<QTextEdit>(f, "MemoMsg"), Qt::Key_Escape); }, {false, false}},
+        {"EnterDoesNothing", [](auto &f) { QTest::keyClick(part<QTextEdit>(f, "MemoMsg"), Qt::Key_Return); }, {false, true}},
         {"ClosedOtherwise", [](auto &f) { f.close(); }, {false, false}},
     };
     for (const Case &c : cases) {

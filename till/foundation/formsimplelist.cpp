@@ -19,7 +19,7 @@ constexpr int PageStep = 9;
 } // namespace
 
 TFormSimpleList::TFormSimpleList(TDMHWS &hws, QWidget *parent)
-    : QDialog(parent)
+    : KeyPreviewDialog(parent)
     , m_hws(hws)
 {
     setObjectName(QStringLiteral("FormSimpleList"));
@@ -30,7 +30,7 @@ TFormSimpleList::TFormSimpleList(TDMHWS &hws, QWidget *parent)
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    TouchLook::fill(Panel1, TouchLook::background());
+    Look::fillBackground(Panel1, Look::paleBlue());
     outer->addWidget(Panel1);
     auto *layout = new QVBoxLayout(Panel1);
     layout->setContentsMargins(0, 0, 0, 12);
@@ -40,7 +40,7 @@ TFormSimpleList::TFormSimpleList(TDMHWS &hws, QWidget *parent)
     PanelMinus->setObjectName(QStringLiteral("PanelMinus"));
     PanelMinus->setFixedSize(TouchLook::KeySize, TouchLook::KeySize);
     PanelMinus->setAlignment(Qt::AlignCenter);
-    PanelMinus->setFont(TouchLook::verdana(48, true));
+    PanelMinus->setFont(Look::verdana(48, true));
     PanelMinus->setStyleSheet(QStringLiteral("QLabel { background: red; color: white; }"));
     PanelMinus->hide();
     ButtonClose = TouchLook::closeKey(PanelTop, PanelMinus);
@@ -50,7 +50,7 @@ TFormSimpleList::TFormSimpleList(TDMHWS &hws, QWidget *parent)
     middle->setContentsMargins(12, 12, 12, 0);
     ListBoxS = new QListWidget(Panel1);
     ListBoxS->setObjectName(QStringLiteral("ListBoxS"));
-    ListBoxS->setFont(TouchLook::verdana(35));
+    ListBoxS->setFont(Look::verdana(35));
     ListBoxS->setFixedHeight(425);
     ListBoxS->setSelectionMode(QAbstractItemView::SingleSelection);
     TouchLook::highlightFocus(ListBoxS);
@@ -164,12 +164,4 @@ void TFormSimpleList::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (ListBoxS->count() > 0)
         ListBoxS->setFocus();
-}
-
-void TFormSimpleList::keyPressEvent(QKeyEvent *event)
-{
-    // Only the keys close the list; Escape does not.
-    if (event->key() == Qt::Key_Escape)
-        return;
-    QDialog::keyPressEvent(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "common/forms/keypreview.h"
 #include <QStringList>
 
 class QAbstractButton;
@@ -11,7 +11,7 @@ class TDMHWS;
 
 // The till's touch list picker. Callers fill Items() with NAME=ID lines (shown whole) and read
 // back the chosen line's name or ID. Up and Down page by nine lines.
-class TFormSimpleList : public QDialog
+class TFormSimpleList : public KeyPreviewDialog
 {
     Q_OBJECT
 
@@ -46,7 +46,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    // Only the form's own keys close it; Escape does not.
+    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
 
 private:
     void selectRow(int row);

@@ -1,6 +1,7 @@
 #include "till/foundation/tillmessagepresenter.h"
 
 #include "common/dialogs/formmsg.h"
+#include "testsupport/formparts.h"
 #include "till/foundation/formmsgconfirm.h"
 
 #include <gtest/gtest.h>
@@ -34,10 +35,10 @@ TEST_F(TillPresenterTest, MessageShowsInTheTouchFormUnderItsCaption)
 {
     script = [](QDialog &dialog) {
         auto &form = static_cast<TFormMsg &>(dialog);
-        EXPECT_EQ(form.Panel1->text(), "Warning");
-        EXPECT_EQ(form.MemoMsg->toPlainText(), "Card declined");
-        EXPECT_EQ(form.OKButton->objectName(), "ButtonOK");  // the touch layout's picture key
-        form.OKButton->click();
+        EXPECT_EQ(part<QLabel>(form, "Panel1")->text(), "Warning");
+        EXPECT_EQ(part<QTextEdit>(form, "MemoMsg")->toPlainText(), "Card declined");
+        EXPECT_EQ(part<QAbstractButton>(form, "ButtonOK")->objectName(), "ButtonOK");  // the touch layout's picture key
+        part<QAbstractButton>(form, "ButtonOK")->click();
         return form.result();
     };
     Messages::show("Card declined", "Warning");
@@ -47,7 +48,7 @@ TEST_F(TillPresenterTest, MessageShowsInTheTouchFormUnderItsCaption)
 TEST_F(TillPresenterTest, QuestionShowsInTheTouchConfirmation)
 {
     script = [](QDialog &dialog) {
-        static_cast<Till::TFormMsgConfirm &>(dialog).SpeedButtonYes->click();
+        part<QAbstractButton>(static_cast<Till::TFormMsgConfirm &>(dialog), "SpeedButtonYes")->click();
         return dialog.result();
     };
     EXPECT_TRUE(Messages::confirm("Void the sale?"));

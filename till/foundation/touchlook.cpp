@@ -13,13 +13,6 @@
 
 namespace {
 
-void setBase(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, colour);
-    widget->setPalette(palette);
-}
-
 // Password edits show one "*" per character.
 class StarPasswordStyle : public QProxyStyle
 {
@@ -35,31 +28,10 @@ public:
 
 } // namespace
 
-QColor TouchLook::background()
-{
-    return QColor(221, 221, 255);
-}
-
-QFont TouchLook::verdana(int pixelSize, bool bold)
-{
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-void TouchLook::fill(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 void TouchLook::dialogFrame(QDialog *dialog)
 {
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    fill(dialog, background());
+    Look::fillBackground(dialog, Look::paleBlue());
 }
 
 QLabel *TouchLook::titlePanel(QWidget *parent, const QString &objectName, const QString &caption, int height)
@@ -68,8 +40,8 @@ QLabel *TouchLook::titlePanel(QWidget *parent, const QString &objectName, const 
     panel->setObjectName(objectName);
     panel->setFixedHeight(height);
     panel->setAlignment(Qt::AlignCenter);
-    panel->setFont(verdana(29, true));
-    fill(panel, Qt::white);
+    panel->setFont(Look::verdana(29, true));
+    Look::fillBackground(panel, Qt::white);
     return panel;
 }
 
@@ -79,7 +51,7 @@ QAbstractButton *TouchLook::key(QWidget *parent, const QString &objectName, cons
     button->setObjectName(objectName);
     button->setText(caption);
     button->setFixedSize(KeySize, KeySize);
-    button->setFont(verdana(caption.size() > 2 ? 19 : 35, true));
+    button->setFont(Look::verdana(caption.size() > 2 ? 19 : 35, true));
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -93,7 +65,7 @@ QAbstractButton *TouchLook::pictureKey(QWidget *parent, const QString &objectNam
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIconSize(QSize(48, 48));
-    button->setFont(verdana(14, true));
+    button->setFont(Look::verdana(14, true));
     button->setFixedSize(KeySize, KeySize);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -140,31 +112,4 @@ void TouchLook::passwordStars(QLineEdit *edit)
     style->setParent(edit);
     edit->setStyle(style);
     edit->setEchoMode(QLineEdit::Password);
-}
-
-QValidator::State UpperCaseValidator::validate(QString &input, int &) const
-{
-    input = input.toUpper();
-    return Acceptable;
-}
-
-FocusColour::FocusColour(QWidget *widget)
-    : QObject(widget)
-    , m_widget(widget)
-{
-    widget->installEventFilter(this);
-}
-
-bool FocusColour::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_widget) {
-        if (event->type() == QEvent::FocusIn) {
-            setBase(m_widget, Qt::yellow);
-            emit entered(m_widget);
-        } else if (event->type() == QEvent::FocusOut) {
-            setBase(m_widget, Qt::white);
-            emit left(m_widget);
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/forms/focuscolour.h"
+#include "common/forms/look.h"
+#include "common/forms/uppercasevalidator.h"
+
 #include <QColor>
 #include <QList>
-#include <QObject>
 #include <QString>
-#include <QValidator>
 
 class QAbstractButton;
 class QDialog;
@@ -12,7 +14,6 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QWidget;
-class FocusColour;
 
 // The one look of the till's touch dialogs: light blue background, a white title panel in bold
 // Verdana, and large square keys that never take the keyboard focus (so the edit being typed
@@ -22,9 +23,9 @@ class TouchLook
 public:
     static constexpr int KeySize = 83;
 
-    static QColor background();  // red 221, green 221, blue 255
-
-    static void fill(QWidget *widget, const QColor &colour);
+    // The shared look's pale blue and background fill (see Look).
+    static QColor background() { return Look::paleBlue(); }
+    static void fill(QWidget *widget, const QColor &colour) { Look::fillBackground(widget, colour); }
     // A touch dialog: a title bar without a close button (the dialog's own keys close it), over
     // the light blue background.
     static void dialogFrame(QDialog *dialog);
@@ -45,32 +46,5 @@ public:
     static FocusColour *highlightFocus(QWidget *widget);
     // The edit shows "*" for each character.
     static void passwordStars(QLineEdit *edit);
-    static QFont verdana(int pixelSize, bool bold = false);
-};
-
-// Turns every letter typed into an edit to upper case as it is entered.
-class UpperCaseValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &position) const override;
-};
-
-// Turns an edit or list yellow on focus and white on leaving, and reports the focus change.
-class FocusColour : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit FocusColour(QWidget *widget);
-
-signals:
-    void entered(QWidget *widget);
-    void left(QWidget *widget);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QWidget *m_widget;
+    static QFont verdana(int pixelSize, bool bold = false) { return Look::verdana(pixelSize, bold); }
 };

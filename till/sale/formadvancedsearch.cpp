@@ -1,6 +1,7 @@
 #include "till/sale/formadvancedsearch.h"
 
 #include "common/search/productsearchquery.h"
+#include "common/search/searchedits.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/touchlook.h"
 
@@ -21,13 +22,6 @@ namespace {
 
 constexpr int KeyboardKeySize = 58;
 
-void colourEdit(QLineEdit *edit, const QColor &colour)
-{
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, colour);
-    edit->setPalette(palette);
-}
-
 void parkCursor()
 {
     if (DMHWS)
@@ -37,7 +31,7 @@ void parkCursor()
 } // namespace
 
 TFormAdvancedSearch::TFormAdvancedSearch(QWidget *parent)
-    : QDialog(parent)
+    : KeyPreviewDialog(parent)
 {
     setObjectName(QStringLiteral("FormAdvancedSearch"));
     setWindowTitle(QStringLiteral("Advanced Search"));
@@ -71,7 +65,7 @@ TFormAdvancedSearch::TFormAdvancedSearch(QWidget *parent)
     EditSerialNo = addField(fields, QStringLiteral("EditSerialNo"), QStringLiteral("Serial No:"));
     for (int i = 0; i < m_edits.size(); ++i) {
         auto *label = new QLabel(m_edits[i]->accessibleName(), fields);
-        label->setFont(TouchLook::verdana(16, true));
+        label->setFont(Look::verdana(16, true));
         label->setBuddy(m_edits[i]);
         fieldGrid->addWidget(label, (i / 3) * 2, i % 3);
         fieldGrid->addWidget(m_edits[i], (i / 3) * 2 + 1, i % 3);
@@ -105,7 +99,7 @@ QLineEdit *TFormAdvancedSearch::addField(QWidget *parent, const QString &name, c
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setAccessibleName(label);
-    edit->setFont(TouchLook::verdana(20));
+    edit->setFont(Look::verdana(20));
     edit->setMinimumWidth(260);
     edit->setValidator(new UpperCaseValidator(edit));
     FocusColour *focus = TouchLook::highlightFocus(edit);
@@ -122,7 +116,7 @@ QAbstractButton *TFormAdvancedSearch::keyboardKey(QWidget *parent, const QString
     key->setObjectName(name);
     key->setText(caption);
     key->setFocusPolicy(Qt::NoFocus);
-    key->setFont(TouchLook::verdana(caption.size() > 1 ? 14 : 22, true));
+    key->setFont(Look::verdana(caption.size() > 1 ? 14 : 22, true));
     key->setFixedSize(KeyboardKeySize * widthInKeys + 4 * (widthInKeys - 1), KeyboardKeySize);
     return key;
 }
@@ -209,13 +203,12 @@ void TFormAdvancedSearch::showEvent(QShowEvent *event)
     setActiveEdit(EditPLU);
 }
 
-void TFormAdvancedSearch::keyPressEvent(QKeyEvent *event)
+bool TFormAdvancedSearch::FormKeyDown(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        closeWith(false);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (event->key() != Qt::Key_Escape)
+        return false;
+    closeWith(false);
+    return true;
 }
 
 void TFormAdvancedSearch::setActiveEdit(QLineEdit *edit)
@@ -227,33 +220,18 @@ void TFormAdvancedSearch::setActiveEdit(QLineEdit *edit)
 SearchCriteria TFormAdvancedSearch::Criteria() const
 {
     SearchCriteria criteria;
-    criteria.plu = EditPLU->text();
-    criteria.supplier = EditSupplier->text();
-    criteria.sku = EditSKU->text();
-    criteria.description = EditDescription->text();
-    criteria.category = EditCategory->text();
-    criteria.department = EditDepartment->text();
-    criteria.brandLabel = EditBrandLabel->text();
-    criteria.externalBarcode = EditExternalBarcode->text();
-    criteria.serialNo = EditSerialNo->text();
+    readProductCriteria(*this, criteria);
     return criteria;
 }
 
 QString TFormAdvancedSearch::WhereOrAnd()
 {
-    ConditionBuilder builder(ConditionBuilder::Build::Product);
-    builder.JoinStarted = JoinStarted;
-    const QString word = builder.WhereOrAnd();
-    JoinStarted = builder.JoinStarted;
-    return word;
+    return ConditionBuilder::WhereOrAnd(ConditionBuilder::Build::Product, JoinStarted);
 }
 
 SearchFilter TFormAdvancedSearch::BuildFilter()
 {
-    ConditionBuilder builder(ConditionBuilder::Build::Product);
-    const SearchFilter filter = builder.BuildFilter(Criteria(), false, JoinStarted);
-    JoinStarted = builder.JoinStarted;
-    return filter;
+    return ConditionBuilder::BuildFilter(ConditionBuilder::Build::Product, Criteria(), false, JoinStarted);
 }
 
 SearchFilter TFormAdvancedSearch::ProductQuery(const SearchCriteria &criteria)
@@ -285,7 +263,7 @@ void TFormAdvancedSearch::KeyIn(const QString &text)
     value.insert(start, text);
     edit->setText(value);
     edit->setCursorPosition(start + 1);
-    colourEdit(edit, Qt::yellow);
+    Look::fillField(edit, Qt::yellow);
 }
 
 void TFormAdvancedSearch::PanelKBQClick(QAbstractButton *key)

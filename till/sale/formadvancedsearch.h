@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/forms/keypreview.h"
 #include "common/search/conditionbuilder.h"
 
-#include <QDialog>
 #include <QList>
 
 class QAbstractButton;
@@ -17,7 +17,7 @@ namespace Till {
 // criteria typed (the product build's conditions, at most 100 products). Created once and
 // reused: ClearOnShow empties the criteria each time it is shown (the PLU field only with
 // ClearPLUOnShow), so a caller can fill EditPLU before showing it.
-class TFormAdvancedSearch : public QDialog
+class TFormAdvancedSearch : public KeyPreviewDialog
 {
     Q_OBJECT
 
@@ -81,7 +81,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;  // FormShow
-    void keyPressEvent(QKeyEvent *event) override;
+    bool FormKeyDown(QKeyEvent *event) override;  // Escape answers No
 
 private:
     QLineEdit *addField(QWidget *parent, const QString &name, const QString &label);

@@ -83,7 +83,7 @@ TFormSearchResults::TFormSearchResults(QWidget *parent)
     PanelTop = TouchLook::titlePanel(this, QStringLiteral("PanelTop"), QStringLiteral("Search Results:"), 75);
     PanelFound = new QLabel(QStringLiteral("0"), PanelTop);
     PanelFound->setObjectName(QStringLiteral("PanelFound"));
-    PanelFound->setFont(TouchLook::verdana(29, true));
+    PanelFound->setFont(Look::verdana(29, true));
     auto *topLayout = new QHBoxLayout(PanelTop);
     topLayout->addStretch();
     topLayout->addWidget(PanelFound);

@@ -1,6 +1,6 @@
 #include "office/framework/pickdialogs/checklistdialog.h"
 
-#include "common/dialogs/vclcolour.h"
+#include "common/forms/look.h"
 #include "office/framework/pickdialogs/dialoglook.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,7 @@
 #include "office/framework/pickdialogs/dialoglook.h"
 
-#include "common/dialogs/vclcolour.h"
+#include "common/forms/look.h"
+
 
 #include <QDialog>
 #include <QHeaderView>
@@ -12,10 +13,7 @@ namespace DialogLook {
 
 void fill(QWidget *widget, int colour)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, vclColour(colour));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
+    Look::fillBackground(widget, vclColour(colour));
 }
 
 void dialogFrame(QDialog *dialog, const QString &objectName, const QString &caption, int background)

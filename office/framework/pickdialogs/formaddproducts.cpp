@@ -1,7 +1,8 @@
 #include "office/framework/pickdialogs/formaddproducts.h"
 
-#include "common/dialogs/vclcolour.h"
 #include "common/dialogs/waitclass.h"
+#include "common/forms/focuscolour.h"
+#include "common/forms/look.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
 #include "office/framework/pickdialogs/branchgrid.h"
@@ -70,6 +71,7 @@ TFormAddProducts::TFormAddProducts(Build build, QWidget *parent)
     EditPLU = new QLineEdit(this);
     EditPLU->setObjectName(orderLine ? QStringLiteral("EditPLU") : QStringLiteral("Edit1"));
     TypeInCapitals(EditPLU);
+    new FocusColour(EditPLU);
     EditPLU->installEventFilter(this);
     if (!orderLine)
         Edit1 = EditPLU;
@@ -180,11 +182,7 @@ void TFormAddProducts::showEvent(QShowEvent *event)
 bool TFormAddProducts::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == EditPLU) {
-        if (event->type() == QEvent::FocusIn) {
-            SetEditColour(EditPLU, Qt::yellow);
-        } else if (event->type() == QEvent::FocusOut) {
-            SetEditColour(EditPLU, Qt::white);
-        } else if (event->type() == QEvent::KeyPress) {
+        if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 ButtonSearchClick();

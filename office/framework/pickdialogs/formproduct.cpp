@@ -1,6 +1,6 @@
 #include "office/framework/pickdialogs/formproduct.h"
 
-#include "common/dialogs/vclcolour.h"
+#include "common/forms/look.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/pickdialogs/dialoglook.h"
 #include "platform/db/dbfields.h"
@@ -32,9 +32,7 @@ TFormProduct::TFormProduct(QWidget *parent)
         edit->setReadOnly(true);
         edit->setMinimumWidth(260);
         if (yellow) {
-            QPalette palette = edit->palette();
-            palette.setColor(QPalette::Base, Qt::yellow);
-            edit->setPalette(palette);
+            Look::fillField(edit, Qt::yellow);
         }
         auto *label = new QLabel(caption, this);
         label->setBuddy(edit);

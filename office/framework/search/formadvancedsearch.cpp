@@ -1,10 +1,11 @@
 #include "office/framework/search/formadvancedsearch.h"
 
-#include "common/dialogs/vclcolour.h"
+#include "common/forms/focuscolour.h"
+#include "common/forms/look.h"
 #include "common/search/productsearchquery.h"
+#include "common/search/searchedits.h"
 #include "office/framework/formhelpers.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,10 +25,7 @@ TFormAdvancedSearch::TFormAdvancedSearch(Build build, QWidget *parent)
     setObjectName(QStringLiteral("FormAdvancedSearch"));
     setWindowTitle(QStringLiteral("Advanced Search"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, vclColour(PaleBlue));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    Look::fillBackground(this, Look::paleBlue());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
@@ -36,10 +34,7 @@ TFormAdvancedSearch::TFormAdvancedSearch(Build build, QWidget *parent)
                                                         : QStringLiteral("Advanced Search"), this);
     PanelTop->setObjectName(QStringLiteral("PanelTop"));
     PanelTop->setAlignment(Qt::AlignCenter);
-    PanelTop->setAutoFillBackground(true);
-    QPalette white = PanelTop->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    PanelTop->setPalette(white);
+    Look::fillBackground(PanelTop, Qt::white);
     QFont titleFont = PanelTop->font();
     titleFont.setPointSize(16);
     titleFont.setBold(true);
@@ -55,21 +50,11 @@ TFormAdvancedSearch::TFormAdvancedSearch(Build build, QWidget *parent)
     grid->setContentsMargins(12, 8, 12, 8);
     // Three rows on the form: Supplier, PLU, SKU; Description, Category, Department; Brand,
     // External Barcode, Serial No.
-    const QList<QPair<QString, QString>> fields = {
-        {QStringLiteral("EditSupplier"), QStringLiteral("Supplier:")},
-        {QStringLiteral("EditPLU"), QStringLiteral("Product Code/PLU:")},
-        {QStringLiteral("EditSKU"), QStringLiteral("Product Ref/SKU:")},
-        {QStringLiteral("EditDescription"), QStringLiteral("Description:")},
-        {QStringLiteral("EditCategory"), QStringLiteral("Category:")},
-        {QStringLiteral("EditDepartment"), QStringLiteral("Department:")},
-        {QStringLiteral("EditBrandLabel"), QStringLiteral("Brand:")},
-        {QStringLiteral("EditExternalBarcode"), QStringLiteral("External Barcode:")},
-        {QStringLiteral("EditSerialNo"), QStringLiteral("Serial No:")},
-    };
+    const QList<ProductCriterion> &fields = productCriteria();
     QList<QLineEdit *> edits;
     for (int i = 0; i < fields.size(); ++i) {
-        QLineEdit *edit = addEdit(criteria, fields[i].first);
-        auto *label = new QLabel(fields[i].second, criteria);
+        QLineEdit *edit = addEdit(criteria, fields[i].editName);
+        auto *label = new QLabel(fields[i].label, criteria);
         label->setBuddy(edit);
         grid->addWidget(label, (i / 3) * 2, i % 3);
         grid->addWidget(edit, (i / 3) * 2 + 1, i % 3);
@@ -108,7 +93,7 @@ QLineEdit *TFormAdvancedSearch::addEdit(QWidget *parent, const QString &name)
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
     TypeInCapitals(edit);
-    edit->installEventFilter(this);
+    new FocusColour(edit);  // yellow while it has the focus
     return edit;
 }
 
@@ -207,39 +192,20 @@ void TFormAdvancedSearch::showEvent(QShowEvent *event)
     first->setFocus();
 }
 
-bool TFormAdvancedSearch::eventFilter(QObject *watched, QEvent *event)
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
-        if (event->type() == QEvent::FocusIn)
-            EditSupplierEnter(edit);
-        else if (event->type() == QEvent::FocusOut)
-            EditSupplierExit(edit);
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TFormAdvancedSearch::EditSupplierEnter(QLineEdit *edit)
 {
-    SetEditColour(edit, Qt::yellow);
+    Look::fillField(edit, Qt::yellow);
 }
 
 void TFormAdvancedSearch::EditSupplierExit(QLineEdit *edit)
 {
-    SetEditColour(edit, Qt::white);
+    Look::fillField(edit, Qt::white);
 }
 
 SearchCriteria TFormAdvancedSearch::Criteria() const
 {
     SearchCriteria criteria;
-    criteria.supplier = EditSupplier->text();
-    criteria.plu = EditPLU->text();
-    criteria.sku = EditSKU->text();
-    criteria.description = EditDescription->text();
-    criteria.category = EditCategory->text();
-    criteria.department = EditDepartment->text();
-    criteria.brandLabel = EditBrandLabel->text();
-    criteria.externalBarcode = EditExternalBarcode->text();
-    criteria.serialNo = EditSerialNo->text();
+    readProductCriteria(*this, criteria);
     if (Panel1) {
         criteria.number = EditReturnNo->text();
         criteria.reference = EditReturnRef->text();
@@ -252,11 +218,7 @@ SearchCriteria TFormAdvancedSearch::Criteria() const
 
 QString TFormAdvancedSearch::WhereOrAnd()
 {
-    ConditionBuilder builder(m_build);
-    builder.JoinStarted = JoinStarted;
-    const QString word = builder.WhereOrAnd();
-    JoinStarted = builder.JoinStarted;
-    return word;
+    return ConditionBuilder::WhereOrAnd(m_build, JoinStarted);
 }
 
 SearchFilter TFormAdvancedSearch::BuildFilter()

@@ -49,7 +49,7 @@ public:
     // supplier in the product build; never with the order panel's conditions.
     SearchFilter GetSQL() const;
 
-    // Every edit turns yellow while it has the focus.
+    // Every edit turns yellow while it has the focus (FocusColour); these colour one by hand.
     void EditSupplierEnter(QLineEdit *edit);
     void EditSupplierExit(QLineEdit *edit);
 
@@ -84,7 +84,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;  // FormShow
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *addEdit(QWidget *parent, const QString &name);

@@ -1,6 +1,6 @@
 #include "office/launcher/insightdeck/insightdeckform.h"
 
-#include "common/dialogs/vclcolour.h"
+#include "common/forms/look.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/officeapplication.h"
@@ -75,10 +75,7 @@ TForm1::TForm1(QWidget *parent)
     setWindowTitle(QStringLiteral("Insightdeck"));
     setGeometry(screen()->availableGeometry());
     setWindowState(Qt::WindowMaximized);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
+    Look::fillBackground(this, Qt::white);
     setMouseTracking(true);
 
     auto *layout = new QVBoxLayout(this);
@@ -173,10 +170,7 @@ void TForm1::buildTop()
     PanelTop->setObjectName(QStringLiteral("PanelTop"));
     PanelTop->setAlignment(Qt::AlignCenter);
     PanelTop->setFixedHeight(70);
-    QFont titleFont(QStringLiteral("Verdana"));
-    titleFont.setPixelSize(29);
-    titleFont.setBold(true);
-    PanelTop->setFont(titleFont);
+    PanelTop->setFont(Look::verdana(29, true));
     auto *top = new QHBoxLayout(PanelTop);
     top->setContentsMargins(2, 2, 2, 2);
     ImageLogo = new QLabel(PanelTop);

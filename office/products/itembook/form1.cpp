@@ -1,15 +1,17 @@
 #include "office/products/itembook/form1.h"
 
 #include "common/dialogs/waitclass.h"
+#include "common/forms/keypreview.h"
+#include "common/forms/look.h"
+#include "core/nameid.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/officeapplication.h"
 #include "office/framework/pickdialogs/formsearchresults.h"
 #include "office/framework/search/formadvancedsearch.h"
-#include "office/products/itembook/formsuppliers.h"
-#include "core/nameid.h"
 #include "office/products/itembook/formpricecalc.h"
+#include "office/products/itembook/formsuppliers.h"
 #include "office/products/itembook/nameidcombobox.h"
 #include "office/products/pricemath.h"
 #include "office/products/productfinder.h"
@@ -80,6 +82,13 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent) : QWidget(parent, 
     setWindowTitle(QStringLiteral("Products File"));
     setWindowState(Qt::WindowMaximized);
     buildWindow();
+    // Escape closes the form from any control, in any mode: nothing asked, nothing saved.
+    new KeyPreview(this, [this](QKeyEvent *event) {
+        if (event->key() != Qt::Key_Escape)
+            return false;
+        close();
+        return true;
+    });
 
     StartUpAndLoadLogo(ImageLogo);
     ImagesPath = Office::DMDB->Settings->GetImagesPath();
@@ -370,20 +379,9 @@ void TForm1::showEvent(QShowEvent *event)
         EditPLU->setFocus();
 }
 
-void TForm1::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();  // in any mode, nothing asked, nothing saved
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void TForm1::setYellow(QWidget *widget, bool yellow)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, yellow ? QColor(Qt::yellow) : QColor(Qt::white));
-    widget->setPalette(palette);
+    Look::fillField(widget, yellow ? QColor(Qt::yellow) : QColor(Qt::white));
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -398,10 +396,6 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget)
         return false;
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        close();  // the form previews every key
-        return true;
-    }
     if (event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // Coming back from a dialog or a popup is no new entry.

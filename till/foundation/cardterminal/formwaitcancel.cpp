@@ -1,5 +1,7 @@
 #include "till/foundation/cardterminal/formwaitcancel.h"
 
+#include "common/forms/look.h"
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
@@ -9,47 +11,29 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QFont verdana(int pixels, bool bold)
-{
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-} // namespace
-
 TFormWaitCancel::TFormWaitCancel(std::function<qint64()> nowMs, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_nowMs(std::move(nowMs))
 {
     setObjectName(QStringLiteral("FormWaitCancel"));
     setWindowModality(Qt::ApplicationModal);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    Look::fillBackground(this, Qt::white);
 
     PanelTitle = new QLabel(QStringLiteral("Please wait..."), this);
     PanelTitle->setObjectName(QStringLiteral("PanelTitle"));
-    PanelTitle->setFont(verdana(29, true));
+    PanelTitle->setFont(Look::verdana(29, true));
     PanelTitle->setAlignment(Qt::AlignCenter);
 
     PanelInfo = new QLabel(this);
     PanelInfo->setObjectName(QStringLiteral("PanelInfo"));
-    PanelInfo->setFont(verdana(19, false));
+    PanelInfo->setFont(Look::verdana(19, false));
     PanelInfo->setAlignment(Qt::AlignCenter);
     PanelInfo->setMinimumHeight(120);
     PanelInfo->setFocusPolicy(Qt::StrongFocus);
-    PanelInfo->setAutoFillBackground(true);
-    QPalette info = PanelInfo->palette();
-    info.setColor(QPalette::Window, QColor(0xDD, 0xDC, 0xFF));  // 16768477 as the old colour number
-    PanelInfo->setPalette(info);
+    Look::fillBackground(PanelInfo, Look::paleBlue());
 
     LabelCancelNote = new QLabel(QStringLiteral("Cancel will be available after 20 seconds."), this);
-    LabelCancelNote->setFont(verdana(14, false));
+    LabelCancelNote->setFont(Look::verdana(14, false));
     LabelCancelNote->setAlignment(Qt::AlignCenter);
 
     BitBtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -57,7 +41,7 @@ TFormWaitCancel::TFormWaitCancel(std::function<qint64()> nowMs, QWidget *parent)
     BitBtnConfirm = new QPushButton(QStringLiteral("Confirm "), this);
     BitBtnConfirm->setObjectName(QStringLiteral("BitBtnConfirm"));
     for (QPushButton *button : {BitBtnCancel, BitBtnConfirm}) {
-        button->setFont(verdana(19, true));
+        button->setFont(Look::verdana(19, true));
         button->setMinimumSize(200, 70);
     }
 
