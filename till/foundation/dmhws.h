@@ -3,6 +3,7 @@
 #include "core/money.h"
 #include "platform/log/logwriter.h"
 #include "platform/messages/messages.h"
+#include "till/foundation/peripherals/receiptheader.h"
 #include "till/foundation/possetupclass.h"
 
 #include <QString>
@@ -100,11 +101,8 @@ public:
     std::unique_ptr<TPDQGeneral> PDQ;
     bool PrintModulePresent = false;
 
-    // Receipt header texts, filled by the sale screen at start-up.
-    QString CompanyName;
-    QString BranchAddress;
-    QString Telephone;
-    QString VATNo;
+    // The receipt header texts, read at start-up.
+    ReceiptHeader Header;
     // The lines of the receipt being printed or handed to the print module.
     QStringList PrintList;
 

@@ -170,10 +170,10 @@ TEST_F(PosScreenTest, FirstSignOnOfTheDayAsksForTheFloat)
     EXPECT_FALSE(form->EndRequested());
 
     // The receipt header comes from COMPANY and the till's branch.
-    EXPECT_EQ(hws->CompanyName, "MARRAWAY CLOTHING LTD");
-    EXPECT_EQ(hws->BranchAddress, "14 HIGH STREET, MARRAWAY, ZZ1 4AB");
-    EXPECT_EQ(hws->Telephone, "01632 960014");
-    EXPECT_EQ(hws->VATNo, "GB 999 0001 01");
+    EXPECT_EQ(hws->Header.companyName, "MARRAWAY CLOTHING LTD");
+    EXPECT_EQ(hws->Header.branchAddress, "14 HIGH STREET, MARRAWAY, ZZ1 4AB");
+    EXPECT_EQ(hws->Header.telephone, "01632 960014");
+    EXPECT_EQ(hws->Header.vatNo, "GB 999 0001 01");
     EXPECT_EQ(form->BranchIDText, "1");
     EXPECT_EQ(form->TillIDText, "2");
     EXPECT_FALSE(form->LabelPeripherals->isHidden());  // HWEnabled=0: no peripherals

@@ -4,9 +4,9 @@
 #include "platform/process/singleinstance.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
+#include "till/foundation/peripherals/receiptheader.h"
 #include "till/foundation/possetupclass.h"
 #include "till/foundation/syncflags.h"
-#include "till/sale/receiptheader.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -85,14 +85,10 @@ bool PosStartup::ConnectLocalDB()
 
 void PosStartup::LoadCompanyInfo(const QString &branchText)
 {
-    ReceiptHeader header{m_hws.CompanyName, m_hws.BranchAddress, m_hws.Telephone, m_hws.VATNo};
     QString error;
-    if (!ReceiptHeader::Load(m_db.SessionLocal, branchText, header, &error))
+    // Unreadable texts stay as far as they were read; the receipts still print.
+    if (!ReceiptHeader::Load(m_db.SessionLocal, branchText, m_hws.Header, &error))
         m_hws.LogException(error);
-    m_hws.CompanyName = header.companyName;
-    m_hws.BranchAddress = header.branchAddress;
-    m_hws.Telephone = header.telephone;
-    m_hws.VATNo = header.vatNo;
 }
 
 void PosStartup::StartCardTerminal()

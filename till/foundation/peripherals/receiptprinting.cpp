@@ -134,11 +134,11 @@ void ReceiptPrinting::PrintReceiptHeader()
         printer->PrintLogo(logo);
     printer->SmallFontOn();
     printer->PrintLine(QString());
-    printer->PrintLine(m_site.companyName);
-    printer->PrintLine(m_site.branchAddress);
-    if (!m_site.telephone.isEmpty())
-        printer->PrintLine(m_site.telephone);
-    printer->PrintLine(QStringLiteral("VAT No: ") + m_site.vatNo);
+    printer->PrintLine(m_site.header.companyName);
+    printer->PrintLine(m_site.header.branchAddress);
+    if (!m_site.header.telephone.isEmpty())
+        printer->PrintLine(m_site.header.telephone);
+    printer->PrintLine(QStringLiteral("VAT No: ") + m_site.header.vatNo);
     if (m_site.training) {
         printer->PrintLine(QString());
         printer->PrintLine(trainingNotice);
@@ -149,10 +149,10 @@ void ReceiptPrinting::PrintReceiptHeader()
 void ReceiptPrinting::BuildReceiptHeader(QStringList &list) const
 {
     list.clear();
-    list << m_site.companyName << m_site.branchAddress;
-    if (!m_site.telephone.isEmpty())
-        list << m_site.telephone;
-    list << QStringLiteral("VAT No: ") + m_site.vatNo;
+    list << m_site.header.companyName << m_site.header.branchAddress;
+    if (!m_site.header.telephone.isEmpty())
+        list << m_site.header.telephone;
+    list << QStringLiteral("VAT No: ") + m_site.header.vatNo;
     if (m_site.training)
         list << QString() << trainingNotice;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "till/foundation/peripherals/printmodule.h"
+#include "till/foundation/peripherals/receiptheader.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,10 +30,7 @@ struct ReceiptSite
     QString dataPath;                      // the till's work folder
     QString imagesPath;
 
-    QString companyName;
-    QString branchAddress;
-    QString telephone;
-    QString vatNo;
+    ReceiptHeader header;
 
     QStringList *printList = nullptr;      // the list handed to the module; a private one when null
     LogWriter *log = nullptr;              // the till log; nothing is logged without one

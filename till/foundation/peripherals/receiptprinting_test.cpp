@@ -72,10 +72,8 @@ protected:
         s.posId = 3;
         s.dataPath = root.filePath(QStringLiteral("work")) + u'/';
         s.imagesPath = root.filePath(QStringLiteral("Images")) + u'/';
-        s.companyName = QStringLiteral("Quorlan Shop");
-        s.branchAddress = QStringLiteral("1 High Street");
-        s.telephone = QStringLiteral("01234 567890");
-        s.vatNo = QStringLiteral("GB123");
+        s.header = {QStringLiteral("Quorlan Shop"), QStringLiteral("1 High Street"), QStringLiteral("01234 567890"),
+                    QStringLiteral("GB123")};
         s.printList = &printList;
         s.log = &log;
         s.showMessage = [this](const QString &text, const QString &caption) { shown << caption + u'|' + text; };
@@ -203,7 +201,7 @@ TEST_F(ReceiptPrintingTest, TrainingAndEmptyTelephoneShapeTheHeader)
 {
     ReceiptSite training = site();
     training.training = true;
-    training.telephone.clear();
+    training.header.telephone.clear();
     training.printModulePresent = true;
     installModule();
     writeReceipt(QStringLiteral("xread/stamp.TXT"), {QStringLiteral("X READ")});

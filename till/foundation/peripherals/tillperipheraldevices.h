@@ -47,10 +47,7 @@ inline ReceiptSite TillPeripheralDevices::ReceiptSiteOf(TDMHWS &hws)
     site.posId = settings.TillPOSID;
     site.dataPath = settings.GetDataPath();
     site.imagesPath = settings.GetImagesPath();
-    site.companyName = hws.CompanyName;
-    site.branchAddress = hws.BranchAddress;
-    site.telephone = hws.Telephone;
-    site.vatNo = hws.VATNo;
+    site.header = hws.Header;
     site.printList = &hws.PrintList;
     site.log = &hws.Log();
     site.showMessage = [&hws](const QString &text, const QString &caption) { hws.ShowMsg(text, caption); };

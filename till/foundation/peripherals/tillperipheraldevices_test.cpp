@@ -93,7 +93,7 @@ TEST_F(TillPeripheralDevicesTest, ClockAtExitThenPrinterPortClosed)
 TEST_F(TillPeripheralDevicesTest, ReceiptSiteFollowsTheTill)
 {
     ASSERT_TRUE(hws.StartPeripherals());
-    hws.CompanyName = QStringLiteral("Quorlan Shop");
+    hws.Header.companyName = QStringLiteral("Quorlan Shop");
     hws.Settings->TillBranchID = 4;
     hws.Settings->TillIsTrain = true;
     hws.PrintModulePresent = true;
@@ -106,7 +106,7 @@ TEST_F(TillPeripheralDevicesTest, ReceiptSiteFollowsTheTill)
     EXPECT_TRUE(site.printModulePresent);
     EXPECT_EQ(site.printModuleName, QStringLiteral("printmod.exe"));
     EXPECT_EQ(site.programsFolder, hws.ExePath);
-    EXPECT_EQ(site.companyName, QStringLiteral("Quorlan Shop"));
+    EXPECT_EQ(site.header.companyName, QStringLiteral("Quorlan Shop"));
     EXPECT_EQ(site.branchId, 4);
     EXPECT_TRUE(site.training);
     EXPECT_EQ(site.dataPath, hws.Settings->GetDataPath());

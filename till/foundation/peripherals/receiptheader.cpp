@@ -1,4 +1,4 @@
-#include "till/sale/receiptheader.h"
+#include "till/foundation/peripherals/receiptheader.h"
 
 #include "platform/db/dberror.h"
 #include "platform/db/dbquery.h"

@@ -6,7 +6,8 @@ class DbSession;
 
 // The company and branch texts printed at the top of every till receipt: COMPANY's name and
 // VAT number, overridden by the branch's own when its BRANCHES row has them, and the branch's
-// address and telephone.
+// address and telephone. POS reads them at start-up into TDMHWS::Header; the receipt printing
+// takes them from there (ReceiptSite::header).
 struct ReceiptHeader
 {
     QString companyName;
