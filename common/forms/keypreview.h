@@ -33,6 +33,8 @@ private:
 // key first, as KeyPreview tells.
 class KeyPreviewDialog : public QDialog
 {
+    Q_OBJECT
+
 public:
     explicit KeyPreviewDialog(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 
