@@ -23,9 +23,6 @@ class TouchLook
 public:
     static constexpr int KeySize = 83;
 
-    // The shared look's pale blue and background fill (see Look).
-    static QColor background() { return Look::paleBlue(); }
-    static void fill(QWidget *widget, const QColor &colour) { Look::fillBackground(widget, colour); }
     // A touch dialog: a title bar without a close button (the dialog's own keys close it), over
     // the light blue background.
     static void dialogFrame(QDialog *dialog);
@@ -46,5 +43,4 @@ public:
     static FocusColour *highlightFocus(QWidget *widget);
     // The edit shows "*" for each character.
     static void passwordStars(QLineEdit *edit);
-    static QFont verdana(int pixelSize, bool bold = false) { return Look::verdana(pixelSize, bold); }
 };

@@ -1,7 +1,7 @@
 #include "till/sale/formpos.h"
 
-#include "common/dialogs/vclcolour.h"
 #include "common/dialogs/waitclass.h"
+#include "common/forms/look.h"
 #include "platform/files/paths.h"
 #include "till/foundation/cardterminal/pdqgeneral.h"
 #include "till/foundation/dmdb.h"
@@ -109,7 +109,7 @@ QPixmap builtInLogo()
     logo.fill(Qt::white);
     QPainter painter(&logo);
     painter.setPen(QColor(0, 0, 128));
-    painter.setFont(TouchLook::verdana(30, true));
+    painter.setFont(Look::verdana(30, true));
     painter.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("Vextor"));
     return logo;
 }
@@ -117,7 +117,7 @@ QPixmap builtInLogo()
 QAbstractButton *functionKey(QWidget *parent, const QString &name, const QString &caption)
 {
     QAbstractButton *key = TouchLook::key(parent, name, caption);
-    key->setFont(TouchLook::verdana(caption.size() > 2 ? 13 : 35, true));
+    key->setFont(Look::verdana(caption.size() > 2 ? 13 : 35, true));
     return key;
 }
 
@@ -138,7 +138,7 @@ TFormPOS::TFormPOS(QWidget *parent)
     setObjectName(QStringLiteral("FormPOS"));
     setWindowTitle(QStringLiteral("Vextor POS"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    TouchLook::fill(this, vclColour(ScreenColour));
+    Look::fillBackground(this, vclColour(ScreenColour));
     buildScreen();
 
     BranchIDText = QStringLiteral("1");
@@ -212,7 +212,7 @@ QWidget *TFormPOS::buildTopBar()
     PanelTop = new QFrame(this);
     PanelTop->setObjectName(QStringLiteral("PanelTop"));
     PanelTop->setFixedHeight(LogoHeight + 10);
-    TouchLook::fill(PanelTop, Qt::white);
+    Look::fillBackground(PanelTop, Qt::white);
     auto *bar = new QHBoxLayout(PanelTop);
     bar->setContentsMargins(5, 5, 5, 5);
 
@@ -231,12 +231,12 @@ QWidget *TFormPOS::buildTopBar()
 
     LabelTitle = new QLabel(QStringLiteral("Point Of Sale"), PanelTop);
     LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
-    LabelTitle->setFont(TouchLook::verdana(36, true));
+    LabelTitle->setFont(Look::verdana(36, true));
     bar->addWidget(LabelTitle, 1, Qt::AlignCenter);
 
     LabelPeripherals = new QLabel(QStringLiteral("NO PERIPHERALS"), PanelTop);
     LabelPeripherals->setObjectName(QStringLiteral("LabelPeripherals"));
-    LabelPeripherals->setFont(TouchLook::verdana(20, true));
+    LabelPeripherals->setFont(Look::verdana(20, true));
     LabelPeripherals->setStyleSheet(QStringLiteral("color: red;"));
     LabelPeripherals->hide();
     bar->addWidget(LabelPeripherals);
@@ -290,15 +290,15 @@ QWidget *TFormPOS::buildSalePanel()
 
     auto *totals = new QHBoxLayout;
     auto *itemsLabel = new QLabel(QStringLiteral("Items"), panel);
-    itemsLabel->setFont(TouchLook::verdana(24, true));
+    itemsLabel->setFont(Look::verdana(24, true));
     PanelTransactionItems = new QLabel(QStringLiteral("0"), panel);
     PanelTransactionItems->setObjectName(QStringLiteral("PanelTransactionItems"));
-    PanelTransactionItems->setFont(TouchLook::verdana(30, true));
+    PanelTransactionItems->setFont(Look::verdana(30, true));
     auto *totalLabel = new QLabel(QStringLiteral("Total"), panel);
-    totalLabel->setFont(TouchLook::verdana(30, true));
+    totalLabel->setFont(Look::verdana(30, true));
     PanelTransactionSubTotal = new QLabel(QStringLiteral("0.00"), panel);
     PanelTransactionSubTotal->setObjectName(QStringLiteral("PanelTransactionSubTotal"));
-    PanelTransactionSubTotal->setFont(TouchLook::verdana(40, true));
+    PanelTransactionSubTotal->setFont(Look::verdana(40, true));
     PanelTransactionSubTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PanelTransactionDiscount = new QLabel(QStringLiteral("0.00"), panel);
     PanelTransactionDiscount->setObjectName(QStringLiteral("PanelTransactionDiscount"));
@@ -324,7 +324,7 @@ QWidget *TFormPOS::buildKeyPanel()
     auto *entry = new QHBoxLayout;
     EditPLU = new QLineEdit(panel);
     EditPLU->setObjectName(QStringLiteral("EditPLU"));
-    EditPLU->setFont(TouchLook::verdana(35));
+    EditPLU->setFont(Look::verdana(35));
     TouchLook::highlightFocus(EditPLU);  // EditPLUEnter, EditPLUExit
     EditPLU->installEventFilter(this);
     ButtonClearPLU = functionKey(panel, QStringLiteral("ButtonClearPLU"), QStringLiteral("Clear"));
@@ -793,9 +793,7 @@ void TFormPOS::KeyIn(const QString &text)
     value.insert(start, text);
     EditPLU->setText(value);
     EditPLU->setCursorPosition(start + 1);
-    QPalette palette = EditPLU->palette();
-    palette.setColor(QPalette::Base, Qt::yellow);
-    EditPLU->setPalette(palette);
+    Look::fillField(EditPLU, Qt::yellow);
     DMHWS->ParkCursor();
 }
 

@@ -1,7 +1,9 @@
 #include "office/launcher/backwing/formbo.h"
 
-#include "common/dialogs/vclcolour.h"
 #include "common/dialogs/waitclass.h"
+#include "common/forms/focuscolour.h"
+#include "common/forms/keypreview.h"
+#include "common/forms/look.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/officeapplication.h"
 #include "office/framework/programlauncher.h"
@@ -31,21 +33,11 @@ const QString BillsheetProgram = QStringLiteral("Billsheet");
 const QString OfficeprepProgram = QStringLiteral("Officeprep");
 constexpr int Silver = 0xC0C0C0;
 
-QFont verdana(int pixels, bool bold = false)
-{
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
+// The form's panels and edits take one colour for their background and their field.
 void fill(QWidget *widget, const QColor &colour)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Base, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
+    Look::fillBackground(widget, colour);
+    Look::fillField(widget, colour);
 }
 
 QLabel *panel(QWidget *parent, const QString &name, const QString &caption, int height, const QColor &colour,
@@ -111,8 +103,10 @@ TFormBO::TFormBO(QWidget *parent)
     buildLoginPage();
     buildMenuPage();
     // The keys reach the form before any of its controls.
-    for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
+    new KeyPreview(this, [this](QKeyEvent *event) { return FormKeyDown(event); });
+    // EditLoginUserEnter / EditLoginUserExit: the edit with the focus is yellow.
+    new FocusColour(EditLoginUser);
+    new FocusColour(EditLoginPass);
 
     if (!LoadSettings()) {
         Office::DMDB->RunProgram(OfficeprepProgram, Office::DMDB->ExePath, false);
@@ -141,7 +135,7 @@ TFormBO::~TFormBO() = default;
 
 void TFormBO::buildTop()
 {
-    PanelTop = panel(this, QStringLiteral("PanelTop"), QStringLiteral("Login"), 68, Qt::white, verdana(29, true));
+    PanelTop = panel(this, QStringLiteral("PanelTop"), QStringLiteral("Login"), 68, Qt::white, Look::verdana(29, true));
 
     ImageDefault = label(PanelTop, QStringLiteral("ImageDefault"));
     ImageDefault->setGeometry(4, 2, 150, 65);
@@ -156,18 +150,16 @@ void TFormBO::buildTop()
     right->setContentsMargins(170, 2, 4, 2);
     right->addStretch(1);
     LabelTrainingMode = label(PanelTop, QStringLiteral("LabelTrainingMode"), QStringLiteral("Training Mode"));
-    LabelTrainingMode->setFont(verdana(21, true));
-    QPalette red = LabelTrainingMode->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    LabelTrainingMode->setPalette(red);
+    LabelTrainingMode->setFont(Look::verdana(21, true));
+    Look::setTextColour(LabelTrainingMode, Qt::red);
     LabelTrainingMode->hide();
     right->addWidget(LabelTrainingMode);
     LabelSecurity = label(PanelTop, QStringLiteral("LabelSecurity"));
-    LabelSecurity->setFont(verdana(12));
+    LabelSecurity->setFont(Look::verdana(12));
     LabelSecurity->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     right->addWidget(LabelSecurity);
     LabelServer = label(PanelTop, QStringLiteral("LabelServer"));
-    LabelServer->setFont(verdana(12));
+    LabelServer->setFont(Look::verdana(12));
     LabelServer->setAlignment(Qt::AlignRight | Qt::AlignTop);
     right->addWidget(LabelServer, 0, Qt::AlignTop);
     ImageExit = new QToolButton(PanelTop);
@@ -190,20 +182,20 @@ void TFormBO::buildLoginPage()
     page->setContentsMargins(0, 0, 0, 8);
 
     PanelLoginTop = panel(TabSheetLogin, QStringLiteral("PanelLoginTop"),
-                          QStringLiteral("Please enter your Cashier ID and Password"), 70, vclColour(PaleBlue), verdana(19));
+                          QStringLiteral("Please enter your Cashier ID and Password"), 70, vclColour(PaleBlue), Look::verdana(19));
     page->addWidget(PanelLoginTop);
     page->addStretch(1);
 
     auto *form = new QVBoxLayout;
     form->setSpacing(6);
     PanelLoginMsg1 = label(TabSheetLogin, QStringLiteral("PanelLoginMsg1"), QStringLiteral("Username:"));
-    PanelLoginMsg1->setFont(verdana(19));
+    PanelLoginMsg1->setFont(Look::verdana(19));
     EditLoginUser = new QLineEdit(TabSheetLogin);
     EditLoginUser->setObjectName(QStringLiteral("EditLoginUser"));
     EditLoginUser->setMaxLength(10);
     EditLoginUser->setValidator(new LoginValidator(LoginValidator::LettersAndDigits, EditLoginUser));
     PanelLoginMsg2 = label(TabSheetLogin, QStringLiteral("PanelLoginMsg2"), QStringLiteral("Password:"));
-    PanelLoginMsg2->setFont(verdana(19));
+    PanelLoginMsg2->setFont(Look::verdana(19));
     EditLoginPass = new QLineEdit(TabSheetLogin);
     EditLoginPass->setObjectName(QStringLiteral("EditLoginPass"));
     EditLoginPass->setEchoMode(QLineEdit::Password);
@@ -211,7 +203,7 @@ void TFormBO::buildLoginPage()
     EditLoginPass->setValidator(new LoginValidator(LoginValidator::AnyCharacter, EditLoginPass));
     for (QLineEdit *edit : {EditLoginUser, EditLoginPass}) {
         edit->setFixedSize(224, 40);
-        edit->setFont(verdana(27));
+        edit->setFont(Look::verdana(27));
         fill(edit, Qt::white);
     }
     BitBtnLoginOK = new QPushButton(QStringLiteral("OK"), TabSheetLogin);
@@ -221,7 +213,7 @@ void TFormBO::buildLoginPage()
     BitBtnLoginCancel->setObjectName(QStringLiteral("BitBtnLoginCancel"));
     BitBtnLoginCancel->setFixedSize(139, 50);
     for (QPushButton *button : {BitBtnLoginOK, BitBtnLoginCancel}) {
-        button->setFont(verdana(29));
+        button->setFont(Look::verdana(29));
         button->setAutoDefault(false);
     }
     connect(BitBtnLoginOK, &QPushButton::clicked, this, &TFormBO::BitBtnLoginOKClick);
@@ -248,7 +240,7 @@ void TFormBO::buildLoginPage()
     LabelCompanyNo = label(TabSheetLogin, QStringLiteral("LabelCompanyNo"));
     LabelCompanyVATNo = label(TabSheetLogin, QStringLiteral("LabelCompanyVATNo"));
     for (QLabel *line : {LabelCompanyName, LabelCompanyNo, LabelCompanyVATNo}) {
-        line->setFont(verdana(19));
+        line->setFont(Look::verdana(19));
         company->addWidget(line);
     }
     bottom->addLayout(company);
@@ -275,7 +267,7 @@ QToolButton *TFormBO::makeMenuButton(QWidget *parent, const QString &name, const
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setFixedSize(108, 120);
-    button->setFont(verdana(16));
+    button->setFont(Look::verdana(16));
     button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(picture)));
     button->setIconSize(QSize(64, 64));
     button->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid gray; border-radius: 10px; }"));
@@ -293,7 +285,7 @@ void TFormBO::buildMenuPage()
 
     PanelMTop = panel(TabSheetMainMenu, QStringLiteral("PanelMTop"),
                       QStringLiteral("Move the mouse over an image and then left-click the mouse"), 70,
-                      vclColour(PaleBlue), verdana(19));
+                      vclColour(PaleBlue), Look::verdana(19));
     page->addWidget(PanelMTop);
 
     struct Group
@@ -530,23 +522,6 @@ bool TFormBO::MenuPageKeyDown(QKeyEvent *event)
     default:
         return false;
     }
-}
-
-bool TFormBO::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent *>(event)))
-        return true;
-    // EditLoginUserEnter / EditLoginUserExit: the edit with the focus is yellow.
-    if ((watched == EditLoginUser || watched == EditLoginPass)
-        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        fill(static_cast<QWidget *>(watched), event->type() == QEvent::FocusIn ? Qt::yellow : Qt::white);
-    return QWidget::eventFilter(watched, event);
-}
-
-void TFormBO::keyPressEvent(QKeyEvent *event)
-{
-    if (!FormKeyDown(event))
-        QWidget::keyPressEvent(event);
 }
 
 void TFormBO::showGroupPage(BackwingMenu::Page page)

@@ -90,8 +90,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;    // FormShow
     void closeEvent(QCloseEvent *event) override;  // FormClose
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildTop();

@@ -17,9 +17,9 @@ QLabel *valuePanel(QWidget *parent, const QString &objectName, const QString &te
     auto *panel = new QLabel(text, parent);
     panel->setObjectName(objectName);
     panel->setAlignment(Qt::AlignCenter);
-    panel->setFont(TouchLook::verdana(pixelSize, true));
+    panel->setFont(Look::verdana(pixelSize, true));
     panel->setAutoFillBackground(true);
-    TouchLook::fill(panel, Qt::white);
+    Look::fillBackground(panel, Qt::white);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     return panel;

@@ -16,7 +16,7 @@ namespace {
 QAbstractButton *tenderKey(QWidget *parent, const QString &name, const QString &caption)
 {
     QAbstractButton *key = TouchLook::key(parent, name, caption);
-    key->setFont(TouchLook::verdana(caption.size() > 2 ? 13 : 35, true));
+    key->setFont(Look::verdana(caption.size() > 2 ? 13 : 35, true));
     return key;
 }
 
@@ -49,7 +49,7 @@ void TenderPanel::BuildPanel(QFrame *panelTenders)
     StringGridTenders->horizontalHeader()->hide();
     StringGridTenders->verticalHeader()->hide();
     StringGridTenders->verticalHeader()->setDefaultSectionSize(48);
-    StringGridTenders->setFont(TouchLook::verdana(24, true));
+    StringGridTenders->setFont(Look::verdana(24, true));
     StringGridTenders->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGridTenders->setSelectionMode(QAbstractItemView::NoSelection);
     StringGridTenders->setFocusPolicy(Qt::NoFocus);
@@ -61,10 +61,10 @@ void TenderPanel::BuildPanel(QFrame *panelTenders)
     ButtonTendDown = tenderKey(PanelTenders, QStringLiteral("ButtonTendDown"), QStringLiteral("Down"));
     ButtonVoidTend = tenderKey(PanelTenders, QStringLiteral("ButtonVoidTend"), QStringLiteral("Void\nTenders"));
     auto *outstandingLabel = new QLabel(QStringLiteral("To Pay"), PanelTenders);
-    outstandingLabel->setFont(TouchLook::verdana(24, true));
+    outstandingLabel->setFont(Look::verdana(24, true));
     PanelTendSubTotal = new QLabel(QStringLiteral("0.00"), PanelTenders);
     PanelTendSubTotal->setObjectName(QStringLiteral("PanelTendSubTotal"));
-    PanelTendSubTotal->setFont(TouchLook::verdana(40, true));
+    PanelTendSubTotal->setFont(Look::verdana(40, true));
     PanelTendSubTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bottom->addWidget(ButtonTendUp);
     bottom->addWidget(ButtonTendDown);
@@ -116,7 +116,7 @@ void TenderPanel::ShowTenders(bool flag)
 {
     if (!PanelTenders)
         return;
-    TouchLook::fill(PanelTenders, Qt::white);
+    Look::fillBackground(PanelTenders, Qt::white);
     PanelTenders->setVisible(flag);
     ButtonVoidTend->setVisible(flag);
     StringGridTenders->setColumnWidth(0, LabelWidth);
