@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "till/sale/testing/demotill.h"
 #include "till/sale/testing/signonscript.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ const int Branch = 1;
 
 // A demo shop in a temporary folder with its till's PROGRAMDATA; POS runs on the till's data
 // with the outside world recorded, every message and modal form going to a script.
-class SaleRoadTest : public ::testing::Test
+class SaleRoadTest : public ::testing::Test, protected DemoTill
 {
 protected:
     void SetUp() override
@@ -50,18 +51,8 @@ protected:
         // The road starts at a back office without takings, so it holds only what the till sends.
         shop.setSampleTakings(false);
         ASSERT_TRUE(shop.create()) << shop.errorText().toStdString();
-        previousProgramData = qgetenv("PROGRAMDATA");
-        qputenv("PROGRAMDATA", shop.programDataFolder().toLocal8Bit());
+        useProgramData(shop.programDataFolder());
         tillRoot = shop.tillRootFolder() + "/";
-
-        savedOutside = PosOutside::current();
-        PosOutside::current().startProgram = [this](const QString &program, const QString &) {
-            started.append(program);
-            return true;
-        };
-        PosOutside::current().endProgram = [] {};
-        PosOutside::current().instanceName =
-            QStringLiteral("Brisko POS sale road test %1").arg(QCoreApplication::applicationPid());
 
         backOffice.connect(DbConnectionSettings::embedded(Paths::join(shop.backOfficeFolder(), "DATARETAIL")));
     }
@@ -70,24 +61,13 @@ protected:
     {
         sync.reset();
         backOffice.disconnect();
-        form.reset();
-        db.reset();
-        hws.reset();
-        PosOutside::current() = savedOutside;
-        qputenv("PROGRAMDATA", previousProgramData);
+        takeDown();  // before the shop's folder goes
     }
 
     // Starts POS; TOM signs on and declares a float of 50.00.
     void signOnWithFloat()
     {
-        hws = std::make_unique<TDMHWS>();
-        db = std::make_unique<Till::TDMDB>(*hws);
-        scriptLogin(messages, "TOM", "2222");
-        scriptFloat(messages, "50");
-        form = std::make_unique<TFormPOS>();
-        ASSERT_TRUE(form->Start());
-        form->FormPaint();
-        QCoreApplication::processEvents();
+        signOn("TOM", "2222", "50");
         ASSERT_EQ(db->UserID, "2");
         ASSERT_EQ(messages.dialogsAsked(), QStringList({"TFormLogin", "TFormGetValue"}));
         messages.clear();
@@ -187,19 +167,11 @@ protected:
 
     QTemporaryDir folder;
     DemoShop shop{folder.path()};
-    QByteArray previousProgramData;
     QString tillRoot;
-    PosOutside savedOutside;
-    QStringList started;
-    ScriptedMessages messages;
-    int dialogsBefore = 0;
     DbSession backOffice;
     TPOSSetupClass syncSetup;
     TradepumpLog syncLog;
     std::unique_ptr<TSalesSync> sync;
-    std::unique_ptr<TDMHWS> hws;
-    std::unique_ptr<Till::TDMDB> db;
-    std::unique_ptr<TFormPOS> form;
 };
 
 TEST_F(SaleRoadTest, ACashSaleReachesTheBackOfficeOnceWithItsStock)
@@ -212,7 +184,7 @@ TEST_F(SaleRoadTest, ACashSaleReachesTheBackOfficeOnceWithItsStock)
     const qint64 jumpersElsewhereBefore = backOfficeStock(Jumper, 3);
 
     signOnWithFloat();
-    EXPECT_EQ(started, QStringList({"Tradepump"}));
+    EXPECT_EQ(started, QStringList({"Tradepump in " + hws->ExePath}));
 
     scan(JumperBarcode);
     scan(JumperBarcode);

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "till/sale/testing/demotill.h"
 #include "till/sale/testing/signonscript.h"
 
 #include <gtest/gtest.h>
@@ -31,77 +32,26 @@ namespace {
 // A till on the demo shop's data in a temporary PROGRAMDATA, with the sale screen's outside
 // world (starting programs, ending POS) recorded instead of done, and every message and modal
 // form going to a script.
-class PosScreenTest : public ::testing::Test
+class PosScreenTest : public ::testing::Test, protected DemoTill
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(programData.isValid());
-        previousProgramData = qgetenv("PROGRAMDATA");
-        qputenv("PROGRAMDATA", programData.path().toLocal8Bit());
-        root = programData.path() + "/Quorlan/briskopos/";
-        ASSERT_TRUE(QDir().mkpath(root));
-        QFile ini(root + "SetupPOS.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Till]\r\nTillBranchID=1\r\nTillPOSID=2\r\n[Hardware]\r\nHWEnabled=0\r\n");
-        ini.close();
-
-        const QString database = root + "DATARETAIL";
-        DbSession::createEmbeddedDatabase(database);
-        DbSession session;
-        session.connect(DbConnectionSettings::embedded(database));
-        SchemaLoader(SchemaLoader::findSchemaFile()).createTables(session);
-        SchemaLoader(QStringLiteral(BRISKO_DEMO_FILE)).createTables(session);
-        session.disconnect();
-
-        savedOutside = PosOutside::current();
-        PosOutside::current().startProgram = [this](const QString &program, const QString &folder) {
-            started.append(program + " in " + folder);
-            return true;
-        };
-        PosOutside::current().endProgram = [this] { ++endRequests; };
-        // Test processes run side by side: each holds a POS name of its own.
-        PosOutside::current().instanceName =
-            QStringLiteral("Brisko POS test %1").arg(QCoreApplication::applicationPid());
-
-        hws = std::make_unique<TDMHWS>();
-        db = std::make_unique<Till::TDMDB>(*hws);
-    }
-
-    void TearDown() override
-    {
-        form.reset();
-        db.reset();
-        hws.reset();
-        PosOutside::current() = savedOutside;
-        qputenv("PROGRAMDATA", previousProgramData);
+        writeSettings();
+        createDemoDatabase();
+        makeDataModules();
     }
 
     void scriptLogin(const QString &user, const QString &password) { ::scriptLogin(messages, user, password); }
     void scriptFloat(const QString &amount) { ::scriptFloat(messages, amount); }
 
-    // Makes the sale screen and shows it; the login follows its first paint.
-    void startPos()
-    {
-        form = std::make_unique<TFormPOS>();
-        ASSERT_TRUE(form->Start());
-        ASSERT_TRUE(form->LoginPending);
-        form->FormPaint();
-        QCoreApplication::processEvents();
-    }
-
     void signOnWithFloat()
     {
-        scriptLogin("TOM", "2222");
-        scriptFloat("50");
-        startPos();
+        signOn("TOM", "2222", "50");
         ASSERT_EQ(db->UserID, "2");
         messages.clear();
         dialogsBefore = int(messages.dialogsAsked().size());
     }
-
-    // The modal forms asked for since the cashier signed on.
-    QStringList dialogsSinceSignOn() const { return messages.dialogsAsked().mid(dialogsBefore); }
 
     void enter(const QString &entry)
     {
@@ -131,17 +81,6 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QStringLiteral("<missing>");
     }
 
-    QTemporaryDir programData;
-    QByteArray previousProgramData;
-    QString root;
-    PosOutside savedOutside;
-    QStringList started;
-    int endRequests = 0;
-    int dialogsBefore = 0;
-    ScriptedMessages messages;
-    std::unique_ptr<TDMHWS> hws;
-    std::unique_ptr<Till::TDMDB> db;
-    std::unique_ptr<TFormPOS> form;
 };
 
 TEST_F(PosScreenTest, FirstSignOnOfTheDayAsksForTheFloat)

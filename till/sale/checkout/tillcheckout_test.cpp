@@ -29,6 +29,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "till/sale/testing/demotill.h"
 #include "till/sale/testing/signonscript.h"
 
 #include <gtest/gtest.h>
@@ -62,61 +63,16 @@ QString body(const QString &text, const QString &quantity = QString(), const QSt
 
 // The demo shop's till 2 of branch 1 with TOM signed on, in a temporary PROGRAMDATA; every
 // message and modal form goes to a script.
-class TillCheckoutTest : public ::testing::Test
+class TillCheckoutTest : public ::testing::Test, protected DemoTill
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(programData.isValid());
-        previousProgramData = qgetenv("PROGRAMDATA");
-        qputenv("PROGRAMDATA", programData.path().toLocal8Bit());
-        root = programData.path() + "/Quorlan/briskopos/";
-        ASSERT_TRUE(QDir().mkpath(root));
-
-        const QString database = root + "DATARETAIL";
-        DbSession::createEmbeddedDatabase(database);
-        DbSession session;
-        session.connect(DbConnectionSettings::embedded(database));
-        SchemaLoader(SchemaLoader::findSchemaFile()).createTables(session);
-        SchemaLoader(QStringLiteral(BRISKO_DEMO_FILE)).createTables(session);
-        session.disconnect();
-
-        savedOutside = PosOutside::current();
-        PosOutside::current().startProgram = [](const QString &, const QString &) { return true; };
-        PosOutside::current().endProgram = [] {};
-        PosOutside::current().instanceName =
-            QStringLiteral("Brisko POS checkout test %1").arg(QCoreApplication::applicationPid());
-    }
-
-    void TearDown() override
-    {
-        form.reset();
-        db.reset();
-        hws.reset();
-        PosOutside::current() = savedOutside;
-        qputenv("PROGRAMDATA", previousProgramData);
-    }
-
-    void writeSettings(const QByteArray &hardware = "HWEnabled=0\r\n", const QByteArray &till = "")
-    {
-        QFile ini(root + "SetupPOS.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Till]\r\nTillBranchID=1\r\nTillPOSID=2\r\n" + till + "[Hardware]\r\n" + hardware);
-    }
+    void SetUp() override { createDemoDatabase(); }
 
     // Starts POS and signs TOM on with a float.
     void signOn(std::unique_ptr<PeripheralDevices> devices = nullptr)
     {
-        hws = std::make_unique<TDMHWS>();
-        if (devices)
-            hws->SetPeripheralDevices(std::move(devices));
-        db = std::make_unique<Till::TDMDB>(*hws);
-        scriptLogin(messages, "TOM", "2222");
-        scriptFloat(messages, "50");
-        form = std::make_unique<TFormPOS>();
-        ASSERT_TRUE(form->Start());
-        form->FormPaint();
-        QCoreApplication::processEvents();
+        makeDataModules(std::move(devices));
+        DemoTill::signOn("TOM", "2222", "50");
         ASSERT_EQ(db->UserID, "2");
         messages.clear();
         dialogsBefore = int(messages.dialogsAsked().size());
@@ -165,8 +121,6 @@ protected:
         });
     }
 
-    QStringList dialogsSinceSignOn() const { return messages.dialogsAsked().mid(dialogsBefore); }
-
     QStringList column(const QString &sql, const QString &name)
     {
         DbQuery query(db->SessionLocal, sql);
@@ -200,16 +154,6 @@ protected:
         lines.removeLast();
         return lines;
     }
-
-    QTemporaryDir programData;
-    QByteArray previousProgramData;
-    QString root;
-    PosOutside savedOutside;
-    int dialogsBefore = 0;
-    ScriptedMessages messages;
-    std::unique_ptr<TDMHWS> hws;
-    std::unique_ptr<Till::TDMDB> db;
-    std::unique_ptr<TFormPOS> form;
 };
 
 TEST_F(TillCheckoutTest, CashSaleIsSavedPrintedToItsFileAndANewSaleStarts)
