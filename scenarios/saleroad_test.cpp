@@ -9,12 +9,13 @@
 #include "platform/db/dbsession.h"
 #include "platform/files/paths.h"
 #include "platform/messages/messages.h"
+#include "testsupport/qstringprinter.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/possetupclass.h"
+#include "till/foundation/syncflags.h"
 #include "till/sale/checkout/formchange.h"
 #include "till/sale/checkout/formreceipts.h"
-#include "testsupport/qstringprinter.h"
 #include "till/sale/formpos.h"
 #include "tools/demoshop/demoshop.h"
 
@@ -215,7 +216,7 @@ TEST_F(SaleRoadTest, ACashSaleReachesTheBackOfficeOnceWithItsStock)
     EXPECT_TRUE(receipt.filter("SUBTOTAL:").value(0).trimmed().endsWith("110.00"));
     EXPECT_TRUE(receipt.filter("CHANGE: CASH").value(0).trimmed().endsWith("10.00"));
     // Idle again after the sale: the sales sync may copy.
-    ASSERT_TRUE(QFile::exists(tillRoot + "receipt.txt"));
+    ASSERT_TRUE(SyncFlags(tillRoot).IsIdle());
 
     startSalesSync();
     ASSERT_TRUE(sync->RunCycle());

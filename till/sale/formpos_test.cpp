@@ -9,6 +9,7 @@
 #include "till/foundation/dmhws.h"
 #include "till/foundation/formgetvalue.h"
 #include "till/foundation/formlogin.h"
+#include "till/foundation/syncflags.h"
 #include "till/sale/formadvancedsearch.h"
 #include "till/sale/formsearchresults.h"
 
@@ -103,8 +104,8 @@ TEST_F(PosScreenTest, FirstSignOnOfTheDayAsksForTheFloat)
     EXPECT_EQ(db->UserID, "2");
     EXPECT_EQ(floatAmount(), Money::fromText("25.5000"));
     EXPECT_EQ(floatStaff(), "2");
-    EXPECT_EQ(fileText("receipt.txt"), "syncok\r\n");
-    EXPECT_FALSE(QFile::exists(tillFile("xExitTradepump.txt")));
+    EXPECT_EQ(fileText(SyncFlags::IdleFileName), "syncok\r\n");
+    EXPECT_FALSE(QFile::exists(tillFile(SyncFlags::ExitFileName)));
     EXPECT_EQ(endRequests, 0);
     EXPECT_FALSE(form->EndRequested());
 
@@ -129,7 +130,7 @@ TEST_F(PosScreenTest, ADeclaredFloatIsNotAskedForAgain)
     startPos();
     EXPECT_EQ(messages.dialogsAsked(), QStringList({"TFormLogin"}));
     EXPECT_EQ(floatAmount(), Money::fromText("100.0000"));
-    EXPECT_EQ(fileText("receipt.txt"), "syncok\r\n");
+    EXPECT_EQ(fileText(SyncFlags::IdleFileName), "syncok\r\n");
 }
 
 TEST_F(PosScreenTest, GivingUpTheFloatSignsOffUntilAFloatIsDeclared)
@@ -151,8 +152,8 @@ TEST_F(PosScreenTest, CancellingTheLoginEndsPosAndStopsTradepump)
     EXPECT_EQ(messages.dialogsAsked(), QStringList({"TFormLogin"}));
     EXPECT_EQ(endRequests, 1);
     EXPECT_TRUE(form->EndRequested());
-    EXPECT_TRUE(QFile::exists(tillFile("xExitTradepump.txt")));
-    EXPECT_EQ(fileText("receipt.txt"), "syncok\r\n");
+    EXPECT_TRUE(QFile::exists(tillFile(SyncFlags::ExitFileName)));
+    EXPECT_EQ(fileText(SyncFlags::IdleFileName), "syncok\r\n");
     EXPECT_EQ(floatAmount(), Money::fromText("-1.0000"));
 }
 

@@ -1,20 +1,21 @@
 #include "till/sale/checkout/tillcheckout.h"
 
-#include "platform/files/codepage1252.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/schemaloader.h"
+#include "platform/files/codepage1252.h"
 #include "platform/messages/messages.h"
-#include "till/foundation/dmdb.h"
+#include "testsupport/qstringprinter.h"
 #include "till/foundation/cardterminal/pdqgeneral.h"
 #include "till/foundation/cardterminal/pdqtestclock.h"
+#include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/formsimplelist.h"
 #include "till/foundation/peripherals/simulatedprinter.h"
 #include "till/foundation/peripherals/tillperipheraldevices.h"
+#include "till/foundation/syncflags.h"
 #include "till/sale/checkout/formchange.h"
 #include "till/sale/checkout/formreceipts.h"
-#include "testsupport/qstringprinter.h"
 #include "till/sale/formpos.h"
 
 #include <QAbstractButton>
@@ -169,7 +170,7 @@ TEST_F(TillCheckoutTest, CashSaleIsSavedPrintedToItsFileAndANewSaleStarts)
     EXPECT_TRUE(form->IsTendering());
     EXPECT_TRUE(form->ButtonQty->isHidden());
     EXPECT_TRUE(form->StringGrid1->isHidden());
-    EXPECT_FALSE(QFile::exists(root + "receipt.txt"));  // the sales sync waits while tendering
+    EXPECT_FALSE(SyncFlags(root).IsIdle());  // the sales sync waits while tendering
     EXPECT_EQ(form->EditPLU->text(), "8.00");
     EXPECT_EQ(form->Checkout->Panel().PanelTendSubTotal->text(), "8.00");
 
@@ -230,7 +231,7 @@ TEST_F(TillCheckoutTest, CashSaleIsSavedPrintedToItsFileAndANewSaleStarts)
     EXPECT_TRUE(form->IsSaleEmpty());
     EXPECT_FALSE(form->IsTendering());
     EXPECT_FALSE(form->ButtonQty->isHidden());
-    EXPECT_TRUE(QFile::exists(root + "receipt.txt"));
+    EXPECT_TRUE(SyncFlags(root).IsIdle());
     EXPECT_EQ(form->EditPLU->text(), "");
     EXPECT_TRUE(messages.texts().isEmpty());
 }
