@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -81,6 +82,8 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent) : QWidget(parent, 
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Products File"));
+    // The whole screen also where no window manager maximises (a frameless window).
+    setGeometry(screen()->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     buildWindow();
 
@@ -156,7 +159,6 @@ void TForm1::buildWindow()
     layout->addLayout(top);
 
     auto *lines = new QHBoxLayout;
-    auto *instruction = new QLabel(Instruction, this);
     PanelMessage = new QLabel(Instruction, this);
     PanelMessage->setObjectName(QStringLiteral("PanelMessage"));
     PanelAction = new QLabel(ViewMode, this);
@@ -167,7 +169,6 @@ void TForm1::buildWindow()
     QFont actionFont = PanelAction->font();
     actionFont.setBold(true);
     PanelAction->setFont(actionFont);
-    lines->addWidget(instruction);
     lines->addStretch();
     lines->addWidget(PanelMessage);
     lines->addStretch();
