@@ -1,5 +1,6 @@
 #include "platform/db/dbquery.h"
 
+#include "platform/db/dberror.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/dbvalue.h"
 
@@ -59,27 +60,74 @@ void DbQuery::close()
     m_lastInsertId = QVariant();
 }
 
-void DbQuery::exec()
+QSqlQuery DbQuery::prepared(bool *ok)
 {
-    close();
     QSqlQuery query(m_session.database());
     query.setForwardOnly(true);
     // NUMERIC columns arrive as exact decimal text instead of double.
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
 
-    bool ok = false;
     if (m_bindings.isEmpty()) {
         // Statements without values run unprepared: PostgreSQL cannot prepare CREATE or DROP.
-        ok = query.exec(m_sql);
+        *ok = query.exec(m_sql);
     } else {
-        ok = query.prepare(m_sql);
-        if (ok) {
+        *ok = query.prepare(m_sql);
+        if (*ok) {
             const bool postgres = m_session.isPostgres();
             for (const auto &binding : m_bindings)
                 query.bindValue(binding.first, DbValue::forBinding(binding.second, postgres));
-            ok = query.exec();
+            *ok = query.exec();
         }
     }
+    return query;
+}
+
+namespace {
+
+// The row a streaming read stands on.
+class StreamedRow : public DbFields
+{
+public:
+    explicit StreamedRow(QSqlQuery &query) : m_query(query)
+    {
+        const QSqlRecord columns = query.record();
+        QStringList names;
+        for (int i = 0; i < columns.count(); ++i)
+            names.append(columns.fieldName(i));
+        setFieldNames(names);
+    }
+
+protected:
+    QVariant valueAt(int index) const override { return m_query.value(index); }
+
+private:
+    QSqlQuery &m_query;
+};
+
+} // namespace
+
+void DbQuery::execEach(const std::function<void(const DbFields &row)> &visit)
+{
+    close();
+    bool ok = false;
+    QSqlQuery query = prepared(&ok);
+    if (!ok)
+        throw m_session.statementError(query.lastError());
+    if (!query.isSelect())
+        throw DbError(DbError::Kind::Other, QStringLiteral("The statement returned no result"));
+    const StreamedRow row(query);
+    while (query.next())
+        visit(row);
+    if (query.lastError().isValid())
+        throw m_session.statementError(query.lastError());
+    query.finish();
+}
+
+void DbQuery::exec()
+{
+    close();
+    bool ok = false;
+    QSqlQuery query = prepared(&ok);
     if (!ok)
         throw m_session.statementError(query.lastError());
 

@@ -10,7 +10,10 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 class DbSession;
+class QSqlQuery;
 
 // SQL text with named parameters on a session, as the old engine's query component.
 //
@@ -49,6 +52,10 @@ public:
     void exec();
     // exec() for a statement that must return rows.
     void open();
+    // Runs a SELECT and hands each row to visit as it is read, keeping none here: for results
+    // too large to hold twice (every product of a shop). The statement stays open while visit
+    // runs, so visit must not use the session. Throws DbError.
+    void execEach(const std::function<void(const DbFields &row)> &visit);
     void close();  // forgets the result
     bool isActive() const { return m_active; }
 
@@ -77,6 +84,8 @@ protected:
     QVariant valueAt(int index) const override;
 
 private:
+    QSqlQuery prepared(bool *ok);
+
     DbSession &m_session;
     QString m_sql;
     DbParams m_bindings;

@@ -338,6 +338,30 @@ TEST_P(DbQueryTest, AStatementErrorReachesTheCaller)
     EXPECT_FALSE(query.isActive());
 }
 
+TEST_P(DbQueryTest, ExecEachHandsOverEveryRowInOrderAndKeepsNone)
+{
+    insertItem("SCARF", QVariant::fromValue(Money::fromText("12.5")));
+    insertItem("BELT");
+    insertItem("ANORAK", QVariant::fromValue(Money::fromText("99.99")));
+    DbQuery query(session(), "SELECT NAME, PRICE FROM ITEMS WHERE ID > :FROM ORDER BY NAME");
+    query.bindValue(":FROM", 0);
+    QStringList seen;
+    query.execEach([&](const DbFields &row) {
+        seen << row.text("name") + '=' + row.money("PRICE").toText() + (row.isNull("PRICE") ? "/null" : "");
+    });
+    EXPECT_EQ(seen, (QStringList{"ANORAK=99.99", "BELT=0.00/null", "SCARF=12.50"}));
+    EXPECT_EQ(query.recordCount(), 0);
+    EXPECT_TRUE(query.eof());
+
+    // No rows: nothing handed over. A wrong column: an error.
+    int calls = 0;
+    query.run("SELECT NAME FROM ITEMS WHERE ID < 0");
+    query.execEach([&](const DbFields &) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    query.setSql("SELECT NO_SUCH_COLUMN FROM ITEMS");
+    EXPECT_THROW(query.execEach([](const DbFields &) {}), DbError);
+}
+
 INSTANTIATE_DATABASE_TEST(DbQueryTest);
 
 } // namespace

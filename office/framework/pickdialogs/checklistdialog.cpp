@@ -52,6 +52,17 @@ CheckListDialog::CheckListDialog(const Look &look, QWidget *parent)
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
 
+    // Lines added straight to the list (callers fill it as a plain list too) become check
+    // items like those of SetItems: unticked, one item height.
+    connect(m_list->model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        for (int row = first; row <= last; ++row) {
+            QListWidgetItem *item = m_list->item(row);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            if (!item->data(Qt::CheckStateRole).isValid())
+                item->setCheckState(Qt::Unchecked);
+            item->setSizeHint(QSize(0, ItemHeight));
+        }
+    });
     connect(m_selectAll, &QPushButton::clicked, this, &CheckListDialog::SelectAll);
     connect(m_selectNone, &QPushButton::clicked, this, &CheckListDialog::SelectNone);
 }
@@ -59,12 +70,7 @@ CheckListDialog::CheckListDialog(const Look &look, QWidget *parent)
 void CheckListDialog::SetItems(const QStringList &lines)
 {
     m_list->clear();
-    for (const QString &line : lines) {
-        auto *item = new QListWidgetItem(line, m_list);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-        item->setSizeHint(QSize(0, ItemHeight));
-    }
+    m_list->addItems(lines);
 }
 
 QStringList CheckListDialog::Items() const

@@ -81,6 +81,23 @@ TEST(CheckLists, SelectAllTicksEveryLineAndDeSelectAllNone)
     }
 }
 
+TEST(CheckLists, LinesAddedStraightToTheListAreCheckItemsToo)
+{
+    for (const CheckListCase &c : checkLists()) {
+        SCOPED_TRACE(c.name);
+        auto dialog = c.make();
+        auto *list = dialog->findChild<QListWidget *>();
+        ASSERT_NE(list, nullptr);
+        list->addItems(Suppliers);
+        ASSERT_EQ(dialog->Count(), 3);
+        EXPECT_TRUE(list->item(2)->flags().testFlag(Qt::ItemIsUserCheckable));
+        EXPECT_EQ(list->item(2)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(list->item(2)->sizeHint().height(), CheckListDialog::ItemHeight);
+        button(*dialog, c.selectAll)->click();
+        EXPECT_EQ(dialog->CheckedItems(), Suppliers);
+    }
+}
+
 TEST(CheckLists, AnEmptyListStillClosesWithOKAndNothingTicked)
 {
     for (const CheckListCase &c : checkLists()) {

@@ -12,9 +12,12 @@
 #include "office/framework/search/formadvancedsearch.h"
 #include "office/products/itembook/formpricecalc.h"
 #include "office/products/itembook/formsuppliers.h"
+#include "office/products/itembook/optionsform.h"
+#include "office/products/itembook/quickreport1.h"
 #include "office/products/itembook/nameidcombobox.h"
 #include "office/products/pricemath.h"
 #include "office/products/productfinder.h"
+#include "office/products/productlist.h"
 #include "office/products/productlookups.h"
 #include "office/products/productstore.h"
 #include "platform/files/paths.h"
@@ -34,6 +37,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -80,6 +84,8 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent) : QWidget(parent, 
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Products File"));
+    // The whole screen also where no window manager maximises (a frameless window).
+    setGeometry(screen()->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     buildWindow();
     // Escape closes the form from any control, in any mode: nothing asked, nothing saved.
@@ -162,7 +168,6 @@ void TForm1::buildWindow()
     layout->addLayout(top);
 
     auto *lines = new QHBoxLayout;
-    auto *instruction = new QLabel(Instruction, this);
     PanelMessage = new QLabel(Instruction, this);
     PanelMessage->setObjectName(QStringLiteral("PanelMessage"));
     PanelAction = new QLabel(ViewMode, this);
@@ -173,7 +178,6 @@ void TForm1::buildWindow()
     QFont actionFont = PanelAction->font();
     actionFont.setBold(true);
     PanelAction->setFont(actionFont);
-    lines->addWidget(instruction);
     lines->addStretch();
     lines->addWidget(PanelMessage);
     lines->addStretch();
@@ -188,16 +192,18 @@ void TForm1::buildWindow()
     body->addWidget(PageControl, 1);
 
     auto *commands = new QVBoxLayout;
+    ButtonPrint = commandButton(QStringLiteral("ButtonPrint"), QStringLiteral("Print"), QStyle::SP_FileDialogListView);
     ButtonAdd = commandButton(QStringLiteral("ButtonAdd"), QStringLiteral("Add"), QStyle::SP_FileIcon);
     ButtonEdit = commandButton(QStringLiteral("ButtonEdit"), QStringLiteral("Edit"), QStyle::SP_FileDialogDetailedView);
     ButtonCancel = commandButton(QStringLiteral("ButtonCancel"), QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     ButtonApply = commandButton(QStringLiteral("ButtonApply"), QStringLiteral("Save"), QStyle::SP_DialogSaveButton);
-    for (QToolButton *button : {ButtonAdd, ButtonEdit, ButtonCancel, ButtonApply})
+    for (QToolButton *button : {ButtonPrint, ButtonAdd, ButtonEdit, ButtonCancel, ButtonApply})
         commands->addWidget(button);
     commands->addStretch();
     body->addLayout(commands);
     layout->addLayout(body, 1);
 
+    connect(ButtonPrint, &QToolButton::clicked, this, &TForm1::ButtonPrintClick);
     connect(ButtonAdd, &QToolButton::clicked, this, &TForm1::ButtonAddClick);
     connect(ButtonEdit, &QToolButton::clicked, this, &TForm1::ButtonEditClick);
     connect(ButtonCancel, &QToolButton::clicked, this, &TForm1::ButtonCancelClick);
@@ -658,7 +664,7 @@ void TForm1::SetViewMode()
     EditPLU->setReadOnly(false);
     for (QLineEdit *edit : {EditSKU, EditDescription, EditCostPrice, EditRetailPrice, EditExternalCode, EditSerialNo})
         edit->setReadOnly(true);
-    for (QWidget *shown : std::initializer_list<QWidget *>{ButtonAddNewColour, SpeedButtonClone, ButtonEdit, ButtonAdd})
+    for (QWidget *shown : std::initializer_list<QWidget *>{ButtonAddNewColour, SpeedButtonClone, ButtonPrint, ButtonEdit, ButtonAdd})
         shown->setVisible(true);
     ButtonApply->setVisible(false);
     ButtonCancel->setVisible(false);
@@ -674,7 +680,7 @@ void TForm1::SetEditMode()
     EditPLU->setReadOnly(true);
     for (QLineEdit *edit : {EditSKU, EditDescription, EditCostPrice, EditRetailPrice, EditExternalCode, EditSerialNo})
         edit->setReadOnly(false);
-    for (QWidget *hidden : std::initializer_list<QWidget *>{ButtonAddNewColour, SpeedButtonClone, ButtonEdit, ButtonAdd})
+    for (QWidget *hidden : std::initializer_list<QWidget *>{ButtonAddNewColour, SpeedButtonClone, ButtonPrint, ButtonEdit, ButtonAdd})
         hidden->setVisible(false);
     ButtonApply->setVisible(true);
     ButtonCancel->setVisible(true);
@@ -1090,4 +1096,49 @@ bool TForm1::ShowSearchResults(const SearchCriteria &criteria)
         QApplication::processEvents();
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// The product list
+// ---------------------------------------------------------------------------------------
+
+void TForm1::ButtonPrintClick()
+{
+    TFormOptions options(this);
+    if (Dialogs::exec(options) == QDialog::Accepted)
+        PrintProducts(options.AllProducts());
+}
+
+void TForm1::PrintProducts(bool allProducts)
+{
+    const QString plu = EditPLU->text();
+    setEnabled(false);
+    TWaitClass wait;
+    wait.Show(QStringLiteral("Please wait..."));
+    PrintLines.clear();
+    bool read = true;
+    try {
+        PrintLines = allProducts ? ProductList::allProducts(Office::DMDB->DBSessionRemote)
+                                 : ProductList::oneProduct(Office::DMDB->DBSessionRemote, plu);
+    } catch (const std::exception &error) {
+        Office::DMDB->LogException(error);
+        read = false;
+    }
+    wait.Close();
+    setEnabled(true);
+    // A list that could not be read is said so, not printed empty as if there were no products.
+    if (!read) {
+        Office::DMDB->ShowMsg(QStringLiteral("The product list could not be read."));
+        return;
+    }
+    try {
+        TQuickReport1 report;
+        report.Grid = &PrintLines;
+        const QString title = ProductList::title(allProducts, plu);
+        report.setTitle(title);
+        report.QRLabelTitle->setText(title);
+        report.Preview(this);
+    } catch (const std::exception &error) {
+        Office::DMDB->LogException(error);
+    }
 }

@@ -90,12 +90,19 @@ public:
     // matched (the message has been shown).
     bool ShowSearchResults(const SearchCriteria &criteria);
 
+    // The product list: the options dialog, then every product or only the one whose PLU the
+    // PLU field holds, previewed from where it prints.
+    void ButtonPrintClick();
+    void PrintProducts(bool allProducts);
+
     QString CurrentPLU;
     QString ImagesPath;
     QString CommandSupplierID;
     QString CommandAddFlag;
     int DefaultBrandIndex = -1;
     int DefaultVATIndex = -1;
+    // The product list's lines as last printed (13 cells each, ProductList's order).
+    QList<QStringList> PrintLines;
 
     QLabel *ImageLogo = nullptr;
     QToolButton *ImageExit = nullptr;
@@ -136,6 +143,7 @@ public:
     QPushButton *ButtonAddNewColour = nullptr;  // "Add Alternative Supplier"
     QLabel *ImageSmall = nullptr;
 
+    QToolButton *ButtonPrint = nullptr;
     QToolButton *ButtonAdd = nullptr;
     QToolButton *ButtonEdit = nullptr;
     QToolButton *ButtonCancel = nullptr;

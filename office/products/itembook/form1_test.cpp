@@ -5,11 +5,16 @@
 #include "office/framework/testing/privateappdata.h"
 #include "office/products/itembook/formpricecalc.h"
 #include "office/products/itembook/formsuppliers.h"
+#include "office/products/itembook/optionsform.h"
+#include "office/products/itembook/quickreport1.h"
+#include "office/products/productlist.h"
 #include "office/framework/pickdialogs/formsearchresults.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/testing/databasetest.h"
 #include "platform/files/paths.h"
 #include "platform/messages/messages.h"
+#include "platform/report/reportpreview.h"
+#include "platform/report/testing/pdftext.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QSignalBlocker>
 #include <QTest>
@@ -490,6 +496,159 @@ TEST_P(Itembook, CalculatorProposesTheRetailPrice)
     form->ButtonCancelClick();
     form->EditRetailPriceEnter();
     EXPECT_EQ(script.dialogsAsked().size(), 1);
+}
+
+// The pages of the next preview, read as the preview shows them.
+struct PreviewSeen
+{
+    QList<ReportPage> pages;
+    QString caption;
+};
+
+void answerPrintOptions(ScriptedMessages &script, bool allProducts, PreviewSeen *seen)
+{
+    script.handleNextDialog([allProducts](QDialog &dialog) {
+        auto &options = dynamic_cast<TFormOptions &>(dialog);
+        EXPECT_EQ(options.windowTitle(), QStringLiteral("Print Options:"));
+        EXPECT_TRUE(options.RadioAllProducts->isChecked());
+        (allProducts ? options.RadioAllProducts : options.RadioThisProduct)->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    script.handleNextDialog([seen](QDialog &dialog) {
+        auto &preview = dynamic_cast<ReportPreview &>(dialog);
+        seen->pages = preview.document().pages();
+        seen->caption = preview.windowTitle();
+        return int(QDialog::Accepted);
+    });
+}
+
+// The detail lines of the pages: per line, the texts of its 13 cells.
+QList<QStringList> detailLines(const QList<ReportPage> &pages)
+{
+    QList<QStringList> lines;
+    for (const ReportPage &page : pages) {
+        for (const ReportItem &item : page.items) {
+            if (item.band != BandKind::Detail)
+                continue;
+            if (lines.isEmpty() || lines.last().size() == ProductList::ColumnCount)
+                lines.append(QStringList());
+            lines.last() << item.text;
+        }
+    }
+    return lines;
+}
+
+TEST_P(Itembook, PrintOptionsCancelledPrintNothing)
+{
+    start();
+    script.handleNextDialog([](QDialog &) { return int(QDialog::Rejected); });
+    form->ButtonPrintClick();
+    EXPECT_EQ(script.dialogsAsked(), QStringList{"TFormOptions"});
+    EXPECT_TRUE(form->PrintLines.isEmpty());
+    EXPECT_TRUE(form->ButtonPrint->isVisibleTo(form.get()));
+    form->ButtonAddClick();
+    EXPECT_FALSE(form->ButtonPrint->isVisibleTo(form.get()));
+}
+
+TEST_P(Itembook, ProductListOfAllProductsBySupplierThenDescription)
+{
+    start();
+    show(QStringLiteral("0000000100"));
+    PreviewSeen seen;
+    answerPrintOptions(script, true, &seen);
+    form->ButtonPrintClick();
+    EXPECT_EQ(seen.caption, QStringLiteral("Products File"));
+    ASSERT_EQ(seen.pages.size(), 1);
+    const QStringList texts = seen.pages.first().texts();
+    EXPECT_EQ(texts.mid(0, 14), (QStringList{"Products File", "PLU:", "SUPPLIER:", "SKU:", "SERIAL NO:", "DESCRIPTION:",
+                                            "EXTERNAL CODE:", "CATEGORY:", "DEPARTMENT:", "BRAND:", "VAT:", "COST:",
+                                            "MARKUP:", "RETAIL:"}));
+    EXPECT_EQ(texts.last(), QStringLiteral("Page 1"));
+    const QList<QStringList> lines = detailLines(seen.pages);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.at(0).at(0), QStringLiteral("0001230000"));  // ARNE
+    EXPECT_EQ(lines.at(1).at(0), QStringLiteral("0000012300"));  // OSTRAND DENIM
+    EXPECT_EQ(lines.at(2), (QStringList{"0000000100", "VELLOW KNITWEAR", "VK-1", "", "MERINO JUMPER", "", "WOMENSWEAR",
+                                        "KNITWEAR", "VELLOW", "20", "18.00", "50", "49.00"}));
+
+    // The printed file holds the same lines.
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    const QString pdf = QStringLiteral(REPORT_TEST_OUTPUT "/itembook-%1.pdf").arg(isPostgres() ? "pg" : "sqlite");
+    TQuickReport1 report;
+    report.Grid = &form->PrintLines;
+    report.QRLabelTitle->setText(QStringLiteral("Products File"));
+    ASSERT_TRUE(report.WritePdf(pdf));
+    const QString text = pdfText(pdf).simplified();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Products File PLU: SUPPLIER: SKU: SERIAL NO: DESCRIPTION: EXTERNAL CODE: "
+                                               "CATEGORY: DEPARTMENT: BRAND: VAT: COST: MARKUP: RETAIL:")))
+        << text.toStdString();
+    // (A word longer than its column breaks inside it: WOMENSWEAR in the 15.9 mm category column.)
+    for (const QString &cells : {QStringLiteral("0001230000 ARNE SCARF 0 0.00 0 0.00"),
+                                 QStringLiteral("0000000100 VELLOW VK-1 MERINO JUMPER WOMENSWEA KNITWEAR VELLOW 20 18.00 50 49.00")})
+        EXPECT_TRUE(text.contains(cells)) << cells.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 1")));
+}
+
+TEST_P(Itembook, ProductListOfOneProductOrOfNone)
+{
+    start();
+    show(QStringLiteral("0000012300"));
+    PreviewSeen seen;
+    answerPrintOptions(script, false, &seen);
+    form->ButtonPrintClick();
+    EXPECT_EQ(seen.caption, QStringLiteral("Product File: 0000012300"));
+    ASSERT_FALSE(seen.pages.isEmpty());
+    EXPECT_EQ(seen.pages.first().texts().first(), QStringLiteral("Product File: 0000012300"));
+    const QList<QStringList> lines = detailLines(seen.pages);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.first().mid(0, 2), (QStringList{"0000012300", "OSTRAND DENIM"}));
+
+    // A PLU field emptied or naming no product prints the page without lines.
+    for (const QString &plu : {QString(), QStringLiteral("0000099900")}) {
+        form->EditPLU->setText(plu);
+        answerPrintOptions(script, false, &seen);
+        form->ButtonPrintClick();
+        ASSERT_EQ(seen.pages.size(), 1) << plu.toStdString();
+        EXPECT_TRUE(detailLines(seen.pages).isEmpty()) << plu.toStdString();
+        EXPECT_EQ(seen.pages.first().texts().first(), QStringLiteral("Product File: ") + plu);
+    }
+}
+
+TEST_P(Itembook, EveryPageOfTheProductListIsFramedWithHeaderAndFooter)
+{
+    QList<QStringList> rows;
+    for (int row = 0; row < 150; ++row)
+        rows << QStringList{QStringLiteral("%1").arg(row, 10, 10, QLatin1Char('0')), QStringLiteral("VELLOW KNITWEAR"),
+                            QStringLiteral("SKU"), QString(), QStringLiteral("A DESCRIPTION LONG ENOUGH TO WRAP IN ITS COLUMN"),
+                            QString(), QString(), QString(), QString(), QStringLiteral("17.5"), QStringLiteral("1.00"),
+                            QStringLiteral("50"), QStringLiteral("2.35")};
+    TQuickReport1 report;
+    report.Grid = &rows;
+    const ReportDocument first = report.FramedLayout();
+    ASSERT_GE(first.pageCount(), 3);
+    EXPECT_EQ(first.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(report.pageSetup().marginsMm, QMarginsF(12.7, 12.7, 12.7, 12.7));
+    for (int index = 0; index < first.pageCount(); ++index) {
+        const ReportPage &page = first.page(index);
+        EXPECT_TRUE(page.texts().contains(QStringLiteral("PLU:"))) << index;
+        EXPECT_EQ(page.texts().last(), QStringLiteral("Page %1").arg(index + 1));
+        int frameLines = 0;
+        for (const ReportItem &item : page.items) {
+            if (item.kind == ReportItem::Kind::Line && item.band == BandKind::PageHeader
+                && (item.rect.width() == 0 || item.rect.height() == 0) && item.rect.top() <= 12.71)
+                ++frameLines;
+            // Nothing is drawn outside the frame.
+            EXPECT_GE(item.rect.left(), 12.69);
+            EXPECT_LE(item.rect.right(), 297 - 12.69);
+            EXPECT_LE(item.rect.bottom(), 210 - 12.69);
+        }
+        EXPECT_GE(frameLines, 3) << index;
+    }
+    // Laid out again (printed from the preview), the lines start again with the first row.
+    const QList<QStringList> again = detailLines(report.FramedLayout().pages());
+    EXPECT_EQ(again, detailLines(first.pages()));
+    ASSERT_EQ(again.size(), 150);
+    EXPECT_EQ(again.first().first(), QStringLiteral("0000000000"));
 }
 
 INSTANTIATE_DATABASE_TEST(Itembook);
