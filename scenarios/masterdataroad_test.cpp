@@ -13,6 +13,7 @@
 #include "platform/files/paths.h"
 #include "platform/messages/messages.h"
 #include "testsupport/qstringprinter.h"
+#include "testsupport/programdata.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/possetupclass.h"
 #include "till/sale/dataupdate/masterdataupdate.h"
@@ -21,6 +22,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -52,8 +55,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         shop.setSampleTakings(false);
         ASSERT_TRUE(shop.create()) << shop.errorText().toStdString();
-        previousProgramData = qgetenv("PROGRAMDATA");
-        qputenv("PROGRAMDATA", shop.programDataFolder().toLocal8Bit());
+        programData.emplace(shop.programDataFolder());
         backOffice.connect(DbConnectionSettings::embedded(Paths::join(shop.backOfficeFolder(), "DATARETAIL")));
         till.connect(DbConnectionSettings::embedded(Paths::join(shop.tillRootFolder(), "DATARETAIL")));
     }
@@ -62,7 +64,7 @@ protected:
     {
         till.disconnect();
         backOffice.disconnect();
-        qputenv("PROGRAMDATA", previousProgramData);
+        programData.reset();
     }
 
     // The price as Itembook saves it.
@@ -118,7 +120,7 @@ protected:
 
     QTemporaryDir folder;
     DemoShop shop{folder.path()};
-    QByteArray previousProgramData;
+    std::optional<ScopedProgramData> programData;
     ScriptedMessages messages;
     DbSession backOffice;
     DbSession till;

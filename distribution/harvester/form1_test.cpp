@@ -11,6 +11,7 @@
 #include "platform/report/reportdocument.h"
 #include "platform/report/testing/pdftext.h"
 #include "testsupport/qstringprinter.h"
+#include "testsupport/programdata.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +25,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,8 +39,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        previousProgramData = qgetenv("PROGRAMDATA");
-        qputenv("PROGRAMDATA", folder.filePath("programdata").toLocal8Bit());
+        programData.emplace(folder.filePath("programdata"));
         settingsFolder = makeOfficeFolder(folder.path(), QStringLiteral(BRISKO_DEMO_FILE));
     }
 
@@ -45,7 +47,7 @@ protected:
     {
         form.reset();
         dm.reset();
-        qputenv("PROGRAMDATA", previousProgramData);
+        programData.reset();
     }
 
     void start(const QStringList &arguments = {})
@@ -71,7 +73,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    QByteArray previousProgramData;
+    std::optional<ScopedProgramData> programData;
     QString settingsFolder;
     ScriptedMessages script{true};
     std::unique_ptr<Office::TDMDB> dm;
