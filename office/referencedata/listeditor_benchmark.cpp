@@ -1,6 +1,6 @@
 // How long an Edit save of a list entry takes when its name is copied onto 50,000 of 200,000
 // products. Run in a Release build; PostgreSQL is measured when BRISKO_TEST_PG* name a server
-// (bash scripts/with-postgres.sh build-release/bin/listeditor_benchmark).
+// (bash scripts/with-postgres.sh build-release/benchmarks/listeditor_benchmark).
 #include "office/framework/dmdb.h"
 #include "office/framework/testing/privateappdata.h"
 #include "office/referencedata/listeditor.h"

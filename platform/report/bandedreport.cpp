@@ -76,6 +76,14 @@ public:
             finishPage();
         m_document.pages().append(ReportPage());
         m_pageOpen = true;
+        if (m_report.pageSetup().framed) {
+            ReportItem frame;
+            frame.kind = ReportItem::Kind::Frame;
+            frame.band = BandKind::PageHeader;
+            frame.rect = QRectF(m_margins.left(), m_margins.top(), m_fullWidth,
+                                m_paper.height() - m_margins.top() - m_margins.bottom());
+            m_document.pages().last().items.append(frame);
+        }
         m_column = 0;
         m_y = m_margins.top();
         m_pageMaxY = m_y;
