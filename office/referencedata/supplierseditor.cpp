@@ -174,10 +174,10 @@ ListPrint SuppliersEditor::Print()
     print.title = QStringLiteral("Suppliers");
     print.landscape = true;
     print.columns = {{QStringLiteral("ID:"), 12, false},         {QStringLiteral("NAME:"), 42, false},
-                     {QStringLiteral("ADDRESS:"), 68, false},   {QStringLiteral("POST CODE:"), 20, false},
+                     {QStringLiteral("ADDRESS:"), 62, false},   {QStringLiteral("POST CODE:"), 20, false},
                      {QStringLiteral("TELEPHONE:"), 24, false}, {QStringLiteral("FAX:"), 24, false},
                      {QStringLiteral("AGENT:"), 30, false},     {QStringLiteral("AGENT TEL.:"), 24, false},
-                     {QStringLiteral("MARKUP:"), 14, true},     {QStringLiteral("LEAD TIME:"), 15, true}};
+                     {QStringLiteral("MARKUP:"), 17, true},     {QStringLiteral("LEAD TIME:"), 18, true}};
     DbQuery &suppliers = m_dm.DBQueryRemote1;
     if (!m_dm.RunQuery(QStringLiteral("SELECT ID, NAME FROM PARAMETERS WHERE TYPE = :TYPE ORDER BY NAME, ID"),
                        {{QStringLiteral("TYPE"), MainType}}, suppliers))

@@ -263,6 +263,26 @@ TEST(BandedReport, ImagesLinesAndThePrintTime)
     EXPECT_EQ(page.pixelColor(int((10 + 70) / 25.4 * 72), int((10 + 8) / 25.4 * 72)), QColor(Qt::white));
 }
 
+TEST(BandedReport, BlankLinesAtTheEndMakeNoPageOfTheirOwn)
+{
+    ListReport report;
+    const int perPage = int((297 - 20 - 15 - 8) / 6);  // body height / detail height
+    QList<QStringList> rows = numberedRows(perPage);
+    rows << QStringList{QString(), QString()} << QStringList{QString(), QString()};  // a grid's empty last rows
+    report.feedTable(rows, {{0, report.name}, {1, report.amount}});
+    const ReportDocument document = report.layout();
+    ASSERT_EQ(document.pageCount(), 1);
+    EXPECT_EQ(document.page(0).texts().last(), QStringLiteral("Page 1 of 1"));
+
+    // A line with text after them still gets its page, blank lines included.
+    rows << QStringList{QStringLiteral("END"), QString()};
+    report.feedTable(rows, {{0, report.name}, {1, report.amount}});
+    const ReportDocument longer = report.layout();
+    ASSERT_EQ(longer.pageCount(), 2);
+    EXPECT_TRUE(longer.page(1).texts().contains(QStringLiteral("END")));
+    EXPECT_EQ(longer.page(1).texts().last(), QStringLiteral("Page 2 of 2"));
+}
+
 TEST(BandedReport, AFramedPageHasItsFrameAlongTheMargins)
 {
     ListReport report;

@@ -4,6 +4,7 @@
 #include "common/dialogs/waitclass.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/mainformsteps.h"
+#include "office/framework/nameidcombobox.h"
 #include "office/framework/officeapplication.h"
 #include "platform/messages/messages.h"
 
@@ -321,7 +322,7 @@ QComboBox *ReportShellForm::AddCombo(const QString &name, const QString &caption
     auto *layout = new QVBoxLayout(box);
     auto *label = new QLabel(caption, box);
     label->setFont(verdana(13, true));
-    auto *combo = new QComboBox(box);
+    auto *combo = new NameIdComboBox(box);  // a NAME=ID item shows its name
     combo->setObjectName(name);
     combo->setFont(verdana(13));
     combo->setMinimumWidth(width);

@@ -10,7 +10,7 @@
 #include "office/products/itembook/formsuppliers.h"
 #include "core/nameid.h"
 #include "office/products/itembook/formpricecalc.h"
-#include "office/products/itembook/nameidcombobox.h"
+#include "office/framework/nameidcombobox.h"
 #include "office/products/pricemath.h"
 #include "office/products/productfinder.h"
 #include "office/products/productlookups.h"
