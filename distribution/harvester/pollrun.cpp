@@ -217,7 +217,7 @@ void PollRun::sendArchiveAndFlag(const QString &poll, int errorsBefore)
     if (m_errors > errorsBefore)
         return;  // this till's pictures failed: it keeps its data until a run serves it whole
     QSaveFile file(flag);
-    const QByteArray line = Formats::logTimeStamp(QDateTime::currentDateTime()).toLatin1() + "\r\n";
+    const QByteArray line = Formats::logTimeStamp().toLatin1() + "\r\n";
     if (!(file.open(QIODevice::WriteOnly) && file.write(line) == line.size() && file.commit()))
         fail({QStringLiteral("Could not create/open: ") + flag, file.errorString()}, QString());
 }
@@ -315,7 +315,7 @@ void PollRun::addLogLine(const QString &text)
 {
     if (text.isEmpty())
         return;
-    const QString line = Formats::logTimeStamp(QDateTime::currentDateTime()) + QStringLiteral(": ") + text;
+    const QString line = Formats::logTimeStamp() + QStringLiteral(": ") + text;
     m_log.append(line);
     if (m_hooks.logLine)
         m_hooks.logLine(line);

@@ -1,4 +1,5 @@
 #include "office/framework/formhelpers.h"
+#include "office/framework/nameidcombobox.h"
 
 #include "platform/messages/messages.h"
 
@@ -169,4 +170,17 @@ TEST(FormHelpers, FilterDecimalEditClearsTheUndoHistoryWhenItPutsTheTextBack)
     FilterDecimalEdit(&edit, QStringLiteral("one point"));
     EXPECT_EQ(edit.text(), QStringLiteral("12"));
     EXPECT_FALSE(edit.isUndoAvailable());
+}
+
+TEST(NameIdComboBox, ShowsTheNameOfANameIdItemAndAPlainChoiceWhole)
+{
+    NameIdComboBox combo;
+    combo.addItems({QStringLiteral("MARRAWAY HIGH STREET=1"), QStringLiteral("7"), QStringLiteral("A=B=3")});
+    const auto *delegate = dynamic_cast<const NameOnlyDelegate *>(combo.itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    EXPECT_EQ(delegate->displayText(combo.itemText(0), QLocale()), QStringLiteral("MARRAWAY HIGH STREET"));
+    EXPECT_EQ(delegate->displayText(combo.itemText(1), QLocale()), QStringLiteral("7"));
+    EXPECT_EQ(delegate->displayText(combo.itemText(2), QLocale()), QStringLiteral("A"));
+    combo.setCurrentIndex(0);
+    EXPECT_EQ(ComboSelectedValue(&combo), QStringLiteral("1"));  // the item keeps its whole text
 }

@@ -151,7 +151,10 @@ ListPrint DepartmentsEditor::Print()
 {
     ListPrint print;
     print.title = QStringLiteral("Departments");
-    print.headings = {QStringLiteral("ID:"), QStringLiteral("CATEGORY:"), QStringLiteral("DEPARTMENT:"), QStringLiteral("VAT:")};
+    print.columns = {{QStringLiteral("ID:"), 20, false},
+                     {QStringLiteral("CATEGORY:"), 70, false},
+                     {QStringLiteral("DEPARTMENT:"), 70, false},
+                     {QStringLiteral("VAT:"), 20, true}};
     DbQuery &query = m_dm.DBQueryRemote1;
     if (!m_dm.RunQuery(QStringLiteral("SELECT ID, PARENT_NAME, EXTRA, NAME FROM PARAMETERS WHERE TYPE = :TYPE "
                                       "ORDER BY PARENT_NAME NULLS FIRST, NAME, ID"),

@@ -82,7 +82,7 @@ TEST_P(DepartmentsEditorTest, PrintListsEveryDepartmentByCategoryCellByCell)
     const qint64 none = addParameter("DEPARTMENT", "NO VAT", {{"PARENT_ID", menswear}, {"PARENT_NAME", "MENSWEAR"}});
     const ListPrint print = editor->Print();
     EXPECT_EQ(print.title, "Departments");
-    EXPECT_EQ(print.headings, (QStringList{"ID:", "CATEGORY:", "DEPARTMENT:", "VAT:"}));
+    EXPECT_EQ(print.headings(), (QStringList{"ID:", "CATEGORY:", "DEPARTMENT:", "VAT:"}));
     const QList<QStringList> expected = {{coats, "MENSWEAR", "COATS", "17.50"},
                                          {QString::number(gone), "MENSWEAR", "GONE VAT", "0.00"},
                                          {QString::number(none), "MENSWEAR", "NO VAT", ""},

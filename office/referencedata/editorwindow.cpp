@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,12 +27,12 @@ QLabel *panel(QWidget *parent, const QString &name, const QString &text, int poi
 
 QStyle::StandardPixmap iconFor(const QString &name)
 {
-    if (name == QLatin1String("print"))
-        return QStyle::SP_FileDialogDetailedView;
+    if (name == QLatin1String("print"))  // the print preview's picture, as in the report programs
+        return QStyle::SP_FileDialogContentsView;
     if (name == QLatin1String("add"))
         return QStyle::SP_FileDialogNewFolder;
     if (name == QLatin1String("edit"))
-        return QStyle::SP_FileDialogContentsView;
+        return QStyle::SP_FileIcon;
     if (name == QLatin1String("cancel"))
         return QStyle::SP_DialogCancelButton;
     return QStyle::SP_DialogSaveButton;
@@ -42,6 +44,9 @@ EditorWindow::EditorWindow(const QString &title, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(title);
+    // Maximised; the screen's size also where no window manager maximises it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     Look::fillBackground(this, Look::paleBlue());
     setStyleSheet(QStringLiteral("QLineEdit:focus, QListWidget:focus, QComboBox:focus, QPlainTextEdit:focus "

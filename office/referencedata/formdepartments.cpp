@@ -4,8 +4,9 @@
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
 #include "office/framework/mainformsteps.h"
+#include "office/framework/nameidcombobox.h"
 #include "office/framework/officeapplication.h"
-#include "office/referencedata/listprintpreview.h"
+#include "office/referencedata/listprintform.h"
 #include "office/referencedata/startchecks.h"
 
 #include <QComboBox>
@@ -51,7 +52,7 @@ TFormDepartments::TFormDepartments(QWidget *parent)
     EditName->setMaxLength(100);
     MakeUpperCase(EditName);
     fields->addRow(QStringLiteral("Name:"), EditName);
-    ComboBoxVAT = new QComboBox(Content);
+    ComboBoxVAT = new NameIdComboBox(Content);
     ComboBoxVAT->setObjectName(QStringLiteral("ComboBoxVAT"));
     LabelVATRate = new QLabel(Content);
     LabelVATRate->setObjectName(QStringLiteral("LabelVATRate"));

@@ -4,7 +4,7 @@
 #include "office/framework/formhelpers.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/officeapplication.h"
-#include "office/referencedata/listprintpreview.h"
+#include "office/referencedata/listprintform.h"
 #include "office/referencedata/startchecks.h"
 
 #include <QButtonGroup>
@@ -18,6 +18,12 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int FieldWidth = 440;  // pixels: a name of 100 characters shows most of itself
+
+} // namespace
 
 TFormListEditor::TFormListEditor(const ListEditorConfig &config, QWidget *parent)
     : EditorWindow(config.title, parent)
@@ -37,20 +43,24 @@ TFormListEditor::TFormListEditor(const ListEditorConfig &config, QWidget *parent
     layout->addLayout(listSide);
 
     auto *fields = new QFormLayout;
+    // The fields keep a readable width instead of spanning a maximised window.
+    fields->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     PanelID = new QLabel(Content);
     PanelID->setObjectName(QStringLiteral("PanelID"));
-    PanelID->setMinimumWidth(100);
+    PanelID->setMinimumWidth(FieldWidth / 2);
     PanelID->setStyleSheet(QStringLiteral("QLabel { background-color: white; border: 1px solid gray; }"));
     fields->addRow(QStringLiteral("ID:"), PanelID);
     EditName = new QLineEdit(Content);
     EditName->setObjectName(QStringLiteral("EditName"));
     EditName->setMaxLength(config.nameLimit);
+    EditName->setMinimumWidth(FieldWidth);
     MakeUpperCase(EditName);
     fields->addRow(QStringLiteral("Name:"), EditName);
     if (config.hasCode) {
         EditCode = new QLineEdit(Content);
         EditCode->setObjectName(QStringLiteral("EditCode"));
         EditCode->setMaxLength(30);
+        EditCode->setMinimumWidth(FieldWidth);
         MakeUpperCase(EditCode);
         fields->addRow(QStringLiteral("Code/Reference:"), EditCode);
     }
@@ -58,6 +68,7 @@ TFormListEditor::TFormListEditor(const ListEditorConfig &config, QWidget *parent
         EditRate = new QLineEdit(Content);
         EditRate->setObjectName(QStringLiteral("EditRate"));
         EditRate->setMaxLength(30);
+        EditRate->setMinimumWidth(FieldWidth / 2);
         fields->addRow(config.rateCaption, EditRate);
         connect(EditRate, &QLineEdit::textChanged, this,
                 [this] { FilterDecimalEdit(EditRate, QStringLiteral("Rate can only have one decimal point.")); });

@@ -3,6 +3,7 @@
 #include "office/referencedata/formsuppliers.h"
 #include "office/framework/formhelpers.h"
 #include "office/referencedata/testing/referencefixture.h"
+#include "platform/report/reportpreview.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -112,6 +113,27 @@ TEST_P(EditorFormsTest, SuppliersShowsPagesOnlyForASupplier)
     EXPECT_EQ(form.EditName->text(), "VELLOW");
     EXPECT_EQ(form.MainFields.value("MARKUP")->text(), "2.50");
     EXPECT_EQ(form.MainFields.value("LEADTIME")->text(), "0");
+}
+
+TEST_P(EditorFormsTest, PrintOpensThePreviewOfTheBandedListForm)
+{
+    const qint64 menswear = addParameter("CATEGORY", "MENSWEAR");
+    const qint64 vat = addParameter("VAT", "STANDARD", {{"RATE", 17.5}});
+    const qint64 denim = addParameter("DEPARTMENT", "DENIM",
+                                      {{"PARENT_ID", menswear}, {"PARENT_NAME", "MENSWEAR"}, {"EXTRA", QString::number(vat)}});
+    TFormDepartments form;
+    form.FormShow();
+    QStringList shown;
+    messages->handleNextDialog([&](QDialog &dialog) {
+        auto &preview = dynamic_cast<ReportPreview &>(dialog);
+        shown << preview.windowTitle() << preview.document().page(0).texts();
+        return int(QDialog::Rejected);
+    });
+    form.ButtonPrintClick();
+    ASSERT_GE(shown.size(), 11);
+    EXPECT_EQ(shown.mid(0, 10), (QStringList{"Departments", "Departments", "ID:", "CATEGORY:", "DEPARTMENT:", "VAT:",
+                                             QString::number(denim), "MENSWEAR", "DENIM", "17.50"}));
+    EXPECT_EQ(shown.last(), "Page 1 of 1");
 }
 
 INSTANTIATE_DATABASE_TEST(EditorFormsTest);

@@ -4,7 +4,7 @@
 #include "office/framework/formhelpers.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/officeapplication.h"
-#include "office/referencedata/listprintpreview.h"
+#include "office/referencedata/listprintform.h"
 #include "office/referencedata/startchecks.h"
 
 #include <QFormLayout>

@@ -184,10 +184,10 @@ ListPrint ListEditor::Print()
 {
     ListPrint print;
     print.title = m_config.printTitle.isEmpty() ? currentType().caption : m_config.printTitle;
-    print.headings = {QStringLiteral("ID:"), QStringLiteral("NAME:")};
+    print.columns = {{QStringLiteral("ID:"), 20, false}, {QStringLiteral("NAME:"), 120, false}};
     const bool withRate = !m_config.rateCaption.isEmpty();
     if (withRate)
-        print.headings.append(QStringLiteral("RATE:"));
+        print.columns.append({QStringLiteral("RATE:"), 25, true});
     DbQuery &query = m_dm.DBQueryRemote1;
     if (!m_dm.RunQuery(QStringLiteral("SELECT ID, NAME, RATE FROM PARAMETERS WHERE TYPE = :TYPE ORDER BY NAME, ID"),
                        {{QStringLiteral("TYPE"), currentType().code}}, query))

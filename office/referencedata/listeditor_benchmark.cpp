@@ -1,6 +1,6 @@
 // How long an Edit save of a list entry takes when its name is copied onto 50,000 of 200,000
 // products. Run in a Release build; PostgreSQL is measured when BRISKO_TEST_PG* name a server
-// (bash scripts/with-postgres.sh build-release/bin/listeditor_benchmark).
+// (bash scripts/with-postgres.sh build-release/benchmarks/listeditor_benchmark).
 #include "office/framework/dmdb.h"
 #include "office/framework/testing/privateappdata.h"
 #include "office/referencedata/listeditor.h"
@@ -38,7 +38,7 @@ void fill(DbSession &session, qint64 categoryId, qint64 otherId)
                      QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < :COUNT) "
                                     "INSERT INTO PRODUCTS (PLU, DESCRIPTION, CATEGORY_ID, CATEGORY_NAME) "
                                     "SELECT CAST(1000000000 + I AS VARCHAR(10)), 'PRODUCT', "
-                                    "CASE WHEN I % 4 = 0 THEN :CATEGORY ELSE :OTHER END, 'MENSWEAR' FROM N"));
+                                    "CASE WHEN I % 4 = 0 THEN CAST(:CATEGORY AS INTEGER) ELSE CAST(:OTHER AS INTEGER) END, 'MENSWEAR' FROM N"));
     products.bindValue(QStringLiteral("COUNT"), ProductCount);
     products.bindValue(QStringLiteral("CATEGORY"), categoryId);
     products.bindValue(QStringLiteral("OTHER"), otherId);

@@ -96,7 +96,7 @@ TEST_P(ListEditorTest, EveryMemberChecksSavesAndRewritesItsCopies)
         ASSERT_EQ(print.rows.size(), 4);
         EXPECT_EQ(print.rows.at(0).at(1), "RENAMED");
         EXPECT_EQ(print.rows.at(0).at(0), id);
-        EXPECT_EQ(print.headings.size(), member.config.rateCaption.isEmpty() ? 2 : 3);
+        EXPECT_EQ(print.headings().size(), member.config.rateCaption.isEmpty() ? 2 : 3);
         execute("DELETE FROM PARAMETERS");
         execute("DELETE FROM PRODUCTS");
         messages->clear();

@@ -173,10 +173,11 @@ ListPrint SuppliersEditor::Print()
     ListPrint print;
     print.title = QStringLiteral("Suppliers");
     print.landscape = true;
-    print.headings = {QStringLiteral("ID:"),        QStringLiteral("NAME:"),  QStringLiteral("ADDRESS:"),
-                      QStringLiteral("POST CODE:"), QStringLiteral("TELEPHONE:"), QStringLiteral("FAX:"),
-                      QStringLiteral("AGENT:"),     QStringLiteral("AGENT TEL.:"), QStringLiteral("MARKUP:"),
-                      QStringLiteral("LEAD TIME:")};
+    print.columns = {{QStringLiteral("ID:"), 12, false},         {QStringLiteral("NAME:"), 42, false},
+                     {QStringLiteral("ADDRESS:"), 62, false},   {QStringLiteral("POST CODE:"), 20, false},
+                     {QStringLiteral("TELEPHONE:"), 24, false}, {QStringLiteral("FAX:"), 24, false},
+                     {QStringLiteral("AGENT:"), 30, false},     {QStringLiteral("AGENT TEL.:"), 24, false},
+                     {QStringLiteral("MARKUP:"), 17, true},     {QStringLiteral("LEAD TIME:"), 18, true}};
     DbQuery &suppliers = m_dm.DBQueryRemote1;
     if (!m_dm.RunQuery(QStringLiteral("SELECT ID, NAME FROM PARAMETERS WHERE TYPE = :TYPE ORDER BY NAME, ID"),
                        {{QStringLiteral("TYPE"), MainType}}, suppliers))

@@ -118,7 +118,7 @@ TEST_P(SuppliersEditorTest, PrintShowsEachSupplierCellByCell)
     const ListPrint print = editor.Print();
     EXPECT_EQ(print.title, "Suppliers");
     EXPECT_TRUE(print.landscape);
-    EXPECT_EQ(print.headings, (QStringList{"ID:", "NAME:", "ADDRESS:", "POST CODE:", "TELEPHONE:", "FAX:", "AGENT:", "AGENT TEL.:",
+    EXPECT_EQ(print.headings(), (QStringList{"ID:", "NAME:", "ADDRESS:", "POST CODE:", "TELEPHONE:", "FAX:", "AGENT:", "AGENT TEL.:",
                                            "MARKUP:", "LEAD TIME:"}));
     const QList<QStringList> expected = {
         {QString::number(bare), "ALDER", "    ", "", "", "", "", "", "", ""},

@@ -76,6 +76,14 @@ public:
             finishPage();
         m_document.pages().append(ReportPage());
         m_pageOpen = true;
+        if (m_report.pageSetup().framed) {
+            ReportItem frame;
+            frame.kind = ReportItem::Kind::Frame;
+            frame.band = BandKind::PageHeader;
+            frame.rect = QRectF(m_margins.left(), m_margins.top(), m_fullWidth,
+                                m_paper.height() - m_margins.top() - m_margins.bottom());
+            m_document.pages().last().items.append(frame);
+        }
         m_column = 0;
         m_y = m_margins.top();
         m_pageMaxY = m_y;
@@ -111,8 +119,13 @@ public:
     {
         if (m_pageOpen)
             finishPage();
+        // Blank lines at the end (a grid's empty last rows) do not make a page of their own.
+        while (m_document.pageCount() > 1 && !hasContent(m_document.pages().last()))
+            m_document.pages().removeLast();
         const int count = m_document.pageCount();
         for (const auto &[page, index, form] : m_pageNumbers) {
+            if (page >= count)
+                continue;
             QString text = form;
             text.replace(QStringLiteral("%1"), QString::number(page + 1));
             text.replace(QStringLiteral("%2"), QString::number(count));
@@ -128,6 +141,16 @@ private:
         int index;
         QString form;
     };
+
+    // Whether the page shows anything beyond its page header and footer (and its frame).
+    static bool hasContent(const ReportPage &page)
+    {
+        return std::any_of(page.items.begin(), page.items.end(), [](const ReportItem &item) {
+            if (item.band == BandKind::PageHeader || item.band == BandKind::PageFooter)
+                return false;
+            return item.kind != ReportItem::Kind::Text || !item.text.trimmed().isEmpty();
+        });
+    }
 
     const ReportBand *visibleBand(BandKind kind) const
     {

@@ -25,6 +25,7 @@ struct ReportPageSetup
     QMarginsF marginsMm{10, 10, 10, 10};
     int columns = 1;  // detail and group bands flow down the first column, then the next
     double columnSpacingMm = 0;
+    bool framed = false;  // a thin frame along the margins of every page
 };
 
 // A banded report: the page set-up, the bands with their elements, and the data steps. Laying

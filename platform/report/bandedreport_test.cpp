@@ -263,6 +263,48 @@ TEST(BandedReport, ImagesLinesAndThePrintTime)
     EXPECT_EQ(page.pixelColor(int((10 + 70) / 25.4 * 72), int((10 + 8) / 25.4 * 72)), QColor(Qt::white));
 }
 
+TEST(BandedReport, BlankLinesAtTheEndMakeNoPageOfTheirOwn)
+{
+    ListReport report;
+    const int perPage = int((297 - 20 - 15 - 8) / 6);  // body height / detail height
+    QList<QStringList> rows = numberedRows(perPage);
+    rows << QStringList{QString(), QString()} << QStringList{QString(), QString()};  // a grid's empty last rows
+    report.feedTable(rows, {{0, report.name}, {1, report.amount}});
+    const ReportDocument document = report.layout();
+    ASSERT_EQ(document.pageCount(), 1);
+    EXPECT_EQ(document.page(0).texts().last(), QStringLiteral("Page 1 of 1"));
+
+    // A line with text after them still gets its page, blank lines included.
+    rows << QStringList{QStringLiteral("END"), QString()};
+    report.feedTable(rows, {{0, report.name}, {1, report.amount}});
+    const ReportDocument longer = report.layout();
+    ASSERT_EQ(longer.pageCount(), 2);
+    EXPECT_TRUE(longer.page(1).texts().contains(QStringLiteral("END")));
+    EXPECT_EQ(longer.page(1).texts().last(), QStringLiteral("Page 2 of 2"));
+}
+
+TEST(BandedReport, AFramedPageHasItsFrameAlongTheMargins)
+{
+    ListReport report;
+    report.pageSetup().framed = true;
+    report.feedTable(numberedRows(80), {{0, report.name}, {1, report.amount}});
+    const ReportDocument document = report.layout();
+    ASSERT_GE(document.pageCount(), 2);
+    for (const ReportPage &page : document.pages()) {
+        int frames = 0;
+        for (const ReportItem &item : page.items) {
+            if (item.kind != ReportItem::Kind::Frame)
+                continue;
+            ++frames;
+            EXPECT_EQ(item.rect, QRectF(10, 10, 190, 277));  // A4 portrait inside 10 mm margins
+        }
+        EXPECT_EQ(frames, 1);
+    }
+    // Along the left margin the frame is drawn: a dark pixel half way down the page.
+    const QImage page = document.renderPage(0, 300);
+    EXPECT_LT(page.pixelColor(int(10 / 25.4 * 300), int(148 / 25.4 * 300)).lightness(), 200);
+}
+
 TEST(BandedReport, FormFontsMapToFreeFonts)
 {
     EXPECT_EQ(ReportFonts::freeFamily(QStringLiteral("Arial")), QStringLiteral("Liberation Sans"));

@@ -58,6 +58,11 @@ void paintItem(QPainter &painter, const ReportItem &item)
         painter.setPen(QPen(Qt::black, 0.2 * ReportFonts::DotsPerMm));
         painter.drawLine(rect.topLeft(), rect.bottomRight());
         break;
+    case ReportItem::Kind::Frame:
+        painter.setPen(QPen(Qt::black, 0.2 * ReportFonts::DotsPerMm));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect);
+        break;
     }
 }
 

@@ -18,7 +18,7 @@ class QPrinter;
 // final text (page numbers and print time filled in).
 struct ReportItem
 {
-    enum class Kind { Text, Image, Line };
+    enum class Kind { Text, Image, Line, Frame };
     Kind kind = Kind::Text;
     BandKind band = BandKind::Detail;  // the band it came from
     int column = 0;                    // the detail column it was placed in

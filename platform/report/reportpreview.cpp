@@ -2,11 +2,13 @@
 
 #include "platform/messages/messages.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -54,7 +56,11 @@ ReportPreview::ReportPreview(ReportDocument document, const QString &title, QWid
     connect(m_print, &QPushButton::clicked, this, [this] { printDocument(); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
-    resize(1000, 760);
+    // Maximised; the screen's size also where no window manager maximises it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    else
+        resize(1000, 760);
     setWindowState(windowState() | Qt::WindowMaximized);
     refresh();
 }

@@ -4,6 +4,7 @@
 #include "common/forms/look.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/mainformsteps.h"
+#include "office/framework/nameidcombobox.h"
 #include "office/framework/officeapplication.h"
 #include "platform/messages/messages.h"
 
@@ -305,7 +306,7 @@ QComboBox *ReportShellForm::AddCombo(const QString &name, const QString &caption
     auto *layout = new QVBoxLayout(box);
     auto *label = new QLabel(caption, box);
     label->setFont(Look::verdana(13, true));
-    auto *combo = new QComboBox(box);
+    auto *combo = new NameIdComboBox(box);  // a NAME=ID item shows its name
     combo->setObjectName(name);
     combo->setFont(Look::verdana(13));
     combo->setMinimumWidth(width);
@@ -321,7 +322,7 @@ QToolButton *ReportShellForm::AddClearButton(const QString &name, QComboBox *com
     button->setObjectName(name);
     button->setText(QStringLiteral("Clear"));
     button->setAutoRaise(true);
-    button->setFont(verdana(11));
+    button->setFont(Look::verdana(11));
     combo->parentWidget()->layout()->addWidget(button);
     connect(button, &QToolButton::clicked, combo, [combo] { combo->setCurrentIndex(-1); });
     return button;
@@ -333,11 +334,11 @@ ReportRadioGroup::ReportRadioGroup(const QString &caption, const QStringList &it
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(2);
     auto *label = new QLabel(caption, this);
-    label->setFont(verdana(13, true));
+    label->setFont(Look::verdana(13, true));
     layout->addWidget(label);
     for (int index = 0; index < items.size(); ++index) {
         auto *button = new QRadioButton(items[index], this);
-        button->setFont(verdana(12));
+        button->setFont(Look::verdana(12));
         m_buttons->addButton(button, index);
         layout->addWidget(button);
     }

@@ -14,7 +14,7 @@
 #include "office/products/itembook/formsuppliers.h"
 #include "office/products/itembook/optionsform.h"
 #include "office/products/itembook/quickreport1.h"
-#include "office/products/itembook/nameidcombobox.h"
+#include "office/framework/nameidcombobox.h"
 #include "office/products/pricemath.h"
 #include "office/products/productfinder.h"
 #include "office/products/productlist.h"

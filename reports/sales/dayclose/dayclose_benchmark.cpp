@@ -87,10 +87,17 @@ struct Year
     std::unique_ptr<DbSession> session;
 };
 
+// The years made so far; emptied before the application ends, so that no database session
+// outlives it.
+std::map<DbBackend, Year> &years()
+{
+    static std::map<DbBackend, Year> made;
+    return made;
+}
+
 Year &year(DbBackend backend)
 {
-    static std::map<DbBackend, Year> years;
-    Year &year = years[backend];
+    Year &year = years()[backend];
     if (!year.database) {
         QElapsedTimer timer;
         timer.start();
@@ -148,5 +155,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    years().clear();
     return 0;
 }

@@ -4,27 +4,6 @@
 
 namespace {
 
-const QString GiftVoucher = QStringLiteral("GIFT VOUCHER");
-
-// "Empty" PLU or RETURN: NULL or ''; "not empty": anything else ('' <> '' and NULL <> '' are
-// both not true).
-const QString LinesSql = QStringLiteral(
-    "SELECT COALESCE(SUM(QUANTITY), 0) AS UNITS, "
-    "COALESCE(SUM(TOTAL_PRICE), 0) AS NET_SALES, "
-    "COALESCE(SUM(CASE WHEN RETURN IS NULL OR RETURN = '' THEN TOTAL_PRICE END), 0) AS SALES_ONLY, "
-    "COALESCE(SUM(CASE WHEN RETURN <> '' AND PLU <> '' THEN TOTAL_PRICE END), 0) AS RETURNS_ONLY, "
-    "COALESCE(SUM(DISCOUNT), 0) AS DISCOUNTS, "
-    "COALESCE(SUM(CASE WHEN DESCRIPTION = :GV1 THEN TOTAL_PRICE END), 0) AS GIFT_VOUCHERS_SOLD, "
-    "COALESCE(SUM(CASE WHEN PLU <> '' AND QUANTITY > 0 THEN TOTAL_PRICE END), 0) AS STOCK_SALES, "
-    "COALESCE(SUM(CASE WHEN PLU <> '' AND QUANTITY < 0 THEN TOTAL_PRICE END), 0) AS STOCK_RETURNS, "
-    "COALESCE(SUM(CASE WHEN (PLU IS NULL OR PLU = '') AND (DESCRIPTION IS NULL OR DESCRIPTION <> :GV2) "
-    "AND QUANTITY > 0 THEN TOTAL_PRICE END), 0) AS OPEN_DEPT_SALES, "
-    "COALESCE(SUM(CASE WHEN (PLU IS NULL OR PLU = '') AND (DESCRIPTION IS NULL OR DESCRIPTION <> :GV3) "
-    "AND QUANTITY < 0 THEN TOTAL_PRICE END), 0) AS OPEN_DEPT_RETURNS, "
-    "COALESCE(SUM(CASE WHEN (PLU IS NULL OR PLU = '') AND DESCRIPTION = :GV4 THEN TOTAL_PRICE END), 0) "
-    "AS GIFT_VOUCHER_SALES "
-    "FROM TRANSACTIONS WHERE ");
-
 DbParams withParams(DbParams params, const DbParams &more)
 {
     params.append(more);
@@ -75,7 +54,7 @@ void ZTakingsReport::Run(const ZTakingsFilter &filter)
     AddDepartmentSection(filter);
     blank();
     blank();
-    const ZTakingsFigures figures = ReadFigures(filter);
+    const TakingsFigures figures = ReadFigures(filter);
     AddTotalRow(QStringLiteral("TOTAL NET SALES:"), figures.netSales);
     AddTotalRow(QStringLiteral("TOTAL SALES ONLY:"), figures.salesOnly);
     AddTotalRow(QStringLiteral("TOTAL RETURNS ONLY:"), figures.returnsOnly);
@@ -131,57 +110,12 @@ void ZTakingsReport::AddTotalRow(const QString &caption, const Money &amount)
     addAmount(caption, amount);
 }
 
-ZTakingsFigures ZTakingsReport::ReadFigures(const ZTakingsFilter &filter)
+TakingsFigures ZTakingsReport::ReadFigures(const ZTakingsFilter &filter)
 {
-    ZTakingsFigures figures;
-    m_runQuery(LinesSql + ZTakingsFilter::condition(),
-               withParams(filter.params(), {{QStringLiteral("GV1"), GiftVoucher},
-                                            {QStringLiteral("GV2"), GiftVoucher},
-                                            {QStringLiteral("GV3"), GiftVoucher},
-                                            {QStringLiteral("GV4"), GiftVoucher}}),
-               m_query);
-    if (!m_query.eof()) {
-        figures.units = m_query.integer(QStringLiteral("UNITS"));
-        figures.netSales = m_query.money(QStringLiteral("NET_SALES"));
-        figures.salesOnly = m_query.money(QStringLiteral("SALES_ONLY"));
-        figures.returnsOnly = m_query.money(QStringLiteral("RETURNS_ONLY"));
-        figures.discounts = m_query.money(QStringLiteral("DISCOUNTS"));
-        figures.giftVouchersSold = m_query.money(QStringLiteral("GIFT_VOUCHERS_SOLD"));
-        figures.stockSales = m_query.money(QStringLiteral("STOCK_SALES"));
-        figures.stockReturns = m_query.money(QStringLiteral("STOCK_RETURNS"));
-        figures.openDeptSales = m_query.money(QStringLiteral("OPEN_DEPT_SALES"));
-        figures.openDeptReturns = m_query.money(QStringLiteral("OPEN_DEPT_RETURNS"));
-        figures.giftVoucherSales = m_query.money(QStringLiteral("GIFT_VOUCHER_SALES"));
-    }
-
-    m_runQuery(QStringLiteral("SELECT TYPE, COALESCE(SUM(AMOUNT), 0) AS TOTAL, "
-                              "COALESCE(SUM(CASE WHEN AMOUNT < 0 THEN AMOUNT END), 0) AS ISSUED, "
-                              "COALESCE(SUM(CASE WHEN AMOUNT > 0 THEN AMOUNT END), 0) AS REDEEMED "
-                              "FROM TENDERS WHERE ")
-                   + ZTakingsFilter::condition() + QStringLiteral(" GROUP BY TYPE ORDER BY TYPE NULLS FIRST"),
-               filter.params(), m_query);
-    for (; !m_query.eof(); m_query.next()) {
-        figures.tenders.insert(m_query.text(QStringLiteral("TYPE")),
-                               {m_query.money(QStringLiteral("TOTAL")), m_query.money(QStringLiteral("ISSUED")),
-                                m_query.money(QStringLiteral("REDEEMED"))});
-    }
-
-    m_runQuery(QStringLiteral("SELECT NAME, COALESCE(SUM(AMOUNT), 0) AS TOTAL FROM TENDERS WHERE ")
-                   + ZTakingsFilter::condition()
-                   + QStringLiteral(" AND TYPE = :CARD GROUP BY NAME ORDER BY NAME NULLS FIRST"),
-               withParams(filter.params(), {{QStringLiteral("CARD"), QStringLiteral("CREDITCARD")}}), m_query);
-    for (; !m_query.eof(); m_query.next())
-        figures.cardNames.append({m_query.text(QStringLiteral("NAME")), m_query.money(QStringLiteral("TOTAL"))});
-
-    m_runQuery(QStringLiteral("SELECT TYPE, COALESCE(SUM(AMOUNT), 0) AS TOTAL FROM OPENTILL WHERE ")
-                   + ZTakingsFilter::condition() + QStringLiteral(" GROUP BY TYPE ORDER BY TYPE NULLS FIRST"),
-               filter.params(), m_query);
-    for (; !m_query.eof(); m_query.next())
-        figures.drawerEvents.insert(m_query.text(QStringLiteral("TYPE")), m_query.money(QStringLiteral("TOTAL")));
-    return figures;
+    return ReadTakingsFigures(m_runQuery, m_query, TakingsTables::backOffice(), ZTakingsFilter::condition(), filter.params());
 }
 
-void ZTakingsReport::AddFinancialReport(const ZTakingsFigures &f)
+void ZTakingsReport::AddFinancialReport(const TakingsFigures &f)
 {
     blank();
     add(QStringLiteral("FINANCIAL REPORT:"));
@@ -198,15 +132,15 @@ void ZTakingsReport::AddFinancialReport(const ZTakingsFigures &f)
     addAmount(QStringLiteral("TOTAL ACTUAL RETAIL TAKINGS:"), takings);
     blank();
 
-    const Money creditNotesIssued = f.tenders.value(QStringLiteral("CREDITNOTE")).issued;
-    const Money giftVouchersIssued = f.tenders.value(QStringLiteral("GIFTVOUCHER")).issued;
+    const Money creditNotesIssued = f.tenders.value(QStringLiteral("CREDITNOTE")).negative;
+    const Money giftVouchersIssued = f.tenders.value(QStringLiteral("GIFTVOUCHER")).negative;
     addAmount(QStringLiteral("CREDIT NOTES ISSUED:"), creditNotesIssued);
     addAmount(QStringLiteral("GIFT VOUCHERS ISSUED:"), giftVouchersIssued);
     addAmount(QStringLiteral("TOTAL PAPERMONEY ISSUED:"), giftVouchersIssued + creditNotesIssued);
     blank();
 
-    const Money creditNotesRedeemed = f.tenders.value(QStringLiteral("CREDITNOTE")).redeemed;
-    const Money giftVouchersRedeemed = f.tenders.value(QStringLiteral("GIFTVOUCHER")).redeemed;
+    const Money creditNotesRedeemed = f.tenders.value(QStringLiteral("CREDITNOTE")).positive;
+    const Money giftVouchersRedeemed = f.tenders.value(QStringLiteral("GIFTVOUCHER")).positive;
     const Money paperMoneyRedeemed = -(giftVouchersRedeemed + creditNotesRedeemed);
     addAmount(QStringLiteral("CREDIT NOTES REDEEMED:"), creditNotesRedeemed);
     addAmount(QStringLiteral("GIFT VOUCHERS REDEEMED:"), giftVouchersRedeemed);

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "common/takings/takingsfigures.h"
 #include "core/money.h"
 #include "reports/shell/reportgrid.h"
 #include "reports/shell/reportshellform.h"
 
 #include <QDate>
-#include <QList>
-#include <QMap>
-#include <QPair>
 #include <QString>
 
 class DbQuery;
@@ -27,38 +25,6 @@ struct ZTakingsFilter
     DbParams params() const;
 };
 
-// The sums of the takings within a filter, each table read in one pass: the sale lines with
-// conditional sums, the tenders and drawer events grouped by type, the card tenders grouped by
-// card name. Amounts exact (Money); a sum over no rows is 0.
-struct ZTakingsFigures
-{
-    struct TenderSums
-    {
-        Money total;
-        Money issued;    // amounts below 0
-        Money redeemed;  // amounts above 0
-    };
-
-    // Sale lines.
-    qint64 units = 0;
-    Money netSales;
-    Money salesOnly;        // no return reason
-    Money returnsOnly;      // a return reason and a PLU
-    Money discounts;
-    Money giftVouchersSold;  // DESCRIPTION "GIFT VOUCHER"
-    Money stockSales;       // A: PLU, quantity above 0
-    Money stockReturns;     // B: PLU, quantity below 0
-    Money openDeptSales;    // C: no PLU, not a gift voucher, quantity above 0
-    Money openDeptReturns;  // D: no PLU, not a gift voucher, quantity below 0
-    Money giftVoucherSales; // E: no PLU, a gift voucher
-
-    QMap<QString, TenderSums> tenders;        // by TYPE
-    QList<QPair<QString, Money>> cardNames;    // CREDITCARD by NAME, in name order
-    QMap<QString, Money> drawerEvents;         // OPENTILL by TYPE
-
-    Money tender(const QString &type) const { return tenders.value(type).total; }
-};
-
 // Builds Dayclose's result grid: two columns of captions and amounts, sections appended in
 // order, the grid always ending with one empty row.
 class ZTakingsReport
@@ -74,9 +40,10 @@ public:
     void AddCashierSection(const ZTakingsFilter &filter);
     void AddDepartmentSection(const ZTakingsFilter &filter);
     void AddTotalRow(const QString &caption, const Money &amount);
-    void AddFinancialReport(const ZTakingsFigures &figures);
+    void AddFinancialReport(const TakingsFigures &figures);
 
-    ZTakingsFigures ReadFigures(const ZTakingsFilter &filter);
+    // The sums of the back office's tables within the filter.
+    TakingsFigures ReadFigures(const ZTakingsFilter &filter);
 
 private:
     void add(const QString &caption, const QString &amount = QString());

@@ -397,7 +397,7 @@ TEST_P(ZTakings, EachFigureEqualsItsOwnSumQuery)
 {
     ReportGrid grid;
     DbQuery query(session());
-    const ZTakingsFigures figures = ZTakingsReport(grid, runner(), query).ReadFigures(filter);
+    const TakingsFigures figures = ZTakingsReport(grid, runner(), query).ReadFigures(filter);
 
     auto sumOf = [&](const QString &table, const QString &column, const QString &condition,
                      const DbParams &extra = {}) {
@@ -425,10 +425,10 @@ TEST_P(ZTakings, EachFigureEqualsItsOwnSumQuery)
                                              noPlu + " AND (DESCRIPTION IS NULL OR DESCRIPTION <> :GV) AND QUANTITY < 0", gv));
     EXPECT_EQ(figures.giftVoucherSales, sumOf("TRANSACTIONS", "TOTAL_PRICE", noPlu + " AND DESCRIPTION = :GV", gv));
     EXPECT_EQ(Money::fromUnits(figures.units * 10000), sumOf("TRANSACTIONS", "QUANTITY", ""));
-    EXPECT_EQ(figures.tenders.value("CREDITNOTE").issued, sumOf("TENDERS", "AMOUNT", "TYPE = :TYPE AND AMOUNT < 0", type("CREDITNOTE")));
-    EXPECT_EQ(figures.tenders.value("GIFTVOUCHER").issued, sumOf("TENDERS", "AMOUNT", "TYPE = :TYPE AND AMOUNT < 0", type("GIFTVOUCHER")));
-    EXPECT_EQ(figures.tenders.value("CREDITNOTE").redeemed, sumOf("TENDERS", "AMOUNT", "TYPE = :TYPE AND AMOUNT > 0", type("CREDITNOTE")));
-    EXPECT_EQ(figures.tenders.value("GIFTVOUCHER").redeemed, sumOf("TENDERS", "AMOUNT", "TYPE = :TYPE AND AMOUNT > 0", type("GIFTVOUCHER")));
+    EXPECT_EQ(figures.tenders.value("CREDITNOTE").negative, sumOf("TENDERS", "AMOUNT", "TYPE = :TYPE AND AMOUNT < 0", type("CREDITNOTE")));
+    EXPECT_EQ(figures.tenders.value("GIFTVOUCHER").negative, sumOf("TENDERS", "AMOUNT", "TYPE = :TYPE AND AMOUNT < 0", type("GIFTVOUCHER")));
+    EXPECT_EQ(figures.tenders.value("CREDITNOTE").positive, sumOf("TENDERS", "AMOUNT", "TYPE = :TYPE AND AMOUNT > 0", type("CREDITNOTE")));
+    EXPECT_EQ(figures.tenders.value("GIFTVOUCHER").positive, sumOf("TENDERS", "AMOUNT", "TYPE = :TYPE AND AMOUNT > 0", type("GIFTVOUCHER")));
     for (const char *tenderType : {"CASH", "CHEQUE", "CREDITCARD", "ACCOUNT", "ACCOUNT CASH", "ACCOUNT CHEQUE",
                                    "ACCOUNT CREDIT CARD", "LAYOVER CASH", "LAYOVER CHEQUE", "LAYOVER CREDIT CARD"}) {
         SCOPED_TRACE(tenderType);

@@ -1,12 +1,22 @@
-#include "office/products/itembook/nameidcombobox.h"
+#include "office/framework/nameidcombobox.h"
 
 #include "core/nameid.h"
 
 #include <QStylePainter>
 
+namespace {
+
+// The name part of a NAME=ID item; an item without "=" (a plain choice) shows whole.
+QString shownText(const QString &item)
+{
+    return item.contains(u'=') ? NameIdItem::parse(item).name : item;
+}
+
+} // namespace
+
 QString NameOnlyDelegate::displayText(const QVariant &value, const QLocale &) const
 {
-    return NameIdItem::parse(value.toString()).name;
+    return shownText(value.toString());
 }
 
 NameIdComboBox::NameIdComboBox(QWidget *parent) : QComboBox(parent)
@@ -19,7 +29,7 @@ void NameIdComboBox::paintEvent(QPaintEvent *)
     QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    option.currentText = NameIdItem::parse(option.currentText).name;
+    option.currentText = shownText(option.currentText);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }

@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QStyledItemDelegate>
 
-// Shows only the name part of NAME=ID items; the items keep their whole text, which the
+// Shows only the name part of NAME=ID items (pick lists of database entries); the items keep their whole text, which the
 // framework's ComboSelectedValue and ListSelectedValue read.
 class NameOnlyDelegate : public QStyledItemDelegate
 {
