@@ -1,6 +1,6 @@
 #include "distribution/harvester/form1.h"
 
-#include "common/dialogs/vclcolour.h"
+#include "common/forms/look.h"
 #include "common/dialogs/waitclass.h"
 #include "distribution/harvester/formtills.h"
 #include "distribution/harvester/polllock.h"

@@ -1,6 +1,6 @@
 #include "distribution/harvester/formtills.h"
 
-#include "common/dialogs/vclcolour.h"
+#include "common/forms/look.h"
 #include "office/framework/dmdb.h"
 #include "platform/files/paths.h"
 
