@@ -105,7 +105,8 @@ void fillShop(DbSession &session)
         "FROM PRODUCTS P CROSS JOIN BRANCHES B"));
     transaction.commit();
     if (session.isPostgres())
-        session.execute(QStringLiteral("ANALYZE"));
+        for (const char *table : {"PRODUCTS", "BRANCHSTOCK", "BRANCHES"})
+            session.execute(QStringLiteral("ANALYZE %1").arg(QLatin1String(table)));
 }
 
 struct Shop
@@ -114,10 +115,16 @@ struct Shop
     std::unique_ptr<DbSession> session;
 };
 
+// Closed by main before the application object goes: a session outliving it crashes at exit.
+std::map<DbBackend, Shop> &shops()
+{
+    static std::map<DbBackend, Shop> made;
+    return made;
+}
+
 Shop &shop(DbBackend backend)
 {
-    static std::map<DbBackend, Shop> shops;
-    Shop &shop = shops[backend];
+    Shop &shop = shops()[backend];
     if (!shop.database) {
         QElapsedTimer timer;
         timer.start();
@@ -194,4 +201,5 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    shops().clear();
 }
