@@ -1,6 +1,7 @@
 #include "distribution/harvester/form1.h"
 
 #include "common/forms/look.h"
+#include "common/forms/titlebar.h"
 #include "common/dialogs/waitclass.h"
 #include "distribution/harvester/formtills.h"
 #include "distribution/harvester/polllock.h"
@@ -150,30 +151,10 @@ bool TForm1::IsTaskRun(const QStringList &arguments)
 
 void TForm1::buildTop()
 {
-    PanelTop = new QLabel(QStringLiteral("Data Poll"), this);
-    PanelTop->setObjectName(QStringLiteral("PanelTop"));
-    PanelTop->setAlignment(Qt::AlignCenter);
-    PanelTop->setFixedHeight(68);
-    QFont titleFont(QStringLiteral("Verdana"));
-    titleFont.setPixelSize(29);
-    titleFont.setBold(true);
-    PanelTop->setFont(titleFont);
-    auto *top = new QHBoxLayout(PanelTop);
-    top->setContentsMargins(2, 2, 2, 2);
-    ImageLogo = new QLabel(PanelTop);
-    ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
-    ImageLogo->setFixedSize(150, 65);
-    ImageLogo->setScaledContents(true);
-    top->addWidget(ImageLogo);
-    top->addStretch();
-    ImageExit = new QToolButton(PanelTop);
-    ImageExit->setObjectName(QStringLiteral("ImageExit"));
-    ImageExit->setAutoRaise(true);
-    ImageExit->setFixedSize(60, 60);
-    ImageExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    ImageExit->setIconSize(QSize(56, 56));
-    ImageExit->setFocusPolicy(Qt::NoFocus);
-    top->addWidget(ImageExit);
+    const TitleBar::Parts title = TitleBar::make(this, QStringLiteral("Data Poll"), 68, Look::verdana(29, true));
+    PanelTop = title.panel;
+    ImageLogo = title.logo;
+    ImageExit = title.exit;
     connect(ImageExit, &QToolButton::clicked, this, &TForm1::ImageExitClick);
 }
 

@@ -1,6 +1,7 @@
 #include "office/referencedata/editorwindow.h"
 
 #include "common/forms/look.h"
+#include "common/forms/titlebar.h"
 #include "office/framework/officeapplication.h"
 
 #include <QApplication>
@@ -58,17 +59,10 @@ EditorWindow::EditorWindow(const QString &title, QWidget *parent)
     PanelTop->setMinimumHeight(68);
     PanelTop->setStyleSheet(QStringLiteral("QLabel#PanelTop { background-color: #1f3f8f; color: white; }"));
     auto *top = new QHBoxLayout(PanelTop);
-    ImageLogo = new QLabel(PanelTop);
-    ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
+    ImageLogo = TitleBar::logo(PanelTop);
     top->addWidget(ImageLogo);
     top->addStretch();
-    ImageExit = new QToolButton(PanelTop);
-    ImageExit->setObjectName(QStringLiteral("ImageExit"));
-    ImageExit->setAutoRaise(true);
-    ImageExit->setFixedSize(60, 60);
-    ImageExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    ImageExit->setIconSize(QSize(56, 56));
-    ImageExit->setFocusPolicy(Qt::NoFocus);
+    ImageExit = TitleBar::exitImage(PanelTop);
     top->addWidget(ImageExit);
     connect(ImageExit, &QToolButton::clicked, this, &QWidget::close);
     layout->addWidget(PanelTop);

@@ -4,6 +4,7 @@
 #include "common/forms/focuscolour.h"
 #include "common/forms/keypreview.h"
 #include "common/forms/look.h"
+#include "common/forms/titlebar.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/officeapplication.h"
 #include "office/framework/programlauncher.h"
@@ -162,13 +163,7 @@ void TFormBO::buildTop()
     LabelServer->setFont(Look::verdana(12));
     LabelServer->setAlignment(Qt::AlignRight | Qt::AlignTop);
     right->addWidget(LabelServer, 0, Qt::AlignTop);
-    ImageExit = new QToolButton(PanelTop);
-    ImageExit->setObjectName(QStringLiteral("ImageExit"));
-    ImageExit->setAutoRaise(true);
-    ImageExit->setFixedSize(60, 60);
-    ImageExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    ImageExit->setIconSize(QSize(56, 56));
-    ImageExit->setFocusPolicy(Qt::NoFocus);
+    ImageExit = TitleBar::exitImage(PanelTop);
     right->addWidget(ImageExit);
     connect(ImageExit, &QToolButton::clicked, this, &TFormBO::ImageExitClick);
 }

@@ -1,6 +1,7 @@
 #include "office/launcher/insightdeck/insightdeckform.h"
 
 #include "common/forms/look.h"
+#include "common/forms/titlebar.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/officeapplication.h"
@@ -166,27 +167,10 @@ TForm1::~TForm1() = default;
 
 void TForm1::buildTop()
 {
-    PanelTop = new QLabel(QStringLiteral("Insightdeck"), this);
-    PanelTop->setObjectName(QStringLiteral("PanelTop"));
-    PanelTop->setAlignment(Qt::AlignCenter);
-    PanelTop->setFixedHeight(70);
-    PanelTop->setFont(Look::verdana(29, true));
-    auto *top = new QHBoxLayout(PanelTop);
-    top->setContentsMargins(2, 2, 2, 2);
-    ImageLogo = new QLabel(PanelTop);
-    ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
-    ImageLogo->setFixedSize(150, 65);
-    ImageLogo->setScaledContents(true);
-    top->addWidget(ImageLogo);
-    top->addStretch();
-    ImageExit = new QToolButton(PanelTop);
-    ImageExit->setObjectName(QStringLiteral("ImageExit"));
-    ImageExit->setAutoRaise(true);
-    ImageExit->setFixedSize(60, 60);
-    ImageExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    ImageExit->setIconSize(QSize(56, 56));
-    ImageExit->setFocusPolicy(Qt::NoFocus);
-    top->addWidget(ImageExit);
+    const TitleBar::Parts title = TitleBar::make(this, QStringLiteral("Insightdeck"), 70, Look::verdana(29, true));
+    PanelTop = title.panel;
+    ImageLogo = title.logo;
+    ImageExit = title.exit;
     connect(ImageExit, &QToolButton::clicked, this, &TForm1::ImageExitClick);
 }
 
