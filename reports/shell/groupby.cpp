@@ -108,6 +108,46 @@ SearchFilter GroupCondition(const GroupByDefinition &groupBy, const QString &key
     return condition;
 }
 
+SearchFilter PickedGroupsCondition(const GroupByDefinition &groupBy, const PickedGroups &groups)
+{
+    const QString column = QStringLiteral("PRODUCTS.") + groupBy.GroupKeyColumn;
+    SearchFilter condition;
+    QStringList keys;
+    bool withoutKey = false;
+    for (const PickedGroup &group : groups) {
+        if (group.key.isEmpty()) {
+            withoutKey = true;
+            continue;
+        }
+        const QString name = QStringLiteral(":GROUP_KEY_%1").arg(keys.size());
+        keys.append(name);
+        condition.values.append({name, group.key.toLongLong()});
+    }
+    QStringList parts;
+    if (!keys.isEmpty())
+        parts.append(column + QStringLiteral(" IN (") + keys.join(QStringLiteral(", ")) + u')');
+    if (withoutKey)
+        parts.append(column + QStringLiteral(" IS NULL"));
+    // No group picked matches nothing.
+    condition.text = parts.isEmpty() ? QStringLiteral("1 = 0") : u'(' + parts.join(QStringLiteral(" OR ")) + u')';
+    return condition;
+}
+
+QString GroupKeyText(const QVariant &key)
+{
+    if (key.isNull() || key.toString().isEmpty())
+        return QString();
+    return QString::number(key.toLongLong());
+}
+
+QList<PickedGroups> GroupRuns(const PickedGroups &groups, int size)
+{
+    QList<PickedGroups> runs;
+    for (qsizetype first = 0; first < groups.size(); first += size)
+        runs.append(groups.mid(first, size));
+    return runs;
+}
+
 int LoadGroupList(const GroupByDefinition &groupBy, QStringList &items, const ReportQueryRunner &runQuery,
                   DbQuery &query)
 {

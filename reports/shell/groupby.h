@@ -36,10 +36,32 @@ QString GroupByStartItem(GroupReport report);
 // index outside the list.
 GroupByDefinition GroupByFor(GroupReport report, int index);
 
+// One ticked group of a pick: its name and its key.
+struct PickedGroup
+{
+    QString name;
+    QString key;
+};
+using PickedGroups = QList<PickedGroup>;
+
 // The condition restricting PRODUCTS to one group: "PRODUCTS.<key> = :GROUP_KEY" with the key
 // bound, or "PRODUCTS.<key> IS NULL" for the group listed with an empty key (the products that
 // have none).
 SearchFilter GroupCondition(const GroupByDefinition &groupBy, const QString &key);
+
+// The condition restricting PRODUCTS to all the picked groups at once, for a query that groups
+// its rows by the key column: "(PRODUCTS.<key> IN (...) OR PRODUCTS.<key> IS NULL)", the keys
+// bound, the IS NULL part only when the group listed with an empty key is picked. A report then
+// runs one query per block for every group rather than one per group.
+SearchFilter PickedGroupsCondition(const GroupByDefinition &groupBy, const PickedGroups &groups);
+
+// A group's key as a grouped query returns it (an ID, or NULL for the products without a key)
+// or as the pick list holds it (digits, or empty): the same text for the same group.
+QString GroupKeyText(const QVariant &key);
+
+// The picked groups in runs of at most size groups, in pick order: a report that holds a run's
+// rows before writing them in pick order holds no more than one run at a time.
+QList<PickedGroups> GroupRuns(const PickedGroups &groups, int size);
 
 // Runs the group list query and replaces items with one NAME=ID line per group, in name order
 // (a name holding "=" is written so that the line keeps its own key); the number of groups.
@@ -50,13 +72,6 @@ int LoadGroupList(const GroupByDefinition &groupBy, QStringList &items, const Re
 QString StringsValueAt(const QStringList &items, int index);
 QString StringsNameAt(const QStringList &items, int index);
 
-// One ticked group of a pick: its name and its key.
-struct PickedGroup
-{
-    QString name;
-    QString key;
-};
-using PickedGroups = QList<PickedGroup>;
 
 // The ticked lines of a pick list in list order.
 PickedGroups TickedGroups(const QStringList &items, const QList<bool> &ticked);

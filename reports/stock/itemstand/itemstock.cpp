@@ -3,6 +3,8 @@
 #include "core/formats.h"
 #include "platform/db/dbquery.h"
 
+#include <QHash>
+
 namespace Itemstand {
 
 namespace {
@@ -62,16 +64,22 @@ void ItemStockReport::WriteHeaderRow(int row, const QString &labelHeader)
         m_grid.setCell(column, row, headers[column]);
 }
 
-// One grouped query per picked group over the products with branch stock rows; an empty stock
-// figure or branch price counts as 0, a zero branch price too. Column 8 shows the average
+// The picked groups are read a run of groups at a time, one grouped query per run over the
+// products with branch stock rows; each group's lines are then written in pick order. An empty
+// stock figure or branch price counts as 0, a zero branch price too. Column 8 shows the average
 // branch price, or the product's own retail price when that average is 0.
 ItemStockTotals ItemStockReport::Run(const ItemStockSelection &selection)
 {
+    struct Line
+    {
+        QStringList cells;
+        ItemStockTotals figures;
+    };
     ResetGrid();
     ReportGridCursor cursor(m_grid);
     ItemStockTotals overall;
-    for (const PickedGroup &group : selection.groups) {
-        const SearchFilter condition = GroupCondition(selection.groupBy, group.key);
+    for (const PickedGroups &run : GroupRuns(selection.groups, m_groupsPerQuery)) {
+        const SearchFilter condition = PickedGroupsCondition(selection.groupBy, run);
         DbParams params = condition.values;
         QString branch;
         if (selection.branchId) {
@@ -79,39 +87,50 @@ ItemStockTotals ItemStockReport::Run(const ItemStockSelection &selection)
             params.append({QStringLiteral(":BRANCH"), *selection.branchId});
         }
         m_runQuery(QStringLiteral(
-                       "SELECT PRODUCTS.PLU AS PLU, MIN(PRODUCTS.SUPPLIER_NAME) AS SUPPLIER_NAME, "
+                       "SELECT PRODUCTS.PLU AS PLU, MIN(PRODUCTS.%1) AS GROUP_KEY, "
+                       "MIN(PRODUCTS.SUPPLIER_NAME) AS SUPPLIER_NAME, "
                        "MIN(PRODUCTS.CATEGORY_NAME) AS CATEGORY_NAME, MIN(PRODUCTS.DEPARTMENT_NAME) AS DEPARTMENT_NAME, "
-                       "MIN(PRODUCTS.DESCRIPTION) AS DESCRIPTION, MIN(PRODUCTS.%1) AS GROUP_LABEL, "
+                       "MIN(PRODUCTS.DESCRIPTION) AS DESCRIPTION, MIN(PRODUCTS.%2) AS GROUP_LABEL, "
                        "COALESCE(SUM(COALESCE(BRANCHSTOCK.STOCK_QUANTITY, 0)), 0) AS STOCK, "
                        "MIN(PRODUCTS.CURRENT_COST_PRICE) AS COST, MIN(PRODUCTS.RETAIL_PRICE) AS RETAIL, "
                        "AVG(COALESCE(BRANCHSTOCK.BSRETAIL_PRICE, 0)) AS BRANCH_PRICE "
                        "FROM PRODUCTS JOIN BRANCHSTOCK ON BRANCHSTOCK.PLU = PRODUCTS.PLU WHERE ")
-                           .arg(selection.groupBy.GroupLabelColumn)
+                           .arg(selection.groupBy.GroupKeyColumn, selection.groupBy.GroupLabelColumn)
                        + condition.text + branch + QStringLiteral(" GROUP BY PRODUCTS.PLU ORDER BY PRODUCTS.PLU"),
                    params, m_query);
-        if (m_query.eof())
-            continue;
-        WriteHeaderRow(cursor.row(), selection.groupBy.GroupLabelHeader);
-        cursor.moveDown();
-        ItemStockTotals sums;
+        QHash<QString, QList<Line>> linesByGroup;
         for (; !m_query.eof(); m_query.next()) {
             const Money retail = m_query.money(QStringLiteral("RETAIL")).roundedToCents();
             Money branchPrice = m_query.money(QStringLiteral("BRANCH_PRICE")).roundedToCents();
             if (branchPrice.isZero())
                 branchPrice = retail;
-            const ItemStockTotals line{m_query.money(QStringLiteral("COST")).roundedToCents(), retail, branchPrice,
-                                       m_query.integer(QStringLiteral("STOCK"))};
-            cursor.write({m_query.text(QStringLiteral("PLU")), m_query.text(QStringLiteral("SUPPLIER_NAME")),
+            Line line;
+            line.figures = {m_query.money(QStringLiteral("COST")).roundedToCents(), retail, branchPrice,
+                            m_query.integer(QStringLiteral("STOCK"))};
+            line.cells = {m_query.text(QStringLiteral("PLU")), m_query.text(QStringLiteral("SUPPLIER_NAME")),
                           m_query.text(QStringLiteral("GROUP_LABEL")), m_query.text(QStringLiteral("CATEGORY_NAME")),
                           m_query.text(QStringLiteral("DEPARTMENT_NAME")), m_query.text(QStringLiteral("DESCRIPTION")),
-                          Formats::fixed2(line.cost), Formats::fixed2(line.retail), Formats::fixed2(line.branchPrice),
-                          QString::number(line.stock)});
-            cursor.moveDown();
-            sums += line;
+                          Formats::fixed2(line.figures.cost), Formats::fixed2(line.figures.retail),
+                          Formats::fixed2(line.figures.branchPrice), QString::number(line.figures.stock)};
+            linesByGroup[GroupKeyText(m_query.value(QStringLiteral("GROUP_KEY")))].append(std::move(line));
         }
-        cursor.write(totalsRow(QStringLiteral("TOTALS:"), sums));
-        overall += sums;
-        cursor.moveDown(3);
+        m_query.close();
+        for (const PickedGroup &group : run) {
+            const QList<Line> lines = linesByGroup.take(GroupKeyText(group.key));
+            if (lines.isEmpty())
+                continue;
+            WriteHeaderRow(cursor.row(), selection.groupBy.GroupLabelHeader);
+            cursor.moveDown();
+            ItemStockTotals sums;
+            for (const Line &line : lines) {
+                cursor.write(line.cells);
+                cursor.moveDown();
+                sums += line.figures;
+            }
+            cursor.write(totalsRow(QStringLiteral("TOTALS:"), sums));
+            overall += sums;
+            cursor.moveDown(3);
+        }
     }
     cursor.write(totalsRow(QStringLiteral("OVERALL TOTALS:"), overall));
     return overall;

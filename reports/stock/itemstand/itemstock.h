@@ -39,6 +39,10 @@ class ItemStockReport
 public:
     enum Column { Plu, Supplier, Label, Category, Department, Description, Cost, Sell, AvgBranchSell, Qty, ColumnCount };
 
+    // The groups one query reads: their lines are held until written in pick order.
+    static constexpr int GroupsPerQuery = 40;
+    void setGroupsPerQuery(int groups) { m_groupsPerQuery = groups; }
+
     ItemStockReport(ReportGrid &grid, ReportQueryRunner runQuery, DbQuery &query);
 
     void ResetGrid();
@@ -51,6 +55,7 @@ private:
     ReportGrid &m_grid;
     ReportQueryRunner m_runQuery;
     DbQuery &m_query;
+    int m_groupsPerQuery = GroupsPerQuery;
 };
 
 } // namespace Itemstand

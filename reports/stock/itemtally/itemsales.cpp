@@ -4,6 +4,8 @@
 #include "office/products/pricemath.h"
 #include "platform/db/dbquery.h"
 
+#include <QHash>
+
 namespace Itemtally {
 
 namespace {
@@ -67,17 +69,22 @@ void ItemSalesReport::WriteHeaderRow(int row, const QString &labelHeader)
         m_grid.setCell(column, row, headers[column]);
 }
 
-// One grouped query per picked group: a line per product and VAT rate, in description order.
-// A line has one rate, so its sales without VAT are its sales sum x 100 / (100 + rate), worked
-// out exactly with the product file's price arithmetic.
+// One grouped query per run of picked groups: a line per product and VAT rate, in description
+// order; each group's lines are then written in pick order. A line has one rate, so its sales
+// without VAT are its sales sum x 100 / (100 + rate), worked out exactly with the product
+// file's price arithmetic.
 ItemSalesTotals ItemSalesReport::Run(const ItemSalesSelection &selection)
 {
+    struct Line
+    {
+        QStringList cells;
+        ItemSalesTotals figures;
+    };
     ResetGrid();
     ReportGridCursor cursor(m_grid);
     ItemSalesTotals overall;
-    const QString label = selection.groupBy.GroupLabelColumn;
-    for (const PickedGroup &group : selection.groups) {
-        const SearchFilter condition = GroupCondition(selection.groupBy, group.key);
+    for (const PickedGroups &run : GroupRuns(selection.groups, m_groupsPerQuery)) {
+        const SearchFilter condition = PickedGroupsCondition(selection.groupBy, run);
         DbParams params{{QStringLiteral(":START"), selection.start}, {QStringLiteral(":END"), selection.end}};
         params += condition.values;
         QString branch;
@@ -86,42 +93,54 @@ ItemSalesTotals ItemSalesReport::Run(const ItemSalesSelection &selection)
             params.append({QStringLiteral(":BRANCH"), *selection.branchId});
         }
         m_runQuery(QStringLiteral(
-                       "SELECT PRODUCTS.PLU AS PLU, MIN(PRODUCTS.SKU) AS SKU, MIN(PRODUCTS.DEPARTMENT_NAME) AS DEPARTMENT_NAME, "
+                       "SELECT PRODUCTS.PLU AS PLU, MIN(PRODUCTS.%1) AS GROUP_KEY, MIN(PRODUCTS.SKU) AS SKU, "
+                       "MIN(PRODUCTS.DEPARTMENT_NAME) AS DEPARTMENT_NAME, "
                        "MIN(PRODUCTS.BRANDLABEL_NAME) AS BRANDLABEL_NAME, MIN(PRODUCTS.CATEGORY_NAME) AS CATEGORY_NAME, "
-                       "MIN(PRODUCTS.DESCRIPTION) AS DESCRIPTION, MIN(PRODUCTS.%1) AS GROUP_LABEL, "
+                       "MIN(PRODUCTS.DESCRIPTION) AS DESCRIPTION, MIN(PRODUCTS.%2) AS GROUP_LABEL, "
                        "TRANSACTIONS.VAT_RATE AS VAT_RATE, SUM(TRANSACTIONS.QUANTITY) AS QUANTITY, "
                        "SUM(TRANSACTIONS.COST_PRICE) AS COST, SUM(TRANSACTIONS.TOTAL_PRICE) AS SALES "
                        "FROM PRODUCTS JOIN TRANSACTIONS ON TRANSACTIONS.PLU = PRODUCTS.PLU "
                        "WHERE TRANSACTIONS.DATE BETWEEN :START AND :END AND ")
-                           .arg(label)
+                           .arg(selection.groupBy.GroupKeyColumn, selection.groupBy.GroupLabelColumn)
                        + condition.text + branch
                        + QStringLiteral(" GROUP BY PRODUCTS.PLU, TRANSACTIONS.VAT_RATE "
                                         "ORDER BY MIN(PRODUCTS.DESCRIPTION) NULLS FIRST, PRODUCTS.PLU, "
                                         "TRANSACTIONS.VAT_RATE NULLS FIRST"),
                    params, m_query);
-        if (m_query.eof())
-            continue;
-        WriteHeaderRow(cursor.row(), selection.groupBy.GroupLabelHeader);
-        cursor.moveDown();
-        ItemSalesTotals sums;
+        QHash<QString, QList<Line>> linesByGroup;
         for (; !m_query.eof(); m_query.next()) {
             const Money rate = Money::fromDouble(m_query.number(QStringLiteral("VAT_RATE")));
             const Money cost = m_query.money(QStringLiteral("COST"));
             const Money sales = m_query.money(QStringLiteral("SALES"));
             const PriceMath::SalesFigures figures = PriceMath::salesFigures(cost, sales, rate);
-            const ItemSalesTotals line{m_query.integer(QStringLiteral("QUANTITY")), cost.roundedToCents(), figures.net,
-                                       figures.vat, sales.roundedToCents(), figures.profit};
-            cursor.write({m_query.text(QStringLiteral("PLU")), m_query.text(QStringLiteral("GROUP_LABEL")),
+            Line line;
+            line.figures = {m_query.integer(QStringLiteral("QUANTITY")), cost.roundedToCents(), figures.net,
+                            figures.vat, sales.roundedToCents(), figures.profit};
+            line.cells = {m_query.text(QStringLiteral("PLU")), m_query.text(QStringLiteral("GROUP_LABEL")),
                           m_query.text(QStringLiteral("DESCRIPTION")), m_query.text(QStringLiteral("CATEGORY_NAME")),
-                          Formats::fixed2(rate), QString::number(line.quantity), Formats::fixed2(line.cost),
-                          Formats::fixed2(line.net), Formats::fixed2(line.vat), Formats::fixed2(line.sales),
-                          Formats::fixed2(line.profit), figures.margin.toText()});
-            cursor.moveDown();
-            sums += line;
+                          Formats::fixed2(rate), QString::number(line.figures.quantity),
+                          Formats::fixed2(line.figures.cost), Formats::fixed2(line.figures.net),
+                          Formats::fixed2(line.figures.vat), Formats::fixed2(line.figures.sales),
+                          Formats::fixed2(line.figures.profit), figures.margin.toText()};
+            linesByGroup[GroupKeyText(m_query.value(QStringLiteral("GROUP_KEY")))].append(std::move(line));
         }
-        cursor.write(totalsRow(QStringLiteral("TOTALS"), sums));
-        overall += sums;
-        cursor.moveDown(3);
+        m_query.close();
+        for (const PickedGroup &group : run) {
+            const QList<Line> lines = linesByGroup.take(GroupKeyText(group.key));
+            if (lines.isEmpty())
+                continue;
+            WriteHeaderRow(cursor.row(), selection.groupBy.GroupLabelHeader);
+            cursor.moveDown();
+            ItemSalesTotals sums;
+            for (const Line &line : lines) {
+                cursor.write(line.cells);
+                cursor.moveDown();
+                sums += line.figures;
+            }
+            cursor.write(totalsRow(QStringLiteral("TOTALS"), sums));
+            overall += sums;
+            cursor.moveDown(3);
+        }
     }
     cursor.write(totalsRow(QStringLiteral("OVERALL TOTALS"), overall));
     return overall;

@@ -44,6 +44,10 @@ class ItemSalesReport
 public:
     enum Column { Plu, Label, Description, Category, VatRate, Qty, Cost, NetSales, VatSold, Sold, Profit, Margin, ColumnCount };
 
+    // The groups one query reads: their lines are held until written in pick order.
+    static constexpr int GroupsPerQuery = 40;
+    void setGroupsPerQuery(int groups) { m_groupsPerQuery = groups; }
+
     ItemSalesReport(ReportGrid &grid, ReportQueryRunner runQuery, DbQuery &query);
 
     void ResetGrid();
@@ -58,6 +62,7 @@ private:
     ReportGrid &m_grid;
     ReportQueryRunner m_runQuery;
     DbQuery &m_query;
+    int m_groupsPerQuery = GroupsPerQuery;
 };
 
 } // namespace Itemtally

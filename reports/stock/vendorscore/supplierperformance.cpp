@@ -69,12 +69,14 @@ void SupplierPerformanceReport::Run(const PerformanceSelection &selection,
     ResetGrid();
     WriteHeaderRow(0, selection.groupBy.GroupLabelHeader);
     m_grid.appendEmptyRow();
+    const FiguresByGroup byGroup =
+        selection.groups.isEmpty()
+            ? FiguresByGroup()
+            : Figures(selection, PickedGroupsCondition(selection.groupBy, selection.groups), progress);
     int row = 1;
     PerformanceFigures overall;
     for (const PickedGroup &group : selection.groups) {
-        if (progress)
-            progress(group.name);
-        const PerformanceFigures figures = GroupFigures(selection, group.key);
+        const PerformanceFigures figures = byGroup.value(GroupKeyText(group.key));
         WriteRow(row, group.name, figures, false);
         overall += figures;
         m_grid.appendEmptyRow();
@@ -83,63 +85,87 @@ void SupplierPerformanceReport::Run(const PerformanceSelection &selection,
     WriteRow(row, QStringLiteral("Overall"), overall, true);
 }
 
+SupplierPerformanceReport::FiguresByGroup SupplierPerformanceReport::Figures(
+    const PerformanceSelection &selection, const SearchFilter &groups, const std::function<void(const QString &)> &progress)
+{
+    FiguresByGroup figures;
+    if (progress)
+        progress(QStringLiteral("Orders"));
+    addOrders(selection, groups, figures);
+    if (progress)
+        progress(QStringLiteral("Returns"));
+    addSupplierReturns(selection, groups, figures);
+    if (progress)
+        progress(QStringLiteral("Sales"));
+    addSales(selection, groups, figures);
+    return figures;
+}
+
 PerformanceFigures SupplierPerformanceReport::GroupFigures(const PerformanceSelection &selection, const QString &key)
 {
-    const SearchFilter group = GroupCondition(selection.groupBy, key);
-    PerformanceFigures figures;
-    addOrders(selection, group, figures);
-    addSupplierReturns(selection, group, figures);
-    addSales(selection, group, figures);
-    return figures;
+    return Figures(selection, GroupCondition(selection.groupBy, key)).value(GroupKeyText(key));
+}
+
+void SupplierPerformanceReport::runBlock(const QString &sums, const QString &fromWhere, const DbParams &params,
+                                         const PerformanceSelection &selection, const SearchFilter &groups,
+                                         FiguresByGroup &figures,
+                                         const std::function<void(const DbQuery &row, PerformanceFigures &group)> &add)
+{
+    const QString key = QStringLiteral("PRODUCTS.") + selection.groupBy.GroupKeyColumn;
+    m_runQuery(QStringLiteral("SELECT ") + key + QStringLiteral(" AS GROUP_KEY, ") + sums + u' ' + fromWhere
+                   + groups.text + selection.productFilter.text + QStringLiteral(" GROUP BY ") + key,
+               withFilter(params, groups, selection.productFilter), m_query);
+    for (; !m_query.eof(); m_query.next())
+        add(m_query, figures[GroupKeyText(m_query.value(QStringLiteral("GROUP_KEY")))]);
 }
 
 // Every order line ever raised, cancelled ones too. A line with QTY 0 adds no delivered cost
 // (it would divide by zero).
-void SupplierPerformanceReport::addOrders(const PerformanceSelection &selection, const SearchFilter &group,
-                                          PerformanceFigures &figures)
+void SupplierPerformanceReport::addOrders(const PerformanceSelection &selection, const SearchFilter &groups,
+                                          FiguresByGroup &figures)
 {
-    m_runQuery(QStringLiteral(
-                   "SELECT COALESCE(SUM(ORDERS.QTY), 0) AS ORDERED_QTY, COALESCE(SUM(ORDERS.COST), 0) AS ORDERED_COST, "
-                   "COALESCE(SUM(ORDERS.DELIVERY), 0) AS DELIVERED_QTY, "
-                   "COALESCE(SUM(CASE WHEN ORDERS.QTY <> 0 THEN ORDERS.COST * 1.0 * COALESCE(ORDERS.DELIVERY, 0) / ORDERS.QTY "
-                   "ELSE 0 END), 0) AS DELIVERED_COST "
-                   "FROM ORDERS JOIN PRODUCTS ON PRODUCTS.PLU = ORDERS.PLU WHERE ")
-                   + group.text + selection.productFilter.text,
-               withFilter({}, group, selection.productFilter), m_query);
-    figures.orderedQty = m_query.integer(QStringLiteral("ORDERED_QTY"));
-    figures.orderedCost = m_query.money(QStringLiteral("ORDERED_COST")).roundedToCents();
-    figures.deliveredQty = m_query.integer(QStringLiteral("DELIVERED_QTY"));
-    figures.deliveredCost = m_query.money(QStringLiteral("DELIVERED_COST")).roundedToCents();
+    runBlock(QStringLiteral(
+                 "COALESCE(SUM(ORDERS.QTY), 0) AS ORDERED_QTY, COALESCE(SUM(ORDERS.COST), 0) AS ORDERED_COST, "
+                 "COALESCE(SUM(ORDERS.DELIVERY), 0) AS DELIVERED_QTY, "
+                 "COALESCE(SUM(CASE WHEN ORDERS.QTY <> 0 THEN ORDERS.COST * 1.0 * COALESCE(ORDERS.DELIVERY, 0) / ORDERS.QTY "
+                 "ELSE 0 END), 0) AS DELIVERED_COST"),
+             QStringLiteral("FROM ORDERS JOIN PRODUCTS ON PRODUCTS.PLU = ORDERS.PLU WHERE "), {}, selection, groups,
+             figures, [](const DbQuery &row, PerformanceFigures &group) {
+                 group.orderedQty = row.integer(QStringLiteral("ORDERED_QTY"));
+                 group.orderedCost = row.money(QStringLiteral("ORDERED_COST")).roundedToCents();
+                 group.deliveredQty = row.integer(QStringLiteral("DELIVERED_QTY"));
+                 group.deliveredCost = row.money(QStringLiteral("DELIVERED_COST")).roundedToCents();
+             });
 }
 
 // Returns to suppliers of every date, from the chosen branch only when one is chosen.
-void SupplierPerformanceReport::addSupplierReturns(const PerformanceSelection &selection, const SearchFilter &group,
-                                                   PerformanceFigures &figures)
+void SupplierPerformanceReport::addSupplierReturns(const PerformanceSelection &selection, const SearchFilter &groups,
+                                                   FiguresByGroup &figures)
 {
     DbParams params;
     QString branch;
     if (selection.branchId) {
-        branch = QStringLiteral(" AND RETURNS.SOURCE = :BRANCH");
+        branch = QStringLiteral("RETURNS.SOURCE = :BRANCH AND ");
         params.append({QStringLiteral(":BRANCH"), *selection.branchId});
     }
-    m_runQuery(QStringLiteral("SELECT COALESCE(SUM(RETURNS.QTY), 0) AS RETURNED_QTY, "
-                              "COALESCE(SUM(RETURNS.COST), 0) AS RETURNED_COST "
-                              "FROM RETURNS JOIN PRODUCTS ON PRODUCTS.PLU = RETURNS.PLU WHERE ")
-                   + group.text + branch + selection.productFilter.text,
-               withFilter(params, group, selection.productFilter), m_query);
-    figures.returnedQty = m_query.integer(QStringLiteral("RETURNED_QTY"));
-    figures.returnedCost = m_query.money(QStringLiteral("RETURNED_COST")).roundedToCents();
+    runBlock(QStringLiteral("COALESCE(SUM(RETURNS.QTY), 0) AS RETURNED_QTY, "
+                            "COALESCE(SUM(RETURNS.COST), 0) AS RETURNED_COST"),
+             QStringLiteral("FROM RETURNS JOIN PRODUCTS ON PRODUCTS.PLU = RETURNS.PLU WHERE ") + branch, params,
+             selection, groups, figures, [](const DbQuery &row, PerformanceFigures &group) {
+                 group.returnedQty = row.integer(QStringLiteral("RETURNED_QTY"));
+                 group.returnedCost = row.money(QStringLiteral("RETURNED_COST")).roundedToCents();
+             });
 }
 
-// The sales blocks in one pass over the group's sale lines of the range: sold at full price
+// The sales blocks in one pass over the groups' sale lines of the range: sold at full price
 // (no discount), sold with a discount, and returned by customers (negative quantities).
-void SupplierPerformanceReport::addSales(const PerformanceSelection &selection, const SearchFilter &group,
-                                         PerformanceFigures &figures)
+void SupplierPerformanceReport::addSales(const PerformanceSelection &selection, const SearchFilter &groups,
+                                         FiguresByGroup &figures)
 {
     DbParams params{{QStringLiteral(":START"), selection.start}, {QStringLiteral(":END"), selection.end}};
     QString branch;
     if (selection.branchId) {
-        branch = QStringLiteral(" AND TRANSACTIONS.BRANCH_ID = :BRANCH");
+        branch = QStringLiteral("TRANSACTIONS.BRANCH_ID = :BRANCH AND ");
         params.append({QStringLiteral(":BRANCH"), *selection.branchId});
     }
     const QString full = QStringLiteral("TRANSACTIONS.QUANTITY > 0 AND COALESCE(TRANSACTIONS.DISCOUNT, 0) = 0");
@@ -150,19 +176,19 @@ void SupplierPerformanceReport::addSales(const PerformanceSelection &selection, 
                               "COALESCE(SUM(CASE WHEN %1 THEN TRANSACTIONS.COST_PRICE ELSE 0 END), 0) AS %2_COST")
             .arg(condition, name);
     };
-    m_runQuery(QStringLiteral("SELECT ") + sums(full, QStringLiteral("FULL")) + QStringLiteral(", ")
-                   + sums(discount, QStringLiteral("DISCOUNT")) + QStringLiteral(", ")
-                   + sums(customer, QStringLiteral("CUSTOMER"))
-                   + QStringLiteral(" FROM TRANSACTIONS JOIN PRODUCTS ON PRODUCTS.PLU = TRANSACTIONS.PLU "
-                                    "WHERE TRANSACTIONS.DATE BETWEEN :START AND :END AND ")
-                   + group.text + branch + selection.productFilter.text,
-               withFilter(params, group, selection.productFilter), m_query);
-    figures.soldFullQty = m_query.integer(QStringLiteral("FULL_QTY"));
-    figures.soldFullCost = m_query.money(QStringLiteral("FULL_COST")).roundedToCents();
-    figures.soldDiscountQty = m_query.integer(QStringLiteral("DISCOUNT_QTY"));
-    figures.soldDiscountCost = m_query.money(QStringLiteral("DISCOUNT_COST")).roundedToCents();
-    figures.customerReturnQty = -m_query.integer(QStringLiteral("CUSTOMER_QTY"));
-    figures.customerReturnCost = -m_query.money(QStringLiteral("CUSTOMER_COST")).roundedToCents();
+    runBlock(sums(full, QStringLiteral("FULL")) + QStringLiteral(", ") + sums(discount, QStringLiteral("DISCOUNT"))
+                 + QStringLiteral(", ") + sums(customer, QStringLiteral("CUSTOMER")),
+             QStringLiteral("FROM TRANSACTIONS JOIN PRODUCTS ON PRODUCTS.PLU = TRANSACTIONS.PLU "
+                            "WHERE TRANSACTIONS.DATE BETWEEN :START AND :END AND ")
+                 + branch,
+             params, selection, groups, figures, [](const DbQuery &row, PerformanceFigures &group) {
+                 group.soldFullQty = row.integer(QStringLiteral("FULL_QTY"));
+                 group.soldFullCost = row.money(QStringLiteral("FULL_COST")).roundedToCents();
+                 group.soldDiscountQty = row.integer(QStringLiteral("DISCOUNT_QTY"));
+                 group.soldDiscountCost = row.money(QStringLiteral("DISCOUNT_COST")).roundedToCents();
+                 group.customerReturnQty = -row.integer(QStringLiteral("CUSTOMER_QTY"));
+                 group.customerReturnCost = -row.money(QStringLiteral("CUSTOMER_COST")).roundedToCents();
+             });
 }
 
 void SupplierPerformanceReport::WriteHeaderRow(int row, const QString &groupHeader)

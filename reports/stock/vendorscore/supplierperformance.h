@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+#include <QHash>
+
 #include <functional>
 #include <optional>
 
@@ -49,6 +51,8 @@ struct PerformanceFigures
     Money unsoldCost() const { return availableCost() - soldFullCost - soldDiscountCost + customerReturnCost; }
 
     PerformanceFigures &operator+=(const PerformanceFigures &other);
+
+    bool operator==(const PerformanceFigures &) const = default;
 };
 
 // Vendorscore's grid: a header row, one row per picked group with the goods' stages from
@@ -66,19 +70,29 @@ public:
 
     // 22 columns, one empty row, the widths of the screen.
     void ResetGrid();
-    // The whole run; progress gets each group's name before its blocks run.
+    // The whole run; progress gets each block's name before it runs.
     void Run(const PerformanceSelection &selection, const std::function<void(const QString &)> &progress = {});
 
-    // The blocks of one group, each one query restricted to the group and the product filter.
+    // The figures of the groups the condition admits, by group key (GroupKeyText): each block
+    // one query grouped by the key column, restricted to the groups and the product filter. A
+    // group without rows in any block is absent (all its figures are 0).
+    using FiguresByGroup = QHash<QString, PerformanceFigures>;
+    FiguresByGroup Figures(const PerformanceSelection &selection, const SearchFilter &groups,
+                           const std::function<void(const QString &)> &progress = {});
+    // The blocks of one group alone.
     PerformanceFigures GroupFigures(const PerformanceSelection &selection, const QString &key);
 
     void WriteHeaderRow(int row, const QString &groupHeader);
     void WriteRow(int row, const QString &label, const PerformanceFigures &figures, bool bold);
 
 private:
-    void addOrders(const PerformanceSelection &selection, const SearchFilter &group, PerformanceFigures &figures);
-    void addSupplierReturns(const PerformanceSelection &selection, const SearchFilter &group, PerformanceFigures &figures);
-    void addSales(const PerformanceSelection &selection, const SearchFilter &group, PerformanceFigures &figures);
+    void addOrders(const PerformanceSelection &selection, const SearchFilter &groups, FiguresByGroup &figures);
+    void addSupplierReturns(const PerformanceSelection &selection, const SearchFilter &groups, FiguresByGroup &figures);
+    void addSales(const PerformanceSelection &selection, const SearchFilter &groups, FiguresByGroup &figures);
+    // Runs one block's grouped query; each result row's figures go to its group through add.
+    void runBlock(const QString &sums, const QString &fromWhere, const DbParams &params,
+                  const PerformanceSelection &selection, const SearchFilter &groups, FiguresByGroup &figures,
+                  const std::function<void(const DbQuery &row, PerformanceFigures &group)> &add);
 
     ReportGrid &m_grid;
     ReportQueryRunner m_runQuery;
