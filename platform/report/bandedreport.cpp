@@ -21,6 +21,12 @@ struct TextLine
 
 QList<TextLine> breakLines(const ReportElement &label, double widthMm)
 {
+    if (ReportFonts::isSingleLine(label.text(), label.wordWrap())) {
+        QString text = label.text();
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        return {{text, ReportFonts::cachedDotFont(label.font()).metrics.height() / ReportFonts::DotsPerMm}};
+    }
     QTextLayout layout;
     ReportFonts::layoutText(layout, label.text(), label.font(), widthMm * ReportFonts::DotsPerMm, label.wordWrap(),
                             label.alignment());
@@ -34,7 +40,7 @@ QList<TextLine> breakLines(const ReportElement &label, double widthMm)
         lines.append({part, line.height() / ReportFonts::DotsPerMm});
     }
     if (lines.isEmpty())
-        lines.append({QString(), QFontMetricsF(ReportFonts::dotFont(label.font())).height() / ReportFonts::DotsPerMm});
+        lines.append({QString(), ReportFonts::cachedDotFont(label.font()).metrics.height() / ReportFonts::DotsPerMm});
     return lines;
 }
 

@@ -1,8 +1,10 @@
 #include "platform/report/reportfonts.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ReportFonts {
 
@@ -38,6 +40,43 @@ QFont dotFont(const QFont &formFont)
     return font;
 }
 
+namespace {
+
+struct CachedFont
+{
+    QFont formFont;
+    DotFont dot;
+};
+
+// Emptied when the application object goes: fonts must not outlive it.
+std::vector<CachedFont> *fontCache = nullptr;
+
+void dropFontCache()
+{
+    delete fontCache;
+    fontCache = nullptr;
+}
+
+} // namespace
+
+const DotFont &cachedDotFont(const QFont &formFont)
+{
+    // Few fonts per report: a short list searched in order beats hashing a font's key.
+    if (!fontCache) {
+        fontCache = new std::vector<CachedFont>;
+        qAddPostRoutine(dropFontCache);
+    }
+    for (const CachedFont &entry : *fontCache) {
+        if (entry.formFont == formFont)
+            return entry.dot;
+    }
+    if (fontCache->size() >= 32)
+        fontCache->clear();
+    const QFont font = dotFont(formFont);
+    fontCache->push_back({formFont, {font, QFontMetricsF(font)}});
+    return fontCache->back().dot;
+}
+
 } // namespace ReportFonts
 
 namespace ReportFonts {
@@ -48,7 +87,7 @@ void layoutText(QTextLayout &layout, const QString &text, const QFont &formFont,
     QString prepared = text;
     prepared.replace(QLatin1Char('\n'), QChar::LineSeparator);
     layout.setText(prepared);
-    layout.setFont(dotFont(formFont));
+    layout.setFont(cachedDotFont(formFont).font);
     QTextOption option(alignment & Qt::AlignHorizontal_Mask);
     option.setWrapMode(wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     layout.setTextOption(option);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 
 // The report forms name Windows fonts; the engine draws free fonts of the same metrics class
@@ -18,6 +19,22 @@ QString freeFamily(const QString &family);
 constexpr double DotsPerInch = 1200.0;
 constexpr double DotsPerMm = DotsPerInch / 25.4;
 QFont dotFont(const QFont &formFont);
+
+// A form font in dots with its metrics, kept for the fonts a report uses over and over (a report
+// has a handful, and a page thousands of texts).
+struct DotFont
+{
+    QFont font;
+    QFontMetricsF metrics;
+};
+const DotFont &cachedDotFont(const QFont &formFont);
+
+// A text that stays one line however wide: no wrapping and no line break. Such a text needs no
+// line breaking to be measured or drawn, only its font's metrics.
+inline bool isSingleLine(const QString &text, bool wordWrap)
+{
+    return !wordWrap && !text.contains(QLatin1Char('\n'));
+}
 
 } // namespace ReportFonts
 

@@ -40,7 +40,7 @@ public:
     enum Column { Plu, Supplier, Label, Category, Department, Description, Cost, Sell, AvgBranchSell, Qty, ColumnCount };
 
     // The groups one query reads: their lines are held until written in pick order.
-    static constexpr int GroupsPerQuery = 40;
+    static constexpr int GroupsPerQuery = 500;
     void setGroupsPerQuery(int groups) { m_groupsPerQuery = groups; }
 
     ItemStockReport(ReportGrid &grid, ReportQueryRunner runQuery, DbQuery &query);

@@ -70,7 +70,9 @@ void ItemSalesReport::WriteHeaderRow(int row, const QString &labelHeader)
 }
 
 // One grouped query per run of picked groups: a line per product and VAT rate, in description
-// order; each group's lines are then written in pick order. A line has one rate, so its sales
+// order; each group's lines are then written in pick order. The range's sale lines lead the
+// join (CROSS JOIN keeps that order on the embedded database, whose planner would otherwise
+// walk every product of the picked groups). A line has one rate, so its sales
 // without VAT are its sales sum x 100 / (100 + rate), worked out exactly with the product
 // file's price arithmetic.
 ItemSalesTotals ItemSalesReport::Run(const ItemSalesSelection &selection)
@@ -99,8 +101,8 @@ ItemSalesTotals ItemSalesReport::Run(const ItemSalesSelection &selection)
                        "MIN(PRODUCTS.DESCRIPTION) AS DESCRIPTION, MIN(PRODUCTS.%2) AS GROUP_LABEL, "
                        "TRANSACTIONS.VAT_RATE AS VAT_RATE, SUM(TRANSACTIONS.QUANTITY) AS QUANTITY, "
                        "SUM(TRANSACTIONS.COST_PRICE) AS COST, SUM(TRANSACTIONS.TOTAL_PRICE) AS SALES "
-                       "FROM PRODUCTS JOIN TRANSACTIONS ON TRANSACTIONS.PLU = PRODUCTS.PLU "
-                       "WHERE TRANSACTIONS.DATE BETWEEN :START AND :END AND ")
+                       "FROM TRANSACTIONS CROSS JOIN PRODUCTS "
+                       "WHERE PRODUCTS.PLU = TRANSACTIONS.PLU AND TRANSACTIONS.DATE BETWEEN :START AND :END AND ")
                            .arg(selection.groupBy.GroupKeyColumn, selection.groupBy.GroupLabelColumn)
                        + condition.text + branch
                        + QStringLiteral(" GROUP BY PRODUCTS.PLU, TRANSACTIONS.VAT_RATE "

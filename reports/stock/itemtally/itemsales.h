@@ -45,7 +45,7 @@ public:
     enum Column { Plu, Label, Description, Category, VatRate, Qty, Cost, NetSales, VatSold, Sold, Profit, Margin, ColumnCount };
 
     // The groups one query reads: their lines are held until written in pick order.
-    static constexpr int GroupsPerQuery = 40;
+    static constexpr int GroupsPerQuery = 500;
     void setGroupsPerQuery(int groups) { m_groupsPerQuery = groups; }
 
     ItemSalesReport(ReportGrid &grid, ReportQueryRunner runQuery, DbQuery &query);

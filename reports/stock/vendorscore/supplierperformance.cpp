@@ -158,7 +158,8 @@ void SupplierPerformanceReport::addSupplierReturns(const PerformanceSelection &s
 }
 
 // The sales blocks in one pass over the groups' sale lines of the range: sold at full price
-// (no discount), sold with a discount, and returned by customers (negative quantities).
+// (no discount), sold with a discount, and returned by customers (negative quantities). The
+// range's sale lines lead the join (CROSS JOIN keeps that order on the embedded database).
 void SupplierPerformanceReport::addSales(const PerformanceSelection &selection, const SearchFilter &groups,
                                          FiguresByGroup &figures)
 {
@@ -178,8 +179,8 @@ void SupplierPerformanceReport::addSales(const PerformanceSelection &selection, 
     };
     runBlock(sums(full, QStringLiteral("FULL")) + QStringLiteral(", ") + sums(discount, QStringLiteral("DISCOUNT"))
                  + QStringLiteral(", ") + sums(customer, QStringLiteral("CUSTOMER")),
-             QStringLiteral("FROM TRANSACTIONS JOIN PRODUCTS ON PRODUCTS.PLU = TRANSACTIONS.PLU "
-                            "WHERE TRANSACTIONS.DATE BETWEEN :START AND :END AND ")
+             QStringLiteral("FROM TRANSACTIONS CROSS JOIN PRODUCTS "
+                            "WHERE PRODUCTS.PLU = TRANSACTIONS.PLU AND TRANSACTIONS.DATE BETWEEN :START AND :END AND ")
                  + branch,
              params, selection, groups, figures, [](const DbQuery &row, PerformanceFigures &group) {
                  group.soldFullQty = row.integer(QStringLiteral("FULL_QTY"));
