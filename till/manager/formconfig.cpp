@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,6 +28,18 @@ const Group Groups[] = {
     {"TOTALS REPORT", &XZSwitches::totals},      {"VAT REPORT", &XZSwitches::vat},
 };
 constexpr int RowHeight = 59;
+
+// Check marks as large as the rows' letters, for a finger to see.
+class LargeMarksStyle : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_IndicatorWidth || metric == PM_IndicatorHeight)
+            return 40;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 } // namespace
 
@@ -53,6 +66,9 @@ TFormConfig::TFormConfig(QWidget *parent)
     CheckListBoxXZReports->setObjectName(QStringLiteral("CheckListBoxXZReports"));
     CheckListBoxXZReports->setFont(Look::verdana(48));
     CheckListBoxXZReports->setFrameShape(QFrame::NoFrame);
+    auto *marks = new LargeMarksStyle;
+    marks->setParent(CheckListBoxXZReports);
+    CheckListBoxXZReports->setStyle(marks);
     CheckListBoxXZReports->setFocusPolicy(Qt::NoFocus);
     CheckListBoxXZReports->setSelectionMode(QAbstractItemView::NoSelection);
     CheckListBoxXZReports->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
