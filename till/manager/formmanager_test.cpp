@@ -1,7 +1,6 @@
 #include "till/manager/formmanager.h"
 
 #include "testsupport/qstringprinter.h"
-#include "till/foundation/formgetvalue.h"
 #include "till/foundation/formsimplelist.h"
 #include "till/foundation/peripherals/receiptprinting.h"
 #include "till/foundation/peripherals/simulatedprinter.h"
@@ -9,12 +8,12 @@
 #include "till/foundation/tilldatabasetest.h"
 #include "till/foundation/xzswitches.h"
 #include "till/manager/formconfig.h"
+#include "till/sale/testing/signonscript.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <stdexcept>
 
@@ -52,19 +51,7 @@ protected:
     void remakeMenu() { menu = std::make_unique<TFormManager>(*hws, *db, windows); }
 
     // The next keypad gets the amount (null: closed unanswered).
-    void keyAmount(const QString &amount)
-    {
-        messages.handleNextDialog([amount](QDialog &dialog) {
-            auto &keypad = static_cast<TFormGetValue &>(dialog);
-            if (amount.isNull()) {
-                keypad.ButtonCloseClick();
-            } else {
-                keypad.EditValue->setText(amount);
-                keypad.ButtonEnterClick();
-            }
-            return keypad.result();
-        });
-    }
+    void keyAmount(const QString &amount) { scriptAmount(messages, amount); }
 
     // The next touch list: the reason of that name is chosen (null: No; empty: Yes with
     // nothing selected). The title it showed is kept.

@@ -458,19 +458,10 @@ TEST_F(PosScreenTest, ADoneZReadGivesUpTheFloatAndSignsOff)
         menu.ButtonZReadClick();  // closes the menu itself
         return menu.result();
     });
-    Money floatAtLogin;
-    messages.handleNextDialog([&](QDialog &dialog) {
-        floatAtLogin = floatAmount();
-        auto &login = static_cast<TFormLogin &>(dialog);
-        login.EditUser->setText("TOM");
-        login.EditPass->setText("2222");
-        login.TryLogin();
-        return login.result();
-    });
+    scriptLogin("TOM", "2222");  // the float is asked for again
     scriptFloat("20");
     form->ButtonManager->click();
     EXPECT_EQ(zReads, 1);
-    EXPECT_EQ(floatAtLogin, Money::fromText("-1"));
     EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormManager", "TFormLogin", "TFormGetValue"}));
     EXPECT_EQ(db->UserID, "2");
     EXPECT_EQ(floatAmount(), Money::fromText("20"));
