@@ -422,6 +422,22 @@ TEST_F(PosScreenTest, TheGiftVoucherKeyWaitsForTheVouchersToBeIssued)
     EXPECT_EQ(form->PanelTransactionSubTotal->text(), "20.00");
 }
 
+TEST_F(PosScreenTest, YesWithNoReasonChosenChangesNothing)
+{
+    signOnWithFloat();
+    enter("5060123401011");
+    messages.handleNextDialog([](QDialog &dialog) {
+        auto &list = static_cast<TFormSimpleList &>(dialog);
+        list.ListBoxS->clearSelection();
+        list.ButtonYesClick();
+        return list.result();
+    });
+    form->ButtonReturnItem->click();
+    EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormSimpleList"}));
+    EXPECT_FALSE(form->Sale.Lines().at(0).isReturn());
+    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "49.00");
+}
+
 TEST_F(PosScreenTest, TheManagerMenuLeavesTheSaleAndTheCashierWithoutAZRead)
 {
     signOn("ANNA", "1111", "50");
