@@ -16,6 +16,7 @@
 #include "till/foundation/syncflags.h"
 #include "till/sale/checkout/formchange.h"
 #include "till/sale/checkout/formreceipts.h"
+#include "till/foundation/formsimplelist.h"
 #include "till/sale/formpos.h"
 #include "tools/demoshop/demoshop.h"
 
@@ -26,6 +27,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include "till/sale/testing/demotill.h"
@@ -242,6 +245,55 @@ TEST_F(SaleRoadTest, ACashSaleReachesTheBackOfficeOnceWithItsStock)
     EXPECT_EQ(saleLines(backOffice, "TRANSACTIONS"), backOfficeLines);
     EXPECT_EQ(backOfficeStock(Jumper, Branch), jumpersBefore - 2);
     EXPECT_EQ(backOfficeStock(KidsTop, Branch), kidsTopsBefore - 1);
+}
+
+TEST_F(SaleRoadTest, ARefundInCashBringsTheStockBack)
+{
+    const qint64 jumpersBefore = backOfficeStock(Jumper, Branch);
+    signOnWithFloat();
+
+    scan(JumperBarcode);
+    QString reasonsTitle;
+    messages.handleNextDialog([&](QDialog &dialog) {
+        auto &list = static_cast<TFormSimpleList &>(dialog);
+        reasonsTitle = list.PanelTop->text();
+        for (int row = 0; row < list.ListBoxS->count(); ++row) {
+            if (list.ListBoxS->item(row)->text().startsWith("FAULTY="))
+                list.ListBoxS->setCurrentRow(row);
+        }
+        list.ButtonYes->click();
+        return list.result();
+    });
+    form->ButtonReturnItem->click();
+    EXPECT_EQ(reasonsTitle, "Return Item Reasons");
+    ASSERT_EQ(form->PanelTransactionSubTotal->text(), "-49.00");
+    EXPECT_EQ(form->StringGrid1->item(0, 13)->text(), "FAULTY");
+
+    tenderCash("49");  // paid out
+
+    EXPECT_EQ(messages.dialogsAsked().mid(dialogsBefore),
+              QStringList({"TFormSimpleList", "TFormChange", "TFormReceipts"}));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+    EXPECT_TRUE(form->IsSaleEmpty());
+    EXPECT_EQ(saleLines(db->SessionLocal, "TRANSACTIONSZREAD"),
+              QStringList({"1 010100000001 0 0000000100 -1 -49.00 1 1 2"}));
+    DbQuery line(db->SessionLocal, "SELECT TOTAL_PRICE, RETAIL_PRICE, RETURN FROM TRANSACTIONS");
+    line.open();
+    EXPECT_EQ(line.money("TOTAL_PRICE"), Money::fromText("-49"));
+    EXPECT_EQ(line.money("RETAIL_PRICE"), Money::fromText("-49"));
+    EXPECT_EQ(line.text("RETURN"), "FAULTY");
+    EXPECT_EQ(tillTenders(), QStringList({"CASH 0.00 010100000001", "CASH -49.00 010100000001"}));
+    const QStringList receipt = receiptFile(SaleNo);
+    EXPECT_FALSE(receipt.filter("Return:FAULTY").isEmpty()) << receipt.join('\n').toStdString();
+    EXPECT_TRUE(receipt.filter("SUBTOTAL:").value(0).trimmed().endsWith("-49.00"));
+    EXPECT_EQ(receipt.filter("MERINO CREW JUMPER NAVY").size(), 1);
+    ASSERT_TRUE(SyncFlags(tillRoot).IsIdle());
+
+    startSalesSync();
+    ASSERT_TRUE(sync->RunCycle());
+    EXPECT_EQ(saleLines(backOffice, "TRANSACTIONS"), QStringList({"1 010100000001 0 0000000100 -1 -49.00 1 1 2"}));
+    EXPECT_EQ(backOfficeStock(Jumper, Branch), jumpersBefore + 1);
+    EXPECT_TRUE(syncLogEntries().filter("ERROR").isEmpty());
 }
 
 } // namespace

@@ -9,12 +9,14 @@
 #include "till/foundation/formsimplelist.h"
 #include "till/foundation/peripherals/phcustdisplay.h"
 #include "till/foundation/touchlook.h"
+#include "till/manager/formmanager.h"
 #include "till/sale/formadvancedsearch.h"
 #include "till/sale/formsearchresults.h"
 #include "till/sale/localqueries.h"
 #include "till/sale/moneytext.h"
 #include "till/sale/productpicture.h"
 #include "till/sale/salegrid.h"
+#include "till/sale/tillfloat.h"
 #include "till/sale/tillproductsearch.h"
 
 #include <QAbstractButton>
@@ -351,9 +353,9 @@ QWidget *TFormPOS::buildKeyPanel()
                                                 ButtonManager,  ButtonFind,      ButtonBlank,      ButtonBlank2};
     for (int i = 0; i < functions.size(); ++i)
         keys->addWidget(functions[i], i / 3, i % 3);
-    // The line operations still to come and the manager menu are not part of the till yet.
-    for (QAbstractButton *key : {ButtonPriceShift, ButtonOpenDept, ButtonDiscount, ButtonGVItem, ButtonManager})
-        key->setEnabled(false);
+    // A gift voucher sold is rung up as a line, but the voucher itself is issued by the sale's
+    // save: the key waits for that.
+    ButtonGVItem->setEnabled(false);
 
     for (int digit = 0; digit <= 9; ++digit)
         ButtonPad.append(functionKey(panel, QStringLiteral("ButtonPad%1").arg(digit), QString::number(digit)));
@@ -385,8 +387,13 @@ QWidget *TFormPOS::buildKeyPanel()
     connect(ButtonFind, &QAbstractButton::clicked, this, &TFormPOS::PanelFindItemFnClick);
     connect(ButtonVoidLast, &QAbstractButton::clicked, this, &TFormPOS::ButtonVoidLastClick);
     connect(ButtonQty, &QAbstractButton::clicked, this, &TFormPOS::ButtonQtyClick);
+    connect(ButtonPriceShift, &QAbstractButton::clicked, this, &TFormPOS::ButtonPriceShiftClick);
     connect(ButtonReturnItem, &QAbstractButton::clicked, this, &TFormPOS::ButtonReturnItemClick);
+    connect(ButtonOpenDept, &QAbstractButton::clicked, this, &TFormPOS::ButtonOpenDeptClick);
+    connect(ButtonDiscount, &QAbstractButton::clicked, this, &TFormPOS::ButtonDiscountClick);
+    connect(ButtonGVItem, &QAbstractButton::clicked, this, &TFormPOS::ButtonGVItemClick);
     connect(ButtonVoidAll, &QAbstractButton::clicked, this, &TFormPOS::ButtonVoidAllClick);
+    connect(ButtonManager, &QAbstractButton::clicked, this, &TFormPOS::ButtonManagerClick);
     connect(ButtonBlank, &QAbstractButton::clicked, this, [this] { PosCallPoints::call(CallPoints.blankKey); });
     connect(ButtonBlank2, &QAbstractButton::clicked, this, [this] { PosCallPoints::call(CallPoints.blank2Key); });
     return panel;
@@ -696,24 +703,135 @@ void TFormPOS::ButtonQtyClick()
     CalcTotals();
 }
 
-std::optional<QString> TFormPOS::chooseReason(const QString &type, const QString &title, const QString &noneMessage)
+std::optional<TFormPOS::Choice> TFormPOS::chooseItem(const QStringList &items, const QString &title,
+                                                     const QString &noneMessage)
 {
-    const QStringList reasons = Sale.ReasonItems(type);
-    if (reasons.isEmpty()) {
+    if (items.isEmpty()) {
         showMessage(noneMessage);
         return std::nullopt;
     }
     try {
         TFormSimpleList list(*DMHWS, this);
         list.SetTitle(title);
-        list.ShowMinus(Sale.Total.isNegative());
-        list.Items() = reasons;
-        if (list.Execute())
-            return list.GetSelectedName();
+        list.ShowMinus(IsRefund());
+        list.Items() = items;
+        // Yes with nothing selected is no choice.
+        if (list.Execute() && !list.GetSelectedText().isEmpty())
+            return Choice{list.GetSelectedName(), list.GetSelectedValue()};
     } catch (const std::exception &exception) {
         DMHWS->LogException(exception);
     }
     return std::nullopt;
+}
+
+std::optional<QString> TFormPOS::chooseReason(const QString &type, const QString &title, const QString &noneMessage)
+{
+    const std::optional<Choice> choice = chooseItem(Sale.ReasonItems(type), title, noneMessage);
+    if (!choice)
+        return std::nullopt;
+    return choice->name;
+}
+
+void TFormPOS::ButtonPriceShiftClick()
+{
+    if (!Till::DMDB->CheckSecurity(QStringLiteral("Price Shift"), true))
+        return;
+    const QString refusal = Sale.PriceShiftRefusal(EditPLU->text());
+    if (!refusal.isEmpty()) {
+        showMessage(refusal);
+        return;
+    }
+    const std::optional<QString> reason = chooseReason(QStringLiteral("PRICESHIFT"), QStringLiteral("Price Shift Reasons"),
+                                                       QStringLiteral("There are no Price Shift Reasons."));
+    if (!reason)
+        return;
+    Sale.PriceShiftLastLine(EditPLU->text(), *reason);
+    CalcTotals();
+}
+
+void TFormPOS::ButtonOpenDeptClick()
+{
+    if (!Till::DMDB->CheckSecurity(QStringLiteral("Open Department"), true))
+        return;
+    const QString refusal = Sale.OpenDepartmentRefusal(EditPLU->text());
+    if (!refusal.isEmpty()) {
+        showMessage(refusal);
+        return;
+    }
+    const std::optional<Choice> department = chooseItem(Sale.DepartmentItems(), QStringLiteral("Open Department"),
+                                                        QStringLiteral("There are no Departments available."));
+    if (!department)
+        return;
+    Sale.AddOpenDeptLine(department->value.toLongLong(), department->name, EditPLU->text());
+    lineAdded();
+}
+
+void TFormPOS::ButtonGVItemClick()
+{
+    if (!Till::DMDB->CheckSecurity(QStringLiteral("Gift Voucher Sale"), true))
+        return;
+    const QString refusal = Sale.AddGiftVoucherLine(EditPLU->text());
+    if (!refusal.isEmpty()) {
+        showMessage(refusal);
+        return;
+    }
+    lineAdded();
+}
+
+void TFormPOS::offerTotalAsEntry()
+{
+    EditPLU->setText(PanelTransactionSubTotal->text());
+    EditPLU->selectAll();
+    EditPLU->setFocus();
+}
+
+void TFormPOS::ButtonDiscountClick()
+{
+    if (!Till::DMDB->CheckSecurity(QStringLiteral("Discount"), true))
+        return;
+    using Outcome = SaleInProgress::DiscountResult::Outcome;
+    const SaleInProgress::DiscountResult result = Sale.ApplyDiscount(EditPLU->text());
+    switch (result.outcome) {
+    case Outcome::Refused:
+        showMessage(result.message);
+        return;
+    case Outcome::TooLarge:
+        showMessage(result.message);
+        offerTotalAsEntry();
+        return;
+    case Outcome::NoChange:
+        EditPLU->clear();
+        return;
+    case Outcome::Applied:
+        TransactionDiscount = result.amount.toDouble();
+        CalcTotals();
+        return;
+    }
+}
+
+void TFormPOS::ButtonManagerClick()
+{
+    if (!Till::DMDB->CheckSecurity(QStringLiteral("Management Access"), true))
+        return;
+    // Tradepump keeps off the till's tables while the manager works.
+    SetSyncFlag(false);
+    displayMessage(QStringLiteral("main menu"));
+    bool zReadDone = false;
+    try {
+        TFormManager menu(*DMHWS, *Till::DMDB, ManagerMenuWindows, this);
+        menu.Execute();
+        zReadDone = menu.ZReadDone;
+    } catch (const std::exception &exception) {
+        DMHWS->LogException(exception);
+        zReadDone = false;
+    }
+    if (!zReadDone) {
+        SetSyncFlag(true);
+        return;
+    }
+    // The Z read closed the day: the next cashier declares a new float.
+    SignOn.SaveFloat(TillFloat::none());
+    ButtonCloseClick();
 }
 
 void TFormPOS::ButtonReturnItemClick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "till/manager/managerwindows.h"
 #include "till/sale/checkout/tillcheckout.h"
 #include "till/sale/poscallpoints.h"
 #include "till/sale/posstartup.h"
@@ -83,10 +84,19 @@ public:
     void ButtonClearPLUClick();
     void PanelFindItemFnClick();
     void ButtonVoidLastClick();
-    // The line operations: each checks its right, then works on the sale's last line.
+    // The line operations: each checks its right, then works on the sale's last line (or
+    // adds one), reading the entry field.
     void ButtonQtyClick();
+    void ButtonPriceShiftClick();
     void ButtonReturnItemClick();
+    void ButtonOpenDeptClick();
+    void ButtonDiscountClick();
+    void ButtonGVItemClick();
     void ButtonVoidAllClick();
+    // The manager menu; after a Z read in it the float is given up and the cashier signed off.
+    void ButtonManagerClick();
+    // The sale total is below zero: the tender keys pay out.
+    bool IsRefund() const { return Sale.Total.isNegative(); }
 
     PosStartup Startup;
     TillSignOn SignOn;
@@ -111,6 +121,8 @@ public:
     std::unique_ptr<TillProductSearch> ProductSearch;
     // Keys and events for work still to come.
     PosCallPoints CallPoints;
+    // The windows the manager menu opens (journal, X read, Z read), handed to each menu.
+    ManagerWindows ManagerMenuWindows;
 
     // Top bar.
     QFrame *PanelTop = nullptr;
@@ -165,9 +177,18 @@ private:
     void showTendering(bool tendering);
     void lineAdded();
     void showSetup(const PosStartup::Setup &setup);
-    // The touch list of a PARAMETERS type's reasons; the reason's name, nothing when none
-    // was chosen (an error is logged).
+    // The touch list of NAME=ID items; the chosen item, nothing when the list is empty (the
+    // message given is shown) or none was chosen (an error is logged).
+    struct Choice
+    {
+        QString name;
+        QString value;
+    };
+    std::optional<Choice> chooseItem(const QStringList &items, const QString &title, const QString &noneMessage);
+    // The touch list of a PARAMETERS type's reasons; the reason's name.
     std::optional<QString> chooseReason(const QString &type, const QString &title, const QString &noneMessage);
+    // The entry field shows the sale total, selected: a refused discount.
+    void offerTotalAsEntry();
     void showMessage(const QString &text);
     void requestEnd();
     void displayMessage(const QString &key);

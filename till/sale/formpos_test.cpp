@@ -9,6 +9,8 @@
 #include "till/foundation/dmhws.h"
 #include "till/foundation/formgetvalue.h"
 #include "till/foundation/formlogin.h"
+#include "till/foundation/formsimplelist.h"
+#include "till/manager/formmanager.h"
 #include "till/foundation/syncflags.h"
 #include "till/sale/formadvancedsearch.h"
 #include "till/sale/formsearchresults.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -332,6 +335,153 @@ TEST_F(PosScreenTest, KeypadTypesIntoTheEntry)
     EXPECT_EQ(form->EditPLU->text(), "100.5");
     form->ButtonClearPLU->click();
     EXPECT_TRUE(form->EditPLU->text().isEmpty());
+}
+
+// The touch list's next showing picks the line whose name is given; its title is kept.
+void pickItem(ScriptedMessages &messages, const QString &name, QString *title = nullptr)
+{
+    messages.handleNextDialog([name, title](QDialog &dialog) {
+        auto &list = static_cast<TFormSimpleList &>(dialog);
+        if (title)
+            *title = list.PanelTop->text();
+        for (int row = 0; row < list.ListBoxS->count(); ++row) {
+            if (list.ListBoxS->item(row)->text().startsWith(name + '='))
+                list.ListBoxS->setCurrentRow(row);
+        }
+        list.ButtonYesClick();
+        return list.result();
+    });
+}
+
+TEST_F(PosScreenTest, LineKeysNeedTheirRights)
+{
+    signOnWithFloat();  // TOM, a cashier: no price shift, discount, void or manager
+    enter("5060123401011");
+    for (QAbstractButton *key : {form->ButtonPriceShift, form->ButtonDiscount, form->ButtonVoidAll, form->ButtonManager}) {
+        form->EditPLU->setText("10");
+        key->click();
+    }
+    EXPECT_EQ(messages.texts(), QStringList({"You do not have the required security level for:\n\nPrice Shift",
+                                             "You do not have the required security level for:\n\nDiscount",
+                                             "You do not have the required security level for:\n\nVoid",
+                                             "You do not have the required security level for:\n\nManagement Access"}));
+    EXPECT_TRUE(dialogsSinceSignOn().isEmpty());
+    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "49.00");
+    EXPECT_TRUE(SyncFlags(root).IsIdle());
+}
+
+TEST_F(PosScreenTest, ShiftingAPriceDiscountingAndAnOpenDepartment)
+{
+    signOn("ANNA", "1111", "50");
+    messages.clear();
+    dialogsBefore = int(messages.dialogsAsked().size());
+    enter("5060123401011");  // jumper 49.00
+
+    QString title;
+    pickItem(messages, "PRICE MATCH", &title);
+    form->EditPLU->setText("40");
+    form->ButtonPriceShift->click();
+    EXPECT_EQ(title, "Price Shift Reasons");
+    EXPECT_EQ(form->StringGrid1->item(0, 7)->text(), "40.00");
+    EXPECT_EQ(form->StringGrid1->item(0, 8)->text(), "9.000");
+    EXPECT_EQ(form->StringGrid1->item(0, 12)->text(), "PRICE MATCH");
+    EXPECT_TRUE(form->EditPLU->text().isEmpty());
+
+    pickItem(messages, "SCARVES", &title);
+    form->EditPLU->setText("15");
+    form->ButtonOpenDept->click();
+    EXPECT_EQ(title, "Open Department");
+    ASSERT_EQ(form->StringGrid1->rowCount(), 2);
+    EXPECT_EQ(form->StringGrid1->item(1, 1)->text(), "SCARVES");
+    EXPECT_EQ(form->StringGrid1->item(1, 3)->text(), "15.00");
+    EXPECT_EQ(form->StringGrid1->item(1, 6)->text(), "20");
+    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "55.00");
+
+    form->EditPLU->setText("10");
+    form->ButtonDiscount->click();
+    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "49.50");
+    EXPECT_EQ(form->PanelTransactionDiscount->text(), "14.50");  // 9.00 shifted, 5.50 off the sale
+    EXPECT_DOUBLE_EQ(form->TransactionDiscount, 5.5);
+
+    form->EditPLU->setText("100");
+    form->ButtonDiscount->click();
+    EXPECT_EQ(messages.texts(), QStringList({"Unable to apply 100% discount!"}));
+    EXPECT_EQ(form->EditPLU->text(), "49.50");
+    EXPECT_EQ(form->EditPLU->selectedText(), "49.50");
+    EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormSimpleList", "TFormSimpleList"}));
+}
+
+TEST_F(PosScreenTest, TheGiftVoucherKeyWaitsForTheVouchersToBeIssued)
+{
+    signOnWithFloat();
+    EXPECT_FALSE(form->ButtonGVItem->isEnabled());
+    form->EditPLU->setText("20");
+    form->ButtonGVItemClick();  // the handler itself rings the line up
+    ASSERT_EQ(form->Sale.LineCount(), 1);
+    EXPECT_EQ(form->StringGrid1->item(0, 1)->text(), "GIFT VOUCHER");
+    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "20.00");
+}
+
+TEST_F(PosScreenTest, YesWithNoReasonChosenChangesNothing)
+{
+    signOnWithFloat();
+    enter("5060123401011");
+    messages.handleNextDialog([](QDialog &dialog) {
+        auto &list = static_cast<TFormSimpleList &>(dialog);
+        list.ListBoxS->clearSelection();
+        list.ButtonYesClick();
+        return list.result();
+    });
+    form->ButtonReturnItem->click();
+    EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormSimpleList"}));
+    EXPECT_FALSE(form->Sale.Lines().at(0).isReturn());
+    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "49.00");
+}
+
+TEST_F(PosScreenTest, TheManagerMenuLeavesTheSaleAndTheCashierWithoutAZRead)
+{
+    signOn("ANNA", "1111", "50");
+    enter("5060123401011");
+    messages.clear();
+    bool idleWhileOpen = true;
+    messages.handleNextDialog([&](QDialog &dialog) {
+        auto &menu = static_cast<TFormManager &>(dialog);
+        idleWhileOpen = SyncFlags(root).IsIdle();
+        menu.ButtonZReadClick();  // the program handed in no Z read: nothing runs
+        menu.ButtonCloseClick();
+        return menu.result();
+    });
+    form->ButtonManager->click();
+    EXPECT_FALSE(idleWhileOpen);
+    EXPECT_TRUE(SyncFlags(root).IsIdle());
+    EXPECT_EQ(db->UserID, "1");
+    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "49.00");
+    EXPECT_EQ(floatAmount(), Money::fromText("50"));
+}
+
+TEST_F(PosScreenTest, ADoneZReadGivesUpTheFloatAndSignsOff)
+{
+    signOn("ANNA", "1111", "50");
+    int zReads = 0;
+    form->ManagerMenuWindows.runZRead = [&](QWidget *) {
+        ++zReads;
+        return true;
+    };
+    messages.clear();
+    dialogsBefore = int(messages.dialogsAsked().size());
+    messages.handleNextDialog([](QDialog &dialog) {
+        auto &menu = static_cast<TFormManager &>(dialog);
+        menu.ButtonZReadClick();  // closes the menu itself
+        return menu.result();
+    });
+    scriptLogin("TOM", "2222");  // the float is asked for again
+    scriptFloat("20");
+    form->ButtonManager->click();
+    EXPECT_EQ(zReads, 1);
+    EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormManager", "TFormLogin", "TFormGetValue"}));
+    EXPECT_EQ(db->UserID, "2");
+    EXPECT_EQ(floatAmount(), Money::fromText("20"));
+    EXPECT_TRUE(SyncFlags(root).IsIdle());
 }
 
 } // namespace

@@ -8,6 +8,34 @@
 #include "till/sale/checkout/quantityentry.h"
 #include "till/sale/moneytext.h"
 
+const QString SaleInProgress::DiscountRemovedMessage =
+    QStringLiteral("The sale has changed, so its discount has been removed. Please enter the discount again.");
+
+namespace {
+
+const QString NoItemMessage = QStringLiteral("Please enter an item first!");
+const QString NoPriceMessage = QStringLiteral("Please enter a price first!");
+
+// amount x numerator / denominator to the nearest penny, halves away from zero.
+Money pennyShare(Money amount, Money numerator, Money denominator)
+{
+    if (denominator.isZero())
+        return Money();
+    constexpr __int128 penny = 100;
+    const __int128 scaled = __int128(amount.units()) * numerator.units();
+    __int128 divisor = __int128(denominator.units()) * penny;
+    __int128 dividend = scaled;
+    if (divisor < 0) {
+        divisor = -divisor;
+        dividend = -dividend;
+    }
+    const __int128 half = divisor / 2;
+    const __int128 pennies = dividend >= 0 ? (dividend + half) / divisor : -((-dividend + half) / divisor);
+    return Money::fromUnits(qint64(pennies * penny));
+}
+
+} // namespace
+
 SaleInProgress::SaleInProgress(LocalQueries &queries)
     : m_queries(queries)
 {
@@ -125,6 +153,7 @@ void SaleInProgress::clearPromotion(const QString &plu)
 
 void SaleInProgress::AddProductLine(const ProductRow &product, const QDate &today)
 {
+    removeSaleDiscount();
     if (m_hooks.initTenderGrid)
         m_hooks.initTenderGrid();
 
@@ -171,20 +200,25 @@ void SaleInProgress::AddProductLine(const ProductRow &product, const QDate &toda
     line.categoryName = product.categoryName;
     line.departmentName = product.departmentName;
     line.brandLabelName = product.brandLabelName;
-    m_lines.append(line);
+    addLine(line);
+}
 
+void SaleInProgress::addLine(const SaleLine &line)
+{
+    m_lines.append(line);
     CalcTotals();
 }
 
 QString SaleInProgress::SetLastQuantity(const QString &entry)
 {
     if (IsSaleEmpty())
-        return QStringLiteral("Please enter an item first!");
+        return NoItemMessage;
     if (entry.isEmpty())
         return QStringLiteral("Please enter a quantity first!");
     const std::optional<int> quantity = QuantityEntry::Value(entry);
     if (!quantity || *quantity < 0)
         return QuantityEntry::InvalidMessage;
+    removeSaleDiscount();
     m_lines.last().quantity = *quantity == 0 ? 1 : *quantity;
     CalcTotals();
     return QString();
@@ -193,7 +227,7 @@ QString SaleInProgress::SetLastQuantity(const QString &entry)
 QString SaleInProgress::ReturnRefusal() const
 {
     if (IsSaleEmpty())
-        return QStringLiteral("Please enter an item first!");
+        return NoItemMessage;
     if (m_lines.last().kind == SaleLine::Kind::GiftVoucher)
         return QStringLiteral("You cannot return a gift voucher.");
     return QString();
@@ -203,6 +237,7 @@ void SaleInProgress::ReturnLastLine(const QString &reason)
 {
     if (IsSaleEmpty())
         return;
+    removeSaleDiscount();
     SaleLine &line = m_lines.last();
     if (!line.priceEach.isNegative()) {
         for (Money *amount : {&line.priceEach, &line.retail, &line.unitCost, &line.discount})
@@ -226,7 +261,201 @@ QStringList SaleInProgress::ReasonItems(const QString &type)
 
 void SaleInProgress::VoidLastLine()
 {
-    if (!m_lines.isEmpty())
+    if (!m_lines.isEmpty()) {
+        removeSaleDiscount();
         m_lines.removeLast();
+    }
     CalcTotals();
+}
+
+Money SaleInProgress::EntryAmount(const QString &entry)
+{
+    return Money::fromText(entry).abs();
+}
+
+bool SaleInProgress::HasSaleDiscount() const
+{
+    for (const SaleLine &line : m_lines) {
+        if (!line.saleDiscount.isZero())
+            return true;
+    }
+    return false;
+}
+
+void SaleInProgress::removeSaleDiscount()
+{
+    if (!HasSaleDiscount())
+        return;
+    for (SaleLine &line : m_lines) {
+        line.discount -= line.saleDiscount;
+        line.saleDiscount = Money();
+    }
+    CalcTotals();
+    showMessage(DiscountRemovedMessage);
+}
+
+QString SaleInProgress::PriceShiftRefusal(const QString &entry) const
+{
+    if (IsSaleEmpty())
+        return NoItemMessage;
+    if (entry.isEmpty())
+        return NoPriceMessage;
+    return QString();
+}
+
+void SaleInProgress::PriceShiftLastLine(const QString &entry, const QString &reason)
+{
+    if (IsSaleEmpty())
+        return;
+    removeSaleDiscount();
+    // Held as the screen shows it, so the line total and the saved price agree.
+    const Money price = MoneyText::twoDecimals(EntryAmount(entry));
+    SaleLine &line = m_lines.last();
+    const Money retail = line.retail;
+    if (!line.priceEach.isNegative()) {
+        line.priceEach = price;
+        line.discount = retail - price;
+    } else {
+        // A returned line stays returned: its discount stays its retail less its price.
+        line.priceEach = -price;
+        line.discount = retail + price;
+    }
+    if (line.plu.isEmpty())
+        line.retail = line.priceEach;
+    line.priceShiftReason = reason;
+    line.promotionRef.clear();
+    CalcTotals();
+}
+
+QString SaleInProgress::OpenDepartmentRefusal(const QString &entry) const
+{
+    if (entry.isEmpty())
+        return NoPriceMessage;
+    if (MoneyText::twoDecimals(EntryAmount(entry)).isZero())
+        return QStringLiteral("Please enter an amount greater than zero.");
+    return QString();
+}
+
+QStringList SaleInProgress::DepartmentItems()
+{
+    DbQuery query(m_queries.session());
+    QStringList items;
+    if (!m_queries.run(QStringLiteral("SELECT ID, NAME, PARENT_NAME FROM PARAMETERS WHERE TYPE = :TYPE"
+                                      " ORDER BY NAME NULLS FIRST, PARENT_NAME NULLS FIRST, ID"),
+                       {{QStringLiteral(":TYPE"), QStringLiteral("DEPARTMENT")}}, query))
+        return items;
+    QString previousName;
+    bool first = true;
+    for (; !query.eof(); query.next()) {
+        const QString name = query.text(QStringLiteral("NAME"));
+        QString caption = name;
+        // Same-named departments are told apart by their parent; the first keeps the bare name.
+        if (!first && name == previousName)
+            caption += QStringLiteral(" (") + query.text(QStringLiteral("PARENT_NAME")) + u')';
+        items << caption + u'=' + query.text(QStringLiteral("ID"));
+        previousName = name;
+        first = false;
+    }
+    return items;
+}
+
+void SaleInProgress::AddOpenDeptLine(qint64 departmentId, const QString &caption, const QString &entry)
+{
+    removeSaleDiscount();
+    // The amount that was checked: an entry keyed with a minus never makes a negative line.
+    const Money price = MoneyText::twoDecimals(EntryAmount(entry));
+    SaleLine line;
+    line.kind = SaleLine::Kind::OpenDepartment;
+    line.description = caption;
+    line.quantity = 1;
+    line.priceEach = price;
+    line.retail = price;
+    line.departmentId = departmentId;
+
+    DbQuery query(m_queries.session());
+    if (m_queries.run(QStringLiteral("SELECT EXTRA FROM PARAMETERS WHERE ID = :ID"), {{QStringLiteral(":ID"), departmentId}},
+                      query)
+        && !query.eof()) {
+        bool isId = false;
+        const qint64 vatRow = query.text(QStringLiteral("EXTRA")).trimmed().toLongLong(&isId);
+        DbQuery vat(m_queries.session());
+        if (isId
+            && m_queries.run(QStringLiteral("SELECT ID, RATE FROM PARAMETERS WHERE ID = :ID"),
+                             {{QStringLiteral(":ID"), vatRow}}, vat)
+            && !vat.eof()) {
+            line.vatId = vat.integer(QStringLiteral("ID"));
+            line.vatRate = Money::fromDouble(vat.number(QStringLiteral("RATE")));
+        }
+    }
+    addLine(line);
+}
+
+QString SaleInProgress::AddGiftVoucherLine(const QString &entry)
+{
+    if (entry.isEmpty())
+        return QStringLiteral("Please enter a gift voucher amount first!");
+    const std::optional<Money> amount = Money::parse(entry);
+    if (!amount || amount->isNegative())
+        return QStringLiteral("Please enter a valid gift voucher amount!");
+    removeSaleDiscount();
+    const Money value = MoneyText::twoDecimals(*amount);
+    SaleLine line;
+    line.kind = SaleLine::Kind::GiftVoucher;
+    line.description = QStringLiteral("GIFT VOUCHER");
+    line.quantity = 1;
+    line.priceEach = value;
+    line.retail = value;
+    line.unitCost = value;
+    addLine(line);
+    return QString();
+}
+
+SaleInProgress::DiscountResult SaleInProgress::ApplyDiscount(const QString &entry)
+{
+    using Outcome = DiscountResult::Outcome;
+    DiscountResult result;
+    if (IsSaleEmpty()) {
+        result = {Outcome::Refused, NoItemMessage, Money()};
+        return result;
+    }
+    if (entry.isEmpty()) {
+        result = {Outcome::Refused, QStringLiteral("Please enter a discount value first!"), Money()};
+        return result;
+    }
+    const std::optional<Money> percent = Money::parse(entry);
+    if (!percent) {
+        result = {Outcome::Refused, QStringLiteral("'%1' is not a valid discount value.").arg(entry), Money()};
+        return result;
+    }
+    const QString tooLarge = QStringLiteral("Unable to apply 100% discount!");
+    if (*percent >= Money::fromUnits(100 * 10000)) {
+        result = {Outcome::TooLarge, tooLarge, Money()};
+        return result;
+    }
+    if (percent->isNegative() || percent->isZero())
+        return result;
+    if (Total.isNegative() || Total.isZero()) {
+        result = {Outcome::TooLarge, tooLarge, Money()};
+        return result;
+    }
+
+    // The discount is what the cashier sees: whole pennies, each line's share too.
+    const Money hundred = Money::fromUnits(100 * 10000);
+    const Money amount = pennyShare(Total, *percent, hundred);
+    if (amount.isZero())
+        return result;
+    const Money total = Total;
+    Money shared;
+    for (SaleLine &line : m_lines) {
+        const Money share = pennyShare(line.lineTotal(), amount, total);
+        line.saleDiscount += share;
+        line.discount += share;
+        shared += share;
+    }
+    SaleLine &first = m_lines.first();
+    first.saleDiscount += amount - shared;
+    first.discount += amount - shared;
+    CalcTotals();
+    result = {Outcome::Applied, QString(), amount};
+    return result;
 }

@@ -80,6 +80,53 @@ public:
     // none when the query failed (logged by the queries).
     QStringList ReasonItems(const QString &type);
 
+    // Whether the last line's price may be shifted with this entry: there is a line and an entry.
+    QString PriceShiftRefusal(const QString &entry) const;
+    // The last line's unit price becomes the entry amount (its sign follows the line: a returned
+    // line stays negative), the difference to its retail price its discount, the reason its
+    // price-shift text in place of a promotion reference. A line without a PLU takes the new
+    // price as its retail too, so the sale's discount total counts nothing for it.
+    void PriceShiftLastLine(const QString &entry, const QString &reason);
+
+    // Whether an open-department line may be added with this entry: an amount above zero.
+    QString OpenDepartmentRefusal(const QString &entry) const;
+    // The departments as caption=ID lines by name, then parent name; a name that repeats the
+    // one before it shows its parent in brackets. None when the query failed (logged).
+    QStringList DepartmentItems();
+    // Adds a line of the entry amount for the department, with the VAT rate its PARAMETERS row
+    // names in EXTRA (none: no VAT).
+    void AddOpenDeptLine(qint64 departmentId, const QString &caption, const QString &entry);
+
+    // Adds a gift-voucher line of the amount keyed; refused when the entry is empty, no
+    // number or below zero (an entry of 0 adds a line of 0.00).
+    QString AddGiftVoucherLine(const QString &entry);
+
+    // The answer to a sale discount keyed as a percentage.
+    struct DiscountResult
+    {
+        enum class Outcome {
+            Applied,    // the discount is spread over the lines
+            NoChange,   // 0 or less, or too small to show: nothing happens
+            Refused,    // message: the entry is refused, nothing changes
+            TooLarge    // message: 100 % or more, or a positive discount on a sale of 0 or less
+        };
+        Outcome outcome = Outcome::NoChange;
+        QString message;
+        Money amount;  // the discount applied
+    };
+    // Takes the percentage of the sale total off the sale, rounded to the penny the cashier
+    // sees, shared out over the lines by their totals (the first line takes what the shares'
+    // rounding leaves). A second discount takes its percentage of the reduced total.
+    DiscountResult ApplyDiscount(const QString &entry);
+    // Whether a sale discount is spread over the lines.
+    bool HasSaleDiscount() const;
+
+    // Shown when a change to the sale took its discount off.
+    static const QString DiscountRemovedMessage;
+    // The entry read as an amount: rounded to four decimals, never negative, 0 when it is no
+    // number.
+    static Money EntryAmount(const QString &entry);
+
     // The PLU criterion a short entry opens the search with: a number zero-padded to eight
     // digits (123 gives 00000123), anything else as typed.
     static QString SearchCriterionFor(const QString &entry);
@@ -100,6 +147,10 @@ public:
 
 private:
     std::optional<ProductRow> findBy(const QString &column, const QString &value);
+    // A change to the lines takes a sale discount off them first: its shares would otherwise
+    // stay in the lines' discounts while the totals no longer hold them. The cashier is told.
+    void removeSaleDiscount();
+    void addLine(const SaleLine &line);
     void clearPromotion(const QString &plu);
     void showMessage(const QString &text);
 

@@ -3,6 +3,7 @@
 #include "platform/db/dbquery.h"
 #include "platform/db/testing/databasetest.h"
 #include "till/sale/localqueries.h"
+#include "till/sale/moneytext.h"
 #include "till/sale/salegrid.h"
 #include "testsupport/qstringprinter.h"
 
@@ -346,6 +347,268 @@ TEST_P(SaleInProgressTest, ReasonsAreListedByName)
     EXPECT_TRUE(reasons[0].startsWith("FAULTY="));
     EXPECT_TRUE(reasons[1].startsWith("WRONG SIZE="));
     EXPECT_TRUE(sale->ReasonItems("CREDITCARD").isEmpty());
+}
+
+TEST_P(SaleInProgressTest, PriceShiftOfTheLastLine)
+{
+    struct Case
+    {
+        const char *name;
+        const char *plu;       // the line's product
+        bool returned;         // the line is returned first
+        const char *entry;
+        const char *each;      // column 7 afterwards
+        const char *discount;  // column 8
+        const char *retail;    // column 9
+        const char *total;     // the sale total
+    } cases[] = {
+        {"a product line", "5000000000001", false, "8", "8.00", "2.000", "10.00", "8.00"},
+        {"a returned line stays returned", "5000000000001", true, "8", "-8.00", "-2.000", "-10.00", "-8.00"},
+        {"the reason replaces the promotion", "0000000400", false, "40", "40.00", "10.000", "50.00", "40.00"},
+        {"a minus keyed is no negative price", "5000000000001", false, "-8", "8.00", "2.000", "10.00", "8.00"},
+        {"no number shifts to 0", "5000000000001", false, "abc", "0.00", "10.000", "10.00", "0.00"},
+        {"to the penny shown", "5000000000001", false, "8.125", "8.13", "1.870", "10.00", "8.13"},
+    };
+    for (const Case &c : cases) {
+        sale->NewSale();
+        sale->FindProduct(QString::fromUtf8(c.plu), Today);
+        if (c.returned)
+            sale->ReturnLastLine("FAULTY");
+        ASSERT_EQ(sale->PriceShiftRefusal(QString::fromUtf8(c.entry)), "") << c.name;
+        sale->PriceShiftLastLine(QString::fromUtf8(c.entry), "DAMAGED");
+        const SaleLine &line = sale->Lines().last();
+        EXPECT_EQ(SaleGrid::cell(line, SaleGrid::PriceEach), c.each) << c.name;
+        EXPECT_EQ(SaleGrid::cell(line, SaleGrid::Discount), c.discount) << c.name;
+        EXPECT_EQ(SaleGrid::cell(line, SaleGrid::Retail), c.retail) << c.name;
+        EXPECT_EQ(SaleGrid::cell(line, SaleGrid::PriceShift), "DAMAGED") << c.name;
+        EXPECT_EQ(SaleGrid::cell(line, SaleGrid::ReturnReason), c.returned ? "FAULTY" : "") << c.name;
+        EXPECT_EQ(sale->SubTotalText(), c.total) << c.name;
+    }
+
+    sale->NewSale();
+    EXPECT_EQ(sale->PriceShiftRefusal("8"), "Please enter an item first!");
+    sale->FindProduct("5000000000001", Today);
+    EXPECT_EQ(sale->PriceShiftRefusal(""), "Please enter a price first!");
+}
+
+TEST_P(SaleInProgressTest, PriceShiftOfALineWithoutAPluKeepsTheDiscountTotal)
+{
+    execute("INSERT INTO PARAMETERS (TYPE, NAME) VALUES ('DEPARTMENT', 'SHOES')");
+    sale->FindProduct("0000000400", Today);  // 45.00, 5.00 off
+    sale->AddOpenDeptLine(99, "SHOES", "5");
+    sale->PriceShiftLastLine("4", "PRICE MATCH");
+    const SaleLine &line = sale->Lines().last();
+    EXPECT_EQ(SaleGrid::cell(line, SaleGrid::PriceEach), "4.00");
+    EXPECT_EQ(SaleGrid::cell(line, SaleGrid::Retail), "4.00");
+    EXPECT_EQ(SaleGrid::cell(line, SaleGrid::Discount), "1.000");
+    EXPECT_EQ(sale->SubTotalText(), "49.00");
+    EXPECT_EQ(sale->DiscountText(), "5.00");  // unchanged
+}
+
+TEST_P(SaleInProgressTest, OpenDepartmentLines)
+{
+    execute("INSERT INTO PARAMETERS (ID, TYPE, NAME, RATE) VALUES (50, 'VAT', 'STANDARD', 17.5)");
+    execute("INSERT INTO PARAMETERS (ID, TYPE, NAME, PARENT_NAME, EXTRA) VALUES (61, 'DEPARTMENT', 'TOPS', 'WOMEN', '50')");
+    execute("INSERT INTO PARAMETERS (ID, TYPE, NAME, PARENT_NAME, EXTRA) VALUES (62, 'DEPARTMENT', 'TOPS', 'MEN', '50')");
+    execute("INSERT INTO PARAMETERS (ID, TYPE, NAME, PARENT_NAME, EXTRA) VALUES (63, 'DEPARTMENT', 'BAGS', 'ACCESSORIES', '')");
+    execute("INSERT INTO PARAMETERS (ID, TYPE, NAME, PARENT_NAME, EXTRA) VALUES (64, 'DEPARTMENT', 'HATS', 'ACCESSORIES', '999')");
+    EXPECT_EQ(sale->DepartmentItems(), QStringList({"BAGS=63", "HATS=64", "TOPS=62", "TOPS (WOMEN)=61"}));
+
+    struct Case
+    {
+        const char *entry;
+        const char *refusal;
+        qint64 department;
+        const char *price;
+        const char *vatId;
+        const char *vatRate;
+    } cases[] = {
+        {"12.5", "", 62, "12.50", "50", "17.5"},
+        {"-12.5", "", 62, "12.50", "50", "17.5"},  // the amount checked, never negative
+        {"3", "", 63, "3.00", "0", "0"},           // no VAT row named
+        {"3", "", 64, "3.00", "0", "0"},           // the VAT row named is gone
+        {"", "Please enter a price first!", 0, "", "", ""},
+        {"0", "Please enter an amount greater than zero.", 0, "", "", ""},
+        {"abc", "Please enter an amount greater than zero.", 0, "", "", ""},
+        {"0.001", "Please enter an amount greater than zero.", 0, "", "", ""},
+    };
+    for (const Case &c : cases) {
+        sale->NewSale();
+        const QString entry = QString::fromUtf8(c.entry);
+        EXPECT_EQ(sale->OpenDepartmentRefusal(entry), c.refusal) << c.entry;
+        if (*c.refusal)
+            continue;
+        sale->AddOpenDeptLine(c.department, "CAPTION", entry);
+        ASSERT_EQ(sale->LineCount(), 1);
+        EXPECT_EQ(SaleGrid::cells(sale->Lines().at(0)).mid(0, 15),
+                  QStringList({" ", "CAPTION", "1", c.price, "", c.vatId, c.vatRate, c.price, "0.000", c.price, "0.00",
+                               "0.00", "", "", QString::number(c.department)}))
+            << c.entry << " " << c.department;
+        EXPECT_EQ(sale->Lines().at(0).kind, SaleLine::Kind::OpenDepartment);
+        EXPECT_EQ(sale->SubTotalText(), c.price);
+    }
+}
+
+TEST_P(SaleInProgressTest, GiftVoucherLines)
+{
+    struct Case
+    {
+        const char *entry;
+        const char *refusal;
+        const char *amount;
+    } cases[] = {
+        {"25", "", "25.00"},
+        {"0", "", "0.00"},
+        {"12.345", "", "12.35"},
+        {"", "Please enter a gift voucher amount first!", ""},
+        {"abc", "Please enter a valid gift voucher amount!", ""},
+        {"-25", "Please enter a valid gift voucher amount!", ""},
+    };
+    for (const Case &c : cases) {
+        sale->NewSale();
+        sale->FindProduct("5000000000001", Today);
+        EXPECT_EQ(sale->AddGiftVoucherLine(QString::fromUtf8(c.entry)), c.refusal) << c.entry;
+        if (*c.refusal) {
+            EXPECT_EQ(sale->LineCount(), 1) << c.entry;
+            continue;
+        }
+        ASSERT_EQ(sale->LineCount(), 2);
+        const SaleLine &line = sale->Lines().last();
+        EXPECT_EQ(line.kind, SaleLine::Kind::GiftVoucher);
+        EXPECT_EQ(SaleGrid::cells(line).mid(0, 15),
+                  QStringList({"", "GIFT VOUCHER", "1", c.amount, "", "0", "0", c.amount, "0.000", c.amount, c.amount,
+                               c.amount, "", "", "0"}))
+            << c.entry;
+        EXPECT_EQ(sale->Total, Money::fromText("10") + Money::fromText(c.amount)) << c.entry;
+    }
+}
+
+TEST_P(SaleInProgressTest, DiscountsOffTheSale)
+{
+    using Outcome = SaleInProgress::DiscountResult::Outcome;
+    struct Case
+    {
+        const char *name;
+        QStringList entries;  // products rung up; "R" returns the last
+        const char *entry;
+        Outcome outcome;
+        const char *message;
+        const char *total;
+        const char *discount;
+    } cases[] = {
+        {"10 % of two lines", {"1234567890", "123456789"}, "10", Outcome::Applied, "", "10.80", "1.20"},
+        {"on one line", {"5000000000001"}, "10", Outcome::Applied, "", "9.00", "1.00"},
+        {"100 %", {"5000000000001"}, "100", Outcome::TooLarge, "Unable to apply 100% discount!", "10.00", "0.00"},
+        {"above 100 %", {"5000000000001"}, "150", Outcome::TooLarge, "Unable to apply 100% discount!", "10.00", "0.00"},
+        {"a refund", {"5000000000001", "R"}, "10", Outcome::TooLarge, "Unable to apply 100% discount!", "-10.00", "0.00"},
+        {"0 %", {"5000000000001"}, "0", Outcome::NoChange, "", "10.00", "0.00"},
+        {"below 0", {"5000000000001"}, "-10", Outcome::NoChange, "", "10.00", "0.00"},
+        {"no number", {"5000000000001"}, "1O", Outcome::Refused, "'1O' is not a valid discount value.", "10.00", "0.00"},
+        {"no entry", {"5000000000001"}, "", Outcome::Refused, "Please enter a discount value first!", "10.00", "0.00"},
+        {"no line", {}, "10", Outcome::Refused, "Please enter an item first!", "0.00", "0.00"},
+    };
+    for (const Case &c : cases) {
+        sale->NewSale();
+        for (const QString &entry : c.entries) {
+            if (entry == "R")
+                sale->ReturnLastLine("FAULTY");
+            else
+                sale->FindProduct(entry, Today);
+        }
+        const SaleInProgress::DiscountResult result = sale->ApplyDiscount(QString::fromUtf8(c.entry));
+        EXPECT_EQ(result.outcome, c.outcome) << c.name;
+        EXPECT_EQ(result.message, c.message) << c.name;
+        EXPECT_EQ(sale->SubTotalText(), c.total) << c.name;
+        EXPECT_EQ(sale->DiscountText(), c.discount) << c.name;
+        EXPECT_EQ(sale->HasSaleDiscount(), c.outcome == Outcome::Applied) << c.name;
+    }
+}
+
+TEST_P(SaleInProgressTest, ADiscountIsSharedOutInPenniesAsShown)
+{
+    // 10 % of 10.01 is 1.001: the sale shows 9.01 and a discount of 1.00, and holds them.
+    execute("UPDATE PRODUCTS SET RETAIL_PRICE = 10.01 WHERE PLU = '1234567890'");
+    sale->FindProduct("1234567890", Today);
+    sale->ApplyDiscount("10");
+    EXPECT_EQ(sale->Total, Money::fromText("9.01"));
+    EXPECT_EQ(sale->Discount, Money::fromText("1.00"));
+    EXPECT_EQ(sale->Outstanding, sale->Total);
+
+    // Three lines of 10.00 at 3.33 %: 0.999 is 1.00, 0.33 a line, the first line the penny left.
+    sale->NewSale();
+    for (int i = 0; i < 3; ++i)
+        sale->FindProduct("5000000000001", Today);
+    const SaleInProgress::DiscountResult result = sale->ApplyDiscount("3.33");
+    EXPECT_EQ(result.amount, Money::fromText("1.00"));
+    QStringList totals, discounts;
+    Money sum;
+    for (const SaleLine &line : sale->Lines()) {
+        totals << SaleGrid::cell(line, SaleGrid::LineTotal);
+        discounts << SaleGrid::cell(line, SaleGrid::Discount);
+        sum += line.lineTotal();
+        // What the save writes is what the grid shows.
+        EXPECT_EQ(line.lineTotal(), MoneyText::money(SaleGrid::cell(line, SaleGrid::LineTotal)));
+        EXPECT_EQ(line.discount, MoneyText::money(SaleGrid::cell(line, SaleGrid::Discount)));
+    }
+    EXPECT_EQ(totals, QStringList({"9.66", "9.67", "9.67"}));
+    EXPECT_EQ(discounts, QStringList({"0.340", "0.330", "0.330"}));
+    EXPECT_EQ(sum, sale->Total);
+    EXPECT_EQ(sale->SubTotalText(), "29.00");
+    EXPECT_EQ(sale->DiscountText(), "1.00");
+
+    // A second discount takes its percentage of the reduced total and adds to the discount.
+    sale->ApplyDiscount("10");
+    EXPECT_EQ(sale->SubTotalText(), "26.10");
+    EXPECT_EQ(sale->DiscountText(), "3.90");
+}
+
+TEST_P(SaleInProgressTest, AChangeAfterADiscountTakesItOffAndSaysSo)
+{
+    execute("INSERT INTO PARAMETERS (ID, TYPE, NAME) VALUES (70, 'DEPARTMENT', 'SHOES')");
+    struct Case
+    {
+        const char *name;
+        std::function<QString(SaleInProgress &)> change;  // the refusal, if any
+        bool changed;
+    } cases[] = {
+        {"a new line", [](SaleInProgress &s) { s.FindProduct("0000000200", Today); return QString(); }, true},
+        {"void last", [](SaleInProgress &s) { s.VoidLastLine(); return QString(); }, true},
+        {"quantity", [](SaleInProgress &s) { return s.SetLastQuantity("2"); }, true},
+        {"price shift", [](SaleInProgress &s) { s.PriceShiftLastLine("5", "DAMAGED"); return QString(); }, true},
+        {"return", [](SaleInProgress &s) { s.ReturnLastLine("FAULTY"); return QString(); }, true},
+        {"open department", [](SaleInProgress &s) { s.AddOpenDeptLine(70, "SHOES", "4"); return QString(); }, true},
+        {"gift voucher", [](SaleInProgress &s) { return s.AddGiftVoucherLine("5"); }, true},
+        {"a refused quantity", [](SaleInProgress &s) { return s.SetLastQuantity("2.5"); }, false},
+        {"a refused gift voucher", [](SaleInProgress &s) { return s.AddGiftVoucherLine("-5"); }, false},
+    };
+    for (const Case &c : cases) {
+        sale->NewSale();
+        sale->FindProduct("5000000000001", Today);
+        sale->FindProduct("0000000400", Today);  // 45.00 with 5.000 off
+        ASSERT_EQ(sale->ApplyDiscount("10").outcome, SaleInProgress::DiscountResult::Outcome::Applied);
+        ASSERT_EQ(sale->SubTotalText(), "49.50");
+        messages.clear();
+        const QString refusal = c.change(*sale);
+        EXPECT_EQ(refusal.isEmpty(), c.changed) << c.name;
+        EXPECT_EQ(sale->HasSaleDiscount(), !c.changed) << c.name;
+        EXPECT_EQ(messages.contains(SaleInProgress::DiscountRemovedMessage), c.changed) << c.name;
+        // The lines' discounts and the totals agree again: nothing of the discount is left.
+        Money total, discount;
+        for (const SaleLine &line : sale->Lines()) {
+            total += line.priceEach * qint64(line.quantity) - line.saleDiscount;
+            discount += line.lineDiscount();
+            if (c.changed) {
+                EXPECT_TRUE(line.saleDiscount.isZero()) << c.name;
+            }
+        }
+        EXPECT_EQ(sale->Total, total) << c.name;
+        EXPECT_EQ(sale->Discount, discount) << c.name;
+        if (c.changed) {
+            EXPECT_EQ(sale->Lines().first().discount, Money()) << c.name;
+        } else {
+            EXPECT_EQ(sale->SubTotalText(), "49.50") << c.name;
+        }
+    }
 }
 
 INSTANTIATE_DATABASE_TEST(SaleInProgressTest);

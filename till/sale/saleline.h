@@ -23,6 +23,7 @@ struct SaleLine
     Money priceEach;  // the unit price sold at, after a promotion or price shift
     Money retail;     // the unit list price
     Money discount;   // the per-unit reduction, plus the line's share of a sale discount
+    Money saleDiscount;  // the line's share of the sale discounts, taken off its line total
     Money unitCost;
     qint64 vatId = 0;
     Money vatRate;    // percent
@@ -38,8 +39,8 @@ struct SaleLine
     QString departmentName;
     QString brandLabelName;
 
-    // quantity x price each.
-    Money lineTotal() const { return priceEach * qint64(quantity); }
+    // quantity x price each, less the line's share of a sale discount.
+    Money lineTotal() const { return priceEach * qint64(quantity) - saleDiscount; }
     // quantity x unit cost.
     Money lineCost() const { return unitCost * qint64(quantity); }
     // What the line takes off the list price: quantity x retail less the line total.

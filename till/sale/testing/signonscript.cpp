@@ -20,6 +20,11 @@ void scriptLogin(ScriptedMessages &messages, const QString &user, const QString 
 
 void scriptFloat(ScriptedMessages &messages, const QString &amount)
 {
+    scriptAmount(messages, amount);
+}
+
+void scriptAmount(ScriptedMessages &messages, const QString &amount)
+{
     messages.handleNextDialog([amount](QDialog &dialog) {
         auto &keypad = static_cast<TFormGetValue &>(dialog);
         if (amount.isNull()) {
