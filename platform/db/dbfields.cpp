@@ -19,7 +19,10 @@ void DbFields::setFieldNames(const QStringList &names)
 
 int DbFields::fieldIndex(const QString &name) const
 {
-    const auto found = m_index.constFind(name.toUpper());
+    // Callers mostly name fields in capitals already: found without making an upper-case copy.
+    auto found = m_index.constFind(name);
+    if (found == m_index.constEnd())
+        found = m_index.constFind(name.toUpper());
     if (found == m_index.constEnd())
         throw DbError(DbError::Kind::Other, QStringLiteral("Field '%1' not found").arg(name));
     return found.value();

@@ -1,5 +1,7 @@
 #include "reports/shell/reportgrid.h"
 
+#include <algorithm>
+
 ReportGrid::ReportGrid(QObject *parent) : QAbstractTableModel(parent) {}
 
 void ReportGrid::setRowCount(int rows)
@@ -100,10 +102,25 @@ QVariant ReportGrid::data(const QModelIndex &index, int role) const
     return QVariant();
 }
 
+void ReportGrid::setCells(int row, const QStringList &cells)
+{
+    if (row < 0 || row >= m_cells.size() || cells.isEmpty() || m_colCount == 0)
+        return;
+    QStringList &current = m_cells[row];
+    const qsizetype count = std::min<qsizetype>(cells.size(), m_colCount);
+    if (current.size() <= count) {
+        // The whole row at once, sharing the caller's texts.
+        current = count == cells.size() ? cells : cells.mid(0, count);
+    } else {
+        for (qsizetype column = 0; column < count; ++column)
+            current[column] = cells.at(column);
+    }
+    emit dataChanged(index(row, 0), index(row, int(count) - 1));
+}
+
 void ReportGridCursor::write(const QStringList &cells)
 {
-    for (int column = 0; column < cells.size(); ++column)
-        m_grid.setCell(column, m_row, cells.at(column));
+    m_grid.setCells(m_row, cells);
 }
 
 void ReportGridCursor::moveDown(int rows)

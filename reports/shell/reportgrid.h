@@ -25,6 +25,8 @@ public:
 
     QString cell(int column, int row) const;
     void setCell(int column, int row, const QString &text);
+    // The row's cells from column 0 on, as setCell would write them one by one.
+    void setCells(int row, const QStringList &cells);
     QStringList row(int row) const;
 
     // Empties every cell, keeping the row and column counts.

@@ -36,3 +36,18 @@ TEST(ReportGrid, ClearingEmptiesEveryCellAndCellsOutsideAreEmpty)
     grid.setColumnWidth(1, 100);
     EXPECT_EQ(grid.columnWidth(1), 100);
 }
+
+TEST(ReportGrid, WritingARowSetsItsCellsFromTheFirstColumnAsCellByCell)
+{
+    ReportGrid grid;
+    grid.setColCount(3);
+    grid.setRowCount(2);
+    grid.setCells(0, {"a", "b", "c", "beyond the grid"});
+    EXPECT_EQ(grid.row(0), (QStringList{"a", "b", "c"}));
+    grid.setCells(0, {"x"});  // the later cells stay
+    EXPECT_EQ(grid.row(0), (QStringList{"x", "b", "c"}));
+    grid.setCells(1, {"only"});
+    EXPECT_EQ(grid.row(1), (QStringList{"only", "", ""}));
+    grid.setCells(2, {"outside"});
+    EXPECT_EQ(grid.rowCount(), 2);
+}
