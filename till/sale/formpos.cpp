@@ -477,6 +477,8 @@ void TFormPOS::FormShow()
     Checkout->LoadReceiptText();
     Sale.LoadEuroRate();
     Startup.LoadCompanyInfo(BranchIDText);
+    // Paper money that earlier sales could not send waits no longer than the next start.
+    Checkout->PaperMoney().SendQueued();
     NewSale();
     Startup.StartCardTerminal();
     Startup.StartTradepump();
