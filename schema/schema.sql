@@ -319,6 +319,22 @@ CREATE TABLE PAPERMONEY (
 CREATE UNIQUE INDEX PAPERMONEY_SERIAL_NO ON PAPERMONEY (SERIAL_NO);
 CREATE INDEX PAPERMONEY_TRANSACTION_NO ON PAPERMONEY (TRANSACTION_NO);
 
+-- The till's paper-money work that could not reach the back office when its sale was saved,
+-- sent at the till's next contact. KIND "ISSUE" (a note of AMOUNT to issue for the sale) or
+-- "REDEEM" (the tendered note SERIAL_NO to mark redeemed); TYPE "CREDITNOTE" or "GIFTVOUCHER".
+CREATE TABLE PAPERMONEYQUEUE (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  KIND VARCHAR(10) NOT NULL,
+  TYPE VARCHAR(20) NOT NULL,
+  SERIAL_NO VARCHAR(20),
+  AMOUNT NUMERIC(19,4),
+  TRANSACTION_NO VARCHAR(20),
+  STAFF INTEGER,
+  STAFF_NAME VARCHAR(40),
+  QUEUED_DATE DATE,
+  QUEUED_TIME TIME
+);
+
 
 -- ---------------------------------------------------------------------------------------
 -- The till's Z reads, one row each: ID is the Z number. ZRECEIPT holds the receipt text.

@@ -5,6 +5,7 @@
 #include "till/foundation/dmhws.h"
 #include "till/foundation/peripherals/tillperipheraldevices.h"
 #include "till/foundation/tillmessagepresenter.h"
+#include "till/journal/formjournal.h"
 #include "till/sale/formpos.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@ int main(int argc, char *argv[])
         hws.SetPeripheralDevices(std::make_unique<TillPeripheralDevices>());
         Till::TDMDB db(hws);
         TFormPOS pos;
+        // The manager menu's end-of-day windows.
+        pos.ManagerMenuWindows.openJournal = [&hws, &db](QWidget *parent) { TFormJournal::Execute(hws, db, parent); };
         // A second POS, or a failed master-data update, ends here without showing the screen.
         if (!pos.Start())
             return 0;

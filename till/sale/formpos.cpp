@@ -353,10 +353,6 @@ QWidget *TFormPOS::buildKeyPanel()
                                                 ButtonManager,  ButtonFind,      ButtonBlank,      ButtonBlank2};
     for (int i = 0; i < functions.size(); ++i)
         keys->addWidget(functions[i], i / 3, i % 3);
-    // A gift voucher sold is rung up as a line, but the voucher itself is issued by the sale's
-    // save: the key waits for that.
-    ButtonGVItem->setEnabled(false);
-
     for (int digit = 0; digit <= 9; ++digit)
         ButtonPad.append(functionKey(panel, QStringLiteral("ButtonPad%1").arg(digit), QString::number(digit)));
     ButtonPad00 = functionKey(panel, QStringLiteral("ButtonPad00"), QStringLiteral("00"));
@@ -484,6 +480,8 @@ void TFormPOS::FormShow()
     Checkout->LoadReceiptText();
     Sale.LoadEuroRate();
     Startup.LoadCompanyInfo(BranchIDText);
+    // Paper money that earlier sales could not send waits no longer than the next start.
+    Checkout->PaperMoney().SendQueued();
     NewSale();
     Startup.StartCardTerminal();
     Startup.StartTradepump();

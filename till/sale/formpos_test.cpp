@@ -411,12 +411,12 @@ TEST_F(PosScreenTest, ShiftingAPriceDiscountingAndAnOpenDepartment)
     EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormSimpleList", "TFormSimpleList"}));
 }
 
-TEST_F(PosScreenTest, TheGiftVoucherKeyWaitsForTheVouchersToBeIssued)
+TEST_F(PosScreenTest, TheGiftVoucherKeyRingsUpAVoucherLine)
 {
     signOnWithFloat();
-    EXPECT_FALSE(form->ButtonGVItem->isEnabled());
+    EXPECT_TRUE(form->ButtonGVItem->isEnabled());
     form->EditPLU->setText("20");
-    form->ButtonGVItemClick();  // the handler itself rings the line up
+    form->ButtonGVItem->click();
     ASSERT_EQ(form->Sale.LineCount(), 1);
     EXPECT_EQ(form->StringGrid1->item(0, 1)->text(), "GIFT VOUCHER");
     EXPECT_EQ(form->PanelTransactionSubTotal->text(), "20.00");

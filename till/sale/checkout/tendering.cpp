@@ -195,12 +195,23 @@ bool Tendering::FinaliseSale(const QString &changeType)
 
         if (confirmed) {
             FinishedSale sale = finishedSale(changeType, outstanding);
+            // The tendered notes are redeemed first, so no other till can take them as well.
+            QString refusedType;
+            if (!m_site.RedeemPaperMoney(PaperMoney, refusedType)) {
+                // Redeemed elsewhere meanwhile: the note's row is cleared for another tender.
+                ClearTenderRow(refusedType == ChangeGiftVoucher ? TenderGrid::GiftVoucherRow : TenderGrid::CreditNoteRow);
+                SelectedTenderRow = -1;
+                RecomputeOutstanding();
+                m_site.SetEntry(MoneyText::plain(m_outstanding.abs()), true);
+                return false;
+            }
             QString error;
             if (m_site.SaveSale(sale, error)) {
                 completeSale(sale);
                 m_site.SetEntry(QString(), false);
                 return true;
             }
+            m_site.UndoPaperMoney();
             // Nothing was written: the sale stays as it is and the change dialog comes back, so
             // that OK tries again and Cancel returns to the tenders.
             showMessage(error + QStringLiteral(" - The sale has not been saved, please try again."));
@@ -355,6 +366,68 @@ void Tendering::ButtonTendCardClick()
     // With the terminal the whole amount, cash back included, comes off the outstanding
     // amount, so the cash back comes out as cash change.
     ApplyTender(label, ChangeCash, CardPaymentTaken);
+}
+
+void Tendering::ButtonTendCNoteClick()
+{
+    paperMoneyTender({QStringLiteral("Credit Note"), QStringLiteral("Credit Note"), ChangeCreditNote,
+                      TenderGrid::CreditNote, &PaperMoneyQueues::CreditNotesToRedeem,
+                      QStringLiteral("Credit Note amount cannot be greater than refund amount."),
+                      QStringLiteral("You have already scanned this credit note.")});
+}
+
+void Tendering::ButtonTendGiftVClick()
+{
+    paperMoneyTender({QStringLiteral("Gift Voucher"), QStringLiteral("Gift Voucher"), ChangeGiftVoucher,
+                      TenderGrid::GiftVoucher, &PaperMoneyQueues::GiftVouchersToRedeem,
+                      QStringLiteral("Gift Voucher amount cannot be greater than refund amount."),
+                      QStringLiteral("You have already scanned this gift voucher.")});
+}
+
+void Tendering::paperMoneyTender(const PaperMoneyKey &key)
+{
+    if (!m_site.CheckSecurity(key.right))
+        return;
+    if (m_site.IsSaleEmpty()) {
+        showMessage(QStringLiteral("Please enter an item first."));
+        return;
+    }
+    const Money entry = GetEntryAmount(true);
+    if (IsRefund()) {
+        // A refund is paid out as a new note of this type, issued when the sale is saved.
+        if (entryEmpty())
+            m_site.SetEntry(MoneyText::plain(m_outstanding.abs()), false);
+        if (!entryAcceptable())
+            return;
+        if (-entry < m_outstanding) {
+            showMessage(key.refundLimit);
+            m_site.SetEntry(QString(), false);
+        }
+    } else {
+        // A note is tendered: its number typed in the dialog or scanned into the entry field.
+        if (entryEmpty()) {
+            const std::optional<QString> number = m_site.AskPaperMoneyNumber(key.title);
+            if (!number)
+                return;
+            m_site.SetEntry(*number, false);
+        }
+        const QString serial = m_site.EntryText().trimmed();
+        const std::optional<Money> value = m_site.CheckPaperMoney(serial, key.type);
+        if (!value) {
+            m_site.SetEntry(serial, true);
+            return;
+        }
+        QStringList &redeem = PaperMoney.*key.redeem;
+        if (redeem.contains(serial)) {
+            showMessage(key.scanned);
+            m_site.SetEntry(serial, true);
+            return;
+        }
+        redeem.append(serial);
+        // The note's whole value is tendered; more than is due comes back as a new note.
+        m_site.SetEntry(MoneyText::amount(*value), false);
+    }
+    ApplyTender(key.row, key.type, false);
 }
 
 void Tendering::ButtonVoidTendClick()

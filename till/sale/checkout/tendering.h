@@ -69,7 +69,21 @@ public:
     // Writes the sale's lines and tenders, all or nothing; fills the transaction number and the
     // paper money to issue. False with the error text (already logged) when nothing was saved.
     virtual bool SaveSale(FinishedSale &sale, QString &error) = 0;
-    // Issues and redeems the sale's credit notes and gift vouchers on the back office.
+    // Credit notes and gift vouchers. The number typed into the paper-money dialog titled
+    // title; nothing when the cashier gave up.
+    virtual std::optional<QString> AskPaperMoneyNumber(const QString & /*title*/) { return std::nullopt; }
+    // The note's value when it may be tendered; otherwise the reason has been shown.
+    virtual std::optional<Money> CheckPaperMoney(const QString & /*serial*/, const QString & /*type*/)
+    {
+        return std::nullopt;
+    }
+    // Just before the save: marks the tendered notes redeemed on the back office. False when one
+    // of them had been redeemed elsewhere meanwhile (shown; this sale's redemptions taken back):
+    // its type in refusedType.
+    virtual bool RedeemPaperMoney(const PaperMoneyQueues & /*queues*/, QString & /*refusedType*/) { return true; }
+    // The save failed after the redemptions: they are taken back.
+    virtual void UndoPaperMoney() {}
+    // After the save: issues the sale's new credit notes and gift vouchers.
     virtual void SyncPaperMoney(const FinishedSale & /*sale*/, PaperMoneyQueues & /*queues*/) {}
     // Writes and prints the receipt and offers the further receipts.
     virtual void PrintReceipt(const FinishedSale &sale) = 0;
@@ -124,6 +138,8 @@ public:
     void ButtonFCash5Click() { fastCash(QStringLiteral("5.00")); }
     void ButtonTendCheqClick();
     void ButtonTendCardClick();
+    void ButtonTendCNoteClick();
+    void ButtonTendGiftVClick();
     void ButtonVoidTendClick();
 
     int SelectedTenderRow = -1;
@@ -133,6 +149,19 @@ public:
     QString TransactionNo;
 
 private:
+    // What differs between the Credit Note and the Gift Voucher keys.
+    struct PaperMoneyKey
+    {
+        QString right;
+        QString title;
+        QString type;
+        QString row;
+        QStringList PaperMoneyQueues::*redeem;
+        QString refundLimit;
+        QString scanned;
+    };
+
+    void paperMoneyTender(const PaperMoneyKey &key);
     void fastCash(const QString &amount);
     bool entryEmpty();
     // A keyed amount that is a number within the till's limit; anything else is refused with a

@@ -84,13 +84,15 @@ void TenderPanel::BuildKeys(QWidget *parent, QBoxLayout *keyPanel)
     ButtonTendCash = tenderKey(parent, QStringLiteral("ButtonTendCash"), QStringLiteral("Cash"));
     ButtonTendCheq = tenderKey(parent, QStringLiteral("ButtonTendCheq"), QStringLiteral("Cheque"));
     ButtonTendCard = tenderKey(parent, QStringLiteral("ButtonTendCard"), QStringLiteral("Card"));
+    ButtonTendCNote = tenderKey(parent, QStringLiteral("ButtonTendCNote"), QStringLiteral("Credit\nNote"));
+    ButtonTendGiftV = tenderKey(parent, QStringLiteral("ButtonTendGiftV"), QStringLiteral("Gift\nVoucher"));
     ButtonFCash50 = tenderKey(parent, QStringLiteral("ButtonFCash50"), QStringLiteral("50"));
     ButtonFCash20 = tenderKey(parent, QStringLiteral("ButtonFCash20"), QStringLiteral("20"));
     ButtonFCash10 = tenderKey(parent, QStringLiteral("ButtonFCash10"), QStringLiteral("10"));
     ButtonFCash5 = tenderKey(parent, QStringLiteral("ButtonFCash5"), QStringLiteral("5"));
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
-    for (QAbstractButton *key : {ButtonTendCash, ButtonTendCheq, ButtonTendCard})
+    for (QAbstractButton *key : {ButtonTendCash, ButtonTendCheq, ButtonTendCard, ButtonTendCNote, ButtonTendGiftV})
         row->addWidget(key);
     row->addSpacing(16);
     for (QAbstractButton *key : {ButtonFCash50, ButtonFCash20, ButtonFCash10, ButtonFCash5})

@@ -15,7 +15,8 @@ class TenderGrid;
 
 // The tender panel of the sale screen (it takes the sale grid's place while a sale is
 // tendered): the tender grid, the outstanding amount, Up and Down, and Void Tenders; and the
-// tender keys of the key panel (fast cash, Cash, Cheque, Card), which stay on the screen.
+// tender keys of the key panel (fast cash, Cash, Cheque, Card, Credit Note, Gift Voucher), which
+// stay on the screen.
 class TenderPanel : public QObject
 {
     Q_OBJECT
@@ -29,7 +30,8 @@ public:
 
     // Fills the sale screen's tender panel frame.
     void BuildPanel(QFrame *panelTenders);
-    // Adds the tender keys to the key panel as one row: Cash, Cheque, Card, then fast cash.
+    // Adds the tender keys to the key panel as one row: Cash, Cheque, Card, Credit Note, Gift
+    // Voucher, then fast cash.
     void BuildKeys(QWidget *parent, QBoxLayout *keyPanel);
 
     // The tender grid and the outstanding amount as they stand ("0.00", a minus sign when
@@ -56,6 +58,8 @@ public:
     QAbstractButton *ButtonTendCash = nullptr;
     QAbstractButton *ButtonTendCheq = nullptr;
     QAbstractButton *ButtonTendCard = nullptr;
+    QAbstractButton *ButtonTendCNote = nullptr;
+    QAbstractButton *ButtonTendGiftV = nullptr;
 
 private:
     void moveCurrentRow(int rows);

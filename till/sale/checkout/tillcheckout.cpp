@@ -6,6 +6,7 @@
 #include "till/foundation/peripherals/phcustdisplay.h"
 #include "till/sale/checkout/cardtypes.h"
 #include "till/sale/checkout/formchange.h"
+#include "till/sale/checkout/formpapermoney.h"
 #include "till/sale/checkout/salerecords.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,8 @@ TillCheckout::TillCheckout(TDMHWS &hws, Till::TDMDB &db, Screen screen, Money &o
     , m_screen(std::move(screen))
     , m_tendering(*this, outstanding)
     , m_receipts(hws, db, m_text)
+    , m_paperMoney(hws, db, m_text)
+    , m_paperMoneyDialog(std::make_unique<TFormPaperMoney>())
 {
     m_receipts.dialogParent = m_screen.window;
     m_receipts.setScreenEnabled = [this](bool enabled) {
@@ -49,6 +52,8 @@ void TillCheckout::BuildTenderKeys(QWidget *parent, QBoxLayout *keyPanel)
     key(m_panel.ButtonTendCash, &Tendering::ButtonTendCashClick);
     key(m_panel.ButtonTendCheq, &Tendering::ButtonTendCheqClick);
     key(m_panel.ButtonTendCard, &Tendering::ButtonTendCardClick);
+    key(m_panel.ButtonTendCNote, &Tendering::ButtonTendCNoteClick);
+    key(m_panel.ButtonTendGiftV, &Tendering::ButtonTendGiftVClick);
 }
 
 bool TillCheckout::IsSaleEmpty()
@@ -196,4 +201,29 @@ bool TillCheckout::SaveSale(FinishedSale &sale, QString &error)
 void TillCheckout::PrintReceipt(const FinishedSale &sale)
 {
     m_receipts.PrintReceipt(sale);
+}
+
+std::optional<QString> TillCheckout::AskPaperMoneyNumber(const QString &title)
+{
+    return m_paperMoneyDialog->Execute(title);
+}
+
+std::optional<Money> TillCheckout::CheckPaperMoney(const QString &serial, const QString &type)
+{
+    return m_paperMoney.Check(serial, type);
+}
+
+bool TillCheckout::RedeemPaperMoney(const PaperMoneyQueues &queues, QString &refusedType)
+{
+    return m_paperMoney.RedeemTendered(queues, refusedType) != TillPaperMoney::Redemption::Refused;
+}
+
+void TillCheckout::UndoPaperMoney()
+{
+    m_paperMoney.UndoRedemptions();
+}
+
+void TillCheckout::SyncPaperMoney(const FinishedSale &sale, PaperMoneyQueues &queues)
+{
+    m_paperMoney.Sync(sale, queues);
 }

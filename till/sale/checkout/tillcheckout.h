@@ -1,13 +1,16 @@
 #pragma once
 
 #include "core/money.h"
+#include "till/sale/checkout/formpapermoney.h"
 #include "till/sale/checkout/receipttext.h"
 #include "till/sale/checkout/salereceipts.h"
 #include "till/sale/checkout/tendering.h"
 #include "till/sale/checkout/tenderpanel.h"
+#include "till/sale/checkout/tillpapermoney.h"
 
 #include <QObject>
 #include <functional>
+#include <memory>
 
 class QFrame;
 class QBoxLayout;
@@ -56,6 +59,8 @@ public:
     TenderPanel &Panel() { return m_panel; }
     SaleReceipts &Receipts() { return m_receipts; }
     ReceiptText &Text() { return m_text; }
+    TillPaperMoney &PaperMoney() { return m_paperMoney; }
+    TFormPaperMoney &PaperMoneyDialog() { return *m_paperMoneyDialog; }
 
     // RECEIPT's header and footer lines, once at start-up.
     void LoadReceiptText() { m_text.Load(m_db); }
@@ -86,6 +91,11 @@ public:
     QString CardTerminalTenderName() override;
     bool AskChange(const QString &changeType, const QString &changeText, bool cardTaken) override;
     bool SaveSale(FinishedSale &sale, QString &error) override;
+    std::optional<QString> AskPaperMoneyNumber(const QString &title) override;
+    std::optional<Money> CheckPaperMoney(const QString &serial, const QString &type) override;
+    bool RedeemPaperMoney(const PaperMoneyQueues &queues, QString &refusedType) override;
+    void UndoPaperMoney() override;
+    void SyncPaperMoney(const FinishedSale &sale, PaperMoneyQueues &queues) override;
     void PrintReceipt(const FinishedSale &sale) override;
 
 private:
@@ -97,4 +107,7 @@ private:
     TenderPanel m_panel;
     ReceiptText m_text;
     SaleReceipts m_receipts;
+    TillPaperMoney m_paperMoney;
+    // Made once with the checkout and shown for each note.
+    std::unique_ptr<TFormPaperMoney> m_paperMoneyDialog;
 };

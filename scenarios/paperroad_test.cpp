@@ -1,0 +1,145 @@
+// Credit notes and gift vouchers on the demo shop's till, and the journal after them: a sale
+// with a gift voucher line is paid with cash and the demo credit note, whose surplus comes back
+// as a new credit note; the demo's redeemed voucher is refused; a manager finds the sale in
+// the journal and prints its duplicate receipt.
+
+#include "platform/db/dbquery.h"
+#include "platform/db/dbsession.h"
+#include "platform/files/paths.h"
+#include "platform/messages/messages.h"
+#include "testsupport/qstringprinter.h"
+#include "till/foundation/dmdb.h"
+#include "till/foundation/dmhws.h"
+#include "till/journal/formjournal.h"
+#include "till/sale/checkout/formchange.h"
+#include "till/sale/checkout/formreceipts.h"
+#include "till/sale/formpos.h"
+#include "tools/demoshop/demoshop.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "till/sale/testing/demotill.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString JumperBarcode = QStringLiteral("5060123401011");  // 49.00
+const QString KidsTop = QStringLiteral("0000000500");           // 12.00
+const QString DemoCreditNote = QStringLiteral("0101100001");    // 15.00, not redeemed
+const QString RedeemedVoucher = QStringLiteral("0101200002");   // redeemed on 2024-03-04
+
+class PaperRoadTest : public ::testing::Test, protected DemoTill
+{
+protected:
+    void SetUp() override
+    {
+        shop.setSampleTakings(false);
+        ASSERT_TRUE(shop.create()) << shop.errorText().toStdString();
+        useProgramData(shop.programDataFolder());
+        backOffice.connect(DbConnectionSettings::embedded(Paths::join(shop.backOfficeFolder(), "DATARETAIL")));
+    }
+
+    void TearDown() override
+    {
+        backOffice.disconnect();
+        takeDown();
+    }
+
+    void enter(const QString &text)
+    {
+        form->EditPLU->setText(text);
+    }
+
+    QStringList notes()
+    {
+        DbQuery query(backOffice, "SELECT * FROM PAPERMONEY ORDER BY SERIAL_NO");
+        query.exec();
+        QStringList rows;
+        for (; !query.eof(); query.next())
+            rows << query.text("SERIAL_NO") + " " + query.money("AMOUNT").toText() + " "
+                    + (query.boolean("REDEEMED") ? "redeemed" : "open");
+        return rows;
+    }
+
+    QTemporaryDir folder;
+    DemoShop shop{folder.path()};
+    DbSession backOffice;
+};
+
+TEST_F(PaperRoadTest, PaidWithTheDemoCreditNoteAndReprintedFromTheJournal)
+{
+    signOn("TOM", "2222", "50");
+    ASSERT_EQ(db->UserID, "2");
+    messages.clear();
+
+    enter(JumperBarcode);
+    form->EnterPressed(Qt::Key_Return);
+    enter(KidsTop);
+    form->EnterPressed(Qt::Key_Return);
+    // The second line becomes a gift voucher sold for 20.00.
+    SaleLine &voucher = form->Sale.Line(1);
+    voucher.kind = SaleLine::Kind::GiftVoucher;
+    voucher.plu.clear();
+    voucher.description = "GIFT VOUCHER";
+    voucher.priceEach = Money::fromText("20.00");
+    voucher.retail = voucher.priceEach;
+    form->CalcTotals();
+    ASSERT_EQ(form->PanelTransactionSubTotal->text(), "69.00");
+    TenderPanel &keys = form->Checkout->Panel();
+
+    enter(RedeemedVoucher);
+    keys.ButtonTendGiftV->click();
+    EXPECT_EQ(messages.texts(), QStringList{"GIFTVOUCHER has already been Redeemed on: "
+                                            + QLocale::system().toString(QDate(2024, 3, 4), QLocale::ShortFormat)});
+
+    enter("60");
+    keys.ButtonTendCash->click();
+    QString changeShown;
+    messages.handleNextDialog([&](QDialog &dialog) {
+        auto &change = static_cast<TFormChange &>(dialog);
+        changeShown = change.PanelChangeTender->text() + " " + change.PanelChange->text();
+        change.SpeedButtonOK->click();
+        return change.result();
+    });
+    messages.handleNextDialog([](QDialog &dialog) {
+        static_cast<TFormReceipts &>(dialog).ButtonClose->click();
+        return dialog.result();
+    });
+    enter(DemoCreditNote);
+    keys.ButtonTendCNote->click();
+
+    EXPECT_EQ(changeShown, "CREDITNOTE 6.00");
+    EXPECT_EQ(notes(), (QStringList{"0101100001 15.00 redeemed", "0101100003 6.00 open", "0101200002 25.00 redeemed",
+                                    "0101200003 20.00 open"}));
+    const QString saleNo = form->Checkout->Tenders().TransactionNo;
+    ASSERT_FALSE(saleNo.isEmpty());
+    for (const QString &receipt : {QStringLiteral("creditnote/0101100003.txt"), QStringLiteral("giftvoucher/0101200003.txt")})
+        EXPECT_TRUE(QFile::exists(root + "receipts/" + receipt)) << receipt.toStdString();
+
+    // A manager finds the sale and prints its duplicate.
+    db->SecurityLevel = "MANAGER";
+    TFormJournal journal(*hws, *db);
+    QStringList printed;
+    journal.PrintLines = [&](const QStringList &lines, QString *) {
+        printed = lines;
+        return true;
+    };
+    journal.FormShow();
+    journal.EditJournalTransaction->setText(saleNo);
+    journal.ButtonSearch->click();
+    ASSERT_EQ(journal.StringGridJournalTrans->item(1, 0)->text(), saleNo);
+    EXPECT_EQ(journal.StringGridJournalTrans->item(1, 5)->text(), "69.00");
+    journal.ButtonPrint->click();
+    ASSERT_GT(printed.size(), 5);
+    EXPECT_TRUE(printed.at(2).startsWith("DUPLICATE RECEIPT - "));
+    EXPECT_EQ(printed.last(), saleNo);
+}
+
+} // namespace

@@ -1,0 +1,623 @@
+#include "till/sale/checkout/tillpapermoney.h"
+
+#include "platform/db/dbcatalog.h"
+#include "platform/db/dbquery.h"
+#include "platform/db/dbsession.h"
+#include "platform/db/schemaloader.h"
+#include "platform/db/testing/databasetest.h"
+#include "platform/files/codepage1252.h"
+#include "platform/messages/messages.h"
+#include "testsupport/programdata.h"
+#include "testsupport/qstringprinter.h"
+#include "till/foundation/dmdb.h"
+#include "till/foundation/dmhws.h"
+#include "till/foundation/peripherals/receiptprinting.h"
+#include "till/foundation/peripherals/simulatedprinter.h"
+#include "till/foundation/peripherals/tillperipheraldevices.h"
+#include "till/sale/checkout/receipttext.h"
+#include "till/sale/checkout/salerecords.h"
+#include "till/sale/checkout/tendering.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+const QString dashes(56, u'-');
+
+// Where a till reaches the back office: the test's database, as DBHost and DBName name it.
+void pointAtOffice(TPOSSetupClass &settings, const DbConnectionSettings &office)
+{
+    if (office.isEmbedded()) {
+        const QFileInfo folder(office.embeddedFolder);
+        settings.DBHost = folder.absolutePath();
+        settings.DBName = folder.fileName();
+    } else {
+        settings.DBHost = office.host + u':' + QString::number(office.port);
+        settings.DBName = office.databaseName;
+        settings.DBUser = office.userName;
+        settings.DBPassword = office.password;
+    }
+}
+
+// One till around its tender keys: its own local database, the back office under test, a sale
+// of the lines given, and the real tendering, paper money and sale records. Every message goes
+// to the test's script.
+class PaperMoneyTill : public TenderingSite
+{
+public:
+    PaperMoneyTill(int tillId, const DbConnectionSettings &office)
+        : tendering(*this, outstanding)
+    {
+        hws = std::make_unique<TDMHWS>();
+        EXPECT_TRUE(hws->InitSettings());
+        hws->Settings->TillBranchID = 1;
+        hws->Settings->TillPOSID = tillId;
+        pointAtOffice(*hws->Settings, office);
+        db = std::make_unique<Till::TDMDB>(*hws);
+        db->SetSetup(hws->Settings.get());
+        const QString localFolder = local.filePath(QStringLiteral("DATARETAIL"));
+        DbSession::createEmbeddedDatabase(localFolder);
+        db->SessionLocal.connect(DbConnectionSettings::embedded(localFolder));
+        SchemaLoader(SchemaLoader::findSchemaFile()).createTables(db->SessionLocal);
+        db->UserID = QStringLiteral("2");
+        db->FirstName = QStringLiteral("TOM");
+        db->SecurityLevel = QStringLiteral("1");
+        text.MemoRctHead = {QStringLiteral("QUORLAN"), QStringLiteral("1 HIGH STREET")};
+        text.MemoRctFoot = {QStringLiteral("THANK YOU")};
+        paper = std::make_unique<TillPaperMoney>(*hws, *db, text);
+    }
+
+    ~PaperMoneyTill() override
+    {
+        paper.reset();
+        db.reset();
+        hws.reset();
+    }
+
+    void startSale(const QList<Money> &prices, bool giftVoucher = false)
+    {
+        lines.clear();
+        for (const Money &price : prices) {
+            SaleLine line;
+            line.kind = giftVoucher ? SaleLine::Kind::GiftVoucher : SaleLine::Kind::Product;
+            line.description = giftVoucher ? QStringLiteral("GIFT VOUCHER") : QStringLiteral("SHIRT");
+            line.priceEach = price;
+            line.retail = price;
+            lines << line;
+        }
+        tendering.InitTenderGrid();
+        entry.clear();
+    }
+
+    int localCount(const QString &table)
+    {
+        DbQuery query(db->SessionLocal, QStringLiteral("SELECT COUNT(*) AS N FROM ") + table);
+        query.exec();
+        return int(query.integer(QStringLiteral("N")));
+    }
+
+    // TenderingSite.
+    bool IsSaleEmpty() override { return lines.isEmpty(); }
+    Money SaleTotal() override
+    {
+        Money total;
+        for (const SaleLine &line : std::as_const(lines))
+            total += line.lineTotal();
+        return total;
+    }
+    void CalcTotals() override
+    {
+        outstanding = SaleTotal();
+        entry.clear();
+    }
+    void FillSale(FinishedSale &sale) override
+    {
+        sale.lines = lines;
+        sale.subTotal = SaleTotal();
+    }
+    void NewSale() override
+    {
+        lines.clear();
+        tendering.InitTenderGrid();
+    }
+    QString EntryText() override { return entry; }
+    void SetEntry(const QString &value, bool) override { entry = value; }
+    void ShowTenders(bool) override {}
+    void TendersChanged() override {}
+    void SetSyncFlag(bool) override {}
+    bool CheckSecurity(const QString &right) override
+    {
+        rightsAsked << right;
+        return !refusedRights.contains(right);
+    }
+    void ShowMsg(const QString &value, const QString &caption) override { hws->ShowMsg(value, caption); }
+    bool ShowConfirm(const QString &value) override { return hws->ShowConfirm(value); }
+    void LogException(const QString &value) override { hws->LogException(value); }
+    void DisplayValues(const QString &, const QString &, const QString &) override {}
+    QStringList CardTypeNames(bool) override { return {}; }
+    std::optional<QString> ChooseCardType() override { return std::nullopt; }
+    bool AskChange(const QString &changeType, const QString &changeText, bool) override
+    {
+        changeDialogs << changeType + u' ' + changeText;
+        return changeAnswers.isEmpty() ? true : changeAnswers.takeFirst();
+    }
+    bool SaveSale(FinishedSale &sale, QString &error) override
+    {
+        if (!SaleRecords(*db).Save(sale, error))
+            return false;
+        saved << sale;
+        return true;
+    }
+    std::optional<QString> AskPaperMoneyNumber(const QString &title) override
+    {
+        dialogTitles << title;
+        if (typedNumbers.isEmpty())
+            return std::nullopt;
+        return typedNumbers.takeFirst();
+    }
+    std::optional<Money> CheckPaperMoney(const QString &serial, const QString &type) override
+    {
+        return paper->Check(serial, type);
+    }
+    bool RedeemPaperMoney(const PaperMoneyQueues &queues, QString &refusedType) override
+    {
+        return paper->RedeemTendered(queues, refusedType) != TillPaperMoney::Redemption::Refused;
+    }
+    void UndoPaperMoney() override { paper->UndoRedemptions(); }
+    void SyncPaperMoney(const FinishedSale &sale, PaperMoneyQueues &queues) override { paper->Sync(sale, queues); }
+    void PrintReceipt(const FinishedSale &) override {}
+
+    QTemporaryDir local;
+    std::unique_ptr<TDMHWS> hws;
+    std::unique_ptr<Till::TDMDB> db;
+    ReceiptText text;
+    std::unique_ptr<TillPaperMoney> paper;
+    Money outstanding;
+    Tendering tendering;
+    QList<SaleLine> lines;
+    QString entry;
+    QStringList rightsAsked;
+    QStringList refusedRights;
+    QStringList dialogTitles;
+    QStringList typedNumbers;
+    QStringList changeDialogs;
+    QList<bool> changeAnswers;
+    QList<FinishedSale> saved;
+};
+
+Money money(const char *text)
+{
+    return Money::fromText(QString::fromLatin1(text));
+}
+
+// The back office under test (SQLite or PostgreSQL) with every table, and the tills on it.
+class PaperMoneyTest : public SchemaDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        SchemaDatabaseTest::SetUp();
+        ASSERT_TRUE(programData.isValid());
+        QDir().mkpath(programData.filePath(QStringLiteral("Quorlan/briskopos")));
+    }
+
+    void TearDown() override
+    {
+        tills.clear();
+        SchemaDatabaseTest::TearDown();
+    }
+
+    PaperMoneyTill &till(int tillId = 1)
+    {
+        tills.push_back(std::make_unique<PaperMoneyTill>(tillId, settings()));
+        return *tills.back();
+    }
+
+    void addNote(const QString &serial, const QString &type, const char *amount, const QVariant &redeemed = false,
+                 const QDate &redeemedOn = QDate())
+    {
+        DbQuery query(session());
+        query.run(QStringLiteral("INSERT INTO PAPERMONEY (SERIAL_NO, TYPE, AMOUNT, REDEEMED, REDEEMED_DATE) "
+                                 "VALUES (:SERIAL, :TYPE, :AMOUNT, :REDEEMED, :DATE)"),
+                  {{"SERIAL", serial}, {"TYPE", type}, {"AMOUNT", QVariant::fromValue(money(amount))},
+                   {"REDEEMED", redeemed}, {"DATE", redeemedOn}});
+    }
+
+    // Every PAPERMONEY row as "serial type amount redeemed", in serial order.
+    QStringList notes()
+    {
+        DbQuery query(session(), QStringLiteral("SELECT * FROM PAPERMONEY ORDER BY SERIAL_NO"));
+        query.exec();
+        QStringList rows;
+        for (; !query.eof(); query.next()) {
+            rows << QStringLiteral("%1 %2 %3 %4")
+                        .arg(query.text("SERIAL_NO"), query.text("TYPE"), query.money("AMOUNT").toText(),
+                             !query.isNull("REDEEMED") && query.boolean("REDEEMED") ? QStringLiteral("redeemed")
+                                                                                      : QStringLiteral("open"));
+        }
+        return rows;
+    }
+
+    // The till cannot reach its back office.
+    static void cutOff(PaperMoneyTill &till)
+    {
+        till.hws->Settings->DBHost = QStringLiteral("/nonexistent/backoffice");
+        till.hws->Settings->DBName = QStringLiteral("DATARETAIL");
+    }
+
+    static QStringList receiptFile(PaperMoneyTill &till, const QString &type, const QString &serial)
+    {
+        QFile file(till.hws->ReceiptsFolder(type) + serial + QStringLiteral(".txt"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = CodePage1252::decodeFile(file.readAll()).split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    ScopedProgramData programData;
+    ScriptedMessages messages;
+    std::vector<std::unique_ptr<PaperMoneyTill>> tills;
+};
+
+TEST_P(PaperMoneyTest, FirstCreditNoteOfAnEmptyTableWithItsReceiptLineByLine)
+{
+    PaperMoneyTill &till1 = till(1);
+    till1.startSale({money("-5.00")});
+    till1.tendering.ButtonTendCNoteClick();  // a refund paid out as a credit note
+
+    ASSERT_EQ(till1.saved.size(), 1);
+    EXPECT_EQ(notes(), QStringList{"0101100001 CREDITNOTE 5.00 open"});
+    DbQuery issued(session(), QStringLiteral("SELECT * FROM PAPERMONEY"));
+    issued.exec();
+    EXPECT_EQ(issued.integer("ISSUED_BY"), 2);
+    EXPECT_EQ(issued.integer("ISSUED_BRANCH"), 1);
+    EXPECT_EQ(issued.text("TRANSACTION_NO"), till1.saved.first().transactionNo);
+    EXPECT_EQ(issued.date("ISSUED_DATE"), QDate::currentDate());
+
+    const QStringList lines = receiptFile(till1, "CREDITNOTE", "0101100001");
+    ASSERT_EQ(lines.size(), 16);
+    const QStringList expected = {"QUORLAN", "1 HIGH STREET", dashes, lines.at(3), dashes,
+                                  QString(21, u' ') + "CREDITNOTE RECEIPT", dashes, QString(), "AMOUNT   : 5.00",
+                                  "SERIAL NO: 0101100001", QString(), dashes, "PRINTED BY: TOM", dashes, "THANK YOU"};
+    for (int index = 0; index < 16; ++index)
+        EXPECT_EQ(lines.at(index), expected.value(index, "0101100001")) << index;
+    EXPECT_TRUE(lines.at(3).endsWith(" B1 T1 ")) << lines.at(3).toStdString();
+    EXPECT_TRUE(till1.paper->ReceiptLines("CREDITNOTE", "0101100001", money("5"), "TOM").endsWith("0101100001"));
+    // The new row is in the till log, field by field.
+    QFile log(till1.hws->LogFileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logText = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logText.contains("PAPERMONEY")) << logText.toStdString();
+    EXPECT_TRUE(logText.contains("0101100001")) << logText.toStdString();
+}
+
+TEST_P(PaperMoneyTest, NumberFollowsTheLastSerialsIdAndStepsPastStoredSerials)
+{
+    DbQuery query(session());
+    query.run("INSERT INTO PAPERMONEY (ID, SERIAL_NO, TYPE, AMOUNT, REDEEMED) VALUES (41, '0101199999', 'CREDITNOTE', 1, :F)",
+              {{"F", false}});
+    query.run("INSERT INTO PAPERMONEY (ID, SERIAL_NO, TYPE, AMOUNT, REDEEMED) VALUES (7, '0101100042', 'CREDITNOTE', 1, :F)",
+              {{"F", false}});
+    DbCatalog::resetAutoIncrement(session(), "PAPERMONEY");
+
+    PaperMoneyOffice office(session(), {1, 1, 2});
+    EXPECT_EQ(office.Issue("CREDITNOTE", money("3"), "010100000001", QDateTime::currentDateTime()), "0101100043");
+    EXPECT_EQ(PaperMoneyOffice::Serial(1, 2, "GIFTVOUCHER", 18), "0102200018");
+    EXPECT_EQ(PaperMoneyOffice::Serial(1, 2, "CREDITNOTE", 18), "0102100018");
+    EXPECT_EQ(PaperMoneyOffice::Serial(100, 2, "CREDITNOTE", 123456), "100021123456");  // never cut
+}
+
+TEST_P(PaperMoneyTest, VoucherWorthMoreThanTheSaleIsRedeemedAndTheChangeIsANewVoucher)
+{
+    addNote("0101200002", "GIFTVOUCHER", "25.00");
+    PaperMoneyTill &till1 = till(1);
+    till1.startSale({money("10.00")});
+    till1.typedNumbers = {"0101200002"};
+    till1.tendering.ButtonTendGiftVClick();
+
+    EXPECT_EQ(till1.dialogTitles, QStringList{"Gift Voucher"});
+    EXPECT_EQ(till1.rightsAsked, QStringList{"Gift Voucher"});
+    EXPECT_EQ(till1.changeDialogs, QStringList{"GIFTVOUCHER 15.00"});
+    ASSERT_EQ(till1.saved.size(), 1);
+    EXPECT_EQ(notes(), (QStringList{"0101200002 GIFTVOUCHER 25.00 redeemed", "0101200003 GIFTVOUCHER 15.00 open"}));
+    EXPECT_EQ(receiptFile(till1, "GIFTVOUCHER", "0101200003").value(9), "SERIAL NO: 0101200003");
+    DbQuery redeemed(session(), "SELECT * FROM PAPERMONEY WHERE SERIAL_NO = '0101200002'");
+    redeemed.exec();
+    EXPECT_EQ(redeemed.integer("REDEEMED_BY"), 2);
+    EXPECT_EQ(redeemed.integer("REDEEMED_BRANCH"), 1);
+    EXPECT_EQ(redeemed.date("REDEEMED_DATE"), QDate::currentDate());
+}
+
+TEST_P(PaperMoneyTest, CreditNoteThenCashGivesCashChangeAndNoNewNote)
+{
+    addNote("0101100001", "CREDITNOTE", "10.00");
+    PaperMoneyTill &till1 = till(1);
+    till1.startSale({money("30.00")});
+    till1.entry = "0101100001";  // scanned from the note
+    till1.tendering.ButtonTendCNoteClick();
+    EXPECT_TRUE(till1.dialogTitles.isEmpty());
+    EXPECT_EQ(till1.outstanding, money("20.00"));
+    till1.entry = "50";
+    till1.tendering.ButtonTendCashClick();
+
+    EXPECT_EQ(till1.changeDialogs, QStringList{"CASH 30.00"});
+    EXPECT_EQ(notes(), QStringList{"0101100001 CREDITNOTE 10.00 redeemed"});
+}
+
+TEST_P(PaperMoneyTest, RefundByCreditNoteKeyAndItsLimit)
+{
+    PaperMoneyTill &till1 = till(1);
+    till1.startSale({money("-12.00")});
+    till1.entry = "15";
+    till1.tendering.ButtonTendCNoteClick();
+    EXPECT_TRUE(messages.sawText("Credit Note amount cannot be greater than refund amount."));
+    EXPECT_TRUE(till1.saved.isEmpty());
+    EXPECT_EQ(till1.outstanding, money("-12.00"));
+
+    till1.entry.clear();
+    till1.tendering.ButtonTendCNoteClick();
+    ASSERT_EQ(till1.saved.size(), 1);
+    EXPECT_EQ(notes(), QStringList{"0101100001 CREDITNOTE 12.00 open"});
+    // The change row (0.00 as a credit note) first, then the tender.
+    DbQuery tender(till1.db->SessionLocal, "SELECT AMOUNT FROM TENDERS WHERE TYPE = 'CREDITNOTE' ORDER BY ID");
+    tender.exec();
+    ASSERT_EQ(tender.recordCount(), 2);
+    EXPECT_TRUE(tender.money("AMOUNT").isZero());
+    tender.next();
+    EXPECT_EQ(tender.money("AMOUNT"), money("-12.00"));
+}
+
+TEST_P(PaperMoneyTest, RefusedTendersTakeNothing)
+{
+    addNote("0101100001", "CREDITNOTE", "10.00");
+    addNote("0101100005", "CREDITNOTE", "10.00", true, QDate(2024, 3, 4));
+    addNote("0101200009", "GIFTVOUCHER", "10.00");
+    PaperMoneyTill &till1 = till(1);
+    till1.startSale({money("30.00")});
+
+    struct Case
+    {
+        const char *serial;
+        bool giftVoucher;
+        QString message;
+    };
+    const QString redeemedOn = QLocale::system().toString(QDate(2024, 3, 4), QLocale::ShortFormat);
+    const Case cases[] = {
+        {"0101999999", false, "Serial number not recognized, please check and try again."},
+        {"0101100005", false, "CREDITNOTE has already been Redeemed on: " + redeemedOn},
+        {"0101200009", false, "Serial number not recognized, please check and try again."},  // not a credit note
+        {"0101100001", true, "Serial number not recognized, please check and try again."},   // not a voucher
+    };
+    for (const Case &test : cases) {
+        messages.clear();
+        till1.entry = test.serial;
+        test.giftVoucher ? till1.tendering.ButtonTendGiftVClick() : till1.tendering.ButtonTendCNoteClick();
+        EXPECT_EQ(messages.texts(), QStringList{test.message}) << test.serial;
+        EXPECT_EQ(till1.entry, test.serial);
+        EXPECT_EQ(till1.outstanding, money("30.00"));
+    }
+
+    messages.clear();
+    till1.entry = "0101100001";
+    till1.tendering.ButtonTendCNoteClick();
+    till1.entry = "0101100001";
+    till1.tendering.ButtonTendCNoteClick();
+    EXPECT_EQ(messages.texts(), QStringList{"You have already scanned this credit note."});
+    EXPECT_EQ(till1.outstanding, money("20.00"));
+
+    // The dialog given up, a right refused, an empty sale: nothing is taken.
+    till1.entry.clear();
+    till1.tendering.ButtonTendGiftVClick();
+    EXPECT_EQ(till1.outstanding, money("20.00"));
+    till1.refusedRights = {"Credit Note"};
+    till1.entry = "0101100001";
+    till1.tendering.ButtonTendCNoteClick();
+    EXPECT_EQ(till1.rightsAsked.last(), "Credit Note");
+    EXPECT_EQ(till1.outstanding, money("20.00"));
+    EXPECT_EQ(notes().first(), "0101100001 CREDITNOTE 10.00 open");
+
+    PaperMoneyTill &till2 = till(2);
+    till2.startSale({});
+    messages.clear();
+    till2.tendering.ButtonTendCNoteClick();
+    EXPECT_EQ(messages.texts(), QStringList{"Please enter an item first."});
+}
+
+TEST_P(PaperMoneyTest, EmptyRedeemedCountsAsNotRedeemed)
+{
+    addNote("0101100001", "CREDITNOTE", "8.00", QVariant());
+    PaperMoneyTill &till1 = till(1);
+    till1.startSale({money("8.00")});
+    till1.entry = "0101100001";
+    till1.tendering.ButtonTendCNoteClick();
+    ASSERT_EQ(till1.saved.size(), 1);
+    EXPECT_EQ(notes(), QStringList{"0101100001 CREDITNOTE 8.00 redeemed"});
+}
+
+TEST_P(PaperMoneyTest, TwoTillsTenderOneNoteAndOnlyTheFirstSaleIsSaved)
+{
+    addNote("0101100001", "CREDITNOTE", "10.00");
+    addNote("0101200002", "GIFTVOUCHER", "5.00");
+    PaperMoneyTill &till1 = till(1);
+    PaperMoneyTill &till2 = till(2);
+    till1.startSale({money("20.00")});
+    till2.startSale({money("20.00")});
+    till1.entry = "0101100001";
+    till1.tendering.ButtonTendCNoteClick();
+    till2.entry = "0101200002";
+    till2.tendering.ButtonTendGiftVClick();
+    till2.entry = "0101100001";
+    till2.tendering.ButtonTendCNoteClick();  // both tills accepted the note
+
+    till1.entry = "10";
+    till1.tendering.ButtonTendCashClick();
+    ASSERT_EQ(till1.saved.size(), 1);
+
+    messages.clear();
+    till2.entry = "5";
+    till2.tendering.ButtonTendCashClick();
+    EXPECT_TRUE(till2.saved.isEmpty());
+    EXPECT_EQ(till2.localCount("TRANSACTIONS"), 0);
+    EXPECT_EQ(till2.localCount("TENDERS"), 0);
+    EXPECT_TRUE(messages.sawText("CREDITNOTE has already been Redeemed on: ")) << messages.texts().join('|').toStdString();
+    // The credit-note row is cleared; the voucher stays tendered and is not redeemed yet.
+    EXPECT_TRUE(till2.tendering.Grid().row(TenderGrid::CreditNoteRow).amount.isZero());
+    EXPECT_EQ(till2.tendering.Grid().row(TenderGrid::GiftVoucherRow).amount, money("5.00"));
+    EXPECT_TRUE(till2.tendering.PaperMoney.CreditNotesToRedeem.isEmpty());
+    EXPECT_EQ(till2.outstanding, money("10.00"));
+    EXPECT_EQ(notes(), (QStringList{"0101100001 CREDITNOTE 10.00 redeemed", "0101200002 GIFTVOUCHER 5.00 open"}));
+
+    // Another tender finishes the sale at till 2 with the voucher.
+    till2.entry = "10";
+    till2.tendering.ButtonTendCashClick();
+    ASSERT_EQ(till2.saved.size(), 1);
+    EXPECT_EQ(notes(), (QStringList{"0101100001 CREDITNOTE 10.00 redeemed", "0101200002 GIFTVOUCHER 5.00 redeemed"}));
+}
+
+TEST_P(PaperMoneyTest, FailedLocalSaveTakesTheRedemptionBack)
+{
+    addNote("0101100001", "CREDITNOTE", "10.00");
+    PaperMoneyTill &till1 = till(1);
+    till1.db->SessionLocal.execute("DROP TABLE TENDERSZREAD");
+    till1.startSale({money("10.00")});
+    till1.changeAnswers = {true, false};  // OK fails to save; then Cancel
+    till1.entry = "0101100001";
+    till1.tendering.ButtonTendCNoteClick();
+
+    EXPECT_TRUE(till1.saved.isEmpty());
+    EXPECT_EQ(notes(), QStringList{"0101100001 CREDITNOTE 10.00 open"});
+    DbQuery row(session(), "SELECT * FROM PAPERMONEY");
+    row.exec();
+    EXPECT_TRUE(row.isNull("REDEEMED_DATE"));
+    EXPECT_TRUE(row.isNull("REDEEMED_BY"));
+}
+
+TEST_P(PaperMoneyTest, TwoTillsIssuingAtOnceGetDistinctSerials)
+{
+    constexpr int perTill = 15;
+    std::atomic<int> failures = 0;
+    const DbConnectionSettings office = settings();
+    QStringList serials[2];
+    const auto issueMany = [&](int tillIndex) {
+        try {
+            DbSession session;
+            session.connect(office);
+            // Both tills number the same type at the same branch, so they race for one serial.
+            PaperMoneyOffice notes(session, {1, 1, 2});
+            for (int index = 0; index < perTill; ++index) {
+                const QString serial = notes.Issue("GIFTVOUCHER", money("1"), "T", QDateTime::currentDateTime());
+                if (serial.isEmpty())
+                    ++failures;
+                serials[tillIndex] << serial;
+            }
+        } catch (const std::exception &) {
+            ++failures;
+        }
+    };
+    std::thread first(issueMany, 0);
+    std::thread second(issueMany, 1);
+    first.join();
+    second.join();
+
+    EXPECT_EQ(failures, 0);
+    QStringList all = serials[0] + serials[1];
+    all.removeDuplicates();
+    EXPECT_EQ(all.size(), 2 * perTill);
+    EXPECT_EQ(notes().size(), 2 * perTill);
+}
+
+TEST_P(PaperMoneyTest, BackOfficeDownAtTenderTimeTakesNothing)
+{
+    addNote("0101100001", "CREDITNOTE", "10.00");
+    PaperMoneyTill &till1 = till(1);
+    cutOff(till1);
+    till1.startSale({money("10.00")});
+    till1.entry = "0101100001";
+    till1.tendering.ButtonTendCNoteClick();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(till1.outstanding, money("10.00"));
+    EXPECT_TRUE(till1.tendering.PaperMoney.CreditNotesToRedeem.isEmpty());
+    EXPECT_EQ(till1.entry, "0101100001");
+}
+
+TEST_P(PaperMoneyTest, BackOfficeDownAtSaveKeepsTheWorkAndSendsItOnceWithItsReceipts)
+{
+    addNote("0101100001", "CREDITNOTE", "10.00");
+    PaperMoneyTill &till1 = till(1);
+    till1.startSale({money("20.00")}, true);  // a gift voucher sold
+    till1.entry = "0101100001";
+    till1.tendering.ButtonTendCNoteClick();
+    const DbConnectionSettings office = settings();
+    cutOff(till1);
+    messages.answerNext(true);   // retry: still down
+    messages.answerNext(false);  // give up
+    till1.entry = "10";
+    till1.tendering.ButtonTendCashClick();
+
+    ASSERT_EQ(till1.saved.size(), 1);
+    EXPECT_EQ(messages.texts().mid(0, 2),
+              (QStringList{"Cannot connect to back office, retry?", "Cannot connect to back office, retry?"}));
+    EXPECT_TRUE(messages.sawText("kept at the till"));
+    EXPECT_EQ(notes(), QStringList{"0101100001 CREDITNOTE 10.00 open"});
+    EXPECT_EQ(till1.paper->Outbox().Count(), 2);
+
+    // The note waiting for its redemption cannot pay again at this till.
+    till1.startSale({money("5.00")});
+    messages.clear();
+    till1.entry = "0101100001";
+    till1.tendering.ButtonTendCNoteClick();
+    EXPECT_TRUE(messages.sawText("waits to be redeemed")) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(till1.outstanding, money("5.00"));
+
+    // The back office is back at the next start: sent once.
+    pointAtOffice(*till1.hws->Settings, office);
+    EXPECT_EQ(till1.paper->SendQueued(), 2);
+    EXPECT_EQ(till1.paper->SendQueued(), 0);
+    EXPECT_EQ(till1.paper->Outbox().Count(), 0);
+    EXPECT_EQ(notes(), (QStringList{"0101100001 CREDITNOTE 10.00 redeemed", "0101200002 GIFTVOUCHER 20.00 open"}));
+    const QStringList receipt = receiptFile(till1, "GIFTVOUCHER", "0101200002");
+    EXPECT_EQ(receipt.value(8), "AMOUNT   : 20.00");
+    EXPECT_EQ(receipt.value(12), "PRINTED BY: TOM");
+    DbQuery issued(session(), "SELECT TRANSACTION_NO FROM PAPERMONEY WHERE SERIAL_NO = '0101200002'");
+    issued.exec();
+    EXPECT_EQ(issued.text("TRANSACTION_NO"), till1.saved.first().transactionNo);
+}
+
+TEST_P(PaperMoneyTest, NewNotesReceiptPrintsItsSerialAsTheBarcode)
+{
+    SimulatedPrinter device;
+    ASSERT_TRUE(device.isValid());
+    PaperMoneyTill &till1 = till(1);
+    till1.hws->Settings->HWEnabled = true;
+    till1.hws->Settings->PrtCOMPort = device.port();
+    till1.hws->Settings->PrtBaudRate = 38400;
+    till1.hws->SetPeripheralDevices(std::make_unique<TillPeripheralDevices>(device.io()));
+    ASSERT_TRUE(till1.hws->StartPeripherals());
+    const qsizetype before = device.received().size();
+
+    till1.startSale({money("-7.50")});
+    till1.tendering.ButtonTendGiftVClick();
+
+    const QByteArray sent = device.received().mid(before);
+    const QByteArray sel("\x1B\x3D\x01\x1B\x3D\x01", 6);
+    const QByteArray barcode = sel + "\x1D\x77\x02" + sel + "\x1D\x68\x5A" + sel + "\n" + "\x1D\x6B\x45" + char(10)
+        + "0101200001";
+    EXPECT_TRUE(sent.contains(barcode)) << sent.toStdString();
+    EXPECT_TRUE(sent.contains("AMOUNT   : 7.50"));
+}
+
+INSTANTIATE_DATABASE_TEST(PaperMoneyTest);
+
+} // namespace
