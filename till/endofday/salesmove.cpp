@@ -64,41 +64,65 @@ qint64 maxId(DbSession &session, const QString &table)
 }
 
 // Copies the buffered rows up to lastId, in ID order, into the back-office table, which
-// numbers them itself. Answers the rows copied.
+// numbers them itself. Rows go in statements of up to RowsPerInsert rows each (IDs are given in
+// row order, so the order is kept). Answers the rows copied.
+constexpr int RowsPerInsert = 10;
+
 int copyRows(DbSession &till, const QString &buffer, qint64 lastId, DbSession &backOffice, const QString &table,
              const std::function<void()> &processEvents)
 {
     const DbTableInfo columns = matchingColumns(till, buffer, backOffice, table);
     const DbTableInfo target = DbCatalog::tableInfo(backOffice, table);
     const QString generated = target.autoIncrementColumn();
-    QStringList names;
-    QStringList values;
-    for (int i = 0; i < target.columns.size(); ++i) {
-        if (target.columns.at(i).name == generated)
-            continue;
-        names << DbCatalog::quoted(target.columns.at(i).name);
-        values << QStringLiteral(":c%1").arg(i);
+    QList<DbColumn> copied;
+    for (const DbColumn &column : target.columns) {
+        if (column.name != generated)
+            copied << column;
     }
+    QStringList names;
+    for (const DbColumn &column : copied)
+        names << DbCatalog::quoted(column.name);
+    auto insertSql = [&](int rows) {
+        QStringList tuples;
+        for (int row = 0; row < rows; ++row) {
+            QStringList values;
+            for (int i = 0; i < copied.size(); ++i)
+                values << QStringLiteral(":r%1c%2").arg(row).arg(i);
+            tuples << QStringLiteral("(") + values.join(QStringLiteral(", ")) + QStringLiteral(")");
+        }
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(DbCatalog::quoted(table), names.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", ")));
+    };
+
     DbQuery rows(till);
     rows.run(QStringLiteral("SELECT %1 FROM %2 WHERE ID <= :LAST ORDER BY ID").arg(columnList(columns), buffer),
              {{QStringLiteral("LAST"), lastId}});
-    DbQuery insert(backOffice, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(DbCatalog::quoted(table), names.join(QStringLiteral(", ")),
-                                        values.join(QStringLiteral(", "))));
-    int copied = 0;
-    for (; !rows.eof(); rows.next()) {
-        for (int i = 0; i < target.columns.size(); ++i) {
-            const DbColumn &column = target.columns.at(i);
-            if (column.name == generated)
-                continue;
-            insert.bindValue(QStringLiteral(":c%1").arg(i), rows.value(column.name), column.type);
-        }
+    DbQuery insert(backOffice);
+    const QString fullBatch = insertSql(RowsPerInsert);
+    int copiedRows = 0;
+    int inBatch = 0;
+    auto flush = [&] {
+        if (inBatch == 0)
+            return;
         insert.exec();
-        ++copied;
+        copiedRows += inBatch;
+        inBatch = 0;
         if (processEvents)
             processEvents();
+    };
+    const int total = rows.recordCount();
+    for (int index = 0; !rows.eof(); rows.next(), ++index) {
+        if (inBatch == 0)
+            insert.setSql(total - index >= RowsPerInsert ? fullBatch : insertSql(total - index));
+        for (int i = 0; i < copied.size(); ++i) {
+            insert.bindValue(QStringLiteral(":r%1c%2").arg(inBatch).arg(i), rows.value(copied.at(i).name),
+                             copied.at(i).type);
+        }
+        if (++inBatch == RowsPerInsert)
+            flush();
     }
-    return copied;
+    flush();
+    return copiedRows;
 }
 
 } // namespace
