@@ -10,69 +10,18 @@
 #include "till/foundation/dmhws.h"
 #include "till/foundation/peripherals/receiptprinting.h"
 #include "till/foundation/peripherals/tillperipheraldevices.h"
-#include "till/foundation/touchlook.h"
 
-#include <QAbstractButton>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
-#include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <exception>
 
 TFormXRead::TFormXRead(TDMHWS &hws, Till::TDMDB &db, QWidget *parent)
-    : KeyPreviewDialog(parent)
-    , m_hws(hws)
+    : ReportWindow(hws, QStringLiteral("X Read"), QStringLiteral("StringGridXRead"), 420, parent)
     , m_db(db)
 {
     setObjectName(QStringLiteral("FormXRead"));
-    TouchLook::dialogFrame(this);
-    setWindowTitle(QStringLiteral("X Read"));
     setFixedSize(695, 667);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 12);
-
-    PanelTop = TouchLook::titlePanel(this, QStringLiteral("PanelTop"), QStringLiteral("X Read"), 95);
-    ButtonClose = TouchLook::closeKey(PanelTop);
-    layout->addWidget(PanelTop);
-
-    auto *middle = new QHBoxLayout;
-    middle->setContentsMargins(24, 12, 24, 0);
-    auto *sheet = new QWidget(this);
-    sheet->setObjectName(QStringLiteral("PanelGrid"));
-    sheet->setStyleSheet(QStringLiteral("#PanelGrid { background: white; border-radius: 12px; }"));
-    auto *sheetLayout = new QVBoxLayout(sheet);
-    sheetLayout->setContentsMargins(12, 12, 12, 12);
-    StringGridXRead = ReportGrid::make(sheet, QStringLiteral("StringGridXRead"));
-    StringGridXRead->setFixedSize(352, 420);
-    sheetLayout->addWidget(StringGridXRead);
-    middle->addWidget(sheet);
-    middle->addStretch();
-    auto *side = new QVBoxLayout;
-    ButtonPrint = TouchLook::pictureKey(this, QStringLiteral("ButtonPrint"), style()->standardIcon(QStyle::SP_DialogSaveButton),
-                                        QStringLiteral("Print"));
-    side->addWidget(ButtonPrint);
-    side->addStretch();
-    middle->addLayout(side);
-    layout->addLayout(middle);
-
-    auto *paging = new QHBoxLayout;
-    paging->setContentsMargins(24, 0, 24, 0);
-    ButtonUp = TouchLook::pictureKey(this, QStringLiteral("ButtonUp"), style()->standardIcon(QStyle::SP_ArrowUp),
-                                     QStringLiteral("Up"));
-    ButtonDown = TouchLook::pictureKey(this, QStringLiteral("ButtonDown"), style()->standardIcon(QStyle::SP_ArrowDown),
-                                       QStringLiteral("Down"));
-    paging->addWidget(ButtonUp);
-    paging->addStretch();
-    paging->addWidget(ButtonDown);
-    layout->addStretch();
-    layout->addLayout(paging);
-
-    connect(ButtonPrint, &QAbstractButton::clicked, this, &TFormXRead::ButtonPrintClick);
-    connect(ButtonUp, &QAbstractButton::clicked, this, &TFormXRead::ButtonUpClick);
-    connect(ButtonDown, &QAbstractButton::clicked, this, &TFormXRead::ButtonDownClick);
-    connect(ButtonClose, &QAbstractButton::clicked, this, &TFormXRead::ButtonCloseClick);
+    StringGridXRead = Grid;
 }
 
 bool TFormXRead::FormShow()
@@ -127,23 +76,6 @@ void TFormXRead::ButtonPrintClick()
     // A file that could not be saved is reported by the printing as missing.
     ReceiptPrinting(TillPeripheralDevices::ReceiptSiteOf(m_hws)).PrintXReadReceipt(ReceiptStamp);
     m_hws.ParkCursor();
-}
-
-void TFormXRead::ButtonUpClick()
-{
-    ReportGrid::pageUp(StringGridXRead);
-    m_hws.ParkCursor();
-}
-
-void TFormXRead::ButtonDownClick()
-{
-    ReportGrid::pageDown(StringGridXRead);
-    m_hws.ParkCursor();
-}
-
-void TFormXRead::ButtonCloseClick()
-{
-    accept();
 }
 
 bool runXRead(TDMHWS &hws, Till::TDMDB &db, QWidget *parent)

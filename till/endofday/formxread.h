@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/forms/keypreview.h"
+#include "till/endofday/reportwindow.h"
 #include "till/endofday/reportrows.h"
 #include "till/foundation/xzswitches.h"
 
@@ -8,8 +8,6 @@
 
 #include <functional>
 
-class QAbstractButton;
-class QLabel;
 class QTableWidget;
 class TDMHWS;
 namespace Till { class TDMDB; }
@@ -22,7 +20,7 @@ namespace Till { class TDMDB; }
 //     bool runXRead(TDMHWS &hws, Till::TDMDB &db, QWidget *parent = nullptr);
 // It builds the report and shows the window modally until it is closed; false when the report
 // could not be built (the failing query's error has been shown), and then nothing is shown.
-class TFormXRead : public KeyPreviewDialog
+class TFormXRead : public ReportWindow
 {
     Q_OBJECT
 
@@ -40,10 +38,7 @@ public:
     // query fails (its error was shown by the data module).
     ReportRows BuildSections();
 
-    void ButtonPrintClick();
-    void ButtonUpClick();
-    void ButtonDownClick();
-    void ButtonCloseClick();
+    void ButtonPrintClick() override;
     // The receipt of the report as shown, saved under the stamp; a failure is logged and shown.
     void SaveXReadReceipt();
     QString ReceiptPath() const;
@@ -51,18 +46,9 @@ public:
     QString ReceiptStamp;
     XZSwitches Switches;
 
-    QLabel *PanelTop = nullptr;
-    QAbstractButton *ButtonClose = nullptr;
-    QTableWidget *StringGridXRead = nullptr;
-    QAbstractButton *ButtonPrint = nullptr;
-    QAbstractButton *ButtonUp = nullptr;
-    QAbstractButton *ButtonDown = nullptr;
-
-protected:
-    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
+    QTableWidget *StringGridXRead = nullptr;  // the frame's grid
 
 private:
-    TDMHWS &m_hws;
     Till::TDMDB &m_db;
 };
 
