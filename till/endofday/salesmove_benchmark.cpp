@@ -158,9 +158,8 @@ void rawInsert(DbSession &till, DbSession &backOffice)
     target.commit();
 }
 
-void BM_ZReadMove(benchmark::State &state)
+void BM_ZReadMove(benchmark::State &state, DbBackend backend)
 {
-    const DbBackend backend = DbBackend(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         Shop shop(backend);
@@ -174,9 +173,8 @@ void BM_ZReadMove(benchmark::State &state)
     }
 }
 
-void BM_RawInsert(benchmark::State &state)
+void BM_RawInsert(benchmark::State &state, DbBackend backend)
 {
-    const DbBackend backend = DbBackend(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         Shop shop(backend);
@@ -185,22 +183,18 @@ void BM_RawInsert(benchmark::State &state)
     }
 }
 
-void backends(benchmark::internal::Benchmark *benchmark)
-{
-    for (DbBackend backend : TestDatabase::backends())
-        benchmark->Arg(int(backend))->ArgName(TestDatabase::backendName(backend).toStdString());
-    benchmark->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-}
-
-BENCHMARK(BM_ZReadMove)->Apply(backends);
-BENCHMARK(BM_RawInsert)->Apply(backends);
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    for (DbBackend backend : TestDatabase::backends()) {
+        const std::string name = TestDatabase::backendName(backend).toStdString();
+        for (auto *registered : {benchmark::RegisterBenchmark(("ZReadMove/" + name).c_str(), BM_ZReadMove, backend),
+                                 benchmark::RegisterBenchmark(("RawInsert/" + name).c_str(), BM_RawInsert, backend)})
+            registered->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
