@@ -60,7 +60,6 @@ public:
 
     // The float as the panels show it: -1.00 when none was declared.
     QString FloatText() const { return m_figures.openingFloat.toText(); }
-    QString Figure(const Money &money) const { return money.toText(); }
     // "Cash + C/Cards", "Cheques" and "Overall Total" of the edits' texts. A missing float
     // (-1.00) counts as 0.00 in the overall total.
     ZDeclaredTotals Totals(const QString &cash, const QString &cards, const QString &cheques) const;
