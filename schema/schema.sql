@@ -349,6 +349,30 @@ CREATE TABLE ZREADLOG (
 );
 
 
+-- The Z read's deliveries of tenders and drawer events. On the till, ZREADSENDING is the
+-- delivery under way (at most one row): its key and the highest buffered IDs it covers,
+-- written before the back office is asked. On the back office, ZREADDELIVERIES records each
+-- delivery in the transaction that adds its rows, so a till that lost the answer can ask
+-- whether its delivery arrived and never sends those rows twice.
+CREATE TABLE ZREADSENDING (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  DELIVERY_KEY VARCHAR(40) NOT NULL,
+  LAST_LINE_ID INTEGER,
+  LAST_TENDER_ID INTEGER,
+  LAST_DRAWER_ID INTEGER
+);
+
+CREATE TABLE ZREADDELIVERIES (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  DELIVERY_KEY VARCHAR(40) NOT NULL,
+  BRANCH_ID INTEGER,
+  POS_ID INTEGER,
+  DELIVERED TIMESTAMP,
+  TENDER_ROWS INTEGER,
+  DRAWER_ROWS INTEGER
+);
+CREATE UNIQUE INDEX ZREADDELIVERIES_KEY ON ZREADDELIVERIES (DELIVERY_KEY);
+
 -- ---------------------------------------------------------------------------------------
 -- Reference data
 -- ---------------------------------------------------------------------------------------

@@ -5,7 +5,11 @@
 #include "till/foundation/dmhws.h"
 #include "till/foundation/peripherals/tillperipheraldevices.h"
 #include "till/foundation/tillmessagepresenter.h"
+#include "till/endofday/formxread.h"
+#include "till/endofday/formzread.h"
 #include "till/journal/formjournal.h"
+#include "till/sale/posstartup.h"
+#include "till/sale/tillfloat.h"
 #include "till/sale/formpos.h"
 
 #include <QApplication>
@@ -25,6 +29,13 @@ int main(int argc, char *argv[])
         TFormPOS pos;
         // The manager menu's end-of-day windows.
         pos.ManagerMenuWindows.openJournal = [&hws, &db](QWidget *parent) { TFormJournal::Execute(hws, db, parent); };
+        pos.ManagerMenuWindows.openXRead = [&hws, &db](QWidget *parent) { runXRead(hws, db, parent); };
+        pos.ManagerMenuWindows.runZRead = [&hws, &db](QWidget *parent) {
+            ZReadOutside outside;
+            outside.openingFloat = TillFloat(db.SessionLocal).GetFloat();
+            outside.endProgram = [] { PosOutside::current().endProgram(); };
+            return runZRead(hws, db, outside, parent);
+        };
         // A second POS, or a failed master-data update, ends here without showing the screen.
         if (!pos.Start())
             return 0;

@@ -1,0 +1,507 @@
+#include "till/endofday/formzread.h"
+
+#include "common/dialogs/waitclass.h"
+#include "platform/messages/messages.h"
+#include "till/endofday/formzreadreport.h"
+#include "till/endofday/readreceipts.h"
+#include "till/endofday/reportgrid.h"
+#include "till/endofday/salesmove.h"
+#include "till/endofday/tillqueryrunner.h"
+#include "till/endofday/zreport.h"
+#include "till/foundation/dmdb.h"
+#include "till/foundation/dmhws.h"
+#include "till/foundation/peripherals/poscashdrawer.h"
+#include "till/foundation/peripherals/receiptprinting.h"
+#include "till/foundation/peripherals/tillperipheraldevices.h"
+#include "till/foundation/touchlook.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+const QString CheckMessage = QStringLiteral("Please check the Cash and Credit Cards Values that you declared!");
+const QString BackupFailed = QStringLiteral("Error: Could not backup sales data.\n\nPlease contact support.");
+const QString Copied = QStringLiteral("Sales were copied to BACKOFFICE successfully.");
+const QString NotCopied = QStringLiteral(
+    "Unable to copy sales to BACKOFFICE.  Please make sure the BACKOFFICE computer is switched On.\n\n"
+    "Please be aware that Sales were NOT copied to BACKOFFICE.\n\n"
+    "After the BACKOFFICE is connected you must run another Z Read to copy the sales to BACKOFFICE!");
+const QString Cleared = QStringLiteral("All Sales have been backed up and cleared.");
+constexpr int TypedLimit = 10;
+
+QLabel *label(QWidget *parent, const QString &text, const QColor &background, const QColor &textColour = Qt::black)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(Look::verdana(16, true));
+    label->setMinimumHeight(36);
+    label->setContentsMargins(8, 0, 8, 0);
+    Look::fillBackground(label, background);
+    Look::setTextColour(label, textColour);
+    return label;
+}
+
+QLabel *panel(QWidget *parent, const QString &objectName)
+{
+    auto *panel = new QLabel(QStringLiteral("0.00"), parent);
+    panel->setObjectName(objectName);
+    panel->setFont(Look::verdana(16, true));
+    panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    panel->setContentsMargins(8, 0, 8, 0);
+    panel->setMinimumWidth(130);
+    Look::fillBackground(panel, Qt::white);
+    return panel;
+}
+
+QLineEdit *edit(QWidget *parent, const QString &objectName)
+{
+    auto *edit = new QLineEdit(QStringLiteral("0.00"), parent);
+    edit->setObjectName(objectName);
+    edit->setFont(Look::verdana(20, true));
+    edit->setAlignment(Qt::AlignRight);
+    edit->setFixedWidth(130);
+    edit->setValidator(new UpperCaseValidator(edit));
+    return edit;
+}
+
+void defaultWait(int milliseconds)
+{
+    // A timer, not a sleep: the screen stays painted while the message is read.
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+TFormZRead::TFormZRead(TDMHWS &hws, Till::TDMDB &db, TFormZReadReport &report, const ZReadOutside &outside,
+                       QWidget *parent)
+    : KeyPreviewDialog(parent)
+    , m_hws(hws)
+    , m_db(db)
+    , m_report(report)
+    , m_outside(outside)
+{
+    setObjectName(QStringLiteral("FormZRead"));
+    TouchLook::dialogFrame(this);
+    setWindowTitle(QStringLiteral("Z Read"));
+    setFixedSize(881, 721);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 12);
+    PanelTop = TouchLook::titlePanel(this, QStringLiteral("PanelTop"), QStringLiteral("Z Read"), 95);
+    ButtonClose = TouchLook::closeKey(PanelTop);
+    layout->addWidget(PanelTop);
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(24, 12, 24, 0);
+    body->setSpacing(24);
+    layout->addLayout(body);
+
+    // The left half: the totals, then the declaration.
+    const QColor totals = vclColour(0xF9CACC);       // RGB(204, 202, 249)
+    const QColor declaration = vclColour(0xFDEAE1);  // RGB(225, 234, 253)
+    const QColor heading = QColor(127, 127, 127);
+    auto *left = new QGridLayout;
+    left->setSpacing(3);
+    int row = 0;
+    left->addWidget(label(this, QStringLiteral("Totals:"), heading, Qt::white), row++, 0, 1, 2);
+    PanelFloat = panel(this, QStringLiteral("PanelFloat"));
+    PanelPayOuts = panel(this, QStringLiteral("PanelPayOuts"));
+    PanelPayIns = panel(this, QStringLiteral("PanelPayIns"));
+    PanelCheques = panel(this, QStringLiteral("PanelCheques"));
+    PanelCreditNotes = panel(this, QStringLiteral("PanelCreditNotes"));
+    PanelGiftVouchers = panel(this, QStringLiteral("PanelGiftVouchers"));
+    PanelCashCards = panel(this, QStringLiteral("PanelCashCards"));
+    PanelOverallTotal = panel(this, QStringLiteral("PanelOverallTotal"));
+    const QList<std::pair<QString, QLabel *>> totalRows = {
+        {QStringLiteral("Float:"), PanelFloat},
+        {QStringLiteral("Pay Outs:"), PanelPayOuts},
+        {QStringLiteral("Pay Ins:"), PanelPayIns},
+        {QStringLiteral("Cheques:"), PanelCheques},
+        {QStringLiteral("Credit Notes:"), PanelCreditNotes},
+        {QStringLiteral("Gift Vouchers:"), PanelGiftVouchers},
+        {QStringLiteral("Cash + C/Cards:"), PanelCashCards},
+    };
+    for (const auto &[text, figure] : totalRows) {
+        left->addWidget(label(this, text, totals), row, 0);
+        left->addWidget(figure, row++, 1);
+    }
+    left->addWidget(label(this, QStringLiteral("Overall Total:"), heading, Qt::white), row, 0);
+    left->addWidget(PanelOverallTotal, row++, 1);
+    left->setRowMinimumHeight(row++, 18);
+
+    EditZReadFloat = edit(this, QStringLiteral("EditZReadFloat"));
+    EditZReadFloat->setEnabled(false);
+    EditZReadCash = edit(this, QStringLiteral("EditZReadCash"));
+    EditZReadCards = edit(this, QStringLiteral("EditZReadCards"));
+    EditZReadCheques = edit(this, QStringLiteral("EditZReadCheques"));
+    const QList<std::pair<QString, QLineEdit *>> declarationRows = {
+        {QStringLiteral("Float:"), EditZReadFloat},
+        {QStringLiteral("Cash (No Float):"), EditZReadCash},
+        {QStringLiteral("Credit Cards:"), EditZReadCards},
+        {QStringLiteral("Cheques:"), EditZReadCheques},
+    };
+    for (const auto &[text, field] : declarationRows) {
+        left->addWidget(label(this, text, declaration), row, 0);
+        left->addWidget(field, row++, 1);
+    }
+    left->setRowStretch(row, 1);
+    body->addLayout(left, 1);
+
+    // The right half: the keypad and Confirm.
+    auto *right = new QVBoxLayout;
+    auto *pad = new QGridLayout;
+    pad->setSpacing(4);
+    ButtonPadDigits = TouchLook::digitKeys(this, pad);
+    // On this pad the bottom row is ". 0 00".
+    pad->removeWidget(ButtonPadDigits.at(0));
+    pad->removeWidget(ButtonPadDigits.at(10));
+    ButtonPadDot = TouchLook::key(this, QStringLiteral("ButtonPadDot"), QStringLiteral("."));
+    pad->addWidget(ButtonPadDot, 3, 0);
+    pad->addWidget(ButtonPadDigits.at(0), 3, 1);
+    pad->addWidget(ButtonPadDigits.at(10), 3, 2);
+    ButtonPadBack = TouchLook::key(this, QStringLiteral("ButtonPadBack"), QStringLiteral("Back"));
+    ButtonPadDel = TouchLook::key(this, QStringLiteral("ButtonPadDel"), QStringLiteral("Del"));
+    ButtonPadEnter = TouchLook::key(this, QStringLiteral("ButtonPadEnter"), QStringLiteral("Enter"));
+    ButtonPadEnter->setFixedHeight(2 * TouchLook::KeySize + pad->spacing());
+    pad->addWidget(ButtonPadBack, 0, 3);
+    pad->addWidget(ButtonPadDel, 1, 3);
+    pad->addWidget(ButtonPadEnter, 2, 3, 2, 1);
+    right->addLayout(pad);
+    right->addSpacing(16);
+    ButtonConfirm = TouchLook::pictureKey(this, QStringLiteral("ButtonConfirm"),
+                                          style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Confirm"));
+    ButtonConfirm->setFixedSize(217, 91);
+    right->addWidget(ButtonConfirm, 0, Qt::AlignHCenter);
+    right->addStretch();
+    body->addLayout(right);
+
+    for (QLineEdit *field : declarationEdits()) {
+        TouchLook::highlightFocus(field);
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::textChanged, this, &TFormZRead::UpdateTotals);
+    }
+    ActiveEdit = EditZReadCash;
+
+    const QStringList digitTexts = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "00"};
+    for (int i = 0; i < ButtonPadDigits.size(); ++i) {
+        const QString key = digitTexts.at(i);
+        connect(ButtonPadDigits.at(i), &QAbstractButton::clicked, this, [this, key] {
+            // "00" is two keys of "0".
+            for (const QChar digit : key)
+                KeyIn(QString(digit));
+        });
+    }
+    connect(ButtonPadDot, &QAbstractButton::clicked, this, &TFormZRead::ButtonPadDotClick);
+    connect(ButtonPadBack, &QAbstractButton::clicked, this, &TFormZRead::ButtonPadBackClick);
+    connect(ButtonPadDel, &QAbstractButton::clicked, this, &TFormZRead::ButtonPadDelClick);
+    connect(ButtonPadEnter, &QAbstractButton::clicked, this, &TFormZRead::ButtonPadEnterClick);
+    connect(ButtonConfirm, &QAbstractButton::clicked, this, &TFormZRead::ButtonConfirmClick);
+    connect(ButtonClose, &QAbstractButton::clicked, this, &TFormZRead::ButtonCloseClick);
+    m_report.printAgain = [this] { MakeZReadReceipt(); };
+}
+
+TFormZRead::~TFormZRead()
+{
+    m_report.printAgain = nullptr;
+}
+
+QList<QLineEdit *> TFormZRead::declarationEdits() const
+{
+    return {EditZReadCash, EditZReadCards, EditZReadCheques};
+}
+
+QDateTime TFormZRead::now() const
+{
+    return m_outside.now ? m_outside.now() : QDateTime::currentDateTime();
+}
+
+bool TFormZRead::Run()
+{
+    if (!LoadTotals())
+        return false;
+    UpdateTotals();
+    FormShow();
+    Dialogs::exec(*this);
+    return ZReadDone;
+}
+
+bool TFormZRead::LoadTotals()
+{
+    try {
+        const TakingsFigures takings =
+            ReadTakingsFigures(tillQueryRunner(m_db), m_db.DBQueryLocal1, TakingsTables::zRead());
+        m_declaration.emplace(ZPeriodFigures::from(takings, m_outside.openingFloat));
+    } catch (const ReportQueryFailed &) {
+        return false;  // shown by the data module
+    }
+    const ZPeriodFigures &f = m_declaration->Figures();
+    EditZReadFloat->setText(m_declaration->FloatText());
+    PanelFloat->setText(m_declaration->FloatText());
+    PanelPayOuts->setText(f.payOuts.toText());
+    PanelPayIns->setText(f.payIns.toText());
+    PanelCreditNotes->setText(f.creditNotes.toText());
+    PanelGiftVouchers->setText(f.giftVouchers.toText());
+    return true;
+}
+
+void TFormZRead::UpdateTotals()
+{
+    if (!m_declaration)
+        return;
+    const ZDeclaredTotals totals =
+        m_declaration->Totals(EditZReadCash->text(), EditZReadCards->text(), EditZReadCheques->text());
+    PanelCashCards->setText(totals.cashAndCards);
+    PanelCheques->setText(totals.cheques);
+    PanelOverallTotal->setText(totals.overall);
+}
+
+void TFormZRead::FormShow()
+{
+    m_declaration->Restart();
+    // The drawer opened for the count belongs to the period being closed.
+    m_db.SaveNoSale(0, QStringLiteral("Z-Read"));
+    if (m_hws.Settings->HWEnabled && m_hws.Drawer)
+        m_hws.Drawer->Open();
+}
+
+void TFormZRead::FormatDeclared()
+{
+    for (QLineEdit *field : declarationEdits())
+        field->setText(ZDeclaration::FormatDeclared(field->text()));
+}
+
+void TFormZRead::KeyIn(const QString &key)
+{
+    QLineEdit *field = ActiveEdit;
+    const int start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+    const int length = field->hasSelectedText() ? int(field->selectedText().size()) : 0;
+    int caret = 0;
+    field->setText(ZDeclaration::KeyIn(field->text(), start, length, key, caret));
+    field->setCursorPosition(caret);
+    field->setFocus();
+    m_hws.ParkCursor();
+}
+
+bool TFormZRead::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *field = qobject_cast<QLineEdit *>(watched);
+    if (field && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint()) {
+            // Typed input: the declaration's keys, at most ten characters.
+            const bool full = field->text().size() >= TypedLimit && !field->hasSelectedText();
+            if (!ZDeclaration::AcceptsKey(field->text(), text.at(0)) || full)
+                return true;
+        }
+    }
+    return KeyPreviewDialog::eventFilter(watched, event);
+}
+
+void TFormZRead::ButtonPadDotClick()
+{
+    if (!ActiveEdit->text().contains(u'.'))
+        KeyIn(QStringLiteral("."));
+}
+
+void TFormZRead::ButtonPadBackClick()
+{
+    ActiveEdit->setText(ActiveEdit->text().chopped(ActiveEdit->text().isEmpty() ? 0 : 1));
+    ActiveEdit->setCursorPosition(int(ActiveEdit->text().size()));
+    m_hws.ParkCursor();
+}
+
+void TFormZRead::ButtonPadDelClick()
+{
+    ActiveEdit->clear();
+    m_hws.ParkCursor();
+}
+
+void TFormZRead::ButtonPadEnterClick()
+{
+    const QList<QLineEdit *> fields = declarationEdits();
+    int focused = ZDeclaration::NoEdit;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields.at(i)->hasFocus())
+            focused = i;
+    }
+    const int next = ZDeclaration::NextEdit(ZDeclaration::Edit(focused), ZDeclaration::Edit(fields.indexOf(ActiveEdit)));
+    ActiveEdit = fields.at(next);
+    ActiveEdit->selectAll();
+    ActiveEdit->setFocus();
+    m_hws.ParkCursor();
+}
+
+void TFormZRead::ButtonCloseClick()
+{
+    if (m_hws.Settings->HWEnabled && m_hws.Drawer && m_hws.Drawer->IsOpen()) {
+        m_hws.ShowMsg(QStringLiteral("Please close the cash drawer."), QStringLiteral("Message"));
+        return;
+    }
+    reject();
+}
+
+void TFormZRead::ButtonConfirmClick()
+{
+    FormatDeclared();
+    UpdateTotals();
+    if (m_declaration->Confirm(EditZReadCash->text(), EditZReadCards->text(), EditZReadCheques->text())
+        == ZDeclaration::Outcome::CheckAgain) {
+        m_hws.ShowMsg(CheckMessage, QStringLiteral("Message"));
+        EditZReadCash->setFocus();
+        return;
+    }
+    hide();
+    finishZRead();
+}
+
+void TFormZRead::finishZRead()
+{
+    // A report that cannot be made numbers, prints and moves nothing: the period stays open.
+    if (!BuildZReport()) {
+        reject();
+        return;
+    }
+    MoveSales();
+    ShowZReport();
+    ZReadDone = true;
+    accept();
+}
+
+bool TFormZRead::BuildZReport()
+{
+    TWaitClass wait;
+    wait.Show(QStringLiteral("Please wait... Querying for Z Read Information..."));
+    TakingsFigures takings;
+    try {
+        takings = ReadTakingsFigures(tillQueryRunner(m_db), m_db.DBQueryLocal1, TakingsTables::zRead());
+    } catch (const ReportQueryFailed &) {
+        return false;  // shown by the data module
+    }
+    const ZDeclared declared = {EditZReadFloat->text(), ZDeclaration::ParseAmount(EditZReadCash->text()),
+                                ZDeclaration::ParseAmount(EditZReadCards->text()),
+                                ZDeclaration::ParseAmount(EditZReadCheques->text())};
+    ReportGrid::fill(m_report.StringGridZRead, ZReport::Rows(takings, declared));
+    ZReadNo = d_CreateNextZReadNo();
+    if (ZReadNo == 0)
+        return false;
+    wait.Close();
+    MakeZReadReceipt();
+    return true;
+}
+
+int TFormZRead::d_CreateNextZReadNo()
+{
+    try {
+        return ZReadLog::CreateNext(m_db.SessionLocal, m_hws.Settings->TillBranchID, m_hws.Settings->TillPOSID, now());
+    } catch (const std::exception &exception) {
+        m_hws.LogException(exception);
+        m_hws.ShowMsg(QStringLiteral("TFormZRead::d_CreateNextZReadNo") + TDMHWS::ExceptionMessage(exception),
+                      QStringLiteral("Message"));
+        return 0;
+    }
+}
+
+void TFormZRead::SaveZReadReceipt(int zNumber)
+{
+    QStringList lines;
+    try {
+        ReceiptStamp = ReportLayout::stamp(now());
+        QStringList title;
+        ReceiptPrinting(TillPeripheralDevices::ReceiptSiteOf(m_hws)).AddReceiptTitle(title, QString());
+        QStringList cardLines;
+        m_hws.AddPDQReport(cardLines, false);
+        lines = ReadReceipts::ZRead(title, ReceiptStamp, zNumber, ReportGrid::rows(m_report.StringGridZRead),
+                                    cardLines, m_db.FirstName);
+        ReadReceipts::Save(m_hws.ReceiptsFolder(QStringLiteral("ZRead")) + ReceiptStamp + QStringLiteral(".TXT"), lines);
+    } catch (const std::exception &exception) {
+        m_hws.LogException(exception);
+        m_hws.ShowMsg(QStringLiteral("TFormZRead::SaveZReadReceipt") + TDMHWS::ExceptionMessage(exception),
+                      QStringLiteral("Message"));
+        return;
+    }
+    try {
+        ZReadLog::SaveReceipt(m_db.SessionLocal, zNumber, ReadReceipts::Joined(lines));
+    } catch (const std::exception &exception) {
+        m_hws.LogException(exception);
+        m_hws.ShowMsg(QStringLiteral("TFormZRead::d_SaveZReadLog") + TDMHWS::ExceptionMessage(exception),
+                      QStringLiteral("Message"));
+    }
+}
+
+void TFormZRead::MakeZReadReceipt()
+{
+    SaveZReadReceipt(ZReadNo);
+    ReceiptPrinting(TillPeripheralDevices::ReceiptSiteOf(m_hws)).PrintZReadReceipt(ReceiptStamp);
+}
+
+void TFormZRead::MoveSales()
+{
+    TWaitClass wait;
+    SalesMove move(m_db.SessionLocal, m_hws.Settings->TillBranchID, m_hws.Settings->TillPOSID);
+    move.busyText = [&wait](const QString &text) { wait.Show(text); };
+    move.processEvents = [] { QCoreApplication::processEvents(); };
+    try {
+        move.Backup();
+    } catch (const std::exception &exception) {
+        wait.Close();
+        m_hws.LogException(exception);
+        m_hws.ShowMsg(TDMHWS::ExceptionMessage(exception), QStringLiteral("Message"));
+        m_hws.ShowMsg(BackupFailed, QStringLiteral("Message"));
+        if (m_outside.endProgram)
+            m_outside.endProgram();
+        return;
+    }
+    QCoreApplication::processEvents();
+
+    bool sent = false;
+    if (!m_hws.Settings->TillIsTrain && m_db.ConnectRemoteDB(false)) {
+        try {
+            const SalesMove::SendResult result = move.Send(m_db.SessionRemote);
+            // A line another till numbered alike stays in the buffer, and the sales are not all in.
+            for (const QString &clash : result.clashes) {
+                m_hws.LogException(clash);
+                m_hws.ShowMsg(clash, QStringLiteral("Message"));
+            }
+            sent = result.clashes.isEmpty();
+        } catch (const std::exception &exception) {
+            m_hws.LogException(exception);
+            wait.Close();
+            m_hws.ShowMsg(TDMHWS::ExceptionMessage(exception), QStringLiteral("Message"));
+        }
+        m_db.DisconnectRemoteDB();
+    }
+    wait.Close();
+    if (sent) {
+        m_hws.ShowMsg(Copied, QStringLiteral("Message"));
+        return;
+    }
+    m_hws.ShowMsg(NotCopied, QStringLiteral("Message"));
+    (m_outside.wait ? m_outside.wait : defaultWait)(5000);
+    m_hws.ShowMsg(Cleared, QStringLiteral("Message"));
+}
+
+void TFormZRead::ShowZReport()
+{
+    Dialogs::exec(m_report);
+}
+
+bool runZRead(TDMHWS &hws, Till::TDMDB &db, const ZReadOutside &outside, QWidget *parent)
+{
+    TFormZReadReport report(hws, parent);
+    TFormZRead form(hws, db, report, outside, parent);
+    form.PanelTop->setText(QStringLiteral("Z Read"));
+    return form.Run();
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "common/forms/keypreview.h"
+#include "core/money.h"
+#include "till/endofday/zdeclaration.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class TDMHWS;
+class TFormZReadReport;
+namespace Till { class TDMDB; }
+
+// What the Z read needs from outside the window.
+struct ZReadOutside
+{
+    // The declared opening float (the sale screen's GetFloat): -1.00 when none.
+    Money openingFloat = Money::fromUnits(-10000);
+    // Ends POS once control is back in its event loop: after the period could not be backed
+    // up. The sale screen passes PosOutside::current().endProgram.
+    std::function<void()> endProgram;
+    // The clock of the Z number and the receipt stamps; the system clock when empty.
+    std::function<QDateTime()> now;
+    // The pause after "Unable to copy sales...": a timer keeping the screen painted; tests
+    // put their own in its place.
+    std::function<void(int milliseconds)> wait;
+};
+
+// The Z read, closing the till's trading period: the period's takings with the drawer
+// declaration (checked once against the theory figures), then the Z report with its Z number
+// and receipt, the move of the period's sales to the back office, and the report on screen.
+//
+// Entry point for the manager menu ("Z-Read" button, after its rights check):
+//     bool runZRead(TDMHWS &hws, Till::TDMDB &db, const ZReadOutside &outside, QWidget *parent = nullptr);
+// It answers ZReadDone: true when the Z read ran to its end (the menu then closes, and the
+// sale screen sets the float to -1.00 and signs the cashier off); false when it was abandoned
+// or stopped before anything was numbered (the period stays open and can be read again).
+class TFormZRead : public KeyPreviewDialog
+{
+    Q_OBJECT
+
+public:
+    TFormZRead(TDMHWS &hws, Till::TDMDB &db, TFormZReadReport &report, const ZReadOutside &outside,
+               QWidget *parent = nullptr);
+    ~TFormZRead() override;
+
+    // LoadTotals, UpdateTotals, FormShow, then the window until it closes. False when the
+    // period's figures could not be read (the error was shown; nothing was recorded).
+    bool Run();
+    bool LoadTotals();
+    void UpdateTotals();
+    void FormShow();
+    void FormatDeclared();
+    void KeyIn(const QString &key);
+
+    void ButtonConfirmClick();
+    void ButtonCloseClick();
+    void ButtonPadDotClick();
+    void ButtonPadBackClick();
+    void ButtonPadDelClick();
+    void ButtonPadEnterClick();
+
+    // After acceptance: the report, the Z number and the receipt. False when a step failed
+    // before the Z number was taken (the step and its error were shown).
+    bool BuildZReport();
+    int d_CreateNextZReadNo();
+    void SaveZReadReceipt(int zNumber);
+    void MakeZReadReceipt();
+    void MoveSales();
+    void ShowZReport();
+
+    bool ZReadDone = false;
+    int ZReadNo = 0;
+    QString ReceiptStamp;
+    QLineEdit *ActiveEdit = nullptr;
+
+    QLabel *PanelTop = nullptr;
+    QAbstractButton *ButtonClose = nullptr;
+    QLineEdit *EditZReadFloat = nullptr;
+    QLineEdit *EditZReadCash = nullptr;
+    QLineEdit *EditZReadCards = nullptr;
+    QLineEdit *EditZReadCheques = nullptr;
+    QLabel *PanelFloat = nullptr;
+    QLabel *PanelPayOuts = nullptr;
+    QLabel *PanelPayIns = nullptr;
+    QLabel *PanelCheques = nullptr;
+    QLabel *PanelCreditNotes = nullptr;
+    QLabel *PanelGiftVouchers = nullptr;
+    QLabel *PanelCashCards = nullptr;
+    QLabel *PanelOverallTotal = nullptr;
+    QList<QAbstractButton *> ButtonPadDigits;  // ButtonPad0 ... ButtonPad9, ButtonPad00
+    QAbstractButton *ButtonPadDot = nullptr;
+    QAbstractButton *ButtonPadBack = nullptr;
+    QAbstractButton *ButtonPadDel = nullptr;
+    QAbstractButton *ButtonPadEnter = nullptr;
+    QAbstractButton *ButtonConfirm = nullptr;
+
+protected:
+    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void finishZRead();
+    QDateTime now() const;
+    QList<QLineEdit *> declarationEdits() const;
+
+    TDMHWS &m_hws;
+    Till::TDMDB &m_db;
+    TFormZReadReport &m_report;
+    ZReadOutside m_outside;
+    std::optional<ZDeclaration> m_declaration;
+};
+
+bool runZRead(TDMHWS &hws, Till::TDMDB &db, const ZReadOutside &outside, QWidget *parent = nullptr);

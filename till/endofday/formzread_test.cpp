@@ -1,0 +1,274 @@
+#include "till/endofday/formzread.h"
+
+#include "distribution/salestransfer/salelinesamples.h"
+#include "platform/db/schemaloader.h"
+#include "till/endofday/formzreadreport.h"
+#include "till/endofday/reportgrid.h"
+#include "till/endofday/testing/zreadday.h"
+#include "till/foundation/tilldatabasetest.h"
+#include "testsupport/qstringprinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+namespace {
+
+const QString Copied = "Sales were copied to BACKOFFICE successfully.";
+const QString NotCopied = "Unable to copy sales to BACKOFFICE.  Please make sure the BACKOFFICE computer is switched On."
+                          "\n\nPlease be aware that Sales were NOT copied to BACKOFFICE.\n\nAfter the BACKOFFICE is "
+                          "connected you must run another Z Read to copy the sales to BACKOFFICE!";
+const QString Cleared = "All Sales have been backed up and cleared.";
+const QString CheckMessage = "Please check the Cash and Credit Cards Values that you declared!";
+
+// The till's database is the test's (SQLite or PostgreSQL); the back office an embedded one
+// that DBHost names.
+class FormZReadTest : public TillDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        TillDatabaseTest::SetUp();
+        ZReadDay::addStaffAndDepartments(session());
+        ZReadDay::addDay(session());
+        db->FirstName = "ANNA";
+        const QString backOffice = m_backOfficeFolder.filePath("DATARETAIL");
+        DbSession::createEmbeddedDatabase(backOffice);
+        m_backOffice.connect(DbConnectionSettings::embedded(backOffice));
+        SchemaLoader(SchemaLoader::findSchemaFile()).createTables(m_backOffice);
+        SaleLineSamples::addBranch(m_backOffice, 3, "HIGH STREET");
+        SaleLineSamples::addStock(m_backOffice, "1000012301", 3, 10);
+        hws->Settings->DBHost = m_backOfficeFolder.path();
+        hws->Settings->DBName = "DATARETAIL";
+        outside.openingFloat = Money::fromText("25.00");
+        outside.now = [this] { return QDateTime(QDate(2026, 3, 14), QTime(18, 0, m_seconds++)); };
+        outside.wait = [this](int milliseconds) { m_waits << milliseconds; };
+        outside.endProgram = [this] { ++m_endRequests; };
+    }
+
+    void TearDown() override
+    {
+        m_backOffice.disconnect();
+        TillDatabaseTest::TearDown();
+    }
+
+    // The declaration typed on the keypad, then Confirm pressed as often as asked.
+    void declare(const QString &cash, const QString &cards, const QString &cheques, int confirms = 1)
+    {
+        messages.handleNextDialog([=, this](QDialog &dialog) {
+            auto &form = static_cast<TFormZRead &>(dialog);
+            m_seen.float_ = form.EditZReadFloat->text();
+            m_seen.creditNotes = form.PanelCreditNotes->text();
+            form.ButtonPadDel->click();
+            for (const QChar key : cash) {
+                if (key == u'.')
+                    form.ButtonPadDot->click();
+                else
+                    form.ButtonPadDigits.at(key.digitValue())->click();
+            }
+            form.EditZReadCards->setText(cards);
+            form.EditZReadCheques->setText(cheques);
+            m_seen.overall = form.PanelOverallTotal->text();
+            for (int i = 0; i < confirms; ++i)
+                form.ButtonConfirm->click();
+            return form.result();
+        });
+    }
+    // The report on screen: its rows kept, Print pressed prints times, then closed.
+    void viewReport(int prints = 0)
+    {
+        messages.handleNextDialog([=, this](QDialog &dialog) {
+            auto &report = static_cast<TFormZReadReport &>(dialog);
+            m_reportRows = ReportGrid::rows(report.StringGridZRead);
+            for (int i = 0; i < prints; ++i)
+                report.ButtonPrint->click();
+            report.ButtonClose->click();
+            return report.result();
+        });
+    }
+
+    int backOfficeRows(const QString &table) { return SaleLineSamples::rowCount(m_backOffice, table); }
+    QStringList zReceipts() const
+    {
+        return QDir(hws->ReceiptsFolder("ZRead")).entryList(QDir::Files, QDir::Name);
+    }
+
+    ZReadOutside outside;
+    struct
+    {
+        QString float_, creditNotes, overall;
+    } m_seen;
+    ReportRows m_reportRows;
+    QList<int> m_waits;
+    int m_endRequests = 0;
+    int m_seconds = 0;
+    QTemporaryDir m_backOfficeFolder;
+    DbSession m_backOffice;
+};
+
+} // namespace
+
+TEST_P(FormZReadTest, AZReadNumbersPrintsAndMovesTheDay)
+{
+    declare("39.00", "60.00", "10.00");
+    viewReport(1);
+    EXPECT_TRUE(runZRead(*hws, *db, outside));
+
+    EXPECT_EQ(m_seen.float_, "25.00");
+    EXPECT_EQ(m_seen.creditNotes, "25.00");
+    EXPECT_EQ(m_seen.overall, "143.00");  // 25 - 3 + 2 + 25 - 5 + 39 + 60: the cheques are not in it
+    EXPECT_EQ(messages.texts(), QStringList{Copied});
+    EXPECT_EQ(messages.dialogsAsked(), (QStringList{"TFormZRead", "TFormZReadReport"}));
+
+    // The report: an empty first row, then the financial report.
+    ASSERT_GT(m_reportRows.size(), 50);
+    EXPECT_EQ(m_reportRows.at(0), ReportRow());
+    EXPECT_EQ(m_reportRows.at(1), (ReportRow{"FINANCIAL REPORT:", ""}));
+    EXPECT_TRUE(m_reportRows.contains(ReportRow{"DISCREPANCY:", "0.00"}));
+    EXPECT_TRUE(m_reportRows.contains(ReportRow{"OPENING FLOAT:", "25.00"}));
+
+    // One Z number; the receipt made again by Print replaced its text; two files.
+    EXPECT_EQ(count("ZREADLOG"), 1);
+    DbQuery log(session());
+    log.run("SELECT ID, ZRECEIPT FROM ZREADLOG");
+    const QString receipt = log.text("ZRECEIPT");
+    EXPECT_TRUE(receipt.contains("2026-03-14 18-00-02 NO: " + QString::number(log.integer("ID")))) << receipt.toStdString();
+    EXPECT_EQ(zReceipts(), (QStringList{"2026-03-14 18-00-01.TXT", "2026-03-14 18-00-02.TXT"}));
+
+    // The day, with the Z read's own drawer event, reached the back office; the till is empty.
+    EXPECT_EQ(backOfficeRows("TRANSACTIONS"), 5);
+    EXPECT_EQ(backOfficeRows("TENDERS"), 9);
+    EXPECT_EQ(backOfficeRows("OPENTILL"), 4);
+    EXPECT_EQ(SaleLineSamples::stock(m_backOffice, "1000012301", 3), QVariant(qint64(9)));
+    for (const char *table :
+         {"TRANSACTIONSZREAD", "TENDERSZREAD", "OPENTILLZREAD", "TRANSACTIONSZRBUF", "TENDERSZRBUF", "OPENTILLZRBUF"})
+        EXPECT_EQ(count(table), 0) << table;
+    DbQuery drawer(session());
+    drawer.run("SELECT TYPE, REASON, REASON_ID FROM OPENTILL");
+    EXPECT_EQ(drawer.text("TYPE"), "NOSALE");
+    EXPECT_EQ(drawer.text("REASON"), "Z-Read");
+    EXPECT_EQ(m_endRequests, 0);
+}
+
+TEST_P(FormZReadTest, AMismatchIsShownOnceThenAccepted)
+{
+    declare("39.01", "60.00", "10.00", 2);
+    viewReport();
+    EXPECT_TRUE(runZRead(*hws, *db, outside));
+    EXPECT_EQ(messages.texts(), (QStringList{CheckMessage, Copied}));
+    EXPECT_TRUE(m_reportRows.contains(ReportRow{"DISCREPANCY:", "0.01"}));
+}
+
+TEST_P(FormZReadTest, AnAbandonedZReadLeavesThePeriodOpen)
+{
+    messages.handleNextDialog([](QDialog &dialog) {
+        auto &form = static_cast<TFormZRead &>(dialog);
+        form.ButtonClose->click();
+        return form.result();
+    });
+    EXPECT_FALSE(runZRead(*hws, *db, outside));
+    EXPECT_EQ(count("ZREADLOG"), 0);
+    EXPECT_EQ(count("TRANSACTIONSZREAD"), 5);
+    EXPECT_EQ(count("OPENTILLZREAD"), 4);  // the Z read's drawer event stays in the period
+    EXPECT_TRUE(zReceipts().isEmpty());
+}
+
+TEST_P(FormZReadTest, ABackOfficeOutOfReachKeepsTheSalesInTheBuffers)
+{
+    hws->Settings->DBHost.clear();
+    declare("39.00", "60.00", "10.00");
+    viewReport();
+    EXPECT_TRUE(runZRead(*hws, *db, outside));
+    EXPECT_EQ(messages.texts(), (QStringList{NotCopied, Cleared}));
+    EXPECT_EQ(m_waits, QList<int>{5000});
+    EXPECT_EQ(count("TRANSACTIONSZREAD"), 0);
+    EXPECT_EQ(count("TRANSACTIONSZRBUF"), 5);
+    EXPECT_EQ(count("OPENTILLZRBUF"), 4);
+    EXPECT_EQ(backOfficeRows("TRANSACTIONS"), 0);
+
+    // The next Z read, with the back office back, sends both periods.
+    hws->Settings->DBHost = m_backOfficeFolder.path();
+    messages.clear();
+    declare("0.00", "0.00", "0.00");
+    viewReport();
+    EXPECT_TRUE(runZRead(*hws, *db, outside));
+    EXPECT_EQ(messages.texts(), QStringList{Copied});
+    EXPECT_EQ(backOfficeRows("TRANSACTIONS"), 5);
+    EXPECT_EQ(backOfficeRows("OPENTILL"), 5);
+    EXPECT_EQ(count("TRANSACTIONSZRBUF") + count("TENDERSZRBUF") + count("OPENTILLZRBUF"), 0);
+    EXPECT_EQ(count("ZREADLOG"), 2);
+}
+
+TEST_P(FormZReadTest, TrainingNeverSends)
+{
+    hws->Settings->TillIsTrain = true;
+    declare("39.00", "60.00", "10.00");
+    viewReport();
+    EXPECT_TRUE(runZRead(*hws, *db, outside));
+    EXPECT_TRUE(messages.sawText(NotCopied));
+    EXPECT_TRUE(messages.sawText(Cleared));
+    EXPECT_EQ(count("TRANSACTIONSZRBUF"), 5);
+    EXPECT_EQ(backOfficeRows("TRANSACTIONS"), 0);
+}
+
+TEST_P(FormZReadTest, AZNumberThatCannotBeTakenStopsTheZRead)
+{
+    run("DROP TABLE ZREADLOG");
+    declare("39.00", "60.00", "10.00");
+    EXPECT_FALSE(runZRead(*hws, *db, outside));
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().first().startsWith("TFormZRead::d_CreateNextZReadNo"));
+    EXPECT_EQ(messages.dialogsAsked(), QStringList{"TFormZRead"});
+    EXPECT_TRUE(zReceipts().isEmpty());
+    EXPECT_EQ(count("TRANSACTIONSZREAD"), 5);
+    EXPECT_EQ(backOfficeRows("TRANSACTIONS"), 0);
+}
+
+TEST_P(FormZReadTest, AFailedBackupEndsPos)
+{
+    run("ALTER TABLE OPENTILLZRBUF ADD COLUMN EXTRA INTEGER");
+    declare("39.00", "60.00", "10.00");
+    viewReport();
+    runZRead(*hws, *db, outside);
+    EXPECT_TRUE(messages.sawText("CheckFieldMatch Failed:  Check source and destination tables match"));
+    EXPECT_TRUE(messages.sawText("Error: Could not backup sales data.\n\nPlease contact support."));
+    EXPECT_EQ(m_endRequests, 1);
+    EXPECT_EQ(count("TRANSACTIONSZREAD"), 5);  // nothing left the period
+    EXPECT_EQ(count("TRANSACTIONSZRBUF"), 0);
+}
+
+TEST_P(FormZReadTest, TheKeypadWritesIntoTheActiveEdit)
+{
+    messages.handleNextDialog([](QDialog &dialog) {
+        auto &form = static_cast<TFormZRead &>(dialog);
+        form.show();
+        form.ButtonPadDel->click();
+        form.ButtonPadDigits.at(1)->click();
+        form.ButtonPadDigits.at(10)->click();  // "00"
+        form.ButtonPadDot->click();
+        form.ButtonPadDot->click();  // a second "." is not keyed
+        form.ButtonPadDigits.at(5)->click();
+        EXPECT_EQ(form.EditZReadCash->text(), "100.5");
+        form.ButtonPadBack->click();
+        EXPECT_EQ(form.EditZReadCash->text(), "100.");
+        EXPECT_EQ(form.PanelCashCards->text(), "100.00");
+        form.EditZReadCheques->setFocus();
+        form.ButtonPadEnter->click();
+        EXPECT_EQ(form.ActiveEdit, form.EditZReadCash);
+        EXPECT_EQ(form.EditZReadCash->selectedText(), "100.");
+        form.ButtonPadEnter->click();
+        EXPECT_EQ(form.ActiveEdit, form.EditZReadCards);
+        form.ButtonPadDel->click();
+        form.ButtonPadBack->click();
+        EXPECT_EQ(form.EditZReadCards->text(), "");
+        form.ButtonClose->click();
+        return form.result();
+    });
+    EXPECT_FALSE(runZRead(*hws, *db, outside));
+}
+
+INSTANTIATE_DATABASE_TEST(FormZReadTest);
