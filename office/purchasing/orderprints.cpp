@@ -1,6 +1,5 @@
 #include "office/purchasing/orderprints.h"
 
-#include <QLocale>
 
 #include <memory>
 
@@ -10,7 +9,7 @@ const QString Arial = QStringLiteral("Arial");
 
 QString dateText(const QDate &date)
 {
-    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 ReportElement *caption(ReportBand &band, const QRectF &rect, const QString &text, double points, bool bold = true)
@@ -56,10 +55,10 @@ AllOrdersReport::AllOrdersReport(const QList<OrderSummary> &orders)
     // Zoom 80: the form's 10 point texts print at 8.
     const double points = 8;
     static const Column columns[] = {
-        {"SUPPLIER:", 0, 34, false},   {"NO:", 34, 36, false},        {"REF:", 70, 30, false},
-        {"DATE:", 100, 18, false},     {"REASON:", 118, 36, false},   {"ORDERED BY:", 154, 20, false},
-        {"ORDERED:", 174, 14, true},   {"TOTAL COST:", 188, 19, true}, {"TOTAL RETAIL:", 207, 21, true},
-        {"DEL. DATE:", 229, 16, false}, {"DELIVERED:", 245, 15, true}, {"O.S.:", 260, 9, true},
+        {"SUPPLIER:", 0, 30, false},    {"NO:", 30, 38, false},        {"REF:", 68, 38, false},
+        {"DATE:", 106, 17, false},      {"REASON:", 123, 34, false},   {"ORDERED BY:", 157, 18, false},
+        {"ORDERED:", 175, 14, true},    {"TOTAL COST:", 189, 19, true}, {"TOTAL RETAIL:", 208, 21, true},
+        {"DEL. DATE:", 229, 17, false}, {"DELIVERED:", 246, 15, true}, {"O.S.:", 261, 9, true},
         {"ACTIVE:", 270, 11, false},
     };
 

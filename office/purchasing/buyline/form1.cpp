@@ -173,7 +173,8 @@ TForm1::TForm1(QWidget *parent)
     auto *print = AddCommand(QStringLiteral("ButtonPrint"), QStringLiteral("Print"), QStringLiteral("print"));
     auto *add = AddCommand(QStringLiteral("ButtonAdd"), QStringLiteral("Add"), QStringLiteral("add"));
     auto *editOrder = AddCommand(QStringLiteral("ButtonEdit"), QStringLiteral("Edit Order"), QStringLiteral("edit"));
-    ButtonIntakebay = AddCommand(QStringLiteral("ButtonIntakebay"), QStringLiteral("Book Goods In"), QStringLiteral("edit"));
+    ButtonIntakebay = AddCommand(QStringLiteral("ButtonIntakebay"), QStringLiteral("Book Goods In"), QStringLiteral("add"));
+    ButtonIntakebay->setFixedWidth(96);
     auto *cancel = AddCommand(QStringLiteral("ButtonCancel"), QStringLiteral("Cancel"), QStringLiteral("cancel"));
     auto *apply = AddCommand(QStringLiteral("ButtonApply"), QStringLiteral("Save"), QStringLiteral("save"));
     connect(print, &QToolButton::clicked, this, &TForm1::ButtonPrintClick);
@@ -286,7 +287,7 @@ void TForm1::ShowOrder()
                                             QStringLiteral("SKU"), QStringLiteral("Brand"), QStringLiteral("Cost"),
                                             QStringLiteral("Retail"), QStringLiteral("Ord Qty"), QStringLiteral("Del Qty"),
                                             QStringLiteral("OS"), QStringLiteral("Del Date"), QString(), QString(), QString()});
-    const int widths[] = {50, 74, 190, 69, 110, 54, 54, 69, 69, 69, 69};
+    const int widths[] = {50, 96, 220, 80, 110, 70, 70, 69, 69, 69, 86};
     for (int c = 0; c < ColUnitCost; ++c)
         StringGrid2->setColumnWidth(c, widths[c]);
     for (int c = ColUnitCost; c < ColumnCount; ++c)
@@ -501,7 +502,7 @@ void TForm1::ButtonAddProductsClick()
 
 void TForm1::ButtonDeleteProductsClick()
 {
-    if (m_order.totalQuantity() == 0 && m_order.lineCount() == 0) {
+    if (m_order.totalQuantity() == 0) {
         DMDB->ShowMsg(QStringLiteral("There are no products to delete!"));
         return;
     }
