@@ -5,6 +5,7 @@
 #include "office/framework/programlauncher.h"
 #include "office/framework/testing/privateappdata.h"
 #include "office/framework/testing/testdmdb.h"
+#include "office/purchasing/buyline/formeditorderline.h"
 #include "office/purchasing/buyline/formstyles.h"
 #include "office/purchasing/testing/orderfixture.h"
 #include "platform/messages/messages.h"
@@ -209,6 +210,36 @@ TEST_P(BuylineWindow, TicketsForOrderedQuantities)
     form->FormShow();
     form->PPMPOOrderedClick();
     EXPECT_EQ(integer("SELECT SUM(BARCODES_QUANTITY) AS N FROM BRANCHSTOCK WHERE BRANCH_ID = 1"), 7);
+}
+
+TEST_P(BuylineWindow, EditOrderLineTakesOnlyAWholeQuantity)
+{
+    OrderStore store(session());
+    PurchaseOrder order = newOrder(store, {{"0000000100", 3}});
+    const QString number = saveNew(store, order);
+    start();
+    form->CurrentOrderNo = number;
+    form->FormShow();
+    form->StringGrid2->selectRow(0);
+    form->PPMPOEditOrderLineClick();  // View: nothing happens
+    EXPECT_TRUE(script.dialogsAsked().isEmpty());
+
+    form->ButtonEditClick();
+    form->StringGrid2->selectRow(0);
+    for (const char *typed : {"", "8"}) {
+        script.handleNextDialog([typed](QDialog &dialog) {
+            auto &edit = static_cast<TFormEditOrderLine &>(dialog);
+            EXPECT_EQ(edit.EditOrderedQty->text(), "3");
+            EXPECT_EQ(edit.EditTotalCost->text(), "3.38");
+            edit.EditOrderedQty->setText(QString::fromLatin1(typed));
+            return int(QDialog::Accepted);
+        });
+        form->PPMPOEditOrderLineClick();
+    }
+    EXPECT_TRUE(script.sawText("Please enter a whole number of 0 or more."));
+    EXPECT_EQ(form->Order().line(0).ordered, 8);
+    EXPECT_EQ(form->PanelTotalCost->text(), "9.01");  // 8 x 3.38 / 3, not 8 x "1.13"
+    EXPECT_EQ(form->PanelTotalProducts->text(), "8");
 }
 
 TEST_P(BuylineWindow, EndsWithoutTheOrdersRight)
