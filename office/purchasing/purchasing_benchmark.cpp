@@ -2,6 +2,7 @@
 // branches, 500,000 ORDERS lines in 20,000 orders, on every configured database (SQLite
 // always, PostgreSQL under scripts/with-postgres.sh). Not run by CTest.
 #include "office/purchasing/buyline/formstyles.h"
+#include "office/purchasing/buyline/ordergrid.h"
 #include "office/purchasing/orderprints.h"
 #include "office/purchasing/orderstore.h"
 #include "office/purchasing/suggestion.h"
@@ -11,6 +12,7 @@
 #include "platform/db/testing/testdatabase.h"
 
 #include <QApplication>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -93,11 +95,12 @@ DbSession &shop(DbBackend backend)
 }
 
 // Add with a suggestion over every product of a supplier: the product list into the check
-// list, all ticked, then the suggested lines.
+// list, all ticked, then the suggested lines into the order grid.
 void SuggestionOfTwentyThousand(benchmark::State &state, DbBackend backend)
 {
     DbSession &session = shop(backend);
     TFormStyles styles;
+    QTableWidget grid(2, ColumnCount);
     for (auto _ : state) {
         Suggestion suggestion(session);
         styles.SetItems(suggestion.products(2));
@@ -107,6 +110,7 @@ void SuggestionOfTwentyThousand(benchmark::State &state, DbBackend backend)
             ticked.append(line.section(QLatin1Char('='), -1));
         PurchaseOrder order;
         state.counters["lines"] = suggestion.fill(order, 2, ticked, Suggestion::Level::MaxStock);
+        FillOrderGrid(&grid, order, QString());
     }
 }
 
@@ -119,11 +123,11 @@ PurchaseOrder bigOrder(DbSession &session, int lines, qint64 supplier)
     order.reference = order.reason = QStringLiteral("BENCH");
     order.orderDate = QDate(2026, 12, 17);
     OrderStore store(session);
-    Suggestion suggestion(session);
-    QStringList plus;
-    for (const QString &line : suggestion.products(supplier).mid(0, lines))
-        plus.append(line.section(QLatin1Char('='), -1));
-    suggestion.fill(order, supplier, plus, Suggestion::Level::MaxStock);
+    DbQuery products(session);
+    products.run(QStringLiteral("SELECT PLU FROM PRODUCTS WHERE SUPPLIER_ID = :ID ORDER BY PLU LIMIT %1").arg(lines),
+                 {{QStringLiteral(":ID"), supplier}});
+    for (; !products.eof(); products.next())
+        order.addProduct(*store.product(products.text(QStringLiteral("PLU"))), 9);
     const OrderNumber proposed = store.proposeNumber(order.supplierName, QStringLiteral("1"), QStringLiteral("BUYER"));
     order.number = proposed.text();
     store.save(order, proposed, 1, QDateTime::currentDateTime());
@@ -135,8 +139,10 @@ void LevelReset(benchmark::State &state, DbBackend backend)
     DbSession &session = shop(backend);
     OrderStore store(session);
     PurchaseOrder order = bigOrder(session, 20000, 3);
-    for (auto _ : state)
+    for (auto _ : state) {
         store.clearLevel(order.number, Suggestion::levelColumn(Suggestion::Level::MaxStock));
+        state.counters["lines"] = order.lineCount();
+    }
 }
 
 void SaveFiveHundredLines(benchmark::State &state, DbBackend backend)
@@ -167,6 +173,17 @@ void SearchAll(benchmark::State &state, DbBackend backend)
         state.counters["orders"] = store.search(SearchFilter()).size();
 }
 
+void AllOrdersLayout(benchmark::State &state, DbBackend backend)
+{
+    DbSession &session = shop(backend);
+    OrderStore store(session);
+    const QList<OrderSummary> orders = store.search(SearchFilter());
+    for (auto _ : state) {
+        AllOrdersReport report(orders);
+        state.counters["pages"] = report.layout().pageCount();
+    }
+}
+
 void AllOrdersToPdf(benchmark::State &state, DbBackend backend)
 {
     DbSession &session = shop(backend);
@@ -191,6 +208,7 @@ void registerAll()
         add("SaveFiveHundredLines", SaveFiveHundredLines);
         add("LoadFiveHundredLines", LoadFiveHundredLines);
         add("SearchAll", SearchAll);
+        add("AllOrdersLayout", AllOrdersLayout);
         add("AllOrdersToPdf", AllOrdersToPdf);
     }
 }

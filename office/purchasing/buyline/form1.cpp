@@ -13,6 +13,7 @@
 #include "office/purchasing/buyline/formeditorderline.h"
 #include "office/purchasing/buyline/formoptions.h"
 #include "office/purchasing/buyline/formstyles.h"
+#include "office/purchasing/buyline/ordergrid.h"
 #include "office/purchasing/orderprints.h"
 #include "office/purchasing/orderstore.h"
 #include "platform/db/dberror.h"
@@ -280,48 +281,7 @@ void TForm1::ShowOrder()
         DateTimePickerDelEnd->setDate(m_order.deliveryEnd);
 
     const int selected = SelectedLine();
-    StringGrid2->setUpdatesEnabled(false);
-    StringGrid2->clearContents();
-    StringGrid2->setRowCount(std::max(1, m_order.lineCount()));
-    StringGrid2->setHorizontalHeaderLabels({QStringLiteral("Image"), QStringLiteral("PLU"), QStringLiteral("Description"),
-                                            QStringLiteral("SKU"), QStringLiteral("Brand"), QStringLiteral("Cost"),
-                                            QStringLiteral("Retail"), QStringLiteral("Ord Qty"), QStringLiteral("Del Qty"),
-                                            QStringLiteral("OS"), QStringLiteral("Del Date"), QString(), QString(), QString()});
-    const int widths[] = {50, 96, 220, 80, 110, 70, 70, 69, 69, 69, 86};
-    for (int c = 0; c < ColUnitCost; ++c)
-        StringGrid2->setColumnWidth(c, widths[c]);
-    for (int c = ColUnitCost; c < ColumnCount; ++c)
-        StringGrid2->setColumnHidden(c, true);
-    for (int row = 0; row < m_order.lineCount(); ++row) {
-        const OrderLine &line = m_order.line(row);
-        const QStringList texts{QString(), line.product.plu, line.product.description, line.product.sku,
-                                line.product.brand, line.cost.toText(), line.retail.toText(),
-                                QString::number(line.ordered), QString::number(line.delivered),
-                                QString::number(line.outstanding()), dateText(line.deliveryDate),
-                                line.product.unitCost.toDecimalString(), line.product.unitRetail.toDecimalString(), QString()};
-        for (int c = 0; c < ColumnCount; ++c) {
-            auto *item = new QTableWidgetItem(texts.at(c));
-            if (c >= ColOrdered && c <= ColOutstanding) {
-                // Below 0 red, 0 pale yellow, above 0 pale green.
-                const qint64 value = texts.at(c).toLongLong();
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                QFont font = item->font();
-                font.setBold(true);
-                item->setFont(font);
-                item->setBackground(value < 0 ? QColor(Qt::red) : value == 0 ? QColor(255, 255, 191) : QColor(221, 255, 221));
-                item->setForeground(value < 0 ? QColor(Qt::white) : QColor(Qt::black));
-            } else if (c == ColCost || c == ColRetail) {
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            }
-            StringGrid2->setItem(row, c, item);
-        }
-        if (DMDB->Settings->LOUseImages) {
-            const QString picture = ImagesPath + line.product.plu + QStringLiteral(".JPG");
-            if (QFileInfo::exists(picture))
-                StringGrid2->item(row, ColImage)->setIcon(QIcon(QPixmap::fromImage(QImage(picture))));
-        }
-    }
-    StringGrid2->setUpdatesEnabled(true);
+    FillOrderGrid(StringGrid2, m_order, DMDB->Settings->LOUseImages ? ImagesPath : QString());
     if (m_order.lineCount() > 0)
         StringGrid2->selectRow(std::clamp(selected, 0, m_order.lineCount() - 1));
     ShowTotals();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "office/purchasing/buyline/ordergrid.h"
 #include "office/purchasing/orderdocument.h"
 #include "office/purchasing/ordernumber.h"
 #include "office/purchasing/suggestion.h"
@@ -31,9 +32,6 @@ class TForm1 : public EditorWindow
     Q_OBJECT
 
 public:
-    enum GridColumn { ColImage, ColPlu, ColDescription, ColSku, ColBrand, ColCost, ColRetail, ColOrdered, ColDelivered,
-                      ColOutstanding, ColDeliveryDate, ColUnitCost, ColUnitRetail, ColEmpty, ColumnCount };
-
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
