@@ -1,6 +1,7 @@
 #include "office/purchasing/buyline/form1.h"
 
 #include "office/framework/dmdb.h"
+#include "office/framework/pickdialogs/formaddproducts.h"
 #include "office/framework/pickdialogs/formsupplierlist.h"
 #include "office/framework/programlauncher.h"
 #include "office/framework/testing/privateappdata.h"
@@ -240,6 +241,45 @@ TEST_P(BuylineWindow, EditOrderLineTakesOnlyAWholeQuantity)
     EXPECT_EQ(form->Order().line(0).ordered, 8);
     EXPECT_EQ(form->PanelTotalCost->text(), "9.01");  // 8 x 3.38 / 3, not 8 x "1.13"
     EXPECT_EQ(form->PanelTotalProducts->text(), "8");
+}
+
+TEST_P(BuylineWindow, AddProductsMergesIntoTheOrderAndSaveTakesAFreeNumber)
+{
+    start();
+    script.handleNextDialog([](QDialog &dialog) {
+        static_cast<Office::Purchasing::TFormSuppliers &>(dialog).ListBox1->setCurrentRow(1);
+        return int(QDialog::Accepted);
+    });
+    script.answerNext(false);  // no suggestion
+    form->ButtonAddClick();
+    const QString proposed = form->EditNo->text();
+    EXPECT_EQ(proposed, "SUPPL03BUYER000000");
+    for (const char *quantity : {"4", "2"}) {
+        script.handleNextDialog([quantity](QDialog &dialog) {
+            auto &add = static_cast<TFormAddProducts &>(dialog);
+            add.EditPLU->setText("0000000100");
+            add.ButtonSearchClick();
+            add.StringGrid2->item(1, 2)->setText(QString::fromLatin1(quantity));
+            return int(QDialog::Accepted);
+        });
+        form->ButtonAddProductsClick();
+    }
+    ASSERT_EQ(form->Order().lineCount(), 1);
+    EXPECT_EQ(form->Order().line(0).ordered, 6);
+    EXPECT_EQ(form->PanelTotalCost->text(), "6.75");
+
+    // Meanwhile another user saved an order under the same number.
+    OrderStore store(session());
+    PurchaseOrder other = newOrder(store, {{"0000000300", 1}});
+    saveNew(store, other);
+    ASSERT_EQ(other.number, proposed);
+
+    script.answerNext(true);
+    script.answerNext(true);
+    form->ButtonApplyClick();
+    EXPECT_EQ(form->EditNo->text(), "SUPPL03BUYER000001");
+    EXPECT_EQ(form->EditRef->text(), "SUPPL03BUYER000001");
+    EXPECT_EQ(integer("SELECT COUNT(*) AS N FROM ORDERS WHERE NO = :NO", {{":NO", proposed}}), 1);
 }
 
 TEST_P(BuylineWindow, EndsWithoutTheOrdersRight)
