@@ -12,6 +12,10 @@ public:
         return ProgramRunner::runProgram(commandLine, workingFolder, wait);
     }
     bool openProgram(const QString &name) override { return ProgramRunner::openProgram(name); }
+    bool startDetached(const QString &name, const QStringList &arguments) override
+    {
+        return ProgramRunner::openProgram(name, arguments);
+    }
     bool programExists(const QString &name) const override
     {
         return !ProgramRunner::resolveProgram(name).isEmpty();
@@ -64,7 +68,7 @@ ScriptedLauncher::~ScriptedLauncher()
 bool ScriptedLauncher::runProgram(const QString &commandLine, const QString &workingFolder, bool wait)
 {
     const bool started = programExists(commandLine);
-    const Start start{How::Run, commandLine, workingFolder, wait, started};
+    const Start start{How::Run, commandLine, workingFolder, wait, started, {}};
     m_starts.append(start);
     if (started && wait && m_whileWaiting)
         m_whileWaiting(start);
@@ -74,7 +78,14 @@ bool ScriptedLauncher::runProgram(const QString &commandLine, const QString &wor
 bool ScriptedLauncher::openProgram(const QString &name)
 {
     const bool started = programExists(name);
-    m_starts.append({How::Open, name, QString(), false, started});
+    m_starts.append({How::Open, name, QString(), false, started, {}});
+    return started;
+}
+
+bool ScriptedLauncher::startDetached(const QString &name, const QStringList &arguments)
+{
+    const bool started = programExists(name);
+    m_starts.append({How::Detached, name, QString(), false, started, arguments});
     return started;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QSet>
+#include <QStringList>
 #include <QString>
 #include <functional>
 
@@ -18,6 +19,9 @@ public:
     virtual bool runProgram(const QString &commandLine, const QString &workingFolder, bool wait) = 0;
     // The shell's "open" of a bare program name: never waited for, failure not reported.
     virtual bool openProgram(const QString &name) = 0;
+    // Starts a program by its bare name with an argument list, not waited for: each argument
+    // arrives whole, blanks and quotes included. Failure not reported.
+    virtual bool startDetached(const QString &name, const QStringList &arguments) = 0;
     // Whether the programs' folder holds the program.
     virtual bool programExists(const QString &name) const = 0;
 
@@ -30,7 +34,7 @@ public:
 class ScriptedLauncher : public ProgramLauncher
 {
 public:
-    enum class How { Run, Open };
+    enum class How { Run, Open, Detached };
     struct Start
     {
         How how = How::Run;
@@ -38,6 +42,7 @@ public:
         QString workingFolder;  // empty for Open
         bool wait = false;
         bool started = false;  // false: the program is not in the programs' folder
+        QStringList arguments;  // Detached only; commandLine then holds the name
     };
 
     // programsPresent: the names programExists answers true for (ignoring case); a start of
@@ -49,6 +54,7 @@ public:
 
     bool runProgram(const QString &commandLine, const QString &workingFolder, bool wait) override;
     bool openProgram(const QString &name) override;
+    bool startDetached(const QString &name, const QStringList &arguments) override;
     bool programExists(const QString &name) const override;
 
     // Called while a run with wait "runs", before it returns (to look at files meanwhile).

@@ -108,10 +108,13 @@ public:
     // the supplier has none.
     QString newestProductOfSupplier(qint64 supplierId);
 
+    // The (PLU, BRANCH_ID) upsert of one branch row, run inside the caller's transaction (the
+    // purchase orders' ticket requests use it too). False (nothing written) when the branch
+    // has no BRANCHES row.
+    bool writeBranch(const QString &plu, const BranchStockChange &change);
+
 private:
     void writeProduct(const ProductRecord &record, bool adding);
-    // False (nothing written) when the branch has no BRANCHES row.
-    bool writeBranch(const QString &plu, const BranchStockChange &change);
 
     DbSession &m_session;
     DbTable m_table;

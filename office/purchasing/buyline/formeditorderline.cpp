@@ -1,0 +1,51 @@
+#include "office/purchasing/buyline/formeditorderline.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TFormEditOrderLine::TFormEditOrderLine(QWidget *parent)
+    : TFormProduct(parent)
+{
+    setObjectName(QStringLiteral("FormEditOrderLine"));
+    setWindowTitle(QStringLiteral("Edit Order Line"));
+    PanelTop->setText(QStringLiteral("Edit Order Line:"));
+    BitBtn1->hide();
+
+    auto *row = new QHBoxLayout;
+    auto edit = [this, row](const QString &name, const QString &caption, bool editable) {
+        row->addWidget(new QLabel(caption, this));
+        auto *box = new QLineEdit(this);
+        box->setObjectName(name);
+        box->setReadOnly(!editable);
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), box));
+        row->addWidget(box);
+        return box;
+    };
+    EditOrderedQty = edit(QStringLiteral("EditOrderedQty"), QStringLiteral("Ordered Quantity:"), true);
+    EditOrderedQty->setStyleSheet(QStringLiteral("QLineEdit { background-color: yellow; }"));
+    EditTotalCost = edit(QStringLiteral("EditTotalCost"), QStringLiteral("Total Cost:"), false);
+    EditTotalRetail = edit(QStringLiteral("EditTotalRetail"), QStringLiteral("Total Retail:"), false);
+    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+    BitBtnOK->setDefault(true);
+    BitBtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
+    row->addWidget(BitBtnOK);
+    row->addWidget(BitBtnCancel);
+    connect(BitBtnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    if (auto *box = qobject_cast<QVBoxLayout *>(layout()))
+        box->insertLayout(box->count() - 1, row);
+}
+
+void TFormEditOrderLine::showEvent(QShowEvent *event)
+{
+    TFormProduct::showEvent(event);
+    EditOrderedQty->setFocus();
+    EditOrderedQty->selectAll();
+}

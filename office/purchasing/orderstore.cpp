@@ -1,0 +1,334 @@
+#include "office/purchasing/orderstore.h"
+
+#include "office/products/productstore.h"
+#include "office/purchasing/orderlock.h"
+#include "platform/db/dbquery.h"
+#include "platform/db/dbsession.h"
+#include "platform/db/dbtransaction.h"
+
+#include <QHash>
+
+namespace {
+
+const QString orderColumns = QStringLiteral(
+    "SELECT ORDERS.NO, ORDERS.REF, ORDERS.DATE, ORDERS.REASON, ORDERS.STATUS, ORDERS.SUPPLIER, ORDERS.START_DATE, "
+    "ORDERS.END_DATE, ORDERS.PLU, ORDERS.QTY, ORDERS.COST, ORDERS.RETAIL, ORDERS.DELIVERY, ORDERS.DELIVERY_DATE, "
+    "PRODUCTS.DESCRIPTION, PRODUCTS.SKU, PRODUCTS.BRANDLABEL_NAME, PRODUCTS.SUPPLIER_NAME, "
+    "STAFF.SURNAME, STAFF.FIRST_NAME, SUPPLIERS.NAME AS SUPPLIER_PARAMETER "
+    "FROM ORDERS JOIN PRODUCTS ON PRODUCTS.PLU = ORDERS.PLU JOIN STAFF ON STAFF.ID = ORDERS.STAFF "
+    "LEFT JOIN PARAMETERS SUPPLIERS ON SUPPLIERS.ID = ORDERS.SUPPLIER "
+    "WHERE ORDERS.NO = :NO ORDER BY ");
+
+// What is stored for one PLU of an order before it is rewritten.
+struct StoredBooking
+{
+    qint64 delivered = 0;
+    QDate deliveryDate;
+    bool productExists = false;
+};
+
+} // namespace
+
+QString SupplierAddress::addressLine() const
+{
+    const QString gap = QStringLiteral("   ");
+    return QStringList{houseNoName, street, area, townCity, county, postcode}.join(gap) + gap + QStringLiteral("TEL: ")
+        + telephone + gap + QStringLiteral("FAX: ") + fax;
+}
+
+OrderStore::OrderStore(DbSession &session)
+    : m_session(session)
+{
+}
+
+qint64 OrderStore::rowCount()
+{
+    DbQuery query(m_session);
+    query.run(QStringLiteral("SELECT COUNT(*) AS N FROM ORDERS"));
+    return query.integer(QStringLiteral("N"));
+}
+
+QStringList OrderStore::suppliers()
+{
+    DbQuery query(m_session);
+    query.run(QStringLiteral("SELECT NAME, ID FROM PARAMETERS WHERE TYPE = :TYPE ORDER BY NAME, ID"),
+              {{QStringLiteral(":TYPE"), QStringLiteral("SUPPLIER")}});
+    QStringList lines;
+    for (; !query.eof(); query.next())
+        lines.append(query.text(QStringLiteral("NAME")) + QLatin1Char('=') + query.text(QStringLiteral("ID")));
+    return lines;
+}
+
+std::optional<OrderProduct> OrderStore::product(const QString &plu)
+{
+    DbQuery query(m_session);
+    query.run(QStringLiteral("SELECT PLU, DESCRIPTION, SKU, BRANDLABEL_NAME, CURRENT_COST_PRICE, RETAIL_PRICE "
+                             "FROM PRODUCTS WHERE PLU = :PLU"),
+              {{QStringLiteral(":PLU"), plu}});
+    if (query.eof())
+        return std::nullopt;
+    return OrderProduct{query.text(QStringLiteral("PLU")),
+                        query.text(QStringLiteral("DESCRIPTION")),
+                        query.text(QStringLiteral("SKU")),
+                        query.text(QStringLiteral("BRANDLABEL_NAME")),
+                        query.money(QStringLiteral("CURRENT_COST_PRICE")),
+                        query.money(QStringLiteral("RETAIL_PRICE"))};
+}
+
+SupplierAddress OrderStore::supplierAddress(qint64 supplierId)
+{
+    DbQuery query(m_session);
+    query.run(QStringLiteral("SELECT LEADTIME, HOUSE_NO_NAME, STREET, AREA, TOWN_CITY, COUNTY, POSTCODE, TELEPHONE, "
+                             "FAX, TERMS FROM ADDRESSES WHERE PARENT_ID = :ID ORDER BY ID LIMIT 1"),
+              {{QStringLiteral(":ID"), supplierId}});
+    SupplierAddress address;
+    if (query.eof())
+        return address;
+    address.leadTime = query.integer(QStringLiteral("LEADTIME"));
+    address.houseNoName = query.text(QStringLiteral("HOUSE_NO_NAME"));
+    address.street = query.text(QStringLiteral("STREET"));
+    address.area = query.text(QStringLiteral("AREA"));
+    address.townCity = query.text(QStringLiteral("TOWN_CITY"));
+    address.county = query.text(QStringLiteral("COUNTY"));
+    address.postcode = query.text(QStringLiteral("POSTCODE"));
+    address.telephone = query.text(QStringLiteral("TELEPHONE"));
+    address.fax = query.text(QStringLiteral("FAX"));
+    address.terms = query.text(QStringLiteral("TERMS"));
+    return address;
+}
+
+CompanyFooter OrderStore::company()
+{
+    DbQuery query(m_session);
+    query.run(QStringLiteral("SELECT COMPANY_NAME, COMPANY_NO, VAT_NO, HOUSE_NO_NAME, STREET, AREA, TOWN_CITY, COUNTY, "
+                             "POSTCODE, TELEPHONE, FAX FROM COMPANY ORDER BY ID LIMIT 1"));
+    CompanyFooter footer;
+    if (query.eof())
+        return footer;
+    auto t = [&query](const char *name) { return query.text(QString::fromLatin1(name)); };
+    footer.addressLine = t("COMPANY_NAME") + QStringLiteral(", ") + t("HOUSE_NO_NAME") + QLatin1Char(' ') + t("STREET")
+        + QStringLiteral(", ") + t("AREA") + QStringLiteral(", ") + t("TOWN_CITY") + QStringLiteral(", ") + t("COUNTY")
+        + QStringLiteral(", ") + t("POSTCODE") + QStringLiteral(", Tel: ") + t("TELEPHONE") + QStringLiteral(", Fax: ")
+        + t("FAX");
+    footer.companyNo = t("COMPANY_NO");
+    footer.vatNo = t("VAT_NO");
+    return footer;
+}
+
+bool OrderStore::exists(const QString &number)
+{
+    DbQuery query(m_session);
+    query.run(QStringLiteral("SELECT ID FROM ORDERS WHERE NO = :NO LIMIT 1"), {{QStringLiteral(":NO"), number}});
+    return !query.eof();
+}
+
+OrderNumber OrderStore::proposeNumber(const QString &supplierName, const QString &staffId, const QString &userName)
+{
+    return OrderNumber::make(supplierName, staffId, userName, rowCount());
+}
+
+std::optional<PurchaseOrder> OrderStore::load(const QString &number)
+{
+    return read(number, QStringLiteral("PRODUCTS.BRANDLABEL_NAME NULLS FIRST, PRODUCTS.DESCRIPTION NULLS FIRST, "
+                                       "ORDERS.PLU, PRODUCTS.SKU NULLS FIRST, ORDERS.ID"));
+}
+
+std::optional<PurchaseOrder> OrderStore::loadForPrint(const QString &number)
+{
+    return read(number, QStringLiteral("ORDERS.PLU, ORDERS.ID"));
+}
+
+std::optional<PurchaseOrder> OrderStore::read(const QString &number, const QString &orderBy)
+{
+    DbQuery query(m_session);
+    query.run(orderColumns + orderBy, {{QStringLiteral(":NO"), number}});
+    if (query.eof())
+        return std::nullopt;
+
+    PurchaseOrder order;
+    order.number = query.text(QStringLiteral("NO"));
+    order.reference = query.text(QStringLiteral("REF"));
+    order.orderDate = query.date(QStringLiteral("DATE"));
+    order.reason = query.text(QStringLiteral("REASON"));
+    order.status = query.text(QStringLiteral("STATUS"));
+    order.supplierId = query.integer(QStringLiteral("SUPPLIER"));
+    order.supplierName = query.isNull(QStringLiteral("SUPPLIER_PARAMETER")) ? query.text(QStringLiteral("SUPPLIER_NAME"))
+                                                                            : query.text(QStringLiteral("SUPPLIER_PARAMETER"));
+    order.deliveryStart = query.date(QStringLiteral("START_DATE"));
+    order.deliveryEnd = query.date(QStringLiteral("END_DATE"));
+    order.orderedBy = query.text(QStringLiteral("SURNAME")) + QStringLiteral(", ") + query.text(QStringLiteral("FIRST_NAME"));
+    for (; !query.eof(); query.next()) {
+        OrderLine line;
+        line.ordered = query.integer(QStringLiteral("QTY"));
+        line.delivered = query.integer(QStringLiteral("DELIVERY"));
+        line.deliveryDate = query.date(QStringLiteral("DELIVERY_DATE"));
+        line.cost = query.money(QStringLiteral("COST"));
+        line.retail = query.money(QStringLiteral("RETAIL"));
+        line.product = OrderProduct{query.text(QStringLiteral("PLU")),
+                                    query.text(QStringLiteral("DESCRIPTION")),
+                                    query.text(QStringLiteral("SKU")),
+                                    query.text(QStringLiteral("BRANDLABEL_NAME")),
+                                    line.cost / line.ordered,
+                                    line.retail / line.ordered};
+        order.appendStoredLine(line);
+    }
+    return order;
+}
+
+OrderSaveResult OrderStore::save(PurchaseOrder &order, const std::optional<OrderNumber> &proposed, qint64 staffId,
+                                 const QDateTime &now)
+{
+    PurchaseOrder saved = order;
+    DbTransaction transaction(m_session);
+    if (proposed) {
+        OrderLock::takeNumbering(m_session);
+        OrderNumber number = *proposed;
+        while (exists(number.text()))
+            number = number.next();
+        saved.number = number.text();
+        if (saved.reference == proposed->text())
+            saved.reference = saved.number;
+    }
+    OrderLock::take(m_session, saved.number);
+
+    DbQuery stored(m_session);
+    stored.run(QStringLiteral("SELECT ORDERS.PLU, ORDERS.DELIVERY, ORDERS.DELIVERY_DATE, PRODUCTS.ID AS PRODUCT_ID "
+                              "FROM ORDERS LEFT JOIN PRODUCTS ON PRODUCTS.PLU = ORDERS.PLU WHERE ORDERS.NO = :NO "
+                              "ORDER BY ORDERS.ID"),
+               {{QStringLiteral(":NO"), saved.number}});
+    QHash<QString, StoredBooking> bookings;
+    for (; !stored.eof(); stored.next()) {
+        StoredBooking &booking = bookings[stored.text(QStringLiteral("PLU"))];
+        booking.delivered += stored.integer(QStringLiteral("DELIVERY"));
+        const QDate date = stored.date(QStringLiteral("DELIVERY_DATE"));
+        if (date.isValid() && (!booking.deliveryDate.isValid() || date > booking.deliveryDate))
+            booking.deliveryDate = date;
+        booking.productExists = !stored.isNull(QStringLiteral("PRODUCT_ID"));
+    }
+    for (auto it = bookings.cbegin(); it != bookings.cend(); ++it) {
+        if (it.value().delivered <= 0 || !it.value().productExists)
+            continue;
+        const int index = saved.indexOf(it.key());
+        if (index < 0 || saved.line(index).ordered <= 0)
+            return OrderSaveResult{OrderSaveResult::Outcome::BookedInLineMissing, saved.number, it.key()};
+    }
+
+    DbQuery write(m_session);
+    write.run(QStringLiteral("DELETE FROM ORDERS WHERE NO = :NO"), {{QStringLiteral(":NO"), saved.number}});
+    write.setSql(QStringLiteral(
+        "INSERT INTO ORDERS (NO, REF, DATE, TIME, STAFF, REASON, PLU, QTY, COST, RETAIL, SUPPLIER, DELIVERY, "
+        "DELIVERY_DATE, STATUS, START_DATE, END_DATE) VALUES (:NO, :REF, :DATE, :TIME, :STAFF, :REASON, :PLU, :QTY, "
+        ":COST, :RETAIL, :SUPPLIER, :DELIVERY, :DELIVERY_DATE, :STATUS, :START_DATE, :END_DATE)"));
+    for (const OrderLine &line : saved.lines()) {
+        if (line.ordered <= 0)
+            continue;
+        const StoredBooking booking = bookings.value(line.product.plu);
+        write.bindValue(QStringLiteral(":NO"), saved.number);
+        write.bindValue(QStringLiteral(":REF"), saved.reference);
+        write.bindValue(QStringLiteral(":DATE"), saved.orderDate);
+        write.bindValue(QStringLiteral(":TIME"), now.time());
+        write.bindValue(QStringLiteral(":STAFF"), staffId);
+        write.bindValue(QStringLiteral(":REASON"), saved.reason);
+        write.bindValue(QStringLiteral(":PLU"), line.product.plu);
+        write.bindValue(QStringLiteral(":QTY"), line.ordered);
+        write.bindValue(QStringLiteral(":COST"), line.cost);
+        write.bindValue(QStringLiteral(":RETAIL"), line.retail);
+        write.bindValue(QStringLiteral(":SUPPLIER"), saved.supplierId);
+        write.bindValue(QStringLiteral(":DELIVERY"), booking.delivered);
+        write.bindValue(QStringLiteral(":DELIVERY_DATE"), booking.deliveryDate);
+        write.bindValue(QStringLiteral(":STATUS"), saved.status);
+        write.bindValue(QStringLiteral(":START_DATE"), saved.deliveryStart);
+        write.bindValue(QStringLiteral(":END_DATE"), saved.deliveryEnd);
+        write.exec();
+    }
+    transaction.commit();
+    order = saved;
+    return OrderSaveResult{OrderSaveResult::Outcome::Saved, saved.number, QString()};
+}
+
+QList<OrderSummary> OrderStore::search(const SearchFilter &filter, std::optional<qint64> supplierId)
+{
+    DbParams params = filter.values;
+    QString sql = QStringLiteral(
+        "SELECT MAX(PRODUCTS.SUPPLIER_NAME) AS SUPPLIER_NAME, ORDERS.NO, MAX(ORDERS.REF) AS REF, MAX(ORDERS.DATE) AS DATE, "
+        "MAX(ORDERS.REASON) AS REASON, MAX(STAFF.USERNAME) AS USERNAME, MAX(ORDERS.STATUS) AS STATUS, "
+        "MAX(ORDERS.DELIVERY_DATE) AS DELIVERY_DATE, SUM(ORDERS.QTY) AS TOTAL_QTY, SUM(ORDERS.COST) AS TOTAL_COST, "
+        "SUM(ORDERS.RETAIL) AS TOTAL_RETAIL, SUM(COALESCE(ORDERS.DELIVERY, 0)) AS TOTAL_DELIVERY "
+        "FROM ORDERS JOIN PRODUCTS ON PRODUCTS.PLU = ORDERS.PLU JOIN STAFF ON STAFF.ID = ORDERS.STAFF WHERE 1 = 1");
+    if (supplierId) {
+        sql += QStringLiteral(" AND ORDERS.SUPPLIER = :SUPPLIER_ID");
+        params.append({QStringLiteral(":SUPPLIER_ID"), *supplierId});
+    }
+    sql += filter.text + QStringLiteral(" GROUP BY ORDERS.NO ORDER BY MAX(ORDERS.DATE) NULLS FIRST, ORDERS.NO");
+    DbQuery query(m_session);
+    query.run(sql, params);
+    QList<OrderSummary> orders;
+    orders.reserve(query.recordCount());
+    for (; !query.eof(); query.next()) {
+        OrderSummary order;
+        order.supplierName = query.text(QStringLiteral("SUPPLIER_NAME"));
+        order.number = query.text(QStringLiteral("NO"));
+        order.reference = query.text(QStringLiteral("REF"));
+        order.orderDate = query.date(QStringLiteral("DATE"));
+        order.reason = query.text(QStringLiteral("REASON"));
+        order.orderedBy = query.text(QStringLiteral("USERNAME"));
+        order.status = query.text(QStringLiteral("STATUS"));
+        order.deliveryDate = query.date(QStringLiteral("DELIVERY_DATE"));
+        order.quantity = query.integer(QStringLiteral("TOTAL_QTY"));
+        order.delivered = query.integer(QStringLiteral("TOTAL_DELIVERY"));
+        order.cost = query.money(QStringLiteral("TOTAL_COST"));
+        order.retail = query.money(QStringLiteral("TOTAL_RETAIL"));
+        orders.append(order);
+    }
+    return orders;
+}
+
+void OrderStore::setStatus(const QString &number, const QString &status)
+{
+    DbTransaction transaction(m_session);
+    OrderLock::take(m_session, number);
+    DbQuery query(m_session);
+    query.run(QStringLiteral("UPDATE ORDERS SET STATUS = :STATUS WHERE NO = :NO"),
+              {{QStringLiteral(":STATUS"), status}, {QStringLiteral(":NO"), number}});
+    transaction.commit();
+}
+
+bool OrderStore::deleteLine(const QString &number, const QString &plu)
+{
+    DbTransaction transaction(m_session);
+    OrderLock::take(m_session, number);
+    DbQuery query(m_session);
+    query.run(QStringLiteral("DELETE FROM ORDERS WHERE NO = :NO AND PLU = :PLU AND COALESCE(DELIVERY, 0) = 0"),
+              {{QStringLiteral(":NO"), number}, {QStringLiteral(":PLU"), plu}});
+    const bool deleted = query.rowsAffected() > 0;
+    transaction.commit();
+    return deleted;
+}
+
+bool OrderStore::addTickets(const QList<QPair<QString, qint64>> &quantities, qint64 branchId)
+{
+    ProductStore products(m_session);
+    DbTransaction transaction(m_session);
+    for (const auto &[plu, quantity] : quantities) {
+        if (quantity == 0)
+            continue;
+        BranchStockChange change;
+        change.branchId = branchId;
+        change.add(QStringLiteral("BARCODES_QUANTITY"), quantity);
+        if (!products.writeBranch(plu, change))
+            return false;
+    }
+    transaction.commit();
+    return true;
+}
+
+void OrderStore::clearLevel(const QString &number, const QString &levelColumn)
+{
+    const QString column = levelColumn == QLatin1String("MAX_STOCK_QUANTITY") ? QStringLiteral("MAX_STOCK_QUANTITY")
+                                                                              : QStringLiteral("MIN_STOCK_QUANTITY");
+    DbTransaction transaction(m_session);
+    DbQuery query(m_session);
+    query.run(QStringLiteral("UPDATE BRANCHSTOCK SET %1 = 0 WHERE PLU IN (SELECT PLU FROM ORDERS WHERE NO = :NO)").arg(column),
+              {{QStringLiteral(":NO"), number}});
+    transaction.commit();
+}
