@@ -210,12 +210,17 @@ DbTableInfo DbCatalog::tableInfo(DbSession &session, const QString &table)
     if (!isIdentifier(table))
         throw DbError(DbError::Kind::Other,
                       QStringLiteral("Not a valid table name: '%1'").arg(table));
+    // Read once per session: the layout changes only with a schema change, after which the
+    // session forgets it.
+    if (const DbTableInfo *known = session.knownLayout(table))
+        return *known;
     DbTableInfo info = session.isPostgres() ? postgresTableInfo(session, table)
                                             : sqliteTableInfo(session, table);
     if (info.columns.isEmpty())
         throw DbError(DbError::Kind::Other,
                       QStringLiteral("Table '%1' does not exist").arg(table.toUpper()));
     info.name = table.toUpper();
+    session.keepLayout(info);
     return info;
 }
 

@@ -12,7 +12,9 @@
 
 #include <functional>
 
+class DbError;
 class DbSession;
+class QSqlError;
 class QSqlQuery;
 
 // SQL text with named parameters on a session, as the old engine's query component.
@@ -84,7 +86,13 @@ protected:
     QVariant valueAt(int index) const override;
 
 private:
-    QSqlQuery prepared(bool *ok);
+    struct Running;
+    // Binds and runs the statement, kept in running while its result is read; throws DbError.
+    QSqlQuery &start(Running &running);
+    // Runs the session's kept statement of the text; false with the failure when it failed.
+    bool runKept(Running &running, QSqlError *failure);
+    // The error of a read that failed; the statement is prepared afresh next time.
+    DbError readError(const QSqlQuery &query);
 
     DbSession &m_session;
     QString m_sql;
