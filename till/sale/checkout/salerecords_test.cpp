@@ -257,6 +257,37 @@ TEST_P(SaleRecordsTest, NumbersRiseByThePreviousSalesLineCount)
     EXPECT_EQ(itemNumbers, QStringList({"0", "1"}));
 }
 
+// The number follows the count of lines without counting them on each sale: it holds after a
+// failed save, after lines another program added, and in a new session (a restart).
+TEST_P(SaleRecordsTest, NumbersFollowTheLineCountAfterAFailedSaveOtherWritersAndARestart)
+{
+    const auto saleOf = [](int lineCount) {
+        FinishedSale sale;
+        for (int i = 0; i < lineCount; ++i)
+            sale.lines << stockLine("SHIRT", "5.00");
+        sale.subTotal = Money::fromText("5") * lineCount;
+        sale.tenders = tenderGrid({{"CASH", sale.subTotal.toText()}});
+        return sale;
+    };
+    QStringList numbers;
+    const auto saveOf = [&](int lineCount) {
+        FinishedSale sale = saleOf(lineCount);
+        ASSERT_TRUE(save(sale));
+        numbers << sale.transactionNo;
+    };
+    saveOf(2);
+    FinishedSale failing = saleOf(3);
+    failing.lines[2].vatRate = Money::fromText("-100");
+    EXPECT_FALSE(save(failing));
+    saveOf(1);
+    run("INSERT INTO TRANSACTIONS (TRANSACTION_NO, ITEM_NO) VALUES ('OTHER', 0)");
+    saveOf(2);
+    db->SessionLocal.connect(settings());  // the till restarted
+    saveOf(1);
+    EXPECT_EQ(numbers, QStringList({"030200000001", "030200000003", "030200000005", "030200000007"}));
+    EXPECT_EQ(count("TRANSACTIONS"), 7);
+}
+
 TEST_P(SaleRecordsTest, LargeBranchAndTillAreWrittenInFull)
 {
     hws->Settings->TillBranchID = 123;
