@@ -218,10 +218,14 @@ private:
     std::unique_ptr<RawSqlite> m_raw;
 };
 
+// Made once per run and dropped before the application ends (their sessions need it).
+std::map<qint64, std::unique_ptr<Till>> tills;
+class SyncRoad;
+std::map<int, std::unique_ptr<SyncRoad>> roads;
+
 // One till per number of held sale lines, made once: filling it takes longer than the cases.
 Till &tillHolding(qint64 heldLines)
 {
-    static std::map<qint64, std::unique_ptr<Till>> tills;
     auto &till = tills[heldLines];
     if (!till)
         till = std::make_unique<Till>(heldLines);
@@ -573,7 +577,6 @@ void BM_TradepumpCopy(benchmark::State &state)
         state.SkipWithError("PostgreSQL is not configured (run under scripts/with-postgres.sh)");
         return;
     }
-    static std::map<int, std::unique_ptr<SyncRoad>> roads;
     auto &road = roads[int(state.range(0))];
     if (!road)
         road = std::make_unique<SyncRoad>(backend);
@@ -608,5 +611,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    tills.clear();
+    roads.clear();
     return 0;
 }

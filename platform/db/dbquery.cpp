@@ -86,6 +86,20 @@ bool changesRowsOnly(const QString &sql)
 
 } // namespace
 
+namespace {
+
+// The result column names of a kept statement, read by name like any row.
+class ColumnNames : public DbFields
+{
+public:
+    explicit ColumnNames(const QStringList &names) { setFieldNames(names); }
+
+protected:
+    QVariant valueAt(int) const override { return QVariant(); }
+};
+
+} // namespace
+
 // The statement in use: the session's kept one, or an unprepared one of this query.
 struct DbQuery::Running
 {
@@ -184,6 +198,20 @@ void DbQuery::execEach(const std::function<void(const DbFields &row)> &visit)
         throw readError(query);
 }
 
+// A kept statement keeps its column names, so a statement run again does not build them anew;
+// they are checked against the result, which a schema change may have changed.
+void DbQuery::takeFieldNames(Running &running, const QStringList &names)
+{
+    if (!running.kept) {
+        setFieldNames(names);
+        return;
+    }
+    std::shared_ptr<DbFields> &known = running.kept->columns;
+    if (!known || !known->sameFieldNames(names))
+        known = std::make_shared<ColumnNames>(names);
+    shareFieldNames(*known);
+}
+
 DbError DbQuery::readError(const QSqlQuery &query)
 {
     const QSqlError failure = query.lastError();
@@ -201,9 +229,10 @@ void DbQuery::exec()
     if (query.isSelect()) {
         const QSqlRecord columns = query.record();
         QStringList names;
+        names.reserve(columns.count());
         for (int i = 0; i < columns.count(); ++i)
             names.append(columns.fieldName(i));
-        setFieldNames(names);
+        takeFieldNames(running, names);
         while (query.next()) {
             QVector<QVariant> row(columns.count());
             for (int i = 0; i < columns.count(); ++i)

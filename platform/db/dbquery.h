@@ -91,6 +91,7 @@ private:
     QSqlQuery &start(Running &running);
     // Runs the session's kept statement of the text; false with the failure when it failed.
     bool runKept(Running &running, QSqlError *failure);
+    void takeFieldNames(Running &running, const QStringList &names);
     // The error of a read that failed; the statement is prepared afresh next time.
     DbError readError(const QSqlQuery &query);
 

@@ -91,6 +91,8 @@ void DbSession::connect(const DbConnectionSettings &settings)
         disconnect();
         throw DbError(DbError::Kind::Connection, withoutPassword(failure));
     }
+    // Kept at hand: looking the connection up by name takes a global lock on every statement.
+    m_db = QSqlDatabase::database(m_connectionName, false);
 }
 
 // Each open function keeps its Qt handles in its own scope, so that a failed connection can be
@@ -147,6 +149,7 @@ void DbSession::disconnect()
     // Kept statements hold the connection: they go before it.
     forgetPreparedStatements();
     m_memos.clear();
+    m_db = QSqlDatabase();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
@@ -158,8 +161,7 @@ void DbSession::disconnect()
 
 bool DbSession::isConnected() const
 {
-    return QSqlDatabase::contains(m_connectionName)
-        && QSqlDatabase::database(m_connectionName, false).isOpen();
+    return m_db.isOpen();
 }
 
 QSqlDatabase DbSession::database() const
@@ -169,7 +171,7 @@ QSqlDatabase DbSession::database() const
     if (m_transactionFailed)
         throw DbError(DbError::Kind::Other,
                       QStringLiteral("The transaction failed and must be rolled back"));
-    return QSqlDatabase::database(m_connectionName, false);
+    return m_db;
 }
 
 DbError DbSession::statementError(const QSqlError &error)
@@ -263,7 +265,7 @@ void DbSession::sendRollback()
 {
     if (!isConnected())
         return;  // a lost connection has rolled back already
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    QSqlQuery query(m_db);
     query.exec(QStringLiteral("ROLLBACK"));
 }
 

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class DbFields;
 class QSqlError;
 
 // One database session: its own connection to an embedded database or to the PostgreSQL server,
@@ -81,6 +82,7 @@ public:
         explicit PreparedStatement(const QSqlDatabase &db) : query(db) {}
         QSqlQuery query;
         QStringList boundNames;
+        std::shared_ptr<DbFields> columns;  // the names of its result columns, once read
     };
     std::shared_ptr<PreparedStatement> preparedStatement(const QString &sql, QSqlError *failedPrepare);
     // A statement that failed is prepared afresh at its next use.
@@ -113,6 +115,7 @@ private:
     QString withoutPassword(const QString &text) const;
 
     QString m_connectionName;
+    QSqlDatabase m_db;  // the open connection; invalid when not connected
     DbConnectionSettings m_settings;
     bool m_postgres = false;
     bool m_inTransaction = false;
