@@ -61,6 +61,8 @@ SaleLineTransfer::SaleLineTransfer(DbSession &backOffice)
         columns.append(DbCatalog::quoted(name));
         values.append(placeholder(i));
     }
+    m_columnNames = m_table.columnNames();
+    m_placeholders = values;
     m_insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)"
                                  " ON CONFLICT (TRANSACTION_NO, ITEM_NO) DO NOTHING")
                       .arg(DbCatalog::quoted(TransactionsTable), columns.join(QStringLiteral(", ")),
@@ -104,7 +106,7 @@ SaleLineTransfer::Result SaleLineTransfer::transfer(const DbFields &line, const 
 
 void SaleLineTransfer::checkColumns(const DbFields &line) const
 {
-    if (line.fieldNames() != m_table.columnNames())
+    if (line.fieldNames() != m_columnNames)
         throw DbError(DbError::Kind::Other, columnMismatchMessage());
 }
 
@@ -112,11 +114,13 @@ bool SaleLineTransfer::insertIfAbsent(const DbFields &line)
 {
     const QString generated = m_table.autoIncrementColumn();
     DbQuery insert(m_session, m_insertSql);
+    int next = 0;
     for (int i = 0; i < m_table.columns.size(); ++i) {
         const DbColumn &column = m_table.columns.at(i);
         if (column.name == generated)
             continue;
-        insert.bindValue(placeholder(i), line.value(column.name), column.type);
+        // checkColumns made sure the line's columns are the table's, in its order.
+        insert.bindValue(m_placeholders.at(next++), line.value(column.name), column.type);
     }
     insert.exec();
     return insert.rowsAffected() > 0;
@@ -190,8 +194,7 @@ QHash<QString, QString> SaleLineTransfer::heldLines(DbQuery &lines)
 
 QList<SaleLineTransfer::Result> SaleLineTransfer::transferBatch(DbQuery &lines, const BatchSteps &steps)
 {
-    for (lines.first(); !lines.eof(); lines.next())
-        checkColumns(lines);
+    checkColumns(lines);  // the rows of one result have its columns
 
     std::optional<DbTransaction> ownTransaction;
     if (!m_session.inTransaction())

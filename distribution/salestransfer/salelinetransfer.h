@@ -108,5 +108,7 @@ private:
 
     DbSession &m_session;
     DbTableInfo m_table;
+    QStringList m_columnNames;
+    QStringList m_placeholders;  // of the inserted columns, in table order
     QString m_insertSql;
 };

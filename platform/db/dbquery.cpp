@@ -18,17 +18,18 @@ void DbQuery::setSql(const QString &sql)
     close();
     m_sql = sql;
     m_bindings.clear();
+    m_bindingIndex.clear();
 }
 
 void DbQuery::bindValue(const QString &name, const QVariant &value)
 {
     const QString placeholder = name.startsWith(u':') ? name : u':' + name;
-    for (auto &binding : m_bindings) {
-        if (binding.first == placeholder) {
-            binding.second = value;
-            return;
-        }
+    const auto known = m_bindingIndex.constFind(placeholder);
+    if (known != m_bindingIndex.constEnd()) {
+        m_bindings[known.value()].second = value;
+        return;
     }
+    m_bindingIndex.insert(placeholder, int(m_bindings.size()));
     m_bindings.append({placeholder, value});
 }
 

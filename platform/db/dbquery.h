@@ -4,6 +4,7 @@
 #include "platform/db/dbfields.h"
 #include "platform/db/dbparams.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -98,6 +99,7 @@ private:
     DbSession &m_session;
     QString m_sql;
     DbParams m_bindings;
+    QHash<QString, int> m_bindingIndex;  // where each name is in m_bindings
     QList<QVector<QVariant>> m_rows;
     int m_position = 0;
     bool m_active = false;
