@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -165,6 +166,12 @@ public:
             SchemaLoader(SchemaLoader::findSchemaFile()).createTables(session);
         }
         fill(DbSession::embeddedDatabaseFile(folder), heldLines);
+        // The raw path writes into a twin of the same rows: its sale lines in the till's own
+        // tables would be another writer's lines, which the till's save counts again.
+        const QString twin = m_programData.path() + QStringLiteral("/twin");
+        QDir().mkpath(twin);
+        if (!QFile::copy(DbSession::embeddedDatabaseFile(folder), DbSession::embeddedDatabaseFile(twin)))
+            throw std::runtime_error("cannot copy the till database");
 
         QDir().mkpath(m_programData.path() + QStringLiteral("/Quorlan/briskopos"));
         m_hws = std::make_unique<TDMHWS>();
@@ -176,7 +183,7 @@ public:
         m_db->SetSetup(m_hws->Settings.get());
         m_db->SessionLocal.connect(m_settings);
         m_db->UserID = QStringLiteral("7");
-        m_raw = std::make_unique<RawSqlite>(DbSession::embeddedDatabaseFile(folder));
+        m_raw = std::make_unique<RawSqlite>(DbSession::embeddedDatabaseFile(twin));
     }
 
     ::Till::TDMDB &db() { return *m_db; }
