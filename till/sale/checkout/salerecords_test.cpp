@@ -36,6 +36,17 @@ QList<TenderRow> tenderGrid(const QMap<QString, QString> &amounts, const QString
     return rows;
 }
 
+// A sale of lineCount shirts at 5.00, paid in cash.
+FinishedSale cashSaleOf(int lineCount)
+{
+    FinishedSale sale;
+    for (int i = 0; i < lineCount; ++i)
+        sale.lines << stockLine("SHIRT", "5.00");
+    sale.subTotal = Money::fromText("5") * lineCount;
+    sale.tenders = tenderGrid({{"CASH", sale.subTotal.toText()}});
+    return sale;
+}
+
 class SaleRecordsTest : public TillDatabaseTest
 {
 protected:
@@ -232,17 +243,9 @@ TEST_P(SaleRecordsTest, SignsOfSalesAndRefunds)
 
 TEST_P(SaleRecordsTest, NumbersRiseByThePreviousSalesLineCount)
 {
-    const auto saleOf = [](int lineCount) {
-        FinishedSale sale;
-        for (int i = 0; i < lineCount; ++i)
-            sale.lines << stockLine("SHIRT", "5.00");
-        sale.subTotal = Money::fromText("5") * lineCount;
-        sale.tenders = tenderGrid({{"CASH", sale.subTotal.toText()}});
-        return sale;
-    };
     QStringList numbers;
     for (int lines : {3, 1, 2, 1}) {
-        FinishedSale sale = saleOf(lines);
+        FinishedSale sale = cashSaleOf(lines);
         ASSERT_TRUE(save(sale));
         numbers << sale.transactionNo;
     }
@@ -261,22 +264,14 @@ TEST_P(SaleRecordsTest, NumbersRiseByThePreviousSalesLineCount)
 // failed save, after lines another program added, and in a new session (a restart).
 TEST_P(SaleRecordsTest, NumbersFollowTheLineCountAfterAFailedSaveOtherWritersAndARestart)
 {
-    const auto saleOf = [](int lineCount) {
-        FinishedSale sale;
-        for (int i = 0; i < lineCount; ++i)
-            sale.lines << stockLine("SHIRT", "5.00");
-        sale.subTotal = Money::fromText("5") * lineCount;
-        sale.tenders = tenderGrid({{"CASH", sale.subTotal.toText()}});
-        return sale;
-    };
     QStringList numbers;
     const auto saveOf = [&](int lineCount) {
-        FinishedSale sale = saleOf(lineCount);
+        FinishedSale sale = cashSaleOf(lineCount);
         ASSERT_TRUE(save(sale));
         numbers << sale.transactionNo;
     };
     saveOf(2);
-    FinishedSale failing = saleOf(3);
+    FinishedSale failing = cashSaleOf(3);
     failing.lines[2].vatRate = Money::fromText("-100");
     EXPECT_FALSE(save(failing));
     saveOf(1);
