@@ -179,7 +179,7 @@ bool TSalesSync::CopyNewSales()
             Pump();
             if (m_stopRequested)
                 break;
-            // Looked for once lines went over, as POS expects of the copy.
+            // After a batch that sent lines, the exit flag ends the copy.
             if (copied && CheckExitFlag()) {
                 m_exitRequested = true;
                 break;
