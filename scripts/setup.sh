@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-serialport-dev libqt6serialport6 qt6-qpa-plugins libgl-dev
   libzip-dev zipcmp zipmerge ziptool libzint-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libsqlite3-dev libpq-dev
   sqlite3 zip unzip
   fonts-liberation fonts-dejavu-core poppler-utils
 )

@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QString TransactionsTable = QStringLiteral("TRANSACTIONS");
@@ -59,6 +61,8 @@ SaleLineTransfer::SaleLineTransfer(DbSession &backOffice)
         columns.append(DbCatalog::quoted(name));
         values.append(placeholder(i));
     }
+    m_columnNames = m_table.columnNames();
+    m_placeholders = values;
     m_insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)"
                                  " ON CONFLICT (TRANSACTION_NO, ITEM_NO) DO NOTHING")
                       .arg(DbCatalog::quoted(TransactionsTable), columns.join(QStringLiteral(", ")),
@@ -102,7 +106,7 @@ SaleLineTransfer::Result SaleLineTransfer::transfer(const DbFields &line, const 
 
 void SaleLineTransfer::checkColumns(const DbFields &line) const
 {
-    if (line.fieldNames() != m_table.columnNames())
+    if (line.fieldNames() != m_columnNames)
         throw DbError(DbError::Kind::Other, columnMismatchMessage());
 }
 
@@ -110,27 +114,36 @@ bool SaleLineTransfer::insertIfAbsent(const DbFields &line)
 {
     const QString generated = m_table.autoIncrementColumn();
     DbQuery insert(m_session, m_insertSql);
+    int next = 0;
     for (int i = 0; i < m_table.columns.size(); ++i) {
         const DbColumn &column = m_table.columns.at(i);
         if (column.name == generated)
             continue;
-        insert.bindValue(placeholder(i), line.value(column.name), column.type);
+        // checkColumns made sure the line's columns are the table's, in its order.
+        insert.bindValue(m_placeholders.at(next++), line.value(column.name), column.type);
     }
     insert.exec();
     return insert.rowsAffected() > 0;
 }
 
+const QString HeldColumns = QStringLiteral("BRANCH_ID, POS_ID, DATE, TIME, PLU, QUANTITY, EACH_SOLD_PRICE, TOTAL_PRICE");
+
 bool SaleLineTransfer::compareWithHeld(const DbFields &line, Result &result)
 {
-    DbQuery held(m_session, QStringLiteral("SELECT BRANCH_ID, POS_ID, DATE, TIME, PLU, QUANTITY,"
-                                           " EACH_SOLD_PRICE, TOTAL_PRICE FROM TRANSACTIONS"
-                                           " WHERE TRANSACTION_NO = :TRANSACTION_NO AND ITEM_NO = :ITEM_NO"));
+    DbQuery held(m_session, QStringLiteral("SELECT %1 FROM TRANSACTIONS"
+                                           " WHERE TRANSACTION_NO = :TRANSACTION_NO AND ITEM_NO = :ITEM_NO")
+                                .arg(HeldColumns));
     held.bindValue(QStringLiteral(":TRANSACTION_NO"), line.text(QStringLiteral("TRANSACTION_NO")));
     held.bindValue(QStringLiteral(":ITEM_NO"), line.integer(QStringLiteral("ITEM_NO")));
     held.open();
     if (held.eof())
         return false;
-    const QString there = describe(held);
+    judgeHeld(line, describe(held), result);
+    return true;
+}
+
+void SaleLineTransfer::judgeHeld(const DbFields &line, const QString &there, Result &result)
+{
     const QString sent = describe(line);
     if (there != sent) {
         result.clash = true;
@@ -140,7 +153,96 @@ bool SaleLineTransfer::compareWithHeld(const DbFields &line, Result &result)
                                .arg(line.integer(QStringLiteral("ITEM_NO")))
                                .arg(there, sent);
     }
-    return true;
+}
+
+static QString lineKey(const DbFields &line)
+{
+    return line.text(QStringLiteral("TRANSACTION_NO")) + u'/' + QString::number(line.integer(QStringLiteral("ITEM_NO")));
+}
+
+QHash<QString, QString> SaleLineTransfer::heldLines(DbQuery &lines)
+{
+    QStringList numbers;
+    for (lines.first(); !lines.eof(); lines.next()) {
+        const QString number = lines.text(QStringLiteral("TRANSACTION_NO"));
+        if (numbers.isEmpty() || numbers.last() != number)
+            numbers.append(number);
+    }
+    numbers.removeDuplicates();
+    QHash<QString, QString> held;
+    if (numbers.isEmpty())
+        return held;
+    // The list is filled up to a power of two with its last number, so a few statement texts
+    // serve every batch and each is prepared once.
+    int listSize = 1;
+    while (listSize < numbers.size())
+        listSize *= 2;
+    QStringList placeholders;
+    DbParams values;
+    for (int i = 0; i < listSize; ++i) {
+        placeholders.append(QStringLiteral(":N%1").arg(i));
+        values.append({placeholders.last(), numbers.at(qMin(i, int(numbers.size()) - 1))});
+    }
+    DbQuery query(m_session);
+    query.run(QStringLiteral("SELECT TRANSACTION_NO, ITEM_NO, %1 FROM TRANSACTIONS WHERE TRANSACTION_NO IN (%2)")
+                  .arg(HeldColumns, placeholders.join(QStringLiteral(", "))),
+              values);
+    for (; !query.eof(); query.next())
+        held.insert(lineKey(query), describe(query));
+    return held;
+}
+
+QList<SaleLineTransfer::Result> SaleLineTransfer::transferBatch(DbQuery &lines, const BatchSteps &steps)
+{
+    checkColumns(lines);  // the rows of one result have its columns
+
+    std::optional<DbTransaction> ownTransaction;
+    if (!m_session.inTransaction())
+        ownTransaction.emplace(m_session);
+
+    const QHash<QString, QString> held = heldLines(lines);
+    QList<Result> results;
+    results.reserve(lines.recordCount());
+    struct Change
+    {
+        QString plu;
+        qint64 branchId;
+        qint64 adjustment;
+        int line;
+    };
+    QList<Change> changes;
+    int index = 0;
+    for (lines.first(); !lines.eof(); lines.next(), ++index) {
+        Result result;
+        const auto there = held.constFind(lineKey(lines));
+        if (there != held.constEnd()) {
+            judgeHeld(lines, there.value(), result);
+        } else {
+            if (steps.inserting)
+                steps.inserting(index);
+            result.copied = insertIfAbsent(lines);
+            if (!result.copied)
+                compareWithHeld(lines, result);
+        }
+        const QString plu = lines.text(QStringLiteral("PLU")).trimmed();
+        if (result.copied && !plu.isEmpty())
+            changes.append({plu, lines.integer(QStringLiteral("BRANCH_ID")), -lines.integer(QStringLiteral("QUANTITY")), index});
+        results.append(result);
+    }
+
+    std::stable_sort(changes.begin(), changes.end(), [](const Change &a, const Change &b) {
+        return a.plu != b.plu ? a.plu < b.plu : a.branchId < b.branchId;
+    });
+    for (const Change &change : changes) {
+        Steps lineSteps;
+        if (steps.stockFailed)
+            lineSteps.stockFailed = [&](const StockChange &failed) { steps.stockFailed(change.line, failed); };
+        results[change.line].stock = changeStock(change.plu, change.branchId, change.adjustment, lineSteps);
+    }
+
+    if (ownTransaction)
+        ownTransaction->commit();
+    return results;
 }
 
 StockChange SaleLineTransfer::changeStock(const QString &plu, qint64 branchId, qint64 adjustment,

@@ -2,12 +2,15 @@
 
 #include "platform/db/dbcatalog.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
 class DbFields;
+class DbQuery;
 class DbSession;
 
 // The stock change made for one copied sale line.
@@ -72,6 +75,22 @@ public:
     // is one (the caller then commits or rolls back everything together).
     Result transfer(const DbFields &line, const Steps &steps = {});
 
+    // The steps of a batch, each told the line's position in the batch.
+    struct BatchSteps
+    {
+        std::function<void(int line)> inserting;
+        std::function<void(int line, const StockChange &)> stockFailed;
+    };
+
+    // Every row of lines (a till's sale-line table read by the caller, from its first row) as
+    // one unit, each line as transfer() would copy it: one query finds the lines the back
+    // office holds, the missing ones are inserted, then their stock changes are made in the
+    // order of PLU and branch, so that batches of several tills touching the same stock rows
+    // take their locks in one order and cannot deadlock. Runs in a transaction of its own or
+    // inside the session's open one. Results in line order; a failure throws DbError and
+    // leaves nothing of the batch.
+    QList<Result> transferBatch(DbQuery &lines, const BatchSteps &steps = {});
+
     // The text of the error thrown when the line's columns differ from the back office's.
     static QString columnMismatchMessage();
 
@@ -81,9 +100,15 @@ private:
     // Whether the back office holds a line with the key of line; when it does and it differs,
     // result says so.
     bool compareWithHeld(const DbFields &line, Result &result);
+    // The held lines with any of the transaction numbers of lines: their description by
+    // "TRANSACTION_NO/ITEM_NO".
+    QHash<QString, QString> heldLines(DbQuery &lines);
+    static void judgeHeld(const DbFields &line, const QString &there, Result &result);
     StockChange changeStock(const QString &plu, qint64 branchId, qint64 adjustment, const Steps &steps);
 
     DbSession &m_session;
     DbTableInfo m_table;
+    QStringList m_columnNames;
+    QStringList m_placeholders;  // of the inserted columns, in table order
     QString m_insertSql;
 };

@@ -66,6 +66,7 @@ bool TSalesSync::RunCycle()
 {
     if (m_stopRequested)
         return true;
+    m_lostRemote = false;
     if (!ConnectRemote()) {
         CloseRemote();
         return false;
@@ -78,7 +79,10 @@ bool TSalesSync::RunCycle()
         OpenLocal();
         CopySalesWhenIdle();
         Pump();
-        CloseRemote();
+        // The back office stays connected for the next cycle; a failure closes it, so the
+        // next cycle connects anew.
+        if (m_lostRemote || m_stopRequested)
+            CloseRemote();
         CloseLocal();
         if (!m_stopRequested)
             m_log.write(QStringLiteral("FINISHED CYCLE"));
@@ -141,71 +145,130 @@ void TSalesSync::CopySalesWhenIdle()
     m_log.write(QStringLiteral("FINISHED copying data to server database."));
 }
 
+namespace {
+
+// Lines copied per back-office transaction: the first batch of a cycle is one line, each next
+// one twice the last up to the largest, so a few lines go at once and a long backlog goes in
+// large transactions, while a failure or an exit request costs little of the copy in hand.
+constexpr int LargestBatch = 256;
+// A batch refused for a deadlock or a lock wait is tried again this often before it fails.
+constexpr int BusyAttempts = 3;
+
+} // namespace
+
 bool TSalesSync::CopyNewSales()
 {
     if (!ConnectRemote())
         return false;
     try {
+        // The layout comes from the session, read once while it lasts.
+        SaleLineTransfer transfer(m_remote);
         // From the line copied last (read again and found as a duplicate), so later cycles do
         // not look at the whole period again.
-        DbQuery lines(m_local);
-        if (m_lastCopiedId > 0) {
-            lines.setSql(QStringLiteral("SELECT * FROM TRANSACTIONSZREAD WHERE ID >= :ID ORDER BY ID"));
-            lines.bindValue(QStringLiteral(":ID"), m_lastCopiedId);
-        } else {
-            lines.setSql(QStringLiteral("SELECT * FROM TRANSACTIONSZREAD ORDER BY ID"));
-        }
-        lines.open();
-
-        SaleLineTransfer transfer(m_remote);
+        qint64 from = m_lastCopiedId;
         bool clashed = false;
-        for (; !lines.eof(); lines.next()) {
-            const QString transactionNo = lines.text(QStringLiteral("TRANSACTION_NO"));
-            SaleLineTransfer::Steps steps;
-            steps.inserting = [&] { m_log.write(QStringLiteral("LOADED Transaction No: ") + transactionNo); };
-            steps.stockFailed = [&](const StockChange &stock) { logStockUpdate(stock); };
-            const SaleLineTransfer::Result result = transfer.transfer(lines, steps);
-            if (result.clash) {
-                // Another till's line under this number: this one stays in the till, unsent,
-                // and the copy counts as failed; the lines after it still go.
-                m_log.error(result.clashText);
-                clashed = true;
-                continue;
-            }
-            if (!result.copied) {
-                m_log.write(QStringLiteral("DUPLICATE: %1, %2")
-                                .arg(transactionNo, lines.text(QStringLiteral("ITEM_NO"))));
-                continue;
-            }
-            m_lastCopiedId = lines.integer(QStringLiteral("ID"));
-            m_log.write(QStringLiteral("SAVED Transaction No: ") + transactionNo);
+        DbQuery lines(m_local);
+        for (int batchSize = 1;; batchSize = qMin(batchSize * 2, LargestBatch)) {
+            lines.run(QStringLiteral("SELECT * FROM TRANSACTIONSZREAD WHERE ID >= :ID ORDER BY ID LIMIT :COUNT"),
+                      {{QStringLiteral(":ID"), from}, {QStringLiteral(":COUNT"), batchSize}});
+            if (lines.isEmpty())
+                break;
+            lines.last();
+            from = lines.integer(QStringLiteral("ID")) + 1;
+            const bool copied = CopyBatch(transfer, lines, &clashed);
             Pump();
             if (m_stopRequested)
                 break;
-            if (result.stock)
-                logStockUpdate(*result.stock);
-            if (CheckExitFlag()) {
+            // After a batch that sent lines, the exit flag ends the copy.
+            if (copied && CheckExitFlag()) {
                 m_exitRequested = true;
                 break;
             }
+            if (lines.recordCount() < batchSize)
+                break;
         }
         if (clashed)
             return false;
         return true;
     } catch (const DbError &error) {
         m_log.error(error.message());
+        m_lostRemote = true;
         return false;
     }
 }
 
-void TSalesSync::logStockUpdate(const StockChange &stock)
+// Copies one batch in one back-office transaction and logs it in one record after it
+// committed; a batch that failed is logged with the lines it tried and left for the next
+// cycle. True when a line went over; clashed is set when a line clashed with another till's.
+bool TSalesSync::CopyBatch(SaleLineTransfer &transfer, DbQuery &lines, bool *clashed)
 {
-    m_log.write(QStringLiteral("STOCK UPDATE PLU: %1 OLD: %2 ADJ: %3 NEW: %4 BID: %5")
-                    .arg(stock.plu)
-                    .arg(stock.oldQuantity)
-                    .arg(stock.adjustment)
-                    .arg(stock.newQuantity)
-                    .arg(stock.branchId));
+    QList<QStringList> tried;  // the entries of each line before its outcome
+    int failedLine = -1;
+    SaleLineTransfer::BatchSteps steps;
+    QStringList numbers;
+    for (lines.first(); !lines.eof(); lines.next())
+        numbers.append(lines.text(QStringLiteral("TRANSACTION_NO")));
+    steps.inserting = [&](int line) {
+        tried[line].append(QStringLiteral("LOADED Transaction No: ") + numbers.at(line));
+    };
+    steps.stockFailed = [&](int line, const StockChange &stock) {
+        failedLine = line;
+        tried[line].append(stockUpdateText(stock));
+    };
+    QList<SaleLineTransfer::Result> results;
+    for (int attempt = 1;; ++attempt) {
+        tried = QList<QStringList>(lines.recordCount());
+        failedLine = -1;
+        try {
+            results = transfer.transferBatch(lines, steps);
+            break;
+        } catch (const DbError &error) {
+            if (error.kind() == DbError::Kind::Busy && attempt < BusyAttempts)
+                continue;
+            QStringList entries;
+            for (int line = 0; line < tried.size() && (failedLine < 0 || line <= failedLine); ++line)
+                entries += tried.at(line);
+            m_log.writeAll(entries);
+            throw;
+        }
+    }
+
+    QStringList entries;
+    bool copied = false;
+    int index = 0;
+    for (lines.first(); !lines.eof(); lines.next(), ++index) {
+        const SaleLineTransfer::Result &result = results.at(index);
+        entries += tried.at(index);
+        const QString transactionNo = lines.text(QStringLiteral("TRANSACTION_NO"));
+        if (result.clash) {
+            // Another till's line under this number: this one stays in the till, unsent,
+            // and the copy counts as failed; the lines after it still go.
+            entries.append(QStringLiteral("ERROR: ") + result.clashText);
+            *clashed = true;
+            continue;
+        }
+        if (!result.copied) {
+            entries.append(QStringLiteral("DUPLICATE: %1, %2").arg(transactionNo, lines.text(QStringLiteral("ITEM_NO"))));
+            continue;
+        }
+        m_lastCopiedId = lines.integer(QStringLiteral("ID"));
+        copied = true;
+        entries.append(QStringLiteral("SAVED Transaction No: ") + transactionNo);
+        if (result.stock)
+            entries.append(stockUpdateText(*result.stock));
+    }
+    m_log.writeAll(entries);
+    return copied;
+}
+
+QString TSalesSync::stockUpdateText(const StockChange &stock)
+{
+    return QStringLiteral("STOCK UPDATE PLU: %1 OLD: %2 ADJ: %3 NEW: %4 BID: %5")
+        .arg(stock.plu)
+        .arg(stock.oldQuantity)
+        .arg(stock.adjustment)
+        .arg(stock.newQuantity)
+        .arg(stock.branchId);
 }
 
 bool TSalesSync::CheckExitFlag()

@@ -8,19 +8,23 @@
 #include <functional>
 #include <optional>
 
+class DbQuery;
+class SaleLineTransfer;
 struct StockChange;
 class TPOSSetupClass;
 class TradepumpLog;
 
 // The sales sync cycle: while the till is idle (receipt.txt in its work folder), copies the sale
 // lines of the till's TRANSACTIONSZREAD that the back office lacks into the back-office
-// TRANSACTIONS, each with its branch-stock change in one back-office transaction
-// (SaleLineTransfer). The till's embedded database is opened with a session of its own while
-// POS keeps it open; the back office is connected anew for every cycle. No screen involved:
-// TFormTradepump drives it from its timer.
+// TRANSACTIONS, each with its branch-stock change, in batches of lines that are each one
+// back-office transaction (SaleLineTransfer::transferBatch). The till's embedded database is
+// opened with a session of its own while POS keeps it open; the back-office session is kept
+// from cycle to cycle and connected anew after a failure. No screen involved: TFormTradepump
+// drives it from its timer.
 //
-// Any failure is logged and ends the copy of that cycle; the next cycle starts again from the
-// last line copied, and lines already in the back office are found there and skipped.
+// Any failure is logged and ends the copy of that cycle, leaving nothing of the batch in hand;
+// the next cycle starts again from the last line copied, and lines already in the back office
+// are found there and skipped.
 class TSalesSync
 {
 public:
@@ -39,8 +43,9 @@ public:
     // LSDelay below 5 becomes 5 (in the settings); returns the cycle in milliseconds.
     int SetCycleInterval();
 
-    // One cycle up to the exit test: connects the back office, opens the till's database, copies
-    // when the till is idle, closes both. False when the back office could not be reached.
+    // One cycle up to the exit test: connects the back office unless still connected, opens the
+    // till's database, copies when the till is idle, closes the till's database (and the back
+    // office after a failure). False when the back office could not be reached.
     bool RunCycle();
 
     bool ConnectRemote();
@@ -53,15 +58,15 @@ public:
 
     // The ID of the last till line copied in this run; lines from there on are read again.
     qint64 LastCopiedId() const { return m_lastCopiedId; }
-    // Set when the exit flag was found between two copied lines.
+    // Set when the exit flag was found between two batches of copied lines.
     bool ExitRequested() const { return m_exitRequested; }
 
     // The window closes while a cycle runs (its pump lets the click through): the copy stops
-    // after the line in hand, and the cycle closes its sessions and logs nothing more.
+    // after the batch in hand, and the cycle closes its sessions and logs nothing more.
     void RequestStop() { m_stopRequested = true; }
     bool InCycle() const { return m_inCycle; }
 
-    // Called between lines and after the copy, so the window stays answering.
+    // Called between batches and after the copy, so the window stays answering.
     void SetPump(std::function<void()> pump) { m_pump = std::move(pump); }
     // Called in a cycle as soon as the back office has answered, before the copy.
     void SetOnConnected(std::function<void()> connected) { m_connected = std::move(connected); }
@@ -71,7 +76,8 @@ public:
 private:
     void OpenLocal();
     void CloseLocal();
-    void logStockUpdate(const StockChange &stock);
+    bool CopyBatch(SaleLineTransfer &transfer, DbQuery &lines, bool *clashed);
+    static QString stockUpdateText(const StockChange &stock);
     void Pump();
 
     TPOSSetupClass &m_setup;
@@ -83,6 +89,7 @@ private:
     bool m_exitRequested = false;
     bool m_stopRequested = false;
     bool m_inCycle = false;
+    bool m_lostRemote = false;  // a failure in this cycle: connect anew next time
     std::function<void()> m_pump;
     std::function<void()> m_connected;
 };

@@ -245,6 +245,37 @@ TEST_P(SalesSyncTest, AFailedStockChangeStopsTheCycleAndTheNextOneSendsTheLine)
     EXPECT_EQ(entries().filter(tried).size(), 2);
 }
 
+// Lines go in batches of 1, 2, 4, ... lines, each batch one back-office transaction.
+TEST_P(SalesSyncTest, ABatchThatFailsMidwayLeavesTheEarlierBatchesAndTheNextCycleSendsTheRest)
+{
+    QList<qint64> ids;
+    for (int item = 1; item <= 10; ++item)
+        ids << sell(QStringLiteral("010100000001"), item, item == 5 ? Shirt : QString(), 1);
+    execute(QStringLiteral("ALTER TABLE BRANCHSTOCK RENAME TO BRANCHSTOCK_AWAY"));
+
+    EXPECT_TRUE(sync().RunCycle());
+
+    // Lines 1 to 3 (two batches) stay; the batch of lines 4 to 7 failed on line 5's stock and
+    // left nothing, line 4 included; lines 8 to 10 were not tried.
+    EXPECT_EQ(backOfficeLines(), 3);
+    EXPECT_EQ(sync().LastCopiedId(), ids.at(2));
+    EXPECT_EQ(entries().filter(QStringLiteral("SAVED")).size(), 3);
+    const QStringList failed = entries().mid(entries().lastIndexOf(QStringLiteral("SAVED Transaction No: 010100000001")) + 1);
+    ASSERT_GE(failed.size(), 4) << entries().join(u'\n').toStdString();
+    EXPECT_EQ(failed.at(0), QStringLiteral("LOADED Transaction No: 010100000001"));
+    EXPECT_EQ(failed.at(1), QStringLiteral("LOADED Transaction No: 010100000001"));
+    EXPECT_EQ(failed.at(2), QStringLiteral("STOCK UPDATE PLU: 1000012301 OLD: 0 ADJ: -1 NEW: -1 BID: 1"));
+    EXPECT_TRUE(failed.at(3).startsWith(QStringLiteral("ERROR: ")));
+
+    execute(QStringLiteral("ALTER TABLE BRANCHSTOCK_AWAY RENAME TO BRANCHSTOCK"));
+    EXPECT_TRUE(sync().RunCycle());
+    EXPECT_EQ(backOfficeLines(), 10);
+    EXPECT_EQ(sync().LastCopiedId(), ids.last());
+    EXPECT_EQ(stock(Shirt), QVariant(qint64(-1)));
+    EXPECT_EQ(entries().filter(QStringLiteral("SAVED")).size(), 10);
+    EXPECT_EQ(entries().filter(QStringLiteral("DUPLICATE: 010100000001, 3")).size(), 1);
+}
+
 TEST_P(SalesSyncTest, TheExitFlagStopsTheCopyAfterTheLineBeingCopied)
 {
     for (int item = 1; item <= 20; ++item)

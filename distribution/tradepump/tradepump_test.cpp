@@ -81,7 +81,13 @@ TEST(Tradepump, CopiesTheSalesOfATillThatKeepsSellingAndEndsOnTheExitFlag)
     ASSERT_GT(backOfficeLines(backOffice), 0);
     saveSale(till, ++sales, 2);
     const int lines = 2 * sales;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return backOfficeLines(backOffice) == lines; }, ProgramWaitMs));
+    // Every line copied and logged: a batch's log is written just after its commit.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return backOfficeLines(backOffice) == lines
+                && folder.logEntries().filter(QStringLiteral("SAVED Transaction No: ")).size() == lines;
+        },
+        ProgramWaitMs));
 
     folder.createExitFlag();
     ASSERT_TRUE(tradepump.waitForFinished(ProgramWaitMs));

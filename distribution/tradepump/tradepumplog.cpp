@@ -15,14 +15,32 @@ void TradepumpLog::open(const QString &fileName)
     m_writer.setLogEnabled(true);
 }
 
+// "yyyy-mm-dd hh:nn:ss - <text>", one line: database messages may span several.
+QString TradepumpLog::entry(const QString &text)
+{
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return LogWriter::timeStamp() + QStringLiteral(" - ") + line.trimmed();
+}
+
 void TradepumpLog::write(const QString &text)
 {
-    // One entry, one line: database messages may span several.
-    QString entry = text;
-    entry.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    entry.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    entry.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    m_writer.appendLogLine(LogWriter::timeStamp() + QStringLiteral(" - ") + entry.trimmed());
+    m_writer.appendLogLine(entry(text));
+    if (m_pump)
+        m_pump();
+}
+
+void TradepumpLog::writeAll(const QStringList &texts)
+{
+    if (texts.isEmpty())
+        return;
+    QStringList lines;
+    lines.reserve(texts.size());
+    for (const QString &text : texts)
+        lines.append(entry(text));
+    m_writer.appendLogLine(lines.join(QLatin1Char('\n')));
     if (m_pump)
         m_pump();
 }

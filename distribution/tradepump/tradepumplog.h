@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -22,11 +23,15 @@ public:
 
     void write(const QString &text);
     void error(const QString &message);  // "ERROR: " + message
+    // Several entries (those of one batch of lines) written together, in one append.
+    void writeAll(const QStringList &texts);
 
     // Called after every entry, so the window stays painted during long copies.
     void setPump(std::function<void()> pump) { m_pump = std::move(pump); }
 
 private:
+    static QString entry(const QString &text);
+
     LogWriter m_writer;
     std::function<void()> m_pump;
 };

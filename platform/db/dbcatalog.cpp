@@ -4,7 +4,6 @@
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
 
-#include <QRegularExpression>
 
 QStringList DbTableInfo::columnNames() const
 {
@@ -32,10 +31,18 @@ QString DbTableInfo::autoIncrementColumn() const
     return QString();
 }
 
+// By hand rather than by pattern: every statement the layer writes checks its names.
 bool DbCatalog::isIdentifier(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return pattern.match(name).hasMatch();
+    if (name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t ch = name.at(i).unicode();
+        const bool letter = (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') || ch == u'_';
+        if (!letter && (i == 0 || ch < u'0' || ch > u'9'))
+            return false;
+    }
+    return true;
 }
 
 QString DbCatalog::quoted(const QString &identifier)
@@ -210,12 +217,17 @@ DbTableInfo DbCatalog::tableInfo(DbSession &session, const QString &table)
     if (!isIdentifier(table))
         throw DbError(DbError::Kind::Other,
                       QStringLiteral("Not a valid table name: '%1'").arg(table));
+    // Read once per session: the layout changes only with a schema change, after which the
+    // session forgets it.
+    if (const DbTableInfo *known = session.knownLayout(table))
+        return *known;
     DbTableInfo info = session.isPostgres() ? postgresTableInfo(session, table)
                                             : sqliteTableInfo(session, table);
     if (info.columns.isEmpty())
         throw DbError(DbError::Kind::Other,
                       QStringLiteral("Table '%1' does not exist").arg(table.toUpper()));
     info.name = table.toUpper();
+    session.keepLayout(info);
     return info;
 }
 

@@ -17,12 +17,30 @@ void DbFields::setFieldNames(const QStringList &names)
     }
 }
 
+void DbFields::shareFieldNames(const DbFields &other)
+{
+    m_names = other.m_names;
+    m_index = other.m_index;
+}
+
+bool DbFields::sameFieldNames(const QStringList &names) const
+{
+    if (names.size() != m_names.size())
+        return false;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names.at(i).compare(m_names.at(i), Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
+
 int DbFields::fieldIndex(const QString &name) const
 {
-    // Callers mostly name fields in capitals already: found without making an upper-case copy.
+    // Names are mostly asked for as they are held, in upper case.
     auto found = m_index.constFind(name);
-    if (found == m_index.constEnd())
-        found = m_index.constFind(name.toUpper());
+    if (found != m_index.constEnd())
+        return found.value();
+    found = m_index.constFind(name.toUpper());
     if (found == m_index.constEnd())
         throw DbError(DbError::Kind::Other, QStringLiteral("Field '%1' not found").arg(name));
     return found.value();

@@ -32,11 +32,16 @@ public:
 
     bool hasField(const QString &name) const { return m_index.contains(name.toUpper()); }
     const QStringList &fieldNames() const { return m_names; }  // upper case, in result order
+    // Whether names are these fields' names, ignoring case.
+    bool sameFieldNames(const QStringList &names) const;
     // The current row with upper-case names.
     virtual QSqlRecord record() const;
 
 protected:
     void setFieldNames(const QStringList &names);
+    // The names (and their index) of other, shared rather than built again.
+    void shareFieldNames(const DbFields &other);
+
     int fieldIndex(const QString &name) const;  // throws DbError for an unknown name
     // The value at column index of the current row; an invalid QVariant when there is none.
     virtual QVariant valueAt(int index) const = 0;

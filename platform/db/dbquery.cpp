@@ -7,6 +7,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QScopeGuard>
+
+#include <optional>
 
 DbQuery::DbQuery(DbSession &session, const QString &sql) : m_session(session), m_sql(sql) {}
 
@@ -15,17 +18,18 @@ void DbQuery::setSql(const QString &sql)
     close();
     m_sql = sql;
     m_bindings.clear();
+    m_bindingIndex.clear();
 }
 
 void DbQuery::bindValue(const QString &name, const QVariant &value)
 {
     const QString placeholder = name.startsWith(u':') ? name : u':' + name;
-    for (auto &binding : m_bindings) {
-        if (binding.first == placeholder) {
-            binding.second = value;
-            return;
-        }
+    const auto known = m_bindingIndex.constFind(placeholder);
+    if (known != m_bindingIndex.constEnd()) {
+        m_bindings[known.value()].second = value;
+        return;
     }
+    m_bindingIndex.insert(placeholder, int(m_bindings.size()));
     m_bindings.append({placeholder, value});
 }
 
@@ -60,26 +64,99 @@ void DbQuery::close()
     m_lastInsertId = QVariant();
 }
 
-QSqlQuery DbQuery::prepared(bool *ok)
-{
-    QSqlQuery query(m_session.database());
-    query.setForwardOnly(true);
-    // NUMERIC columns arrive as exact decimal text instead of double.
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+namespace {
 
-    if (m_bindings.isEmpty()) {
-        // Statements without values run unprepared: PostgreSQL cannot prepare CREATE or DROP.
-        *ok = query.exec(m_sql);
-    } else {
-        *ok = query.prepare(m_sql);
-        if (*ok) {
-            const bool postgres = m_session.isPostgres();
-            for (const auto &binding : m_bindings)
-                query.bindValue(binding.first, DbValue::forBinding(binding.second, postgres));
-            *ok = query.exec();
-        }
+bool startsWith(const QString &sql, const char *word)
+{
+    return sql.trimmed().startsWith(QLatin1String(word), Qt::CaseInsensitive);
+}
+
+// A statement without values that is no SELECT runs unprepared: PostgreSQL cannot prepare
+// CREATE or DROP.
+bool runsUnprepared(const QString &sql, const DbParams &bindings)
+{
+    return bindings.isEmpty() && !startsWith(sql, "SELECT");
+}
+
+// Anything but a row change may change the schema (CREATE, DROP, ALTER), after which the
+// session's kept statements and layouts are forgotten.
+bool changesRowsOnly(const QString &sql)
+{
+    return startsWith(sql, "INSERT") || startsWith(sql, "UPDATE") || startsWith(sql, "DELETE");
+}
+
+} // namespace
+
+namespace {
+
+// The result column names of a kept statement, read by name like any row.
+class ColumnNames : public DbFields
+{
+public:
+    explicit ColumnNames(const QStringList &names) { setFieldNames(names); }
+
+protected:
+    QVariant valueAt(int) const override { return QVariant(); }
+};
+
+} // namespace
+
+// The statement in use: the session's kept one, or an unprepared one of this query.
+struct DbQuery::Running
+{
+    std::shared_ptr<DbSession::PreparedStatement> kept;
+    std::optional<QSqlQuery> own;
+};
+
+QSqlQuery &DbQuery::start(Running &running)
+{
+    if (runsUnprepared(m_sql, m_bindings)) {
+        if (!changesRowsOnly(m_sql))
+            m_session.forgetPreparedStatements();
+        QSqlQuery &query = running.own.emplace(m_session.database());
+        query.setForwardOnly(true);
+        query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!query.exec(m_sql))
+            throw m_session.statementError(query.lastError());
+        return query;
     }
-    return query;
+
+    QSqlError failure;
+    if (runKept(running, &failure))
+        return running.kept->query;
+    // Another session changed the table so that the server refuses the kept plan ("cached
+    // plan must not change result type"): outside a transaction it is prepared afresh once.
+    const bool planOutdated = m_session.isPostgres() && failure.nativeErrorCode() == QLatin1String("0A000");
+    if (planOutdated && !m_session.inTransaction() && runKept(running, &failure))
+        return running.kept->query;
+    throw m_session.statementError(failure);
+}
+
+bool DbQuery::runKept(Running &running, QSqlError *failure)
+{
+    running.kept = m_session.preparedStatement(m_sql, failure);
+    if (!running.kept)
+        return false;
+    QSqlQuery &query = running.kept->query;
+    const bool postgres = m_session.isPostgres();
+    QStringList bound;
+    bound.reserve(m_bindings.size());
+    for (const auto &binding : m_bindings) {
+        query.bindValue(binding.first, DbValue::forBinding(binding.second, postgres));
+        bound.append(binding.first);
+    }
+    // A placeholder the last run bound and this one does not is NULL, as in a fresh statement.
+    for (const QString &name : std::as_const(running.kept->boundNames)) {
+        if (!bound.contains(name))
+            query.bindValue(name, QVariant());
+    }
+    running.kept->boundNames = bound;
+    if (!query.exec()) {
+        *failure = query.lastError();
+        m_session.forgetStatement(m_sql);
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -109,34 +186,54 @@ private:
 void DbQuery::execEach(const std::function<void(const DbFields &row)> &visit)
 {
     close();
-    bool ok = false;
-    QSqlQuery query = prepared(&ok);
-    if (!ok)
-        throw m_session.statementError(query.lastError());
+    Running running;
+    QSqlQuery &query = start(running);
+    // A kept statement is reset whatever happens, so it holds no lock between runs.
+    const auto finished = qScopeGuard([&query] { query.finish(); });
     if (!query.isSelect())
         throw DbError(DbError::Kind::Other, QStringLiteral("The statement returned no result"));
     const StreamedRow row(query);
     while (query.next())
         visit(row);
     if (query.lastError().isValid())
-        throw m_session.statementError(query.lastError());
-    query.finish();
+        throw readError(query);
+}
+
+// A kept statement keeps its column names, so a statement run again does not build them anew;
+// they are checked against the result, which a schema change may have changed.
+void DbQuery::takeFieldNames(Running &running, const QStringList &names)
+{
+    if (!running.kept) {
+        setFieldNames(names);
+        return;
+    }
+    std::shared_ptr<DbFields> &known = running.kept->columns;
+    if (!known || !known->sameFieldNames(names))
+        known = std::make_shared<ColumnNames>(names);
+    shareFieldNames(*known);
+}
+
+DbError DbQuery::readError(const QSqlQuery &query)
+{
+    const QSqlError failure = query.lastError();
+    m_session.forgetStatement(m_sql);
+    return m_session.statementError(failure);
 }
 
 void DbQuery::exec()
 {
     close();
-    bool ok = false;
-    QSqlQuery query = prepared(&ok);
-    if (!ok)
-        throw m_session.statementError(query.lastError());
+    Running running;
+    QSqlQuery &query = start(running);
+    const auto finished = qScopeGuard([&query] { query.finish(); });
 
     if (query.isSelect()) {
         const QSqlRecord columns = query.record();
         QStringList names;
+        names.reserve(columns.count());
         for (int i = 0; i < columns.count(); ++i)
             names.append(columns.fieldName(i));
-        setFieldNames(names);
+        takeFieldNames(running, names);
         while (query.next()) {
             QVector<QVariant> row(columns.count());
             for (int i = 0; i < columns.count(); ++i)
@@ -144,7 +241,7 @@ void DbQuery::exec()
             m_rows.append(row);
         }
         if (query.lastError().isValid())
-            throw m_session.statementError(query.lastError());
+            throw readError(query);
     } else {
         m_rowsAffected = query.numRowsAffected();
     }
@@ -152,7 +249,6 @@ void DbQuery::exec()
     // spoil an open transaction.
     if (!m_session.isPostgres())
         m_lastInsertId = query.lastInsertId();
-    query.finish();
     m_active = true;
     first();
 }

@@ -4,6 +4,7 @@
 #include "platform/db/dbfields.h"
 #include "platform/db/dbparams.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -12,7 +13,9 @@
 
 #include <functional>
 
+class DbError;
 class DbSession;
+class QSqlError;
 class QSqlQuery;
 
 // SQL text with named parameters on a session, as the old engine's query component.
@@ -84,11 +87,19 @@ protected:
     QVariant valueAt(int index) const override;
 
 private:
-    QSqlQuery prepared(bool *ok);
+    struct Running;
+    // Binds and runs the statement, kept in running while its result is read; throws DbError.
+    QSqlQuery &start(Running &running);
+    // Runs the session's kept statement of the text; false with the failure when it failed.
+    bool runKept(Running &running, QSqlError *failure);
+    void takeFieldNames(Running &running, const QStringList &names);
+    // The error of a read that failed; the statement is prepared afresh next time.
+    DbError readError(const QSqlQuery &query);
 
     DbSession &m_session;
     QString m_sql;
     DbParams m_bindings;
+    QHash<QString, int> m_bindingIndex;  // where each name is in m_bindings
     QList<QVector<QVariant>> m_rows;
     int m_position = 0;
     bool m_active = false;

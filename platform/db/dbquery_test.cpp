@@ -362,6 +362,69 @@ TEST_P(DbQueryTest, ExecEachHandsOverEveryRowInOrderAndKeepsNone)
     EXPECT_THROW(query.execEach([](const DbFields &) {}), DbError);
 }
 
+// A statement run again is the session's kept one: what it reads must follow the schema and
+// the rows as they are now, whoever changed them.
+TEST_P(DbQueryTest, AKeptStatementReadsTheRowsAfterASchemaChange)
+{
+    insertItem("SCARF");
+    const QString everyColumn = "SELECT * FROM STOCK WHERE BRANCH_ID = :BRANCH ORDER BY PLU";
+    DbQuery query(session());
+    query.run("INSERT INTO STOCK (PLU, BRANCH_ID, QTY) VALUES (:PLU, 1, 5)", {{":PLU", "100"}});
+    query.run(everyColumn, {{":BRANCH", 1}});
+    EXPECT_EQ(query.fieldNames(), (QStringList{"PLU", "BRANCH_ID", "QTY"}));
+
+    // Through this session: the table made anew with another column.
+    execute("DROP TABLE STOCK");
+    execute("CREATE TABLE STOCK (PLU VARCHAR(10) NOT NULL, BRANCH_ID INTEGER NOT NULL,"
+            " SHELF VARCHAR(5), QTY INTEGER, PRIMARY KEY (PLU, BRANCH_ID))");
+    query.run("INSERT INTO STOCK (PLU, BRANCH_ID, SHELF, QTY) VALUES (:PLU, 1, 'A1', 7)", {{":PLU", "200"}});
+    query.run(everyColumn, {{":BRANCH", 1}});
+    EXPECT_EQ(query.fieldNames(), (QStringList{"PLU", "BRANCH_ID", "SHELF", "QTY"}));
+    ASSERT_EQ(query.recordCount(), 1);
+    EXPECT_EQ(query.text("SHELF"), "A1");
+    EXPECT_EQ(query.integer("QTY"), 7);
+
+    // Through another session (another program): a column added and rows it adds are read.
+    const auto other = openSession();
+    other->execute("ALTER TABLE STOCK ADD COLUMN BIN INTEGER");
+    DbQuery(*other).run("INSERT INTO STOCK (PLU, BRANCH_ID, SHELF, QTY, BIN) VALUES ('300', 1, 'B2', 9, 4)");
+    query.run(everyColumn, {{":BRANCH", 1}});
+    EXPECT_EQ(query.fieldNames(), (QStringList{"PLU", "BRANCH_ID", "SHELF", "QTY", "BIN"}));
+    ASSERT_EQ(query.recordCount(), 2);
+    query.next();
+    EXPECT_EQ(query.text("SHELF"), "B2");
+    EXPECT_EQ(query.integer("BIN"), 4);
+}
+
+TEST_P(DbQueryTest, AKeptStatementWorksAgainAfterAFailure)
+{
+    insertItem("SCARF");
+    DbQuery query(session());
+    const QString insert = "INSERT INTO STOCK (PLU, BRANCH_ID, QTY) VALUES (:PLU, :BRANCH, :QTY)";
+    query.run(insert, {{":PLU", "100"}, {":BRANCH", 1}, {":QTY", 5}});
+    // The same statement fails on the key, inside a transaction that it spoils...
+    {
+        DbTransaction transaction(session());
+        EXPECT_THROW(query.run(insert, {{":PLU", "100"}, {":BRANCH", 1}, {":QTY", 6}}), DbError);
+        EXPECT_THROW(query.run(insert, {{":PLU", "101"}, {":BRANCH", 1}, {":QTY", 6}}), DbError);
+    }
+    // ...and runs again once the transaction is over, as do statements that ran before it.
+    query.run(insert, {{":PLU", "102"}, {":BRANCH", 1}, {":QTY", 8}});
+    // A value left unbound reads NULL, not the value bound in the run before.
+    query.run(insert, {{":PLU", "103"}, {":BRANCH", 1}});
+    query.run("SELECT PLU, QTY FROM STOCK WHERE BRANCH_ID = :BRANCH ORDER BY PLU", {{":BRANCH", 1}});
+    QStringList rows;
+    for (; !query.eof(); query.next())
+        rows << query.text("PLU") + '=' + (query.isNull("QTY") ? "null" : query.text("QTY"));
+    EXPECT_EQ(rows, (QStringList{"100=5", "102=8", "103=null"}));
+
+    // A statement that cannot be prepared fails each time it is run.
+    query.setSql("SELECT NO_SUCH_COLUMN FROM STOCK WHERE PLU = :PLU");
+    query.bindValue(":PLU", "100");
+    EXPECT_THROW(query.exec(), DbError);
+    EXPECT_THROW(query.exec(), DbError);
+}
+
 INSTANTIATE_DATABASE_TEST(DbQueryTest);
 
 } // namespace

@@ -29,6 +29,10 @@ const char *const sqlitePragmas[] = {
     "PRAGMA case_sensitive_like = ON",
 };
 
+// More distinct statements than a program runs: past it the kept ones are dropped and
+// prepared again as they come.
+constexpr int maximumKeptStatements = 256;
+
 QString busyTimeoutOption()
 {
     return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(DbSession::lockTimeoutMs);
@@ -78,6 +82,8 @@ void DbSession::createEmbeddedDatabase(const QString &folder)
 void DbSession::connect(const DbConnectionSettings &settings)
 {
     disconnect();
+    forgetPreparedStatements();
+    m_memos.clear();
     m_settings = settings;
     m_postgres = !settings.isEmbedded();
     const QString failure = m_postgres ? openServer() : openEmbedded();
@@ -85,6 +91,8 @@ void DbSession::connect(const DbConnectionSettings &settings)
         disconnect();
         throw DbError(DbError::Kind::Connection, withoutPassword(failure));
     }
+    // Kept at hand: looking the connection up by name takes a global lock on every statement.
+    m_db = QSqlDatabase::database(m_connectionName, false);
 }
 
 // Each open function keeps its Qt handles in its own scope, so that a failed connection can be
@@ -138,6 +146,10 @@ void DbSession::disconnect()
         return;
     if (m_inTransaction)
         rollback();
+    // Kept statements hold the connection: they go before it.
+    forgetPreparedStatements();
+    m_memos.clear();
+    m_db = QSqlDatabase();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
@@ -149,8 +161,7 @@ void DbSession::disconnect()
 
 bool DbSession::isConnected() const
 {
-    return QSqlDatabase::contains(m_connectionName)
-        && QSqlDatabase::database(m_connectionName, false).isOpen();
+    return m_db.isOpen();
 }
 
 QSqlDatabase DbSession::database() const
@@ -160,7 +171,7 @@ QSqlDatabase DbSession::database() const
     if (m_transactionFailed)
         throw DbError(DbError::Kind::Other,
                       QStringLiteral("The transaction failed and must be rolled back"));
-    return QSqlDatabase::database(m_connectionName, false);
+    return m_db;
 }
 
 DbError DbSession::statementError(const QSqlError &error)
@@ -254,11 +265,56 @@ void DbSession::sendRollback()
 {
     if (!isConnected())
         return;  // a lost connection has rolled back already
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    QSqlQuery query(m_db);
     query.exec(QStringLiteral("ROLLBACK"));
 }
 
 void DbSession::execute(const QString &sql)
 {
+    forgetPreparedStatements();
     runControl(sql);
+}
+
+std::shared_ptr<DbSession::PreparedStatement> DbSession::preparedStatement(const QString &sql,
+                                                                          QSqlError *failedPrepare)
+{
+    // Checked on every use: a spoilt transaction refuses kept statements too.
+    const QSqlDatabase db = database();
+    const auto found = m_statements.constFind(sql);
+    if (found != m_statements.constEnd())
+        return found.value();
+    if (m_statements.size() >= maximumKeptStatements)
+        m_statements.clear();
+    auto statement = std::make_shared<PreparedStatement>(db);
+    statement->query.setForwardOnly(true);
+    // NUMERIC columns arrive as exact decimal text instead of double.
+    statement->query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!statement->query.prepare(sql)) {
+        *failedPrepare = statement->query.lastError();
+        return nullptr;
+    }
+    m_statements.insert(sql, statement);
+    return statement;
+}
+
+void DbSession::forgetStatement(const QString &sql)
+{
+    m_statements.remove(sql);
+}
+
+void DbSession::forgetPreparedStatements()
+{
+    m_statements.clear();
+    m_layouts.clear();
+}
+
+const DbTableInfo *DbSession::knownLayout(const QString &table) const
+{
+    const auto found = m_layouts.constFind(table.toUpper());
+    return found == m_layouts.constEnd() ? nullptr : &found.value();
+}
+
+void DbSession::keepLayout(const DbTableInfo &info)
+{
+    m_layouts.insert(info.name.toUpper(), info);
 }

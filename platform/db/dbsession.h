@@ -3,9 +3,18 @@
 #include "platform/db/dbconnectionsettings.h"
 #include "platform/db/dberror.h"
 
-#include <QSqlDatabase>
-#include <QString>
+#include "platform/db/dbcatalog.h"
 
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class DbFields;
 class QSqlError;
 
 // One database session: its own connection to an embedded database or to the PostgreSQL server,
@@ -63,6 +72,36 @@ public:
     // until rollback() (or the DbTransaction guard) closes it.
     DbError statementError(const QSqlError &error);
 
+    // The prepared statement of this SQL text, prepared at its first use and kept while the
+    // session lasts, so a statement run again is not prepared again (on PostgreSQL that saves
+    // a prepare and a deallocate per call). boundNames holds the placeholders the last run
+    // bound. Null when preparing failed: the reason is in failedPrepare.
+    // Shared, so a statement in use stays alive while the session forgets it.
+    struct PreparedStatement
+    {
+        explicit PreparedStatement(const QSqlDatabase &db) : query(db) {}
+        QSqlQuery query;
+        QStringList boundNames;
+        std::shared_ptr<DbFields> columns;  // the names of its result columns, once read
+    };
+    std::shared_ptr<PreparedStatement> preparedStatement(const QString &sql, QSqlError *failedPrepare);
+    // A statement that failed is prepared afresh at its next use.
+    void forgetStatement(const QString &sql);
+    // Drops every kept statement and table layout: after a change of the schema through this
+    // session (execute() and statements run without values do it themselves).
+    void forgetPreparedStatements();
+
+    // The layout of a table as the catalogue gave it last in this session; null when not read
+    // yet. DbCatalog::tableInfo fills it.
+    const DbTableInfo *knownLayout(const QString &table) const;
+    void keepLayout(const DbTableInfo &info);
+
+    // Small values a caller keeps for the life of the connection (e.g. a running count);
+    // forgotten at connect and disconnect. Invalid when not set.
+    QVariant memo(const QString &key) const { return m_memos.value(key); }
+    void setMemo(const QString &key, const QVariant &value) { m_memos.insert(key, value); }
+    void forgetMemo(const QString &key) { m_memos.remove(key); }
+
     // "<folder>/database.sqlite".
     static QString embeddedDatabaseFile(const QString &folder);
     // Makes the folder and an empty database file in it (WAL mode); an existing one is kept.
@@ -76,8 +115,12 @@ private:
     QString withoutPassword(const QString &text) const;
 
     QString m_connectionName;
+    QSqlDatabase m_db;  // the open connection; invalid when not connected
     DbConnectionSettings m_settings;
     bool m_postgres = false;
     bool m_inTransaction = false;
     bool m_transactionFailed = false;
+    QHash<QString, std::shared_ptr<PreparedStatement>> m_statements;
+    QHash<QString, DbTableInfo> m_layouts;
+    QHash<QString, QVariant> m_memos;
 };

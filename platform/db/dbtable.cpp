@@ -23,6 +23,18 @@ DbTable::DbTable(DbSession &session) : m_session(session) {}
 
 void DbTable::open(const QString &tableName, const QStringList &keyColumns)
 {
+    openLayout(tableName, keyColumns);
+    first();
+}
+
+void DbTable::openForAppend(const QString &tableName)
+{
+    openLayout(tableName, {});
+    m_current.clear();
+}
+
+void DbTable::openLayout(const QString &tableName, const QStringList &keyColumns)
+{
     close();
     DbTableInfo info = DbCatalog::tableInfo(m_session, tableName);
     QStringList key = keyColumns.isEmpty() ? info.primaryKey : QStringList();
@@ -39,7 +51,6 @@ void DbTable::open(const QString &tableName, const QStringList &keyColumns)
     m_key = key;
     setFieldNames(m_info.columnNames());
     m_state = State::Browse;
-    first();
 }
 
 void DbTable::close()

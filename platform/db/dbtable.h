@@ -46,6 +46,8 @@ public:
     // Opens the table on its first row. keyColumns chooses a unique key instead of the primary
     // key.
     void open(const QString &tableName, const QStringList &keyColumns = QStringList());
+    // Opens the table standing on no row (eof()), reading none: for code that only appends.
+    void openForAppend(const QString &tableName);
     void close();  // drops a pending append or edit
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
@@ -82,6 +84,7 @@ protected:
     QVariant valueAt(int index) const override;
 
 private:
+    void openLayout(const QString &tableName, const QStringList &keyColumns);
     void checkOpen() const;
     void checkBrowseMode();
     QString selectSql() const;

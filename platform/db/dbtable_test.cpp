@@ -81,6 +81,21 @@ TEST_P(DbTableTest, OpensByNameWithItsKeyAndColumnsInSchemaOrder)
     EXPECT_FALSE(missing.isOpen());
 }
 
+TEST_P(DbTableTest, OpenedForAppendingItStandsOnNoRowAndAppendsAsUsual)
+{
+    addDrawerRows({10, 20});
+    DbTable table(session());
+    table.openForAppend("DRAWER");
+    EXPECT_TRUE(table.eof());
+    EXPECT_TRUE(table.text("TYPE").isEmpty());
+    const qint64 id = appendDrawer(table, "NOSALE");
+    EXPECT_EQ(id, 21);
+    EXPECT_EQ(table.text("TYPE"), "NOSALE");
+    table.first();
+    EXPECT_EQ(table.integer("ID"), 10);
+    EXPECT_EQ(table.recordCount(), 3);
+}
+
 TEST_P(DbTableTest, MovesInKeyOrder)
 {
     addDrawerRows({30, 10, 20});

@@ -20,9 +20,42 @@ QTime wholeSeconds(const QTime &time)
     return QTime(time.hour(), time.minute(), time.second());
 }
 
+// The digits at from.. in text as a number; -1 when one of them is no digit.
+int digitsAt(const QString &text, qsizetype from, qsizetype count)
+{
+    int number = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t ch = text.at(i).unicode();
+        if (ch < u'0' || ch > u'9')
+            return -1;
+        number = number * 10 + (ch - u'0');
+    }
+    return number;
+}
+
+// "yyyy-MM-dd" read by hand: the form every date is stored in, read for every value; anything
+// else goes to Qt's slower parser.
+QDate dateFromText(const QString &text)
+{
+    if (text.size() == 10 && text.at(4) == u'-' && text.at(7) == u'-') {
+        const int year = digitsAt(text, 0, 4);
+        const int month = digitsAt(text, 5, 2);
+        const int day = digitsAt(text, 8, 2);
+        if (year >= 0 && month >= 0 && day >= 0)
+            return QDate(year, month, day);
+    }
+    return QDate::fromString(text, dateFormat);
+}
+
 QTime timeFromText(const QString &text)
 {
     const QString clock = text.size() >= 19 && text.at(10) != u':' ? text.mid(11) : text;
+    // "HH:mm:ss", with or without a fraction, by hand.
+    if (clock.size() >= 8 && clock.at(2) == u':' && clock.at(5) == u':') {
+        const QTime time(digitsAt(clock, 0, 2), digitsAt(clock, 3, 2), digitsAt(clock, 6, 2));
+        if (time.isValid())
+            return time;
+    }
     for (const QString &format : {QStringLiteral("HH:mm:ss"), QStringLiteral("HH:mm:ss.zzz"),
                                   QStringLiteral("HH:mm")}) {
         const QTime time = QTime::fromString(clock.left(format.size()), format);
@@ -164,7 +197,7 @@ QDate DbValue::toDate(const QVariant &value)
     case QMetaType::QDateTime:
         return value.toDateTime().date();
     default:
-        return QDate::fromString(value.toString().trimmed().left(10), dateFormat);
+        return dateFromText(value.toString().trimmed().left(10));
     }
 }
 
@@ -196,7 +229,7 @@ QDateTime DbValue::toDateTime(const QVariant &value)
         return value.toDate().startOfDay();
     default: {
         const QString text = value.toString().trimmed();
-        const QDate date = QDate::fromString(text.left(10), dateFormat);
+        const QDate date = dateFromText(text.left(10));
         if (!date.isValid())
             return QDateTime();
         if (text.size() <= 10)

@@ -29,43 +29,48 @@ QByteArray withLineEnds(const QString &text)
 
 void LogWriter::appendLogLine(const QString &text)
 {
+    appendLines(text);
+}
+
+// A whole record (lines joined by line breaks) goes to the file in one append: opened and
+// closed for each record, unbuffered, so other programs appending to the same file never cut
+// into it.
+void LogWriter::appendLines(const QString &lines)
+{
     if (!m_enabled || m_fileName.isEmpty())
         return;
-    // Opened and closed for each line so that other programs can append to the same file.
     QFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return;
-    file.write(withLineEnds(text));
+    file.write(withLineEnds(lines));
 }
 
 void LogWriter::writeLog(const QString &text, bool withTimeStamp)
 {
-    if (withTimeStamp)
-        appendLogLine(timeStamp());
-    appendLogLine(text);
+    appendLines(withTimeStamp ? timeStamp() + QLatin1Char('\n') + text : text);
 }
 
 void LogWriter::logException(const QString &message, const QString &context)
 {
     m_lastError = message;
-    appendLogLine(context);
-    writeLog(message, true);
-    appendLogLine(QString());
+    appendLines(context + QLatin1Char('\n') + timeStamp() + QLatin1Char('\n') + message + QLatin1Char('\n'));
 }
 
 void LogWriter::logAfterPost(const QString &tableName, const QList<LogField> &fields, bool trailingEmptyLine)
 {
     if (!m_enabled)
         return;
-    appendLogLine(QString());
-    appendLogLine(QLatin1String("[x]after post: ") + tableName + QLatin1String("[=]"));
+    QString record;
+    record.reserve(64 + 32 * int(fields.size()));
+    record += QLatin1String("\n[x]after post: ") + tableName + QLatin1String("[=]\n");
     for (const LogField &field : fields) {
-        const QString value = isSecretField(field.name) ? maskedValue() : field.value;
-        appendLogLine(field.name + QLatin1Char('=') + value);
+        const QString &value = isSecretField(field.name) ? maskedValue() : field.value;
+        record += field.name + QLatin1Char('=') + value + QLatin1Char('\n');
     }
-    writeLog(QStringLiteral("[=]------end------[=]"), true);
+    record += timeStamp() + QLatin1String("\n[=]------end------[=]");
     if (trailingEmptyLine)
-        appendLogLine(QString());
+        record += QLatin1Char('\n');
+    appendLines(record);
 }
 
 void LogWriter::logAfterPost(const QString &tableName, const QSqlRecord &record, bool trailingEmptyLine)

@@ -13,8 +13,9 @@ struct LogField
     QString value;  // text form; empty for NULL
 };
 
-// The daily log of a program. Every line is its own open-append-close with a CR LF end, so
-// several programs (and instances) can append to one file. Nothing is written until the owner
+// The daily log of a program. Every record (a line, an exception, an after-post record) is
+// its own open-append-close, one write, with CR LF line ends, so several programs (and
+// instances) can append to one file. Nothing is written until the owner
 // has set the file name and enabled the log; write failures are ignored and the line is lost.
 //
 // Records:
@@ -52,6 +53,8 @@ public:
     static bool isSecretField(const QString &fieldName);
 
 private:
+    void appendLines(const QString &lines);
+
     bool m_enabled = false;
     QString m_fileName;
     QString m_lastError;

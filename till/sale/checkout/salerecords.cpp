@@ -1,6 +1,7 @@
 #include "till/sale/checkout/salerecords.h"
 
 #include "core/formats.h"
+#include "platform/db/dbquery.h"
 #include "platform/db/dbtable.h"
 #include "platform/db/dbtransaction.h"
 #include "platform/db/heldafterpost.h"
@@ -27,6 +28,10 @@ public:
     }
 };
 
+// What the session remembers of TRANSACTIONS between sales: its row count and highest ID.
+const QString LineCountMemo = QStringLiteral("SaleRecords.TRANSACTIONS.count");
+const QString TopIdMemo = QStringLiteral("SaleRecords.TRANSACTIONS.top");
+
 } // namespace
 
 SaleRecords::SaleRecords(Till::TDMDB &db)
@@ -51,6 +56,7 @@ bool SaleRecords::Save(FinishedSale &sale, QString &error)
         m_db.DBTableLocal1.close();
         m_db.DBTableLocal2.close();
         transaction.commit();
+        keepLineCount(m_lineCount + saved.lines.size(), m_lastLineId);
     } catch (const std::exception &exception) {
         // Closing drops a pending row; the transaction guard has rolled back the rest.
         m_db.DBTableLocal1.close();
@@ -66,12 +72,10 @@ bool SaleRecords::Save(FinishedSale &sale, QString &error)
 
 void SaleRecords::writeSale(FinishedSale &sale, const QDateTime &now)
 {
-    DbTable &lines = m_db.DBTableLocal1;
-    lines.close();
-    lines.open(QStringLiteral("TRANSACTIONS"));
     const TPOSSetupClass &settings = *m_db.Settings();
-    // Counted inside the transaction, so no other writer can take the same number.
-    sale.transactionNo = Formats::transactionNumber(settings.TillBranchID, settings.TillPOSID, lines.recordCount());
+    // Read inside the transaction, so no other writer can take the same number.
+    m_lineCount = savedLineCount();
+    sale.transactionNo = Formats::transactionNumber(settings.TillBranchID, settings.TillPOSID, m_lineCount);
     sale.creditNotesToIssue.clear();
     sale.giftVouchersToIssue.clear();
 
@@ -113,6 +117,29 @@ void SaleRecords::writeSale(FinishedSale &sale, const QDateTime &now)
     }
 }
 
+// The till only ever adds sale lines, and only here: the count kept after the last committed
+// sale holds while the table's highest ID is the one that sale left (one index step to see).
+// Any other change (another program's rows, a new session) has the lines counted again.
+qint64 SaleRecords::savedLineCount()
+{
+    DbSession &session = m_db.SessionLocal;
+    DbQuery top(session, QStringLiteral("SELECT MAX(ID) AS TOP FROM TRANSACTIONS"));
+    top.open();
+    m_lastLineId = top.isNull(QStringLiteral("TOP")) ? 0 : top.integer(QStringLiteral("TOP"));
+    const QVariant keptCount = session.memo(LineCountMemo);
+    if (keptCount.isValid() && session.memo(TopIdMemo).toLongLong() == m_lastLineId)
+        return keptCount.toLongLong();
+    DbQuery count(session, QStringLiteral("SELECT COUNT(*) AS N FROM TRANSACTIONS"));
+    count.open();
+    return count.integer(QStringLiteral("N"));
+}
+
+void SaleRecords::keepLineCount(qint64 count, qint64 topId)
+{
+    m_db.SessionLocal.setMemo(LineCountMemo, count);
+    m_db.SessionLocal.setMemo(TopIdMemo, topId);
+}
+
 void SaleRecords::saveTransactionLine(const QString &table, const FinishedSale &sale, int line,
                                       const QDateTime &now)
 {
@@ -130,8 +157,7 @@ void SaleRecords::saveTransactionLine(const QString &table, const FinishedSale &
     const TPOSSetupClass &settings = *m_db.Settings();
 
     DbTable &lines = m_db.DBTableLocal1;
-    lines.close();
-    lines.open(table);
+    lines.openForAppend(table);  // the layout is the session's: no query
     lines.append();
     lines.setValue(QStringLiteral("TRANSACTION_NO"), sale.transactionNo);
     lines.setValue(QStringLiteral("BRANCH_ID"), settings.TillBranchID);
@@ -160,6 +186,8 @@ void SaleRecords::saveTransactionLine(const QString &table, const FinishedSale &
     lines.setValue(QStringLiteral("DEPT_NAME"), saleLine.departmentName);
     lines.setValue(QStringLiteral("BRAND_NAME"), saleLine.brandLabelName);
     lines.post();
+    if (table == QLatin1String("TRANSACTIONS"))
+        m_lastLineId = lines.lastInsertId().toLongLong();
 }
 
 void SaleRecords::saveTender(const QString &type, const Money &amount, const QString &name, const FinishedSale &sale,
@@ -168,8 +196,7 @@ void SaleRecords::saveTender(const QString &type, const Money &amount, const QSt
     const TPOSSetupClass &settings = *m_db.Settings();
     DbTable &tenders = m_db.DBTableLocal2;
     for (const QString &table : {QStringLiteral("TENDERS"), QStringLiteral("TENDERSZREAD")}) {
-        tenders.close();
-        tenders.open(table);
+        tenders.openForAppend(table);
         tenders.append();
         tenders.setValue(QStringLiteral("TYPE"), type);
         tenders.setValue(QStringLiteral("AMOUNT"), amount);

@@ -26,10 +26,15 @@ public:
     bool Save(FinishedSale &sale, QString &error);
 
 private:
+    // How many lines TRANSACTIONS holds, without counting them on every sale.
+    qint64 savedLineCount();
+    void keepLineCount(qint64 count, qint64 topId);
     void writeSale(FinishedSale &sale, const QDateTime &now);
     void saveTransactionLine(const QString &table, const FinishedSale &sale, int line, const QDateTime &now);
     void saveTender(const QString &type, const Money &amount, const QString &name, const FinishedSale &sale,
                     const QDateTime &now);
 
     Till::TDMDB &m_db;
+    qint64 m_lineCount = 0;  // TRANSACTIONS rows before this sale
+    qint64 m_lastLineId = 0; // the ID of its last TRANSACTIONS row
 };

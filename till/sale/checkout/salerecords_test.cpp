@@ -36,6 +36,17 @@ QList<TenderRow> tenderGrid(const QMap<QString, QString> &amounts, const QString
     return rows;
 }
 
+// A sale of lineCount shirts at 5.00, paid in cash.
+FinishedSale cashSaleOf(int lineCount)
+{
+    FinishedSale sale;
+    for (int i = 0; i < lineCount; ++i)
+        sale.lines << stockLine("SHIRT", "5.00");
+    sale.subTotal = Money::fromText("5") * lineCount;
+    sale.tenders = tenderGrid({{"CASH", sale.subTotal.toText()}});
+    return sale;
+}
+
 class SaleRecordsTest : public TillDatabaseTest
 {
 protected:
@@ -232,17 +243,9 @@ TEST_P(SaleRecordsTest, SignsOfSalesAndRefunds)
 
 TEST_P(SaleRecordsTest, NumbersRiseByThePreviousSalesLineCount)
 {
-    const auto saleOf = [](int lineCount) {
-        FinishedSale sale;
-        for (int i = 0; i < lineCount; ++i)
-            sale.lines << stockLine("SHIRT", "5.00");
-        sale.subTotal = Money::fromText("5") * lineCount;
-        sale.tenders = tenderGrid({{"CASH", sale.subTotal.toText()}});
-        return sale;
-    };
     QStringList numbers;
     for (int lines : {3, 1, 2, 1}) {
-        FinishedSale sale = saleOf(lines);
+        FinishedSale sale = cashSaleOf(lines);
         ASSERT_TRUE(save(sale));
         numbers << sale.transactionNo;
     }
@@ -255,6 +258,29 @@ TEST_P(SaleRecordsTest, NumbersRiseByThePreviousSalesLineCount)
     for (; !items.eof(); items.next())
         itemNumbers << items.text("ITEM_NO");
     EXPECT_EQ(itemNumbers, QStringList({"0", "1"}));
+}
+
+// The number follows the count of lines without counting them on each sale: it holds after a
+// failed save, after lines another program added, and in a new session (a restart).
+TEST_P(SaleRecordsTest, NumbersFollowTheLineCountAfterAFailedSaveOtherWritersAndARestart)
+{
+    QStringList numbers;
+    const auto saveOf = [&](int lineCount) {
+        FinishedSale sale = cashSaleOf(lineCount);
+        ASSERT_TRUE(save(sale));
+        numbers << sale.transactionNo;
+    };
+    saveOf(2);
+    FinishedSale failing = cashSaleOf(3);
+    failing.lines[2].vatRate = Money::fromText("-100");
+    EXPECT_FALSE(save(failing));
+    saveOf(1);
+    run("INSERT INTO TRANSACTIONS (TRANSACTION_NO, ITEM_NO) VALUES ('OTHER', 0)");
+    saveOf(2);
+    db->SessionLocal.connect(settings());  // the till restarted
+    saveOf(1);
+    EXPECT_EQ(numbers, QStringList({"030200000001", "030200000003", "030200000005", "030200000007"}));
+    EXPECT_EQ(count("TRANSACTIONS"), 7);
 }
 
 TEST_P(SaleRecordsTest, LargeBranchAndTillAreWrittenInFull)
