@@ -1,0 +1,102 @@
+#include "reports/sales/listings/listingparts.h"
+
+#include "core/formats.h"
+#include "platform/db/dbfields.h"
+#include "reports/shell/reportgrid.h"
+
+#include <QLocale>
+
+namespace {
+
+constexpr double PageWidth = 297 - 2 * 10;
+
+} // namespace
+
+QString ListingCellText(const DbFields &row, const ListingColumn &column)
+{
+    switch (column.kind) {
+    case CellKind::Date:
+        return QLocale().toString(row.date(column.field), QLocale::ShortFormat);
+    case CellKind::Time:
+        return row.time(column.field).toString(QStringLiteral("HH:mm:ss"));
+    case CellKind::Integer:
+        return row.isNull(column.field) ? QString() : QString::number(row.integer(column.field));
+    case CellKind::Money:
+        return Formats::fixed2(row.money(column.field));
+    case CellKind::NegatedMoney:
+        return Formats::fixed2(-row.money(column.field));
+    case CellKind::StaffName:
+        return row.text(QStringLiteral("SURNAME")) + QStringLiteral(", ") + row.text(QStringLiteral("FIRST_NAME"));
+    case CellKind::Text:
+        break;
+    }
+    return row.text(column.field);
+}
+
+void InitListingGrid(ReportGrid &grid, const QList<ListingColumn> &columns, int columnCount, int defaultWidth, int rows)
+{
+    grid.setColCount(columnCount);
+    grid.setRowCount(1);
+    grid.clearCells();
+    for (int column = 0; column < columnCount; ++column)
+        grid.setColumnWidth(column, defaultWidth);
+    for (int column = 0; column < columns.size(); ++column) {
+        grid.setCell(column, 0, columns[column].header);
+        if (columns[column].width > 0)
+            grid.setColumnWidth(column, columns[column].width);
+    }
+    grid.setRowCount(rows + 1);
+}
+
+ListingPrintForm::ListingPrintForm(const QList<PrintSlot> &printSlots, const QStringList &footerCaptions) : m_printSlots(printSlots)
+{
+    pageSetup().orientation = QPageLayout::Landscape;
+
+    ReportBand &header = band(BandKind::PageHeader);
+    header.setHeight(30);
+    QRLabelTitle = AddReportLabel(header, QRectF(0, 0, 180, 9), 16, true);
+    QRImage1 = header.addImage(QRectF(PageWidth - 40, 0, 40, 17));
+    AddReportLabel(header, QRectF(0, 11, 22, 5), 9, true, QStringLiteral("Start Date:"));
+    QRLabelStartDate = AddReportLabel(header, QRectF(22, 11, 30, 5), 9);
+    AddReportLabel(header, QRectF(55, 11, 20, 5), 9, true, QStringLiteral("End Date:"));
+    QRLabelEndDate = AddReportLabel(header, QRectF(75, 11, 30, 5), 9);
+
+    ReportBand &detail = band(BandKind::Detail);
+    detail.setHeight(4.4);
+    const double width = PageWidth / printSlots.size();
+    for (int slot = 0; slot < printSlots.size(); ++slot) {
+        const QRectF place(slot * width, 0, width, 4.4);
+        m_slotHeaders << AddReportLabel(header, place.translated(0, 23), 7, true, QString(),
+                                        printSlots[slot].alignment | Qt::AlignTop);
+        ReportElement *cell = AddReportLabel(detail, place.adjusted(0, 0.2, 0, 0), 7, false, QString(),
+                                             printSlots[slot].detailAlignment | Qt::AlignTop);
+        if (printSlots[slot].column >= 0)
+            DetailLabels.insert(printSlots[slot].column, cell);
+    }
+    header.addLine(QRectF(0, 29, PageWidth, 0));
+
+    ReportBand &footer = band(BandKind::PageFooter);
+    footer.setHeight(14);
+    footer.addLine(QRectF(0, 1, PageWidth, 0));
+    const double step = PageWidth / 4;
+    for (int index = 0; index < footerCaptions.size(); ++index) {
+        AddReportLabel(footer, QRectF(index * step, 3, 28, 5), 9, true, footerCaptions[index]);
+        FooterValues << AddReportLabel(footer, QRectF(index * step + 28, 3, step - 30, 5), 9);
+    }
+    ReportElement *printed = footer.addPrintDateTime(QRectF(0, 9, 60, 4));
+    printed->setFont(QStringLiteral("Arial"), 7);
+    m_footerTitle = AddReportLabel(footer, QRectF(PageWidth / 2 - 50, 9, 100, 4), 7, false, QString(),
+                                   Qt::AlignHCenter | Qt::AlignTop);
+    footer.addPageNumber(QRectF(PageWidth - 40, 9, 40, 4), QStringLiteral("Page %1 of %2"))
+        ->setAlignment(Qt::AlignRight | Qt::AlignTop);
+}
+
+void ListingPrintForm::BeforePrint()
+{
+    ReportForm::BeforePrint();
+    m_footerTitle->setText(title());
+    for (int slot = 0; slot < m_printSlots.size(); ++slot) {
+        const int column = m_printSlots[slot].column;
+        m_slotHeaders[slot]->setText(column >= 0 && Grid ? Grid->cell(column, 0) : QString());
+    }
+}

@@ -1,0 +1,151 @@
+#include "reports/sales/listings/salelistingform.h"
+
+#include "common/forms/look.h"
+#include "core/formats.h"
+#include "office/framework/dmdb.h"
+#include "office/framework/formhelpers.h"
+#include "reports/shell/reportclock.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLocale>
+#include <QToolButton>
+
+namespace {
+
+constexpr int Cream = 15793151;
+
+} // namespace
+
+bool CheckListingDates(const QDate &start, const QDate &end)
+{
+    if (start > end) {
+        Office::DMDB->ShowMsg(QStringLiteral("The Start Date must be less than the End Date!"));
+        return false;
+    }
+    return true;
+}
+
+SaleListingForm::SaleListingForm(const SaleListingProgram &program, QWidget *parent)
+    : ReportShellForm(program.title, QStringLiteral("SpeedButton2"), parent),
+      QuickReport1(program.printSlots, {QStringLiteral("Transactions:"), QStringLiteral("Items:"),
+                                   QStringLiteral("Discounts:"), QStringLiteral("Total Price:")}),
+      m_program(program)
+{
+    ImageExit->setObjectName(program.exitImage);
+    const QDate today = ReportClock::today();
+    DateTimePicker1 = AddDatePicker(QStringLiteral("DateTimePicker1"), QStringLiteral("Start Date:"), FirstDayOfWeek(today));
+    DateTimePicker2 = AddDatePicker(QStringLiteral("DateTimePicker2"), QStringLiteral("End Date:"), today);
+    ComboBox1 = AddCombo(QStringLiteral("ComboBox1"), QStringLiteral("Branch:"));
+    SpeedButton1 = AddClearButton(QStringLiteral("SpeedButton1"), ComboBox1);
+    ComboBox2 = AddCombo(QStringLiteral("ComboBox2"), QStringLiteral("Till:"), 80);
+    for (int till = 0; till <= 20; ++till)
+        ComboBox2->addItem(QString::number(till));
+    if (program.tillNinetyNine)
+        ComboBox2->addItem(QStringLiteral("99"));
+    ComboBox2->setCurrentIndex(-1);
+    SpeedButton3 = AddClearButton(QStringLiteral("SpeedButton3"), ComboBox2);
+    RadioGroup1 = AddRadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Order By:"),
+                                {QStringLiteral("Ascending by Date"), QStringLiteral("Descending by Date")});
+
+    PanelTransactions = AddTotalPanel(QStringLiteral("PanelTransactions"), QStringLiteral("Transactions:"));
+    PanelItems = AddTotalPanel(QStringLiteral("PanelItems"), QStringLiteral("Total Items:"));
+    PanelDiscount = AddTotalPanel(QStringLiteral("PanelDiscount"), QStringLiteral("Total Discount:"));
+    Look::fillBackground(PanelDiscount, vclColour(255));
+    PanelDiscount->setStyleSheet(QStringLiteral("color: white"));
+    PanelSold = AddTotalPanel(QStringLiteral("PanelSold"), QStringLiteral("Total Sold:"));
+    ResetTotals();
+    QuickReport1.setTitle(program.printTitle);
+}
+
+SaleListingFilter SaleListingForm::Filter() const
+{
+    SaleListingFilter filter{DateTimePicker1->date(), DateTimePicker2->date(), {}, {}, RadioGroup1->ItemIndex() == 1};
+    if (ComboBox1->currentIndex() >= 0)
+        filter.branch = ComboSelectedValue(ComboBox1).toInt();
+    if (ComboBox2->currentIndex() >= 0)
+        filter.till = ComboBox2->currentText().toInt();
+    return filter;
+}
+
+void SaleListingForm::ResetTotals()
+{
+    PanelTransactions->setText(QStringLiteral("0"));
+    PanelItems->setText(QStringLiteral("0"));
+    PanelDiscount->setText(QStringLiteral("0.00"));
+    PanelSold->setText(QStringLiteral("0.00"));
+}
+
+void SaleListingForm::InitReportGrid()
+{
+    // The totals stay: a run that finds nothing leaves those of the last run that did.
+    SaleListing(m_program, *Grid, QueryRunner(), Office::DMDB->DBQueryRemote1).InitReportGrid();
+}
+
+bool SaleListingForm::ValidateSelection()
+{
+    return CheckListingDates(DateTimePicker1->date(), DateTimePicker2->date());
+}
+
+bool SaleListingForm::BuildReport()
+{
+    SaleListing listing(m_program, *Grid, QueryRunner(), Office::DMDB->DBQueryRemote1);
+    if (!listing.Run(Filter()))
+        return false;
+    const SaleListingTotals &totals = listing.Totals();
+    PanelTransactions->setText(QString::number(totals.lines));
+    PanelItems->setText(QString::number(totals.items));
+    PanelDiscount->setText(Formats::fixed2(totals.discount));
+    PanelSold->setText(Formats::fixed2(totals.sold));
+    return true;
+}
+
+void SaleListingForm::StorePrintTexts()
+{
+    m_startText = QLocale().toString(DateTimePicker1->date(), QLocale::ShortFormat);
+    m_endText = QLocale().toString(DateTimePicker2->date(), QLocale::ShortFormat);
+}
+
+void SaleListingForm::LoadSelections()
+{
+    LoadBranchCombo(ComboBox1, m_program.branchQuery);
+    InitReportGrid();
+    ResetTotals();
+}
+
+void SaleListingForm::PrintReport()
+{
+    QuickReport1.Grid = Grid;
+    QuickReport1.setTitle(m_program.printTitle);
+    const QList<QLabel *> totals = {PanelTransactions, PanelItems, PanelDiscount, PanelSold};
+    for (int index = 0; index < totals.size(); ++index)
+        QuickReport1.FooterValues[index]->setText(totals[index]->text());
+    QuickReport1.QRLabelStartDate->setText(m_startText);
+    QuickReport1.QRLabelEndDate->setText(m_endText);
+    QuickReport1.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
+    QuickReport1.UseImages = Office::DMDB->Settings->LOUseImages;
+    QuickReport1.Preview(this);
+}
+
+void SaleListingForm::DrawCell(QPainter *painter, const QRect &rect, int column, int row, const QString &text)
+{
+    DrawCellLook(painter, rect, text, LookOf(column, row), StringGrid1->font());
+}
+
+CellLook SaleListingForm::LookOf(int column, int row) const
+{
+    const QString text = Grid->cell(column, row);
+    CellLook look;
+    if (row == 0) {
+        look = HeaderRowLook();
+    } else if (column < m_program.columns.size() && m_program.columns[column].signColoured) {
+        bool number = false;
+        const double value = text.toDouble(&number);
+        if (number)
+            look = SignLook(value);
+    } else {
+        look.background = vclColour(Cream);
+    }
+    return look;
+}
