@@ -157,6 +157,10 @@ public:
     static void RunReportQuery(const QString &sql, const DbParams &params, DbQuery &query);
     static ReportQueryRunner QueryRunner();
 
+    // A bottom total: a caption panel and a light blue value panel in Panel2; the value panel
+    // is returned (a program resets it in InitReportGrid and fills it after the run).
+    QLabel *AddTotalPanel(const QString &name, const QString &caption, int width = 120);
+
     // Defaults of the date pickers: Monday of the current week, today.
     static QDate FirstDayOfWeek(const QDate &day);
 
@@ -187,9 +191,6 @@ protected:
     ReportRadioGroup *AddRadioGroup(const QString &name, const QString &caption, const QStringList &items,
                                     int itemIndex = 0);
     void AddSelection(QWidget *widget);
-    // A bottom total: a caption panel and a light blue value panel in Panel2; the value panel
-    // is returned (a program resets it in InitReportGrid and fills it after the run).
-    QLabel *AddTotalPanel(const QString &name, const QString &caption, int width = 120);
 
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -48,12 +48,13 @@ void InitListingGrid(ReportGrid &grid, const QList<ListingColumn> &columns, int 
     grid.setRowCount(rows + 1);
 }
 
-ListingPrintForm::ListingPrintForm(const QList<PrintSlot> &printSlots, const QStringList &footerCaptions) : m_printSlots(printSlots)
+ListingPrintForm::ListingPrintForm(const QList<PrintSlot> &printSlots, const QStringList &footerCaptions, bool columnCaptions)
+    : m_printSlots(printSlots)
 {
     pageSetup().orientation = QPageLayout::Landscape;
 
     ReportBand &header = band(BandKind::PageHeader);
-    header.setHeight(30);
+    header.setHeight(columnCaptions ? 30 : 22);
     QRLabelTitle = AddReportLabel(header, QRectF(0, 0, 180, 9), 16, true);
     QRImage1 = header.addImage(QRectF(PageWidth - 40, 0, 40, 17));
     AddReportLabel(header, QRectF(0, 11, 22, 5), 9, true, QStringLiteral("Start Date:"));
@@ -66,14 +67,15 @@ ListingPrintForm::ListingPrintForm(const QList<PrintSlot> &printSlots, const QSt
     const double width = PageWidth / printSlots.size();
     for (int slot = 0; slot < printSlots.size(); ++slot) {
         const QRectF place(slot * width, 0, width, 4.4);
-        m_slotHeaders << AddReportLabel(header, place.translated(0, 23), 7, true, QString(),
-                                        printSlots[slot].alignment | Qt::AlignTop);
+        if (columnCaptions)
+            m_slotHeaders << AddReportLabel(header, place.translated(0, 23), 7, true, QString(),
+                                            printSlots[slot].alignment | Qt::AlignTop);
         ReportElement *cell = AddReportLabel(detail, place.adjusted(0, 0.2, 0, 0), 7, false, QString(),
                                              printSlots[slot].detailAlignment | Qt::AlignTop);
         if (printSlots[slot].column >= 0)
             DetailLabels.insert(printSlots[slot].column, cell);
     }
-    header.addLine(QRectF(0, 29, PageWidth, 0));
+    header.addLine(QRectF(0, columnCaptions ? 29 : 21, PageWidth, 0));
 
     ReportBand &footer = band(BandKind::PageFooter);
     footer.setHeight(14);
@@ -95,7 +97,7 @@ void ListingPrintForm::BeforePrint()
 {
     ReportForm::BeforePrint();
     m_footerTitle->setText(title());
-    for (int slot = 0; slot < m_printSlots.size(); ++slot) {
+    for (int slot = 0; slot < m_slotHeaders.size(); ++slot) {
         const int column = m_printSlots[slot].column;
         m_slotHeaders[slot]->setText(column >= 0 && Grid ? Grid->cell(column, 0) : QString());
     }

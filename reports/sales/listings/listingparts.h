@@ -48,7 +48,8 @@ void InitListingGrid(ReportGrid &grid, const QList<ListingColumn> &columns, int 
 class ListingPrintForm : public ReportForm
 {
 public:
-    ListingPrintForm(const QList<PrintSlot> &printSlots, const QStringList &footerCaptions);
+    // Without column captions the page header ends under the dates.
+    ListingPrintForm(const QList<PrintSlot> &printSlots, const QStringList &footerCaptions, bool columnCaptions = true);
 
     ReportElement *QRLabelStartDate = nullptr;
     ReportElement *QRLabelEndDate = nullptr;
@@ -60,6 +61,6 @@ protected:
 
 private:
     QList<PrintSlot> m_printSlots;
-    QList<ReportElement *> m_slotHeaders;
+    QList<ReportElement *> m_slotHeaders;  // empty without column captions
     ReportElement *m_footerTitle = nullptr;
 };

@@ -12,12 +12,6 @@
 #include <QLocale>
 #include <QToolButton>
 
-namespace {
-
-constexpr int Cream = 15793151;
-
-} // namespace
-
 bool CheckListingDates(const QDate &start, const QDate &end)
 {
     if (start > end) {
@@ -25,6 +19,26 @@ bool CheckListingDates(const QDate &start, const QDate &end)
         return false;
     }
     return true;
+}
+
+SaleListingTotalPanels AddSaleListingTotals(ReportShellForm &form)
+{
+    SaleListingTotalPanels panels;
+    panels.transactions = form.AddTotalPanel(QStringLiteral("PanelTransactions"), QStringLiteral("Transactions:"));
+    panels.items = form.AddTotalPanel(QStringLiteral("PanelItems"), QStringLiteral("Total Items:"));
+    panels.discount = form.AddTotalPanel(QStringLiteral("PanelDiscount"), QStringLiteral("Total Discount:"));
+    Look::fillBackground(panels.discount, vclColour(255));
+    panels.discount->setStyleSheet(QStringLiteral("color: white"));
+    panels.sold = form.AddTotalPanel(QStringLiteral("PanelSold"), QStringLiteral("Total Sold:"));
+    ResetSaleListingTotals({panels.transactions, panels.items, panels.discount, panels.sold});
+    return panels;
+}
+
+void ResetSaleListingTotals(const QList<QLabel *> &panels)
+{
+    const QStringList texts = {"0", "0", "0.00", "0.00"};
+    for (int index = 0; index < panels.size(); ++index)
+        panels[index]->setText(texts[index]);
 }
 
 SaleListingForm::SaleListingForm(const SaleListingProgram &program, QWidget *parent)
@@ -49,12 +63,11 @@ SaleListingForm::SaleListingForm(const SaleListingProgram &program, QWidget *par
     RadioGroup1 = AddRadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Order By:"),
                                 {QStringLiteral("Ascending by Date"), QStringLiteral("Descending by Date")});
 
-    PanelTransactions = AddTotalPanel(QStringLiteral("PanelTransactions"), QStringLiteral("Transactions:"));
-    PanelItems = AddTotalPanel(QStringLiteral("PanelItems"), QStringLiteral("Total Items:"));
-    PanelDiscount = AddTotalPanel(QStringLiteral("PanelDiscount"), QStringLiteral("Total Discount:"));
-    Look::fillBackground(PanelDiscount, vclColour(255));
-    PanelDiscount->setStyleSheet(QStringLiteral("color: white"));
-    PanelSold = AddTotalPanel(QStringLiteral("PanelSold"), QStringLiteral("Total Sold:"));
+    const SaleListingTotalPanels panels = AddSaleListingTotals(*this);
+    PanelTransactions = panels.transactions;
+    PanelItems = panels.items;
+    PanelDiscount = panels.discount;
+    PanelSold = panels.sold;
     ResetTotals();
     QuickReport1.setTitle(program.printTitle);
 }
@@ -71,10 +84,7 @@ SaleListingFilter SaleListingForm::Filter() const
 
 void SaleListingForm::ResetTotals()
 {
-    PanelTransactions->setText(QStringLiteral("0"));
-    PanelItems->setText(QStringLiteral("0"));
-    PanelDiscount->setText(QStringLiteral("0.00"));
-    PanelSold->setText(QStringLiteral("0.00"));
+    ResetSaleListingTotals({PanelTransactions, PanelItems, PanelDiscount, PanelSold});
 }
 
 void SaleListingForm::InitReportGrid()
@@ -145,7 +155,7 @@ CellLook SaleListingForm::LookOf(int column, int row) const
         if (number)
             look = SignLook(value);
     } else {
-        look.background = vclColour(Cream);
+        look.background = vclColour(ListingCream);
     }
     return look;
 }

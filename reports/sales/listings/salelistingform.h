@@ -55,6 +55,22 @@ private:
     QString m_endText;
 };
 
+// The cream of the listings' body cells (red 255, green 251, blue 240).
+constexpr int ListingCream = 15793151;
+
+// The four totals under the sale listings and the tenders report: "Transactions:",
+// "Total Items:", "Total Discount:" (white on red) and "Total Sold:".
+struct SaleListingTotalPanels
+{
+    QLabel *transactions = nullptr;
+    QLabel *items = nullptr;
+    QLabel *discount = nullptr;
+    QLabel *sold = nullptr;
+};
+SaleListingTotalPanels AddSaleListingTotals(ReportShellForm &form);
+// "0", "0", "0.00", "0.00".
+void ResetSaleListingTotals(const QList<QLabel *> &panels);
+
 // "The Start Date must be less than the End Date!" when the start lies after the end (equal
 // dates run); false then. The listings' one check.
 bool CheckListingDates(const QDate &start, const QDate &end);
