@@ -337,13 +337,13 @@ QDateEdit *ReportShellForm::AddDatePicker(const QString &name, const QString &ca
     return picker;
 }
 
-QComboBox *ReportShellForm::AddCombo(const QString &name, const QString &caption, int width)
+QComboBox *ReportShellForm::AddCombo(const QString &name, const QString &caption, int width, bool namesOnly)
 {
     auto *box = new QWidget(Panel1);
     auto *layout = new QVBoxLayout(box);
     auto *label = new QLabel(caption, box);
     label->setFont(Look::verdana(13, true));
-    auto *combo = new NameIdComboBox(box);  // a NAME=ID item shows its name
+    QComboBox *combo = namesOnly ? new NameIdComboBox(box) : new QComboBox(box);  // a NAME=ID item shows its name
     combo->setObjectName(name);
     combo->setFont(Look::verdana(13));
     combo->setMinimumWidth(width);

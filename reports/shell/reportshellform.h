@@ -185,7 +185,8 @@ protected:
 
     // Selection controls, added left to right into Panel1 before the run button.
     QDateEdit *AddDatePicker(const QString &name, const QString &caption, const QDate &date);
-    QComboBox *AddCombo(const QString &name, const QString &caption, int width = 200);
+    // A NAME=ID combo shows the names only; without namesOnly it shows the items as they stand.
+    QComboBox *AddCombo(const QString &name, const QString &caption, int width = 200, bool namesOnly = true);
     // A flat "Clear" button under the combo that empties its selection (item index -1).
     QToolButton *AddClearButton(const QString &name, QComboBox *combo);
     ReportRadioGroup *AddRadioGroup(const QString &name, const QString &caption, const QStringList &items,

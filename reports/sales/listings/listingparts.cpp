@@ -102,3 +102,54 @@ void ListingPrintForm::BeforePrint()
         m_slotHeaders[slot]->setText(column >= 0 && Grid ? Grid->cell(column, 0) : QString());
     }
 }
+
+namespace {
+
+// Screen pixels of the old forms to millimetres of the page.
+constexpr double MmPerPixel = 0.3;
+
+} // namespace
+
+GridPrintForm::GridPrintForm(const QList<int> &columnPixels, bool frameLines)
+{
+    pageSetup().orientation = QPageLayout::Landscape;
+    ReportBand &header = band(BandKind::PageHeader);
+    header.setHeight(30);
+    QRLabelTitle = AddReportLabel(header, QRectF(0, 0, 200, 11), 24, true);
+    QRImage1 = header.addImage(QRectF(PageWidth - 40, 0, 40, 17));
+    ReportBand &detail = band(BandKind::Detail);
+    detail.setHeight(4.6);
+    double left = 0;
+    for (int column = 0; column < columnPixels.size(); ++column) {
+        const double width = columnPixels[column] * MmPerPixel;
+        HeaderLabels << AddReportLabel(header, QRectF(left, 24, width, 5), 9, true, QString(), Qt::AlignHCenter | Qt::AlignTop);
+        DetailLabels.insert(column, AddReportLabel(detail, QRectF(left, 0.3, width, 4.2), 8, false, QString(),
+                                                   Qt::AlignHCenter | Qt::AlignTop));
+        if (frameLines)
+            detail.addLine(QRectF(left, 0, 0, 4.6));
+        left += width;
+    }
+    header.addLine(QRectF(0, 29.5, left, 0));
+
+    ReportBand &footer = band(BandKind::PageFooter);
+    footer.setHeight(8);
+    footer.addLine(QRectF(0, 1, PageWidth, 0));
+    ReportElement *printed = footer.addPrintDateTime(QRectF(0, 3, 60, 4));
+    printed->setFont(QStringLiteral("Arial"), 7);
+    m_footerTitle = AddReportLabel(footer, QRectF(PageWidth / 2 - 50, 3, 100, 4), 7, false, QString(),
+                                   Qt::AlignHCenter | Qt::AlignTop);
+    footer.addPageNumber(QRectF(PageWidth - 40, 3, 40, 4), QStringLiteral("Page %1 of %2"))
+        ->setAlignment(Qt::AlignRight | Qt::AlignTop);
+}
+
+ReportElement *GridPrintForm::AddHeaderLabel(int leftPixels, int widthPixels, const QString &text)
+{
+    return AddReportLabel(band(BandKind::PageHeader), QRectF(leftPixels * MmPerPixel, 13, widthPixels * MmPerPixel, 7), 16,
+                          true, text);
+}
+
+void GridPrintForm::BeforePrint()
+{
+    ReportForm::BeforePrint();
+    m_footerTitle->setText(title());
+}

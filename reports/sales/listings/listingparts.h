@@ -64,3 +64,23 @@ private:
     QList<ReportElement *> m_slotHeaders;  // empty without column captions
     ReportElement *m_footerTitle = nullptr;
 };
+
+// The print form of the matrix reports (Clockview, Crewtrend; the ReportForm skeleton, counter
+// from 0, A4 landscape): the title and the logo, any extra header labels the program adds
+// (returned by AddHeaderLabel), one bold caption per grid column from row 0, and the grid rows
+// from row 1 to the last, each cell centred in its column's width; the print date and time, the
+// title and the page number in the footer. Widths are the screen's pixels.
+class GridPrintForm : public ReportForm
+{
+public:
+    GridPrintForm(const QList<int> &columnPixels, bool frameLines);
+
+    // A label of the page header's second line, at the given pixel offset.
+    ReportElement *AddHeaderLabel(int leftPixels, int widthPixels, const QString &text = QString());
+
+protected:
+    void BeforePrint() override;
+
+private:
+    ReportElement *m_footerTitle = nullptr;
+};
