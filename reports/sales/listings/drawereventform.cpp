@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QLocale>
 
 namespace {
 
@@ -76,8 +75,8 @@ bool DrawerEventForm::BuildReport()
 
 void DrawerEventForm::StorePrintTexts()
 {
-    m_startText = QLocale().toString(DateTimePicker1->date(), QLocale::ShortFormat);
-    m_endText = QLocale().toString(DateTimePicker2->date(), QLocale::ShortFormat);
+    m_start = DateTimePicker1->date();
+    m_end = DateTimePicker2->date();
 }
 
 void DrawerEventForm::LoadSelections()
@@ -88,16 +87,10 @@ void DrawerEventForm::LoadSelections()
 
 void DrawerEventForm::PrintReport()
 {
-    QuickReport1.Grid = Grid;
-    QuickReport1.setTitle(m_program.printTitle);
-    QuickReport1.FooterValues[0]->setText(PanelTransactions->text());
+    QList<QLabel *> totals = {PanelTransactions};
     if (PanelTotalAmount)
-        QuickReport1.FooterValues[1]->setText(PanelTotalAmount->text());
-    QuickReport1.QRLabelStartDate->setText(m_startText);
-    QuickReport1.QRLabelEndDate->setText(m_endText);
-    QuickReport1.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
-    QuickReport1.UseImages = Office::DMDB->Settings->LOUseImages;
-    QuickReport1.Preview(this);
+        totals << PanelTotalAmount;
+    PrintListing(QuickReport1, Grid, m_program.printTitle, totals, m_start, m_end, this);
 }
 
 void DrawerEventForm::DrawCell(QPainter *painter, const QRect &rect, int, int row, const QString &text)

@@ -43,6 +43,6 @@ protected:
 
 private:
     const DrawerEventProgram &m_program;
-    QString m_startText;
-    QString m_endText;
+    QDate m_start;  // of the last run
+    QDate m_end;
 };

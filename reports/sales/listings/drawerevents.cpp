@@ -75,16 +75,10 @@ void DrawerEvents::InitReportGrid(int rows)
 bool DrawerEvents::Run(const DrawerEventFilter &filter)
 {
     m_runQuery(Sql(filter), Params(filter), m_query);
-    if (m_query.isEmpty())
-        return false;
-    InitReportGrid(m_query.recordCount());
     m_events = 0;
     m_total = Money();
-    for (int row = 1; !m_query.eof(); m_query.next(), ++row) {
-        for (int column = 0; column < m_program.columns.size(); ++column)
-            m_grid.setCell(column, row, ListingCellText(m_query, m_program.columns[column]));
+    return FillListingGrid(m_grid, m_query, m_program.columns, int(m_program.columns.size()), m_program.columnWidth, [this] {
         ++m_events;
         m_total -= m_query.money(QStringLiteral("AMOUNT"));
-    }
-    return true;
+    });
 }

@@ -1,9 +1,11 @@
 #include "reports/sales/listings/listingparts.h"
 
 #include "core/formats.h"
-#include "platform/db/dbfields.h"
+#include "office/framework/dmdb.h"
+#include "platform/db/dbquery.h"
 #include "reports/shell/reportgrid.h"
 
+#include <QLabel>
 #include <QLocale>
 
 namespace {
@@ -48,6 +50,20 @@ void InitListingGrid(ReportGrid &grid, const QList<ListingColumn> &columns, int 
     grid.setRowCount(rows + 1);
 }
 
+bool FillListingGrid(ReportGrid &grid, DbQuery &query, const QList<ListingColumn> &columns, int columnCount,
+                     int defaultWidth, const std::function<void()> &eachRow)
+{
+    if (query.isEmpty())
+        return false;
+    InitListingGrid(grid, columns, columnCount, defaultWidth, query.recordCount());
+    for (int row = 1; !query.eof(); query.next(), ++row) {
+        for (int column = 0; column < columns.size(); ++column)
+            grid.setCell(column, row, ListingCellText(query, columns[column]));
+        eachRow();
+    }
+    return true;
+}
+
 ListingPrintForm::ListingPrintForm(const QList<PrintSlot> &printSlots, const QStringList &footerCaptions, bool columnCaptions)
     : m_printSlots(printSlots)
 {
@@ -85,12 +101,7 @@ ListingPrintForm::ListingPrintForm(const QList<PrintSlot> &printSlots, const QSt
         AddReportLabel(footer, QRectF(index * step, 3, 28, 5), 9, true, footerCaptions[index]);
         FooterValues << AddReportLabel(footer, QRectF(index * step + 28, 3, step - 30, 5), 9);
     }
-    ReportElement *printed = footer.addPrintDateTime(QRectF(0, 9, 60, 4));
-    printed->setFont(QStringLiteral("Arial"), 7);
-    m_footerTitle = AddReportLabel(footer, QRectF(PageWidth / 2 - 50, 9, 100, 4), 7, false, QString(),
-                                   Qt::AlignHCenter | Qt::AlignTop);
-    footer.addPageNumber(QRectF(PageWidth - 40, 9, 40, 4), QStringLiteral("Page %1 of %2"))
-        ->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_footerTitle = AddPrintFooterLine(footer, 9, PageWidth);
 }
 
 void ListingPrintForm::BeforePrint()
@@ -134,12 +145,7 @@ GridPrintForm::GridPrintForm(const QList<int> &columnPixels, bool frameLines)
     ReportBand &footer = band(BandKind::PageFooter);
     footer.setHeight(8);
     footer.addLine(QRectF(0, 1, PageWidth, 0));
-    ReportElement *printed = footer.addPrintDateTime(QRectF(0, 3, 60, 4));
-    printed->setFont(QStringLiteral("Arial"), 7);
-    m_footerTitle = AddReportLabel(footer, QRectF(PageWidth / 2 - 50, 3, 100, 4), 7, false, QString(),
-                                   Qt::AlignHCenter | Qt::AlignTop);
-    footer.addPageNumber(QRectF(PageWidth - 40, 3, 40, 4), QStringLiteral("Page %1 of %2"))
-        ->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_footerTitle = AddPrintFooterLine(footer, 3, PageWidth);
 }
 
 ReportElement *GridPrintForm::AddHeaderLabel(int leftPixels, int widthPixels, const QString &text)
@@ -152,4 +158,18 @@ void GridPrintForm::BeforePrint()
 {
     ReportForm::BeforePrint();
     m_footerTitle->setText(title());
+}
+
+void PrintListing(ListingPrintForm &form, const ReportGrid *grid, const QString &title, const QList<QLabel *> &totals,
+                  const QDate &start, const QDate &end, QWidget *parent)
+{
+    form.Grid = grid;
+    form.setTitle(title);
+    for (int index = 0; index < totals.size(); ++index)
+        form.FooterValues[index]->setText(totals[index]->text());
+    form.QRLabelStartDate->setText(QLocale().toString(start, QLocale::ShortFormat));
+    form.QRLabelEndDate->setText(QLocale().toString(end, QLocale::ShortFormat));
+    form.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
+    form.UseImages = Office::DMDB->Settings->LOUseImages;
+    form.Preview(parent);
 }

@@ -2,10 +2,16 @@
 
 #include "reports/shell/printforms.h"
 
+#include <QDate>
 #include <QList>
+
+#include <functional>
 #include <QString>
 
 class DbFields;
+class DbQuery;
+class QLabel;
+class QWidget;
 class ReportGrid;
 
 // How a listing writes a column's cells.
@@ -40,6 +46,12 @@ QString ListingCellText(const DbFields &row, const ListingColumn &column);
 // rows + 1 rows.
 void InitListingGrid(ReportGrid &grid, const QList<ListingColumn> &columns, int columnCount, int defaultWidth, int rows);
 
+// Writes the rows of the query's result into the grid set up for them (row i of the result into
+// grid row i + 1), calling eachRow on every result row after its cells are written; false, and the
+// grid left alone, when the result has no row.
+bool FillListingGrid(ReportGrid &grid, DbQuery &query, const QList<ListingColumn> &columns, int columnCount,
+                     int defaultWidth, const std::function<void()> &eachRow);
+
 // The print form of the listings (the ReportForm skeleton, counter from 0, A4 landscape, one
 // column of detail lines): the title, "Start Date:" and "End Date:" with the dates and the logo
 // in the page header above one bold header label per slot (the header text of its grid column
@@ -64,6 +76,12 @@ private:
     QList<ReportElement *> m_slotHeaders;  // empty without column captions
     ReportElement *m_footerTitle = nullptr;
 };
+
+// Hands a listing run to its print form and opens the preview: the grid, the title, the texts
+// of the total panels for the footer values, the run's dates as short dates, the images folder
+// and the logo setting.
+void PrintListing(ListingPrintForm &form, const ReportGrid *grid, const QString &title, const QList<QLabel *> &totals,
+                  const QDate &start, const QDate &end, QWidget *parent);
 
 // The print form of the matrix reports (Clockview, Crewtrend; the ReportForm skeleton, counter
 // from 0, A4 landscape): the title and the logo, any extra header labels the program adds

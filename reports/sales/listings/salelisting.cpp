@@ -163,20 +163,13 @@ void SaleListing::InitReportGrid(int rows)
 bool SaleListing::Run(const SaleListingFilter &filter)
 {
     m_runQuery(Sql(filter), Params(filter), m_query);
-    if (m_query.isEmpty())
-        return false;
-    InitReportGrid(m_query.recordCount());
     m_totals = {};
-    int row = 1;
-    for (; !m_query.eof(); m_query.next(), ++row) {
+    return FillListingGrid(m_grid, m_query, m_program.columns, m_program.columnCount, m_program.defaultWidth, [this] {
         if (m_program.yieldPerRow)
             QCoreApplication::processEvents();
-        for (int column = 0; column < m_program.columns.size(); ++column)
-            m_grid.setCell(column, row, ListingCellText(m_query, m_program.columns[column]));
         ++m_totals.lines;
         m_totals.items += m_query.integer(QStringLiteral("QUANTITY"));
         m_totals.discount += m_query.money(QStringLiteral("DISCOUNT"));
         m_totals.sold += m_query.money(QStringLiteral("TOTAL_PRICE"));
-    }
-    return true;
+    });
 }

@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QLocale>
 #include <QToolButton>
 
 bool CheckListingDates(const QDate &start, const QDate &end)
@@ -37,6 +36,13 @@ SaleListingTotalPanels AddSaleListingTotals(ReportShellForm &form)
 void ResetSaleListingTotals(const QList<QLabel *> &panels)
 {
     const QStringList texts = {"0", "0", "0.00", "0.00"};
+    for (int index = 0; index < panels.size(); ++index)
+        panels[index]->setText(texts[index]);
+}
+
+void ShowSaleListingTotals(const QList<QLabel *> &panels, int count, qint64 items, const Money &discount, const Money &sold)
+{
+    const QStringList texts = {QString::number(count), QString::number(items), Formats::fixed2(discount), Formats::fixed2(sold)};
     for (int index = 0; index < panels.size(); ++index)
         panels[index]->setText(texts[index]);
 }
@@ -104,17 +110,15 @@ bool SaleListingForm::BuildReport()
     if (!listing.Run(Filter()))
         return false;
     const SaleListingTotals &totals = listing.Totals();
-    PanelTransactions->setText(QString::number(totals.lines));
-    PanelItems->setText(QString::number(totals.items));
-    PanelDiscount->setText(Formats::fixed2(totals.discount));
-    PanelSold->setText(Formats::fixed2(totals.sold));
+    ShowSaleListingTotals({PanelTransactions, PanelItems, PanelDiscount, PanelSold}, totals.lines, totals.items,
+                          totals.discount, totals.sold);
     return true;
 }
 
 void SaleListingForm::StorePrintTexts()
 {
-    m_startText = QLocale().toString(DateTimePicker1->date(), QLocale::ShortFormat);
-    m_endText = QLocale().toString(DateTimePicker2->date(), QLocale::ShortFormat);
+    m_start = DateTimePicker1->date();
+    m_end = DateTimePicker2->date();
 }
 
 void SaleListingForm::LoadSelections()
@@ -126,16 +130,8 @@ void SaleListingForm::LoadSelections()
 
 void SaleListingForm::PrintReport()
 {
-    QuickReport1.Grid = Grid;
-    QuickReport1.setTitle(m_program.printTitle);
-    const QList<QLabel *> totals = {PanelTransactions, PanelItems, PanelDiscount, PanelSold};
-    for (int index = 0; index < totals.size(); ++index)
-        QuickReport1.FooterValues[index]->setText(totals[index]->text());
-    QuickReport1.QRLabelStartDate->setText(m_startText);
-    QuickReport1.QRLabelEndDate->setText(m_endText);
-    QuickReport1.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
-    QuickReport1.UseImages = Office::DMDB->Settings->LOUseImages;
-    QuickReport1.Preview(this);
+    PrintListing(QuickReport1, Grid, m_program.printTitle, {PanelTransactions, PanelItems, PanelDiscount, PanelSold},
+                 m_start, m_end, this);
 }
 
 void SaleListingForm::DrawCell(QPainter *painter, const QRect &rect, int column, int row, const QString &text)

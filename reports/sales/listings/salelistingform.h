@@ -51,8 +51,8 @@ private:
     void ResetTotals();
 
     const SaleListingProgram &m_program;
-    QString m_startText;
-    QString m_endText;
+    QDate m_start;  // of the last run
+    QDate m_end;
 };
 
 // The cream of the listings' body cells (red 255, green 251, blue 240).
@@ -70,6 +70,8 @@ struct SaleListingTotalPanels
 SaleListingTotalPanels AddSaleListingTotals(ReportShellForm &form);
 // "0", "0", "0.00", "0.00".
 void ResetSaleListingTotals(const QList<QLabel *> &panels);
+// The count and the items as plain numbers, discount and sold as "0.00".
+void ShowSaleListingTotals(const QList<QLabel *> &panels, int count, qint64 items, const Money &discount, const Money &sold);
 
 // "The Start Date must be less than the End Date!" when the start lies after the end (equal
 // dates run); false then. The listings' one check.

@@ -1,7 +1,6 @@
 #include "reports/sales/payview/form1.h"
 
 #include "common/forms/look.h"
-#include "core/formats.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
 #include "reports/sales/listings/salelistingform.h"
@@ -10,7 +9,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QLocale>
 #include <QToolButton>
 
 namespace Payview {
@@ -72,17 +70,15 @@ bool TForm1::BuildReport()
     if (!tenders.Run(filter, [this](const QString &text) { ShowProgress(text); }))
         return false;
     const TendersTotals &totals = tenders.Totals();
-    PanelTransactions->setText(QString::number(totals.transactions));
-    PanelItems->setText(QString::number(totals.items));
-    PanelDiscount->setText(Formats::fixed2(totals.discount));
-    PanelSold->setText(Formats::fixed2(totals.sold));
+    ShowSaleListingTotals({PanelTransactions, PanelItems, PanelDiscount, PanelSold}, totals.transactions, totals.items,
+                          totals.discount, totals.sold);
     return true;
 }
 
 void TForm1::StorePrintTexts()
 {
-    m_startText = QLocale().toString(DateTimePicker1->date(), QLocale::ShortFormat);
-    m_endText = QLocale().toString(DateTimePicker2->date(), QLocale::ShortFormat);
+    m_start = DateTimePicker1->date();
+    m_end = DateTimePicker2->date();
 }
 
 void TForm1::LoadSelections()
@@ -94,16 +90,8 @@ void TForm1::LoadSelections()
 
 void TForm1::PrintReport()
 {
-    QuickReport1.Grid = Grid;
-    QuickReport1.setTitle(QStringLiteral("Tenders Report - ") + BranchCaption + QLatin1Char(' ') + TillCaption);
-    const QList<QLabel *> totals = {PanelTransactions, PanelItems, PanelDiscount, PanelSold};
-    for (int index = 0; index < totals.size(); ++index)
-        QuickReport1.FooterValues[index]->setText(totals[index]->text());
-    QuickReport1.QRLabelStartDate->setText(m_startText);
-    QuickReport1.QRLabelEndDate->setText(m_endText);
-    QuickReport1.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
-    QuickReport1.UseImages = Office::DMDB->Settings->LOUseImages;
-    QuickReport1.Preview(this);
+    PrintListing(QuickReport1, Grid, QStringLiteral("Tenders Report - ") + BranchCaption + QLatin1Char(' ') + TillCaption,
+                 {PanelTransactions, PanelItems, PanelDiscount, PanelSold}, m_start, m_end, this);
 }
 
 CellLook TForm1::LookOf(int row) const

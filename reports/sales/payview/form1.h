@@ -55,8 +55,8 @@ protected:
 
 private:
     TendersReport report();
-    QString m_startText;
-    QString m_endText;
+    QDate m_start;  // of the last run
+    QDate m_end;
 };
 
 } // namespace Payview
