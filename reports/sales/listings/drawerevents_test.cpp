@@ -1,5 +1,7 @@
 #include "reports/sales/listings/drawereventform.h"
 
+#include "office/framework/officeapplication.h"
+#include "reports/sales/staff/stafflist.h"
 #include "platform/report/testing/pdftext.h"
 #include "reports/shell/testing/previewcapture.h"
 #include "reports/shell/testing/salesextras.h"
@@ -154,10 +156,12 @@ TEST_P(DrawerEventsTest, NoStaffEndsTheProgramAndAFailingQueryTheRun)
         EXPECT_TRUE(script.texts().first().startsWith(QStringLiteral("The report could not be run: ")));
     }
     ScriptedMessages script;
-    execute(QStringLiteral("DELETE FROM STAFF WHERE ID > 1"));
-    execute(QStringLiteral("UPDATE STAFF SET SURNAME = NULL"));
     auto form = shownForm(DrawerEventProgram::NoSales());
-    EXPECT_EQ(form->ComboBox1->itemText(0), QStringLiteral(", Anna=1"));
+    execute(QStringLiteral("DELETE FROM STAFF"));
+    EXPECT_FALSE(LoadStaffCombo(form->ComboBox1));
+    ASSERT_EQ(script.requests().size(), 1);
+    EXPECT_EQ(script.requests().first().text, QStringLiteral("There is no Staff!"));
+    EXPECT_TRUE(OfficeProgramEnding());
 }
 
 INSTANTIATE_DATABASE_TEST(DrawerEventsTest);

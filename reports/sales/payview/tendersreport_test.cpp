@@ -285,6 +285,22 @@ TEST_P(PayviewTest, FiltersNameThemselvesInThePrintTitle)
     }
     EXPECT_TRUE(form->LookOf(0).bold);
     EXPECT_FALSE(form->LookOf(1).bold);
+    // On paper the section headers are bold too, the rest plain.
+    const ReportDocument document = form->QuickReport1.layout();
+    int bold = 0, plain = 0;
+    for (const ReportItem &item : document.pages().first().items) {
+        if (item.band != BandKind::Detail)
+            continue;
+        if (TendersReport::IsHeaderRow(item.text) || item.text == QLatin1String("CHANGE:")) {
+            EXPECT_TRUE(item.font.bold()) << item.text.toStdString();
+            ++bold;
+        } else if (item.text == QLatin1String("Westgate")) {
+            EXPECT_FALSE(item.font.bold());
+            ++plain;
+        }
+    }
+    EXPECT_GT(bold, 4);
+    EXPECT_GT(plain, 0);
 }
 
 TEST_P(PayviewTest, AQueryFailingMidRunTakesTheFailedRunPath)
