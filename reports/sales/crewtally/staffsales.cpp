@@ -4,6 +4,7 @@
 #include "platform/db/dbquery.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLocale>
 
 namespace {
@@ -37,12 +38,13 @@ bool StaffSales::IsBoldRow(const QString &firstCell)
 
 QString StaffSales::Sql()
 {
-    // One row per day of the cashier; the names beside the group through MIN().
+    // One row per cashier and day of every cashier, read once for all picked; the names beside
+    // the group through MIN().
     return QStringLiteral(
         "SELECT T.CASHIER, T.DATE, MIN(S.SURNAME) AS SURNAME, MIN(S.FIRST_NAME) AS FIRST_NAME, "
         "SUM(T.DISCOUNT) AS TOTAL_DISCOUNT, SUM(T.TOTAL_PRICE) AS TOTAL_SOLD, SUM(T.COST_PRICE) AS TOTAL_COST "
         "FROM TRANSACTIONS T JOIN STAFF S ON S.ID = T.CASHIER "
-        "WHERE T.CASHIER = :CASHIER AND T.DATE >= :START AND T.DATE <= :END "
+        "WHERE T.DATE >= :START AND T.DATE <= :END "
         "GROUP BY T.CASHIER, T.DATE ORDER BY T.CASHIER, T.DATE");
 }
 
@@ -60,26 +62,36 @@ void StaffSales::Run(const QList<int> &staffIds, const QDate &start, const QDate
 {
     InitReportGrid();
     m_overall = {};
+    struct Day
+    {
+        QStringList cells;
+        StaffSalesSums sums;
+    };
+    QHash<qint64, QList<Day>> days;
+    m_runQuery(Sql(), {{QStringLiteral("START"), start}, {QStringLiteral("END"), end}}, m_query);
+    for (; !m_query.eof(); m_query.next()) {
+        const StaffSalesSums sums{m_query.money(QStringLiteral("TOTAL_DISCOUNT")), m_query.money(QStringLiteral("TOTAL_COST")),
+                                  m_query.money(QStringLiteral("TOTAL_SOLD"))};
+        // The day's ID cell is the cashier's staff ID.
+        days[m_query.integer(QStringLiteral("CASHIER"))].append(
+            {{QString::number(m_query.integer(QStringLiteral("CASHIER"))), m_query.text(QStringLiteral("SURNAME")),
+              m_query.text(QStringLiteral("FIRST_NAME")),
+              QLocale().toString(m_query.date(QStringLiteral("DATE")), QLocale::ShortFormat),
+              Formats::fixed2(sums.discount), Formats::fixed2(sums.cost), Formats::fixed2(sums.sold)},
+             sums});
+    }
     ReportGridCursor cursor(m_grid);
     for (int staffId : staffIds) {
-        m_runQuery(Sql(),
-                   {{QStringLiteral("CASHIER"), staffId}, {QStringLiteral("START"), start}, {QStringLiteral("END"), end}},
-                   m_query);
-        if (m_query.isEmpty())
+        const QList<Day> cashierDays = days.value(staffId);
+        if (cashierDays.isEmpty())
             continue;
         cursor.write({QStringLiteral("ID:"), QStringLiteral("SURNAME:"), QStringLiteral("FIRST NAME:"), QStringLiteral("DATE:"),
                       QStringLiteral("DISCOUNTS:"), QStringLiteral("COST:"), QStringLiteral("SOLD:")});
         cursor.moveDown();
         StaffSalesSums cashier;
-        for (; !m_query.eof(); m_query.next()) {
-            const StaffSalesSums day{m_query.money(QStringLiteral("TOTAL_DISCOUNT")), m_query.money(QStringLiteral("TOTAL_COST")),
-                                     m_query.money(QStringLiteral("TOTAL_SOLD"))};
-            // The day's ID cell is the cashier's staff ID.
-            cursor.write({QString::number(m_query.integer(QStringLiteral("CASHIER"))), m_query.text(QStringLiteral("SURNAME")),
-                          m_query.text(QStringLiteral("FIRST_NAME")),
-                          QLocale().toString(m_query.date(QStringLiteral("DATE")), QLocale::ShortFormat),
-                          Formats::fixed2(day.discount), Formats::fixed2(day.cost), Formats::fixed2(day.sold)});
-            cashier += day;
+        for (const Day &day : cashierDays) {
+            cursor.write(day.cells);
+            cashier += day.sums;
             cursor.moveDown();
         }
         cursor.write(sumCells(QStringLiteral("TOTALS:"), cashier));

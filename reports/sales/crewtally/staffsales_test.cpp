@@ -180,7 +180,7 @@ TEST_P(CrewtallyTest, AFailingCashierQueryTakesTheFailedRunPath)
         ReportGrid grid;
         DbQuery query(session());
         StaffSales sales(grid, countingRunner(), query);
-        failAtCall = 2;
+        failAtCall = 1;
         EXPECT_THROW(sales.Run({1, 2}, Monday, Wednesday), ReportQueryError);
     }
     ScriptedMessages script;

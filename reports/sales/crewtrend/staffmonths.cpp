@@ -33,19 +33,35 @@ void StaffMonths::InitReportGrid()
     }
 }
 
-Money StaffMonths::MonthSales(int staffId, const QDate &start, const QDate &end)
+QHash<qint64, std::array<Money, 6>> StaffMonths::MonthSales(const QList<QPair<QDate, QDate>> &months)
 {
-    m_runQuery(QStringLiteral("SELECT SUM(TOTAL_PRICE) AS SOLD FROM TRANSACTIONS "
-                              "WHERE CASHIER = :CASHIER AND DATE >= :START AND DATE <= :END"),
-               {{QStringLiteral("CASHIER"), staffId}, {QStringLiteral("START"), start}, {QStringLiteral("END"), end}},
-               m_sales);
-    return m_sales.money(QStringLiteral("SOLD"));  // none sold: NULL, read as 0.00
+    QString sql = QStringLiteral("SELECT CASHIER");
+    DbParams params;
+    for (int month = 0; month < months.size(); ++month) {
+        const QString number = QString::number(month);
+        sql += QStringLiteral(", SUM(CASE WHEN DATE >= :START%1 AND DATE <= :END%1 THEN TOTAL_PRICE ELSE 0 END) AS MONTH%1")
+                   .arg(number);
+        params.append({QStringLiteral("START") + number, months[month].first});
+        params.append({QStringLiteral("END") + number, months[month].second});
+    }
+    sql += QStringLiteral(" FROM TRANSACTIONS WHERE DATE >= :FIRST AND DATE <= :LAST GROUP BY CASHIER");
+    params.append({QStringLiteral("FIRST"), months.last().first});
+    params.append({QStringLiteral("LAST"), months.first().second});
+    m_runQuery(sql, params, m_sales);
+    QHash<qint64, std::array<Money, 6>> sales;
+    for (; !m_sales.eof(); m_sales.next()) {
+        std::array<Money, 6> &cashier = sales[m_sales.integer(QStringLiteral("CASHIER"))];
+        for (int month = 0; month < months.size(); ++month)
+            cashier[month] = m_sales.money(QStringLiteral("MONTH") + QString::number(month));
+    }
+    return sales;
 }
 
 void StaffMonths::Run(const QList<int> &staffIds, const QDate &today)
 {
     InitReportGrid();
     const QList<QPair<QDate, QDate>> months = Months(today);
+    const QHash<qint64, std::array<Money, 6>> sales = MonthSales(months);
     std::array<Money, 7> sums{};
     int row = 1;
     for (int staffId : staffIds) {
@@ -59,7 +75,7 @@ void StaffMonths::Run(const QList<int> &staffIds, const QDate &today)
         m_grid.setCell(2, row, m_staff.text(QStringLiteral("FIRST_NAME")));
         Money total;
         for (int month = 0; month < months.size(); ++month) {
-            const Money sold = MonthSales(staffId, months[month].first, months[month].second);
+            const Money sold = sales.value(staffId)[month];  // none sold: 0.00
             m_grid.setCell(3 + month, row, Formats::fixed2(sold));
             sums[month] += sold;
             total += sold;

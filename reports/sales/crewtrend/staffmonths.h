@@ -5,8 +5,11 @@
 #include "reports/shell/reportshellform.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QPair>
+
+#include <array>
 
 class DbQuery;
 
@@ -28,7 +31,8 @@ public:
     void Run(const QList<int> &staffIds, const QDate &today);
 
 private:
-    Money MonthSales(int staffId, const QDate &start, const QDate &end);
+    // The six month sums of every cashier with lines in the six months, in one query.
+    QHash<qint64, std::array<Money, 6>> MonthSales(const QList<QPair<QDate, QDate>> &months);
 
     ReportGrid &m_grid;
     ReportQueryRunner m_runQuery;

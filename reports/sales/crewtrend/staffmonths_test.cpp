@@ -155,7 +155,7 @@ TEST_P(CrewtrendTest, AFailingMonthQueryTakesTheFailedRunPath)
         ReportGrid grid;
         DbQuery staff(session()), sales(session());
         StaffMonths report(grid, countingRunner(), staff, sales);
-        failAtCall = 4;
+        failAtCall = 3;  // the second staff lookup, after the month sums and the first
         EXPECT_THROW(report.Run({1, 2}, QDate(2027, 2, 10)), ReportQueryError);
     }
     ScriptedMessages script;
