@@ -3,6 +3,14 @@
 // the print form written to a PDF file. On the embedded database always, on PostgreSQL when
 // BRISKO_TEST_PG* name a server.
 #include "reports/sales/analysis/analysisprintform.h"
+#include "reports/sales/clockview/form1.h"
+#include "reports/sales/crewtally/form2.h"
+#include "reports/sales/crewtally/staffsales.h"
+#include "reports/sales/crewtrend/form1.h"
+#include "reports/sales/listings/drawerevents.h"
+#include "reports/sales/listings/salelisting.h"
+#include "reports/sales/payview/quickreport1.h"
+#include "reports/sales/payview/tendersreport.h"
 #include "reports/sales/analysis/salesanalysis.h"
 #include "reports/sales/drawercheck/formrep.h"
 #include "reports/sales/drawercheck/tillaudit.h"
@@ -124,6 +132,126 @@ void Drawercheck(benchmark::State &state, DbBackend backend)
     state.counters["grid_rows"] = rows;
 }
 
+// The first day of the listing and staff runs: a Monday in the middle of the year.
+const QDate RunStart = SalesYear::FirstDay.addDays(201);
+
+// Writes the print form of a run to a PDF file when state.range(0) is 1.
+template <class Form>
+void printWhenAsked(benchmark::State &state, const ReportGrid &grid, const QTemporaryDir &folder, Form &form)
+{
+    if (state.range(0) != 1)
+        return;
+    form.Grid = &grid;
+    form.writePdf(folder.filePath(QStringLiteral("report.pdf")));
+}
+
+// Journalview: till 3 of branch 2 over two weeks (about 3,200 lines).
+void Journalview(benchmark::State &state, DbBackend backend)
+{
+    DbSession &session = SalesYear::session(backend);
+    QTemporaryDir folder;
+    int rows = 0;
+    for (auto _ : state) {
+        ReportGrid grid;
+        DbQuery query(session);
+        SaleListing listing(SaleListingProgram::Transactions(), grid, runner(), query);
+        listing.Run({RunStart, RunStart.addDays(13), 2, 3, false});
+        rows = grid.rowCount();
+        ListingPrintForm form(SaleListingProgram::Transactions().printSlots, {"Transactions:", "Items:", "Discounts:", "Total Price:"});
+        printWhenAsked(state, grid, folder, form);
+    }
+    state.counters["grid_rows"] = rows;
+}
+
+// Cashoutview: every pay-out of a month.
+void Cashoutview(benchmark::State &state, DbBackend backend)
+{
+    DbSession &session = SalesYear::session(backend);
+    QTemporaryDir folder;
+    int rows = 0;
+    for (auto _ : state) {
+        ReportGrid grid;
+        DbQuery query(session);
+        DrawerEvents events(DrawerEventProgram::Payouts(), grid, runner(), query);
+        events.Run({RunStart, RunStart.addDays(30), {}, false});
+        rows = grid.rowCount();
+        ListingPrintForm form({{0}, {1}, {2}, {3}, {4}, {5}}, DrawerEventProgram::Payouts().footerCaptions);
+        printWhenAsked(state, grid, folder, form);
+    }
+    state.counters["grid_rows"] = rows;
+}
+
+// Payview: till 3 of branch 2 over a week (about 1,600 lines).
+void Payview(benchmark::State &state, DbBackend backend)
+{
+    DbSession &session = SalesYear::session(backend);
+    QTemporaryDir folder;
+    int rows = 0;
+    for (auto _ : state) {
+        ReportGrid grid;
+        DbQuery list(session), tenders(session), lines(session);
+        TendersReport report(grid, runner(), list, tenders, lines);
+        report.Run({RunStart, RunStart.addDays(6), 3, 2, false});
+        rows = grid.rowCount();
+        Payview::TQuickReport1 form;
+        printWhenAsked(state, grid, folder, form);
+    }
+    state.counters["grid_rows"] = rows;
+}
+
+// Clockview: one week, all staff.
+void Clockview(benchmark::State &state, DbBackend backend)
+{
+    DbSession &session = SalesYear::session(backend);
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        ReportGrid grid;
+        DbQuery query(session);
+        HourlySales(grid, runner(), query).Run(RunStart, 0, HourlySales::Mode::Price);
+        Clockview::TQuickReport1 form;
+        printWhenAsked(state, grid, folder, form);
+    }
+}
+
+QList<int> allStaff()
+{
+    QList<int> staff;
+    for (int id = 1; id <= 30; ++id)
+        staff << id;
+    return staff;
+}
+
+// Crewtally: all 30 staff over a quarter.
+void Crewtally(benchmark::State &state, DbBackend backend)
+{
+    DbSession &session = SalesYear::session(backend);
+    QTemporaryDir folder;
+    int rows = 0;
+    for (auto _ : state) {
+        ReportGrid grid;
+        DbQuery query(session);
+        StaffSales(grid, runner(), query).Run(allStaff(), RunStart, RunStart.addDays(90));
+        rows = grid.rowCount();
+        Crewtally::TForm2 form;
+        printWhenAsked(state, grid, folder, form);
+    }
+    state.counters["grid_rows"] = rows;
+}
+
+// Crewtrend: all 30 staff, six months back from a day in the year.
+void Crewtrend(benchmark::State &state, DbBackend backend)
+{
+    DbSession &session = SalesYear::session(backend);
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        ReportGrid grid;
+        DbQuery staff(session), sales(session);
+        StaffMonths(grid, runner(), staff, sales).Run(allStaff(), RunStart);
+        Crewtrend::TQuickReport1 form;
+        printWhenAsked(state, grid, folder, form);
+    }
+}
+
 void registerOn(DbBackend backend, const QString &name)
 {
     const std::string suffix = "/" + name.toStdString();
@@ -139,6 +267,12 @@ void registerOn(DbBackend backend, const QString &name)
         ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     benchmark::RegisterBenchmark(("Drawercheck/TillWeek" + suffix).c_str(), Drawercheck, backend)
         ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    const QList<std::pair<const char *, void (*)(benchmark::State &, DbBackend)>> listings = {
+        {"Journalview/TillTwoWeeks", Journalview}, {"Cashoutview/Month", Cashoutview}, {"Payview/TillWeek", Payview},
+        {"Clockview/Week", Clockview}, {"Crewtally/Quarter30Staff", Crewtally}, {"Crewtrend/30Staff", Crewtrend}};
+    for (const auto &[report, run] : listings)
+        benchmark::RegisterBenchmark((report + suffix).c_str(), run, backend)
+            ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 }
 
 } // namespace

@@ -126,6 +126,43 @@ void DrawReferenceCell(QPainter *painter, const QRect &rect, int row, const QStr
     painter->restore();
 }
 
+void DrawCellLook(QPainter *painter, const QRect &rect, const QString &text, const CellLook &look, const QFont &gridFont)
+{
+    painter->save();
+    painter->fillRect(rect, look.background);
+    QFont font = gridFont;
+    if (look.pointSize > 0)
+        font.setPointSize(look.pointSize);
+    font.setBold(look.bold);
+    painter->setFont(font);
+    painter->setPen(look.pen);
+    if (look.alignment & Qt::AlignRight)
+        painter->drawText(rect.adjusted(0, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    else
+        painter->drawText(rect.adjusted(1, 1, 0, 0), look.alignment, text);
+    painter->restore();
+}
+
+CellLook HeaderRowLook()
+{
+    CellLook look;
+    look.bold = true;
+    look.pointSize = 8;
+    return look;
+}
+
+CellLook SignLook(double value)
+{
+    CellLook look;
+    if (value < 0) {
+        look.background = vclColour(255);
+        look.pen = Qt::white;
+    } else if (value == 0) {
+        look.background = vclColour(65535);
+    }
+    return look;
+}
+
 class ReportGridView::Delegate : public QStyledItemDelegate
 {
 public:
@@ -300,13 +337,13 @@ QDateEdit *ReportShellForm::AddDatePicker(const QString &name, const QString &ca
     return picker;
 }
 
-QComboBox *ReportShellForm::AddCombo(const QString &name, const QString &caption, int width)
+QComboBox *ReportShellForm::AddCombo(const QString &name, const QString &caption, int width, bool namesOnly)
 {
     auto *box = new QWidget(Panel1);
     auto *layout = new QVBoxLayout(box);
     auto *label = new QLabel(caption, box);
     label->setFont(Look::verdana(13, true));
-    auto *combo = new NameIdComboBox(box);  // a NAME=ID item shows its name
+    QComboBox *combo = namesOnly ? new NameIdComboBox(box) : new QComboBox(box);  // a NAME=ID item shows its name
     combo->setObjectName(name);
     combo->setFont(Look::verdana(13));
     combo->setMinimumWidth(width);

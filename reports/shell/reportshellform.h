@@ -3,6 +3,7 @@
 #include "platform/db/dbparams.h"
 #include "reports/shell/reportgrid.h"
 
+#include <QColor>
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -50,6 +51,25 @@ bool LoadBranchCombo(QComboBox *combo, BranchQuery variant, bool messageWhenEmpt
 // and below the corner; row 0 white with black bold text of size 8, other rows light blue in the
 // grid's font (Verdana, 9 pixels).
 void DrawReferenceCell(QPainter *painter, const QRect &rect, int row, const QString &text, const QFont &gridFont);
+
+// How a report draws one cell: the fill, the text colour, bold, a point size of its own (0: the
+// grid's font) and the alignment. Left-aligned text stands one pixel right of and below the
+// corner; right-aligned text is vertically centred on one line, 2 pixels inside the right edge.
+struct CellLook
+{
+    QColor background = Qt::white;
+    QColor pen = Qt::black;
+    bool bold = false;
+    int pointSize = 0;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+};
+void DrawCellLook(QPainter *painter, const QRect &rect, const QString &text, const CellLook &look, const QFont &gridFont);
+
+// The header row's look of the reports: white, black bold text of size 8.
+CellLook HeaderRowLook();
+// A number cell coloured by its sign: below zero white on red, zero black on yellow, above
+// zero black on white (the listings).
+CellLook SignLook(double value);
 
 // The result grid on screen: the model's column widths, no headers of its own (row 0 is the
 // header row), row select; cells drawn by the form's drawing handler.
@@ -132,6 +152,15 @@ public:
     QToolButton *ButtonPrintOn = nullptr;
     QWidget *Panel2 = nullptr;
 
+    // Runs a statement of the report on the data module's query (DBQueryRemote1 for the main
+    // query); throws ReportQueryError when it fails (already logged by the data module).
+    static void RunReportQuery(const QString &sql, const DbParams &params, DbQuery &query);
+    static ReportQueryRunner QueryRunner();
+
+    // A bottom total: a caption panel and a light blue value panel in Panel2; the value panel
+    // is returned (a program resets it in InitReportGrid and fills it after the run).
+    QLabel *AddTotalPanel(const QString &name, const QString &caption, int width = 120);
+
     // Defaults of the date pickers: Monday of the current week, today.
     static QDate FirstDayOfWeek(const QDate &day);
 
@@ -153,22 +182,16 @@ protected:
     // The drawing handler of the grid (default: the reference drawing).
     virtual void DrawCell(QPainter *painter, const QRect &rect, int column, int row, const QString &text);
 
-    // Runs a statement of the report on the data module's query (DBQueryRemote1 for the main
-    // query); throws ReportQueryError when it fails (already logged by the data module).
-    static void RunReportQuery(const QString &sql, const DbParams &params, DbQuery &query);
-    static ReportQueryRunner QueryRunner();
 
     // Selection controls, added left to right into Panel1 before the run button.
     QDateEdit *AddDatePicker(const QString &name, const QString &caption, const QDate &date);
-    QComboBox *AddCombo(const QString &name, const QString &caption, int width = 200);
+    // A NAME=ID combo shows the names only; without namesOnly it shows the items as they stand.
+    QComboBox *AddCombo(const QString &name, const QString &caption, int width = 200, bool namesOnly = true);
     // A flat "Clear" button under the combo that empties its selection (item index -1).
     QToolButton *AddClearButton(const QString &name, QComboBox *combo);
     ReportRadioGroup *AddRadioGroup(const QString &name, const QString &caption, const QStringList &items,
                                     int itemIndex = 0);
     void AddSelection(QWidget *widget);
-    // A bottom total: a caption panel and a light blue value panel in Panel2; the value panel
-    // is returned (a program resets it in InitReportGrid and fills it after the run).
-    QLabel *AddTotalPanel(const QString &name, const QString &caption, int width = 120);
 
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -19,8 +19,9 @@
 // branches with four tills each, 30 staff, 2,000 products in 20 categories (one VAT rate, 0 or
 // 20, per category) and 10 departments, transactions of three lines (every 50th line an open
 // department, every 20th a return, every 10th discounted), and every transaction's tenders: its
-// change row first, then one payment (cash, card, cheque or gift voucher). Made once per
-// database and process.
+// change row first, then one payment (cash, card, cheque or gift voucher); a year of drawer
+// events, a pay-out, a pay-in and two no-sales a day at each till. Made once per database and
+// process.
 namespace SalesYear {
 
 constexpr int Days = 365;
@@ -102,8 +103,17 @@ inline void fill(DbSession &session)
         "CASE WHEN I % 2 = 0 THEN -0.01 * ((I / 2) % 7) ELSE CAST((I / 2) % 90 AS NUMERIC(19,4)) + 10.50 END, "
         "CAST(:PREFIX AS VARCHAR(10)) || CAST(I / 2 AS VARCHAR(10)), :DATE, BENCH_TIMES.BT, 1 + (I / 2) % 3, "
         "1 + (I / 6) % 4 FROM N INNER JOIN BENCH_TIMES ON BENCH_TIMES.BN = I / 2"));
+    // Event I of a day at till 1 + I / 4 % 4 of branch 1 + I / 16, by staff 1 + I % 30.
+    DbQuery events(session, QStringLiteral(
+        "INSERT INTO OPENTILL (TYPE, AMOUNT, REASON, STAFF, DATE, TIME, BRANCH_ID, POS_ID) "
+        "WITH RECURSIVE N(I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM N WHERE I < 47) "
+        "SELECT CASE I % 4 WHEN 0 THEN 'PAYOUT' WHEN 1 THEN 'PAYIN' ELSE 'NOSALE' END, "
+        "CASE I % 4 WHEN 0 THEN -2.50 - I % 5 WHEN 1 THEN 20.00 ELSE 0 END, 'REASON', 1 + I % 30, :DATE, "
+        "BENCH_TIMES.BT, 1 + I / 16, 1 + I / 4 % 4 FROM N INNER JOIN BENCH_TIMES ON BENCH_TIMES.BN = I * 10"));
     for (int day = 0; day < Days; ++day) {
         const QDate date = FirstDay.addDays(day);
+        events.bindValue(QStringLiteral("DATE"), date);
+        events.exec();
         const QString prefix = QStringLiteral("%1-").arg(day);
         lines.bindValue(QStringLiteral("COUNT"), LinesPerDay);
         lines.bindValue(QStringLiteral("PREFIX"), prefix);
