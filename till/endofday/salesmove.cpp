@@ -167,7 +167,8 @@ SalesMove::SendResult SalesMove::Send(DbSession &backOffice)
     resolvePendingDelivery(backOffice);
     SendResult result;
 
-    // Sale lines: inserted if absent, each with its stock change, in one transaction.
+    // Sale lines: inserted if absent, each with its stock change, in one transaction; read
+    // from the buffer and sent a batch of lines at a time.
     if (busyText)
         busyText(QStringLiteral("Copying TRANSACTIONSZREAD..."));
     QList<qint64> keptLines;
@@ -175,16 +176,25 @@ SalesMove::SendResult SalesMove::Send(DbSession &backOffice)
     {
         SaleLineTransfer transfer(backOffice);
         DbQuery lines(m_till);
-        lines.run(QStringLiteral("SELECT * FROM %1 WHERE ID <= :LAST ORDER BY ID").arg(bufferTable(Lines)),
-                  {{QStringLiteral("LAST"), lastLine}});
         DbTransaction transaction(backOffice);
-        for (; !lines.eof(); lines.next()) {
-            const SaleLineTransfer::Result sent = transfer.transfer(lines);
-            if (sent.copied)
-                ++result.linesCopied;
-            if (sent.clash) {
-                keptLines << lines.integer(QStringLiteral("ID"));
-                result.clashes << sent.clashText;
+        for (qint64 after = 0;;) {  // the buffer's IDs start at 1
+            lines.run(QStringLiteral("SELECT * FROM %1 WHERE ID > :AFTER AND ID <= :LAST ORDER BY ID LIMIT %2")
+                          .arg(bufferTable(Lines))
+                          .arg(linesPerBatch),
+                      {{QStringLiteral("AFTER"), after}, {QStringLiteral("LAST"), lastLine}});
+            if (lines.isEmpty())
+                break;
+            const QList<SaleLineTransfer::Result> sent = transfer.transferBatch(lines);
+            lines.first();
+            for (const SaleLineTransfer::Result &line : sent) {
+                if (line.copied)
+                    ++result.linesCopied;
+                if (line.clash) {
+                    keptLines << lines.integer(QStringLiteral("ID"));
+                    result.clashes << line.clashText;
+                }
+                after = lines.integer(QStringLiteral("ID"));
+                lines.next();
             }
             if (processEvents)
                 processEvents();

@@ -45,6 +45,8 @@ public:
     // window messages run. Either may be left empty.
     std::function<void(const QString &text)> busyText;
     std::function<void()> processEvents;
+    // The sale lines read from the buffer and sent at a time.
+    int linesPerBatch = 500;
     // Told when the back office has committed the tenders and drawer events, before the
     // buffers are emptied.
     std::function<void()> delivered;

@@ -221,6 +221,7 @@ TEST_P(SalesMoveTest, LinesTheSalesSyncSentAreSkippedAndMoveTheStockOnce)
             EXPECT_TRUE(transfer.transfer(lines).copied);
     }
     sales.Backup();
+    sales.linesPerBatch = 2;  // the sent lines fall in more than one batch
     const SalesMove::SendResult result = sales.Send(session());
     EXPECT_EQ(result.linesCopied, 3);
     expectDeliveredOnce();
@@ -230,12 +231,17 @@ TEST_P(SalesMoveTest, ALineNumberedAlikeByAnotherTillStaysInTheBuffer)
 {
     SaleLineSamples::addLine(session(), "TRANSACTIONS", {"010302000002", 1, "9999999999", 5, 9, 9});
     SalesMove sales = move();
+    sales.linesPerBatch = 2;  // the clashing line is the second of the second batch
     sales.Backup();
     const SalesMove::SendResult result = sales.Send(session());
     EXPECT_EQ(result.linesCopied, 4);
     ASSERT_EQ(result.clashes.size(), 1);
     EXPECT_TRUE(result.clashes.first().contains("010302000002"));
     EXPECT_EQ(count(m_till, "TRANSACTIONSZRBUF"), 1);
+    DbQuery kept(m_till);
+    kept.run("SELECT TRANSACTION_NO, ITEM_NO FROM TRANSACTIONSZRBUF");
+    EXPECT_EQ(kept.text("TRANSACTION_NO"), "010302000002");
+    EXPECT_EQ(kept.integer("ITEM_NO"), 1);
     EXPECT_EQ(count(m_till, "TENDERSZRBUF"), 0);
 }
 
