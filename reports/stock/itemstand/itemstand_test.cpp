@@ -108,20 +108,15 @@ TEST_P(ItemstandTest, EveryGroupByItemWithAndWithoutBranch)
 // The groups are read a run of groups per query; the grid is the same whatever the run's size.
 TEST_P(ItemstandTest, GroupsReadInRunsKeepThePickOrder)
 {
-    const ReportQueryRunner run = [](const QString &sql, const DbParams &params, DbQuery &query) {
-        query.run(sql, params);
-    };
     for (const QString &item : GroupByItems(GroupReport::Itemstand)) {
         const GroupByDefinition groupBy =
             GroupByFor(GroupReport::Itemstand, int(GroupByItems(GroupReport::Itemstand).indexOf(item)));
-        PickedGroups picked;
-        for (const Group &group : groupsOf(item))
-            picked.append({group.name, group.key});
+        const PickedGroups picked = allPicked(item);
         for (int groupsPerQuery : {1, 2, 3}) {
             SCOPED_TRACE(item.toStdString() + " by " + std::to_string(groupsPerQuery));
             ReportGrid grid;
             DbQuery query(session());
-            Itemstand::ItemStockReport report(grid, run, query);
+            Itemstand::ItemStockReport report(grid, runQuery, query);
             report.setGroupsPerQuery(groupsPerQuery);
             report.Run({std::nullopt, groupBy, picked});
             EXPECT_EQ(rows(grid), expectedGrid(item, std::nullopt));

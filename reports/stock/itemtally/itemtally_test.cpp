@@ -148,20 +148,15 @@ TEST_P(ItemtallyTest, EveryGroupByItemWithAndWithoutBranch)
 // The groups are read a run of groups per query; the grid is the same whatever the run's size.
 TEST_P(ItemtallyTest, GroupsReadInRunsKeepThePickOrder)
 {
-    const ReportQueryRunner run = [](const QString &sql, const DbParams &params, DbQuery &query) {
-        query.run(sql, params);
-    };
     for (const QString &item : GroupByItems(GroupReport::Itemtally)) {
         const GroupByDefinition groupBy =
             GroupByFor(GroupReport::Itemtally, int(GroupByItems(GroupReport::Itemtally).indexOf(item)));
-        PickedGroups picked;
-        for (const Group &group : groupsOf(item))
-            picked.append({group.name, group.key});
+        const PickedGroups picked = allPicked(item);
         for (int groupsPerQuery : {1, 2, 3}) {
             SCOPED_TRACE(item.toStdString() + " by " + std::to_string(groupsPerQuery));
             ReportGrid grid;
             DbQuery query(session());
-            Itemtally::ItemSalesReport report(grid, run, query);
+            Itemtally::ItemSalesReport report(grid, runQuery, query);
             report.setGroupsPerQuery(groupsPerQuery);
             report.Run({RangeStart, RangeEnd, std::nullopt, groupBy, picked});
             EXPECT_EQ(rows(grid), expectedGrid(item, std::nullopt));

@@ -7,6 +7,7 @@
 #include "core/money.h"
 #include "platform/db/dbquery.h"
 #include "platform/messages/messages.h"
+#include "reports/shell/groupby.h"
 #include "reports/shell/testing/reportdatabasetest.h"
 
 #include <QDate>
@@ -220,6 +221,21 @@ inline QList<Group> groupsOf(const QString &item)
         return a.id < b.id;
     });
     return groups;
+}
+
+// Every group of the item picked, in list order, as a run of the report gets them.
+inline PickedGroups allPicked(const QString &item)
+{
+    PickedGroups picked;
+    for (const Group &group : groupsOf(item))
+        picked.append({group.name, group.key});
+    return picked;
+}
+
+// Runs a report's queries straight on the session, as the shell does without its wait window.
+inline void runQuery(const QString &sql, const DbParams &params, DbQuery &query)
+{
+    query.run(sql, params);
 }
 
 // The database side: branches, products, stock, sales, orders and returns to suppliers.

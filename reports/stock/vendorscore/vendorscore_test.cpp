@@ -193,21 +193,16 @@ TEST_P(VendorscoreTest, EveryGroupByItemWithAndWithoutBranchAndFilter)
 // must equal that group's blocks run alone.
 TEST_P(VendorscoreTest, GroupedBlocksGiveEachGroupItsOwnFigures)
 {
-    const ReportQueryRunner run = [](const QString &sql, const DbParams &params, DbQuery &query) {
-        query.run(sql, params);
-    };
     for (const QString item : {"Supplier", "Brand", "Category", "Department"}) {
         SCOPED_TRACE(item.toStdString());
         const GroupByDefinition groupBy =
             GroupByFor(GroupReport::Vendorscore, int(GroupByItems(GroupReport::Vendorscore).indexOf(item)));
-        PickedGroups picked;
-        for (const Group &group : groupsOf(item))
-            picked.append({group.name, group.key});
+        const PickedGroups picked = allPicked(item);
         for (const std::optional<qint64> branch : {std::optional<qint64>(), std::optional<qint64>(2)}) {
             const Vendorscore::PerformanceSelection selection{RangeStart, RangeEnd, branch, groupBy, picked, {}};
             ReportGrid grid;
             DbQuery query(session());
-            Vendorscore::SupplierPerformanceReport report(grid, run, query);
+            Vendorscore::SupplierPerformanceReport report(grid, runQuery, query);
             const auto grouped = report.Figures(selection, PickedGroupsCondition(groupBy, picked));
             for (const PickedGroup &group : picked) {
                 SCOPED_TRACE(group.name.toStdString());
