@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev libpq-dev
   sqlite3 zip unzip
-  fonts-liberation fonts-dejavu-core poppler-utils
+  fonts-liberation fonts-dejavu-core poppler-utils zbar-tools
 )
 # Looking at the programs as their users do: a virtual display, a key and mouse driver and
 # screenshots (scripts/screenshot.sh).
