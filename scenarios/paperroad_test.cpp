@@ -27,6 +27,7 @@
 #include "till/sale/testing/demotill.h"
 
 #include <gtest/gtest.h>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
 
     void enter(const QString &text)
     {
-        form->EditPLU->setText(text);
+        part<QLineEdit>(*form, "EditPLU")->setText(text);
     }
 
     QStringList notes()
@@ -91,7 +92,7 @@ TEST_F(PaperRoadTest, PaidWithTheDemoCreditNoteAndReprintedFromTheJournal)
     voucher.priceEach = Money::fromText("20.00");
     voucher.retail = voucher.priceEach;
     form->CalcTotals();
-    ASSERT_EQ(form->PanelTransactionSubTotal->text(), "69.00");
+    ASSERT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "69.00");
     TenderPanel &keys = form->Checkout->Panel();
 
     enter(RedeemedVoucher);
@@ -104,12 +105,12 @@ TEST_F(PaperRoadTest, PaidWithTheDemoCreditNoteAndReprintedFromTheJournal)
     QString changeShown;
     messages.handleNextDialog([&](QDialog &dialog) {
         auto &change = static_cast<TFormChange &>(dialog);
-        changeShown = change.PanelChangeTender->text() + " " + change.PanelChange->text();
-        change.SpeedButtonOK->click();
+        changeShown = part<QLabel>(change, "PanelChangeTender")->text() + " " + part<QLabel>(change, "PanelChange")->text();
+        part<QAbstractButton>(change, "SpeedButtonOK")->click();
         return change.result();
     });
     messages.handleNextDialog([](QDialog &dialog) {
-        static_cast<TFormReceipts &>(dialog).ButtonClose->click();
+        part<QAbstractButton>(dialog, "ButtonClose")->click();
         return dialog.result();
     });
     enter(DemoCreditNote);
@@ -132,11 +133,11 @@ TEST_F(PaperRoadTest, PaidWithTheDemoCreditNoteAndReprintedFromTheJournal)
         return true;
     };
     journal.FormShow();
-    journal.EditJournalTransaction->setText(saleNo);
-    journal.ButtonSearch->click();
-    ASSERT_EQ(journal.StringGridJournalTrans->item(1, 0)->text(), saleNo);
-    EXPECT_EQ(journal.StringGridJournalTrans->item(1, 5)->text(), "69.00");
-    journal.ButtonPrint->click();
+    part<QLineEdit>(journal, "EditJournalTransaction")->setText(saleNo);
+    part<QAbstractButton>(journal, "ButtonSearch")->click();
+    ASSERT_EQ(part<QTableWidget>(journal, "StringGridJournalTrans")->item(1, 0)->text(), saleNo);
+    EXPECT_EQ(part<QTableWidget>(journal, "StringGridJournalTrans")->item(1, 5)->text(), "69.00");
+    part<QAbstractButton>(journal, "ButtonPrint")->click();
     ASSERT_GT(printed.size(), 5);
     EXPECT_TRUE(printed.at(2).startsWith("DUPLICATE RECEIPT - "));
     EXPECT_EQ(printed.last(), saleNo);

@@ -35,6 +35,7 @@
 #include "till/sale/testing/signonscript.h"
 
 #include <gtest/gtest.h>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ protected:
 
     void scan(const QString &barcode)
     {
-        form->EditPLU->setText(barcode);
+        part<QLineEdit>(*form, "EditPLU")->setText(barcode);
         form->EnterPressed(Qt::Key_Return);
     }
 
@@ -88,7 +89,7 @@ protected:
     void keyIn(const QString &digits)
     {
         for (const QChar digit : digits)
-            form->ButtonPad[digit.digitValue()]->click();
+            padKey(*form, digit.digitValue())->click();
     }
 
     // Keys the amount and presses Cash; the change dialog is accepted and the receipts dialog
@@ -97,12 +98,12 @@ protected:
     {
         messages.handleNextDialog([](QDialog &dialog) {
             auto &change = static_cast<TFormChange &>(dialog);
-            change.SpeedButtonOK->click();
+            part<QAbstractButton>(change, "SpeedButtonOK")->click();
             return change.result();
         });
         messages.handleNextDialog([](QDialog &dialog) {
             auto &receipts = static_cast<TFormReceipts &>(dialog);
-            receipts.ButtonClose->click();
+            part<QAbstractButton>(receipts, "ButtonClose")->click();
             return receipts.result();
         });
         keyIn(amount);
@@ -193,9 +194,9 @@ TEST_F(SaleRoadTest, ACashSaleReachesTheBackOfficeOnceWithItsStock)
     scan(JumperBarcode);
     scan(JumperBarcode);
     keyIn(KidsTop);
-    form->ButtonEnter->click();
-    ASSERT_EQ(form->PanelTransactionSubTotal->text(), "110.00");
-    ASSERT_EQ(form->PanelTransactionItems->text(), "3");
+    part<QAbstractButton>(*form, "ButtonEnter")->click();
+    ASSERT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "110.00");
+    ASSERT_EQ(part<QLabel>(*form, "PanelTransactionItems")->text(), "3");
 
     tenderCash("120");
 
@@ -256,18 +257,18 @@ TEST_F(SaleRoadTest, ARefundInCashBringsTheStockBack)
     QString reasonsTitle;
     messages.handleNextDialog([&](QDialog &dialog) {
         auto &list = static_cast<TFormSimpleList &>(dialog);
-        reasonsTitle = list.PanelTop->text();
-        for (int row = 0; row < list.ListBoxS->count(); ++row) {
-            if (list.ListBoxS->item(row)->text().startsWith("FAULTY="))
-                list.ListBoxS->setCurrentRow(row);
+        reasonsTitle = part<QLabel>(list, "PanelTop")->text();
+        for (int row = 0; row < part<QListWidget>(list, "ListBoxS")->count(); ++row) {
+            if (part<QListWidget>(list, "ListBoxS")->item(row)->text().startsWith("FAULTY="))
+                part<QListWidget>(list, "ListBoxS")->setCurrentRow(row);
         }
-        list.ButtonYes->click();
+        part<QAbstractButton>(list, "ButtonYes")->click();
         return list.result();
     });
-    form->ButtonReturnItem->click();
+    part<QAbstractButton>(*form, "ButtonReturnItem")->click();
     EXPECT_EQ(reasonsTitle, "Return Item Reasons");
-    ASSERT_EQ(form->PanelTransactionSubTotal->text(), "-49.00");
-    EXPECT_EQ(form->StringGrid1->item(0, 13)->text(), "FAULTY");
+    ASSERT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "-49.00");
+    EXPECT_EQ(part<QTableWidget>(*form, "StringGrid1")->item(0, 13)->text(), "FAULTY");
 
     tenderCash("49");  // paid out
 

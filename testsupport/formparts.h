@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QObject>
 #include <QString>
 
@@ -14,4 +15,11 @@ Widget *part(const QObject &form, const QString &objectName)
     if (!widget)
         ADD_FAILURE() << "no control " << objectName.toStdString() << " in " << form.objectName().toStdString();
     return widget;
+}
+
+// A touch keypad's digit key by its tag, as the till's keypads name them: ButtonPad0 ...
+// ButtonPad9, and tag 10 for ButtonPad00.
+inline QAbstractButton *padKey(const QObject &form, int tag)
+{
+    return part<QAbstractButton>(form, tag == 10 ? QStringLiteral("ButtonPad00") : QStringLiteral("ButtonPad%1").arg(tag));
 }

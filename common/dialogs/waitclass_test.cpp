@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(WaitClass, SecondShowReusesTheWindowAndReplacesTheText)
     first->Timer1->stop();
 
     EXPECT_EQ(wait.Window(), first.data());
-    EXPECT_EQ(first->PanelMsg->text(), QStringLiteral("Loading company details"));
+    EXPECT_EQ(part<QLabel>(*first, "PanelMsg")->text(), QStringLiteral("Loading company details"));
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Loading company details"));
     EXPECT_EQ(paintedPanels(*first).mid(0, 2), (QList<int>{0, 1}))
         << "without a reset the bar goes on where it was";
@@ -108,7 +109,7 @@ TEST(WaitClass, CloseWithoutWindowDoesNothingAndShowAfterCloseMakesANewWindow)
 
     wait.Show(QStringLiteral("Second"));
     EXPECT_NE(wait.Window(), nullptr);
-    EXPECT_EQ(wait.Window()->PanelMsg->text(), QStringLiteral("Second"));
+    EXPECT_EQ(part<QLabel>(*wait.Window(), "PanelMsg")->text(), QStringLiteral("Second"));
 }
 
 TEST(WaitClass, HolderEndClosesTheWindowWhenTheWorkThrows)

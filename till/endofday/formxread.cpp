@@ -81,7 +81,6 @@ void TFormXRead::ButtonPrintClick()
 bool runXRead(TDMHWS &hws, Till::TDMDB &db, QWidget *parent)
 {
     TFormXRead form(hws, db, parent);
-    form.PanelTop->setText(QStringLiteral("X Read"));
     if (!form.FormShow())
         return false;
     Dialogs::exec(form);

@@ -46,9 +46,9 @@ public:
     QString ReceiptStamp;
     XZSwitches Switches;
 
+private:
     QTableWidget *StringGridXRead = nullptr;  // the frame's grid
 
-private:
     Till::TDMDB &m_db;
 };
 

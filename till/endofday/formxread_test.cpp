@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTableWidget>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -45,12 +46,12 @@ TEST_P(FormXReadTest, ShowsTheSectionsAndPrintsThemUnderTheStamp)
     form.now = [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7)); };
     ASSERT_TRUE(form.FormShow());
     EXPECT_EQ(form.ReceiptStamp, "2024-03-05 09-05-07");
-    const ReportRows rows = ReportGrid::rows(form.StringGridXRead);
+    const ReportRows rows = ReportGrid::rows(part<QTableWidget>(form, "StringGridXRead"));
     ASSERT_GT(rows.size(), 10);
     EXPECT_EQ(rows.at(1), (ReportRow{"DEPARTMENT NET SALES:", ""}));
 
-    form.ButtonPrint->click();
-    form.ButtonPrint->click();  // the same file, written again
+    part<QAbstractButton>(form, "ButtonPrint")->click();
+    part<QAbstractButton>(form, "ButtonPrint")->click();  // the same file, written again
 
     const QString path = hws->ReceiptsFolder("XRead") + "2024-03-05 09-05-07.TXT";
     const QStringList lines = fileLines(path);
@@ -81,23 +82,23 @@ TEST_P(FormXReadTest, TheSwitchesAreReadEachTimeTheWindowOpens)
     TFormXRead form(*hws, *db);
     ASSERT_TRUE(form.FormShow());
     const ReportRows expected = {{}, {"GIFT VOUCHERS SOLD:", ""}, {"GIFT VOUCHER", "15.00"}, {"TOTALS:", "15.00"}, {}};
-    EXPECT_EQ(ReportGrid::rows(form.StringGridXRead), expected);
+    EXPECT_EQ(ReportGrid::rows(part<QTableWidget>(form, "StringGridXRead")), expected);
 }
 
 TEST_P(FormXReadTest, RunShowsTheWindowAndPaging)
 {
     messages.handleNextDialog([](QDialog &dialog) {
         auto &form = static_cast<TFormXRead &>(dialog);
-        EXPECT_EQ(form.PanelTop->text(), "X Read");
-        EXPECT_EQ(form.StringGridXRead->currentRow(), 0);
-        form.ButtonDown->click();
-        EXPECT_EQ(form.StringGridXRead->currentRow(), 26);
-        form.ButtonDown->click();
-        EXPECT_EQ(form.StringGridXRead->currentRow(), form.StringGridXRead->rowCount() - 1);
-        form.StringGridXRead->setCurrentCell(10, 0);
-        form.ButtonUp->click();
-        EXPECT_EQ(form.StringGridXRead->currentRow(), 1);
-        form.ButtonClose->click();
+        EXPECT_EQ(part<QLabel>(form, "PanelTop")->text(), "X Read");
+        EXPECT_EQ(part<QTableWidget>(form, "StringGridXRead")->currentRow(), 0);
+        part<QAbstractButton>(form, "ButtonDown")->click();
+        EXPECT_EQ(part<QTableWidget>(form, "StringGridXRead")->currentRow(), 26);
+        part<QAbstractButton>(form, "ButtonDown")->click();
+        EXPECT_EQ(part<QTableWidget>(form, "StringGridXRead")->currentRow(), part<QTableWidget>(form, "StringGridXRead")->rowCount() - 1);
+        part<QTableWidget>(form, "StringGridXRead")->setCurrentCell(10, 0);
+        part<QAbstractButton>(form, "ButtonUp")->click();
+        EXPECT_EQ(part<QTableWidget>(form, "StringGridXRead")->currentRow(), 1);
+        part<QAbstractButton>(form, "ButtonClose")->click();
         return form.result();
     });
     EXPECT_TRUE(runXRead(*hws, *db));

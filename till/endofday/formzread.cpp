@@ -192,7 +192,7 @@ TFormZRead::TFormZRead(TDMHWS &hws, Till::TDMDB &db, TFormZReadReport &report, c
         field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this, &TFormZRead::UpdateTotals);
     }
-    ActiveEdit = EditZReadCash;
+    m_activeEdit = EditZReadCash;
 
     const QStringList digitTexts = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "00"};
     for (int i = 0; i < ButtonPadDigits.size(); ++i) {
@@ -284,7 +284,7 @@ void TFormZRead::FormatDeclared()
 
 void TFormZRead::KeyIn(const QString &key)
 {
-    QLineEdit *field = ActiveEdit;
+    QLineEdit *field = m_activeEdit;
     const int start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
     const int length = field->hasSelectedText() ? int(field->selectedText().size()) : 0;
     int caret = 0;
@@ -312,20 +312,20 @@ bool TFormZRead::eventFilter(QObject *watched, QEvent *event)
 
 void TFormZRead::ButtonPadDotClick()
 {
-    if (!ActiveEdit->text().contains(u'.'))
+    if (!m_activeEdit->text().contains(u'.'))
         KeyIn(QStringLiteral("."));
 }
 
 void TFormZRead::ButtonPadBackClick()
 {
-    ActiveEdit->setText(ActiveEdit->text().chopped(ActiveEdit->text().isEmpty() ? 0 : 1));
-    ActiveEdit->setCursorPosition(int(ActiveEdit->text().size()));
+    m_activeEdit->setText(m_activeEdit->text().chopped(m_activeEdit->text().isEmpty() ? 0 : 1));
+    m_activeEdit->setCursorPosition(int(m_activeEdit->text().size()));
     m_hws.ParkCursor();
 }
 
 void TFormZRead::ButtonPadDelClick()
 {
-    ActiveEdit->clear();
+    m_activeEdit->clear();
     m_hws.ParkCursor();
 }
 
@@ -337,10 +337,10 @@ void TFormZRead::ButtonPadEnterClick()
         if (fields.at(i)->hasFocus())
             focused = i;
     }
-    const int next = ZDeclaration::NextEdit(ZDeclaration::Edit(focused), ZDeclaration::Edit(fields.indexOf(ActiveEdit)));
-    ActiveEdit = fields.at(next);
-    ActiveEdit->selectAll();
-    ActiveEdit->setFocus();
+    const int next = ZDeclaration::NextEdit(ZDeclaration::Edit(focused), ZDeclaration::Edit(fields.indexOf(m_activeEdit)));
+    m_activeEdit = fields.at(next);
+    m_activeEdit->selectAll();
+    m_activeEdit->setFocus();
     m_hws.ParkCursor();
 }
 
@@ -393,7 +393,7 @@ bool TFormZRead::BuildZReport()
     const ZDeclared declared = {EditZReadFloat->text(), ZDeclaration::ParseAmount(EditZReadCash->text()),
                                 ZDeclaration::ParseAmount(EditZReadCards->text()),
                                 ZDeclaration::ParseAmount(EditZReadCheques->text())};
-    ReportGrid::fill(m_report.StringGridZRead, ZReport::Rows(takings, declared));
+    m_report.ShowRows(ZReport::Rows(takings, declared));
     ZReadNo = d_CreateNextZReadNo();
     if (ZReadNo == 0)
         return false;
@@ -423,7 +423,7 @@ void TFormZRead::SaveZReadReceipt(int zNumber)
         ReceiptPrinting(TillPeripheralDevices::ReceiptSiteOf(m_hws)).AddReceiptTitle(title, QString());
         QStringList cardLines;
         m_hws.AddPDQReport(cardLines, false);
-        lines = ReadReceipts::ZRead(title, ReceiptStamp, zNumber, ReportGrid::rows(m_report.StringGridZRead),
+        lines = ReadReceipts::ZRead(title, ReceiptStamp, zNumber, m_report.Rows(),
                                     cardLines, m_db.FirstName);
         ReadReceipts::Save(m_hws.ReceiptsFolder(QStringLiteral("ZRead")) + ReceiptStamp + QStringLiteral(".TXT"), lines);
     } catch (const std::exception &exception) {
@@ -502,6 +502,5 @@ bool runZRead(TDMHWS &hws, Till::TDMDB &db, const ZReadOutside &outside, QWidget
 {
     TFormZReadReport report(hws, parent);
     TFormZRead form(hws, db, report, outside, parent);
-    form.PanelTop->setText(QStringLiteral("Z Read"));
     return form.Run();
 }

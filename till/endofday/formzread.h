@@ -57,6 +57,8 @@ public:
     void FormShow();
     void FormatDeclared();
     void KeyIn(const QString &key);
+    // The declared figure the keypad writes into.
+    QLineEdit *ActiveEdit() const { return m_activeEdit; }
 
     void ButtonConfirmClick();
     void ButtonCloseClick();
@@ -77,8 +79,13 @@ public:
     bool ZReadDone = false;
     int ZReadNo = 0;
     QString ReceiptStamp;
-    QLineEdit *ActiveEdit = nullptr;
 
+protected:
+    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLineEdit *m_activeEdit = nullptr;
     QLabel *PanelTop = nullptr;
     QAbstractButton *ButtonClose = nullptr;
     QLineEdit *EditZReadFloat = nullptr;
@@ -100,11 +107,6 @@ public:
     QAbstractButton *ButtonPadEnter = nullptr;
     QAbstractButton *ButtonConfirm = nullptr;
 
-protected:
-    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void finishZRead();
     QDateTime now() const;
     QList<QLineEdit *> declarationEdits() const;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -61,20 +62,20 @@ protected:
     {
         messages.handleNextDialog([=, this](QDialog &dialog) {
             auto &form = static_cast<TFormZRead &>(dialog);
-            m_seen.float_ = form.EditZReadFloat->text();
-            m_seen.creditNotes = form.PanelCreditNotes->text();
-            form.ButtonPadDel->click();
+            m_seen.float_ = part<QLineEdit>(form, "EditZReadFloat")->text();
+            m_seen.creditNotes = part<QLabel>(form, "PanelCreditNotes")->text();
+            part<QAbstractButton>(form, "ButtonPadDel")->click();
             for (const QChar key : cash) {
                 if (key == u'.')
-                    form.ButtonPadDot->click();
+                    part<QAbstractButton>(form, "ButtonPadDot")->click();
                 else
-                    form.ButtonPadDigits.at(key.digitValue())->click();
+                    padKey(form, key.digitValue())->click();
             }
-            form.EditZReadCards->setText(cards);
-            form.EditZReadCheques->setText(cheques);
-            m_seen.overall = form.PanelOverallTotal->text();
+            part<QLineEdit>(form, "EditZReadCards")->setText(cards);
+            part<QLineEdit>(form, "EditZReadCheques")->setText(cheques);
+            m_seen.overall = part<QLabel>(form, "PanelOverallTotal")->text();
             for (int i = 0; i < confirms; ++i)
-                form.ButtonConfirm->click();
+                part<QAbstractButton>(form, "ButtonConfirm")->click();
             return form.result();
         });
     }
@@ -83,10 +84,10 @@ protected:
     {
         messages.handleNextDialog([=, this](QDialog &dialog) {
             auto &report = static_cast<TFormZReadReport &>(dialog);
-            m_reportRows = ReportGrid::rows(report.StringGridZRead);
+            m_reportRows = ReportGrid::rows(part<QTableWidget>(report, "StringGridZRead"));
             for (int i = 0; i < prints; ++i)
-                report.ButtonPrint->click();
-            report.ButtonClose->click();
+                part<QAbstractButton>(report, "ButtonPrint")->click();
+            part<QAbstractButton>(report, "ButtonClose")->click();
             return report.result();
         });
     }
@@ -167,7 +168,7 @@ TEST_P(FormZReadTest, AnAbandonedZReadLeavesThePeriodOpen)
 {
     messages.handleNextDialog([](QDialog &dialog) {
         auto &form = static_cast<TFormZRead &>(dialog);
-        form.ButtonClose->click();
+        part<QAbstractButton>(form, "ButtonClose")->click();
         return form.result();
     });
     EXPECT_FALSE(runZRead(*hws, *db, outside));
@@ -246,26 +247,26 @@ TEST_P(FormZReadTest, TheKeypadWritesIntoTheActiveEdit)
     messages.handleNextDialog([](QDialog &dialog) {
         auto &form = static_cast<TFormZRead &>(dialog);
         form.show();
-        form.ButtonPadDel->click();
-        form.ButtonPadDigits.at(1)->click();
-        form.ButtonPadDigits.at(10)->click();  // "00"
-        form.ButtonPadDot->click();
-        form.ButtonPadDot->click();  // a second "." is not keyed
-        form.ButtonPadDigits.at(5)->click();
-        EXPECT_EQ(form.EditZReadCash->text(), "100.5");
-        form.ButtonPadBack->click();
-        EXPECT_EQ(form.EditZReadCash->text(), "100.");
-        EXPECT_EQ(form.PanelCashCards->text(), "100.00");
-        form.EditZReadCheques->setFocus();
-        form.ButtonPadEnter->click();
-        EXPECT_EQ(form.ActiveEdit, form.EditZReadCash);
-        EXPECT_EQ(form.EditZReadCash->selectedText(), "100.");
-        form.ButtonPadEnter->click();
-        EXPECT_EQ(form.ActiveEdit, form.EditZReadCards);
-        form.ButtonPadDel->click();
-        form.ButtonPadBack->click();
-        EXPECT_EQ(form.EditZReadCards->text(), "");
-        form.ButtonClose->click();
+        part<QAbstractButton>(form, "ButtonPadDel")->click();
+        padKey(form, 1)->click();
+        padKey(form, 10)->click();  // "00"
+        part<QAbstractButton>(form, "ButtonPadDot")->click();
+        part<QAbstractButton>(form, "ButtonPadDot")->click();  // a second "." is not keyed
+        padKey(form, 5)->click();
+        EXPECT_EQ(part<QLineEdit>(form, "EditZReadCash")->text(), "100.5");
+        part<QAbstractButton>(form, "ButtonPadBack")->click();
+        EXPECT_EQ(part<QLineEdit>(form, "EditZReadCash")->text(), "100.");
+        EXPECT_EQ(part<QLabel>(form, "PanelCashCards")->text(), "100.00");
+        part<QLineEdit>(form, "EditZReadCheques")->setFocus();
+        part<QAbstractButton>(form, "ButtonPadEnter")->click();
+        EXPECT_EQ(form.ActiveEdit(), part<QLineEdit>(form, "EditZReadCash"));
+        EXPECT_EQ(part<QLineEdit>(form, "EditZReadCash")->selectedText(), "100.");
+        part<QAbstractButton>(form, "ButtonPadEnter")->click();
+        EXPECT_EQ(form.ActiveEdit(), part<QLineEdit>(form, "EditZReadCards"));
+        part<QAbstractButton>(form, "ButtonPadDel")->click();
+        part<QAbstractButton>(form, "ButtonPadBack")->click();
+        EXPECT_EQ(part<QLineEdit>(form, "EditZReadCards")->text(), "");
+        part<QAbstractButton>(form, "ButtonClose")->click();
         return form.result();
     });
     EXPECT_FALSE(runZRead(*hws, *db, outside));

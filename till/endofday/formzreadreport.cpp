@@ -16,3 +16,13 @@ void TFormZReadReport::ButtonPrintClick()
         printAgain();
     m_hws.ParkCursor();
 }
+
+void TFormZReadReport::ShowRows(const ReportRows &rows)
+{
+    ReportGrid::fill(StringGridZRead, rows);
+}
+
+ReportRows TFormZReadReport::Rows() const
+{
+    return ReportGrid::rows(StringGridZRead);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "till/endofday/reportgrid.h"
 #include "till/endofday/reportwindow.h"
 
 #include <functional>
@@ -18,5 +19,10 @@ public:
 
     void ButtonPrintClick() override;
 
+    // The report's rows: filled by the Z read, read back for the Z receipt.
+    void ShowRows(const ReportRows &rows);
+    ReportRows Rows() const;
+
+private:
     QTableWidget *StringGridZRead = nullptr;  // the frame's grid
 };

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_P(PrintedReadsTest, AnXReadPrintsItsReceiptWithoutOpeningTheDrawer)
     TFormXRead form(*hws, *db);
     form.now = [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7)); };
     ASSERT_TRUE(form.FormShow());
-    form.ButtonPrint->click();
+    part<QAbstractButton>(form, "ButtonPrint")->click();
     const QByteArray sent = sentSince();
     EXPECT_EQ(sent, printed(form.ReceiptPath()));
     EXPECT_TRUE(sent.contains(line("TOTAL NET SALES:                                90.00")));
@@ -118,12 +119,12 @@ TEST_P(PrintedReadsTest, AZReadOpensTheDrawerOnceAndPrintsItsReceipt)
         auto &form = static_cast<TFormZRead &>(dialog);
         whileDeclaring = sentSince();
         // The drawer stays open: Close is refused while it reports so.
-        form.ButtonClose->click();
+        part<QAbstractButton>(form, "ButtonClose")->click();
         EXPECT_TRUE(messages.sawText("Please close the cash drawer."));
-        form.EditZReadCash->setText("39.00");
-        form.EditZReadCards->setText("60.00");
-        form.EditZReadCheques->setText("10.00");
-        form.ButtonConfirm->click();
+        part<QLineEdit>(form, "EditZReadCash")->setText("39.00");
+        part<QLineEdit>(form, "EditZReadCards")->setText("60.00");
+        part<QLineEdit>(form, "EditZReadCheques")->setText("10.00");
+        part<QAbstractButton>(form, "ButtonConfirm")->click();
         return form.result();
     });
     messages.handleNextDialog([](QDialog &dialog) { return static_cast<TFormZReadReport &>(dialog).result(); });

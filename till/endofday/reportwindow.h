@@ -22,15 +22,14 @@ public:
     void ButtonDownClick();
     void ButtonCloseClick();
 
+protected:
+    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
+
+    TDMHWS &m_hws;
     QLabel *PanelTop = nullptr;
     QAbstractButton *ButtonClose = nullptr;
     QTableWidget *Grid = nullptr;
     QAbstractButton *ButtonPrint = nullptr;
     QAbstractButton *ButtonUp = nullptr;
     QAbstractButton *ButtonDown = nullptr;
-
-protected:
-    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
-
-    TDMHWS &m_hws;
 };

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -43,9 +44,9 @@ protected:
         clock.atPause = [this] {
             QThread::msleep(1);  // the responder's turn
             TFormWaitCancel *wait = hws.PDQ->WaitWindow();
-            if (wait && wait->BitBtnCancel->isEnabled()) {
-                wait->BitBtnCancel->click();
-                wait->BitBtnConfirm->click();
+            if (wait && part<QPushButton>(*wait, "BitBtnCancel")->isEnabled()) {
+                part<QPushButton>(*wait, "BitBtnCancel")->click();
+                part<QPushButton>(*wait, "BitBtnConfirm")->click();
             }
         };
     }

@@ -45,6 +45,12 @@ public:
     bool MoneyMode = true;
     bool AllowZero = false;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    // Only the form's own keys close it; Escape does not.
+    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
+
+private:
     QLabel *PanelTop = nullptr;
     QAbstractButton *ButtonClose = nullptr;
     QLabel *LabelValue = nullptr;
@@ -56,12 +62,6 @@ public:
     QFrame *ShapePad = nullptr;
     QLabel *Image1 = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    // Only the form's own keys close it; Escape does not.
-    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
-
-private:
     void SetKeypadTags();
     void appendToEntry(const QString &text);
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -16,15 +17,15 @@ void press(TFormGetValue &form, const QStringList &keys)
 {
     for (const QString &key : keys) {
         if (key == "00")
-            form.ButtonPad[10]->click();
+            padKey(form, 10)->click();
         else if (key == ".")
-            form.ButtonPadDot->click();
+            part<QAbstractButton>(form, "ButtonPadDot")->click();
         else if (key == "del")
-            form.ButtonPadDel->click();
+            part<QAbstractButton>(form, "ButtonPadDel")->click();
         else if (key == "enter")
-            form.ButtonEnter->click();
+            part<QAbstractButton>(form, "ButtonEnter")->click();
         else
-            form.ButtonPad[key.toInt()]->click();
+            padKey(form, key.toInt())->click();
     }
 }
 
@@ -53,10 +54,10 @@ TEST_P(KeypadTest, KeysGiveTheAmount)
     QString entry;
     messages.handleNextDialog([&](QDialog &) {
         press(form, c.keys);
-        entry = form.EditValue->text();
+        entry = part<QLineEdit>(form, "EditValue")->text();
         stillOpen = form.isVisible();
         if (stillOpen)
-            form.ButtonClose->click();
+            part<QAbstractButton>(form, "ButtonClose")->click();
         return form.result();
     });
 
@@ -92,10 +93,10 @@ TEST(Keypad, KeyboardTakesDigitsAndOnePointOnly)
     TDMHWS hws;
     TFormGetValue form(hws);
     form.show();
-    QTest::keyClicks(form.EditValue, "a-1.2.5x");
-    EXPECT_EQ(form.EditValue->text(), "1.25");
+    QTest::keyClicks(part<QLineEdit>(form, "EditValue"), "a-1.2.5x");
+    EXPECT_EQ(part<QLineEdit>(form, "EditValue")->text(), "1.25");
     EXPECT_TRUE(form.isVisible());
-    QTest::keyClick(form.EditValue, Qt::Key_Escape);
+    QTest::keyClick(part<QLineEdit>(form, "EditValue"), Qt::Key_Escape);
     EXPECT_TRUE(form.isVisible());
 }
 
@@ -103,14 +104,14 @@ TEST(Keypad, CaptionsAndKeysAsTheCallerSetsThem)
 {
     TDMHWS hws;
     TFormGetValue form(hws);
-    EXPECT_EQ(form.LabelValue->text(), "Amount:");
+    EXPECT_EQ(part<QLabel>(form, "LabelValue")->text(), "Amount:");
     form.SetCaptions("Float", "Amount:");
-    EXPECT_EQ(form.PanelTop->text(), "Float");
+    EXPECT_EQ(part<QLabel>(form, "PanelTop")->text(), "Float");
     EXPECT_EQ(form.windowTitle(), "Float");
     EXPECT_EQ(form.size(), QSize(753, 489));
-    EXPECT_EQ(form.ButtonPad[10]->text(), "00");
-    EXPECT_EQ(form.ButtonPad[10]->property("tag").toInt(), 10);
-    EXPECT_EQ(form.ButtonEnter->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(padKey(form, 10)->text(), "00");
+    EXPECT_EQ(padKey(form, 10)->property("tag").toInt(), 10);
+    EXPECT_EQ(part<QAbstractButton>(form, "ButtonEnter")->focusPolicy(), Qt::NoFocus);
 }
 
 } // namespace

@@ -34,6 +34,13 @@ public:
 
     QLineEdit *ActiveEdit() const { return m_activeEdit; }
 
+protected:
+    void showEvent(QShowEvent *event) override;  // FormShow
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Only the form's own keys close it; Escape does not.
+    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
+
+private:
     QLabel *PanelTop = nullptr;
     QAbstractButton *ButtonClose = nullptr;
     QLabel *Label3 = nullptr;
@@ -44,13 +51,6 @@ public:
     QAbstractButton *ButtonPadDel = nullptr;
     QAbstractButton *ButtonEnter = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;  // FormShow
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    // Only the form's own keys close it; Escape does not.
-    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
-
-private:
     void SetKeypadTags();
     void focusEdit(QLineEdit *edit);  // the keypad writes where the focus went
     bool EditUserKeyPress(QKeyEvent *event);

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -60,15 +61,15 @@ protected:
     {
         Outcome outcome;
         TFormLogin form(*db);
-        for (QLineEdit *edit : {form.EditUser, form.EditPass})
+        for (QLineEdit *edit : {part<QLineEdit>(form, "EditUser"), part<QLineEdit>(form, "EditPass")})
             QObject::connect(edit, &QLineEdit::textChanged, [&](const QString &text) { outcome.shownTexts << text; });
         messages.handleNextDialog([&](QDialog &) {
             script(form);
             outcome.stillOpen = form.isVisible();
-            outcome.user = form.EditUser->text();
-            outcome.pass = form.EditPass->text();
+            outcome.user = part<QLineEdit>(form, "EditUser")->text();
+            outcome.pass = part<QLineEdit>(form, "EditPass")->text();
             if (outcome.stillOpen)
-                form.ButtonClose->click();
+                part<QAbstractButton>(form, "ButtonClose")->click();
             return form.result();
         });
         outcome.signedOn = form.Execute();
@@ -86,29 +87,29 @@ TEST_P(TFormLoginTest, EntriesSignOnOrAreRefused)
         QStringList shown;    // messages
     };
     const Case cases[] = {
-        {"CardSwipe", [](auto &f) { type(f.EditUser, "1234567890"); enter(f.EditUser); }, "1", {}},
+        {"CardSwipe", [](auto &f) { type(part<QLineEdit>(f, "EditUser"), "1234567890"); enter(part<QLineEdit>(f, "EditUser")); }, "1", {}},
         {"KeyedLowerCase",
-         [](auto &f) { type(f.EditUser, "mary"); f.ButtonEnter->click(); type(f.EditPass, "secret1"); f.ButtonEnter->click(); },
+         [](auto &f) { type(part<QLineEdit>(f, "EditUser"), "mary"); part<QAbstractButton>(f, "ButtonEnter")->click(); type(part<QLineEdit>(f, "EditPass"), "secret1"); part<QAbstractButton>(f, "ButtonEnter")->click(); },
          "1", {}},
         {"StoredLowerCaseNeverMatches",
-         [](auto &f) { type(f.EditUser, "lower"); f.ButtonEnter->click(); type(f.EditPass, "abc"); f.ButtonEnter->click(); },
+         [](auto &f) { type(part<QLineEdit>(f, "EditUser"), "lower"); part<QAbstractButton>(f, "ButtonEnter")->click(); type(part<QLineEdit>(f, "EditPass"), "abc"); part<QAbstractButton>(f, "ButtonEnter")->click(); },
          "", {Incorrect}},
         {"WrongPassword",
-         [](auto &f) { type(f.EditUser, "MARY"); f.ButtonEnter->click(); type(f.EditPass, "SECRET2"); f.ButtonEnter->click(); },
+         [](auto &f) { type(part<QLineEdit>(f, "EditUser"), "MARY"); part<QAbstractButton>(f, "ButtonEnter")->click(); type(part<QLineEdit>(f, "EditPass"), "SECRET2"); part<QAbstractButton>(f, "ButtonEnter")->click(); },
          "", {Incorrect}},
-        {"EmptyPassword", [](auto &f) { type(f.EditUser, "MARY"); f.ButtonEnter->click(); f.ButtonEnter->click(); },
+        {"EmptyPassword", [](auto &f) { type(part<QLineEdit>(f, "EditUser"), "MARY"); part<QAbstractButton>(f, "ButtonEnter")->click(); part<QAbstractButton>(f, "ButtonEnter")->click(); },
          "", {Incorrect}},
-        {"CardWithEmptyPassword", [](auto &f) { type(f.EditUser, "2222222222"); enter(f.EditUser); }, "", {Incorrect}},
-        {"UnknownCard", [](auto &f) { type(f.EditUser, "9999999999"); enter(f.EditUser); }, "", {UnknownCard}},
-        {"CardOfTwoUsers", [](auto &f) { type(f.EditUser, "5555555555"); enter(f.EditUser); }, "", {UnknownCard}},
+        {"CardWithEmptyPassword", [](auto &f) { type(part<QLineEdit>(f, "EditUser"), "2222222222"); enter(part<QLineEdit>(f, "EditUser")); }, "", {Incorrect}},
+        {"UnknownCard", [](auto &f) { type(part<QLineEdit>(f, "EditUser"), "9999999999"); enter(part<QLineEdit>(f, "EditUser")); }, "", {UnknownCard}},
+        {"CardOfTwoUsers", [](auto &f) { type(part<QLineEdit>(f, "EditUser"), "5555555555"); enter(part<QLineEdit>(f, "EditUser")); }, "", {UnknownCard}},
         {"NameAndPasswordOfTwoUsers",
-         [](auto &f) { type(f.EditUser, "TWIN"); f.ButtonEnter->click(); type(f.EditPass, "X1"); f.ButtonEnter->click(); },
+         [](auto &f) { type(part<QLineEdit>(f, "EditUser"), "TWIN"); part<QAbstractButton>(f, "ButtonEnter")->click(); type(part<QLineEdit>(f, "EditPass"), "X1"); part<QAbstractButton>(f, "ButtonEnter")->click(); },
          "", {Incorrect}},
         {"NameSharedPasswordNot",
-         [](auto &f) { type(f.EditUser, "TWIN"); f.ButtonEnter->click(); type(f.EditPass, "X2"); f.ButtonEnter->click(); },
+         [](auto &f) { type(part<QLineEdit>(f, "EditUser"), "TWIN"); part<QAbstractButton>(f, "ButtonEnter")->click(); type(part<QLineEdit>(f, "EditPass"), "X2"); part<QAbstractButton>(f, "ButtonEnter")->click(); },
          "8", {}},
-        {"NineCharactersAndEnterDoNothing", [](auto &f) { type(f.EditUser, "123456789"); enter(f.EditUser); }, "", {}},
-        {"EnterAfterTypedNameDoesNothing", [](auto &f) { type(f.EditUser, "MARY"); enter(f.EditUser); }, "", {}},
+        {"NineCharactersAndEnterDoNothing", [](auto &f) { type(part<QLineEdit>(f, "EditUser"), "123456789"); enter(part<QLineEdit>(f, "EditUser")); }, "", {}},
+        {"EnterAfterTypedNameDoesNothing", [](auto &f) { type(part<QLineEdit>(f, "EditUser"), "MARY"); enter(part<QLineEdit>(f, "EditUser")); }, "", {}},
     };
     for (const Case &c : cases) {
         messages.clear();
@@ -133,7 +134,7 @@ TEST_P(TFormLoginTest, EntriesSignOnOrAreRefused)
 
 TEST_P(TFormLoginTest, SignedOnUserIsKeptInTheDataModule)
 {
-    const Outcome outcome = login([](auto &f) { type(f.EditUser, "1234567890"); enter(f.EditUser); });
+    const Outcome outcome = login([](auto &f) { type(part<QLineEdit>(f, "EditUser"), "1234567890"); enter(part<QLineEdit>(f, "EditUser")); });
     ASSERT_TRUE(outcome.signedOn);
     EXPECT_EQ(db->UserID, "1");
     EXPECT_EQ(db->UserName, "MARY");
@@ -146,7 +147,7 @@ TEST_P(TFormLoginTest, SignedOnUserIsKeptInTheDataModule)
 
 TEST_P(TFormLoginTest, NineCharacterEntryStaysForThePassword)
 {
-    const Outcome outcome = login([](auto &f) { type(f.EditUser, "123456789"); enter(f.EditUser); });
+    const Outcome outcome = login([](auto &f) { type(part<QLineEdit>(f, "EditUser"), "123456789"); enter(part<QLineEdit>(f, "EditUser")); });
     EXPECT_TRUE(outcome.stillOpen);
     EXPECT_EQ(outcome.user, "123456789");
 }
@@ -155,7 +156,7 @@ TEST_P(TFormLoginTest, CloseSignsNobodyOn)
 {
     db->UserID = "1";
     db->SecurityLevel = "MANAGER";
-    const Outcome outcome = login([](auto &f) { type(f.EditUser, "MARY"); f.ButtonClose->click(); });
+    const Outcome outcome = login([](auto &f) { type(part<QLineEdit>(f, "EditUser"), "MARY"); part<QAbstractButton>(f, "ButtonClose")->click(); });
     EXPECT_FALSE(outcome.signedOn);
     EXPECT_FALSE(outcome.stillOpen);
     EXPECT_EQ(db->UserID, "");
@@ -169,16 +170,16 @@ TEST_P(TFormLoginTest, KeypadWritesIntoTheFieldThatHasTheFocus)
     QStringList pass;
     QString user;
     login([&](TFormLogin &f) {
-        f.ButtonEnter->click();  // the focus moves on to the password
+        part<QAbstractButton>(f, "ButtonEnter")->click();  // the focus moves on to the password
         for (int digit : {1, 2, 3, 4})
-            f.ButtonPad[digit]->click();
-        pass << f.EditPass->text();
-        f.ButtonPadDel->click();  // empties the field, not one character
-        pass << f.EditPass->text();
-        f.ButtonPad[10]->click();
-        f.ButtonPad[10]->click();
-        pass << f.EditPass->text();
-        user = f.EditUser->text();
+            padKey(f, digit)->click();
+        pass << part<QLineEdit>(f, "EditPass")->text();
+        part<QAbstractButton>(f, "ButtonPadDel")->click();  // empties the field, not one character
+        pass << part<QLineEdit>(f, "EditPass")->text();
+        padKey(f, 10)->click();
+        padKey(f, 10)->click();
+        pass << part<QLineEdit>(f, "EditPass")->text();
+        user = part<QLineEdit>(f, "EditUser")->text();
     });
     EXPECT_EQ(pass, QStringList({"1234", "", "0000"}));
     EXPECT_EQ(user, "");

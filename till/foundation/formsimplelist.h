@@ -34,6 +34,12 @@ public:
     void ButtonYesClick();
     void ButtonNoClick();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    // Only the form's own keys close it; Escape does not.
+    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
+
+private:
     QWidget *Panel1 = nullptr;
     QLabel *PanelTop = nullptr;
     QAbstractButton *ButtonClose = nullptr;
@@ -44,12 +50,6 @@ public:
     QAbstractButton *ButtonYes = nullptr;
     QAbstractButton *ButtonNo = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    // Only the form's own keys close it; Escape does not.
-    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
-
-private:
     void selectRow(int row);
 
     TDMHWS &m_hws;

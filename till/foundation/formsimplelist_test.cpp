@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QListWidget>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -40,12 +41,12 @@ TEST(TouchList, PagesByNineAndStopsAtTheEnds)
         items << QStringLiteral("REASON %1=%2").arg(i).arg(i + 100);
     QList<int> rows;
     const Picked picked = pick(items, [&](TFormSimpleList &form) {
-        rows << form.ListBoxS->currentRow();
-        for (QAbstractButton *button : {form.ButtonDown, form.ButtonDown, form.ButtonDown, form.ButtonUp}) {
+        rows << part<QListWidget>(form, "ListBoxS")->currentRow();
+        for (QAbstractButton *button : {part<QAbstractButton>(form, "ButtonDown"), part<QAbstractButton>(form, "ButtonDown"), part<QAbstractButton>(form, "ButtonDown"), part<QAbstractButton>(form, "ButtonUp")}) {
             button->click();
-            rows << form.ListBoxS->currentRow();
+            rows << part<QListWidget>(form, "ListBoxS")->currentRow();
         }
-        form.ButtonYes->click();
+        part<QAbstractButton>(form, "ButtonYes")->click();
     });
     EXPECT_EQ(rows, QList<int>({0, 9, 18, 24, 15}));
     EXPECT_TRUE(picked.ok);
@@ -57,8 +58,8 @@ TEST(TouchList, PagesByNineAndStopsAtTheEnds)
 TEST(TouchList, ChoosingFromAnEmptyListGivesNothing)
 {
     const Picked picked = pick({}, [](TFormSimpleList &form) {
-        form.ButtonDown->click();
-        form.ButtonYes->click();
+        part<QAbstractButton>(form, "ButtonDown")->click();
+        part<QAbstractButton>(form, "ButtonYes")->click();
     });
     EXPECT_TRUE(picked.ok);
     EXPECT_EQ(picked.value, "");
@@ -68,7 +69,7 @@ TEST(TouchList, ChoosingFromAnEmptyListGivesNothing)
 
 TEST(TouchList, ALineWithoutEqualsHasNoName)
 {
-    const Picked picked = pick({QStringLiteral("NO REASON GIVEN")}, [](TFormSimpleList &form) { form.ButtonYes->click(); });
+    const Picked picked = pick({QStringLiteral("NO REASON GIVEN")}, [](TFormSimpleList &form) { part<QAbstractButton>(form, "ButtonYes")->click(); });
     EXPECT_TRUE(picked.ok);
     EXPECT_EQ(picked.text, "NO REASON GIVEN");
     EXPECT_EQ(picked.name, "");
@@ -77,8 +78,8 @@ TEST(TouchList, ALineWithoutEqualsHasNoName)
 TEST(TouchList, SameNamesAreToldApartByTheirId)
 {
     const Picked picked = pick({"DAMAGED=3", "DAMAGED=7"}, [](TFormSimpleList &form) {
-        form.ListBoxS->setCurrentRow(1);
-        form.ButtonYes->click();
+        part<QListWidget>(form, "ListBoxS")->setCurrentRow(1);
+        part<QAbstractButton>(form, "ButtonYes")->click();
     });
     EXPECT_EQ(picked.value, "7");
     EXPECT_EQ(picked.name, "DAMAGED");
@@ -86,19 +87,19 @@ TEST(TouchList, SameNamesAreToldApartByTheirId)
 
 TEST(TouchList, NoAndCloseCancel)
 {
-    EXPECT_FALSE(pick({"A=1"}, [](TFormSimpleList &form) { form.ButtonNo->click(); }).ok);
-    EXPECT_FALSE(pick({"A=1"}, [](TFormSimpleList &form) { form.ButtonClose->click(); }).ok);
+    EXPECT_FALSE(pick({"A=1"}, [](TFormSimpleList &form) { part<QAbstractButton>(form, "ButtonNo")->click(); }).ok);
+    EXPECT_FALSE(pick({"A=1"}, [](TFormSimpleList &form) { part<QAbstractButton>(form, "ButtonClose")->click(); }).ok);
 }
 
 TEST(TouchList, TitleAndMinusMarker)
 {
     TDMHWS hws;
     TFormSimpleList form(hws);
-    EXPECT_TRUE(form.PanelMinus->isHidden());
+    EXPECT_TRUE(part<QLabel>(form, "PanelMinus")->isHidden());
     form.ShowMinus(true);
-    EXPECT_FALSE(form.PanelMinus->isHidden());
+    EXPECT_FALSE(part<QLabel>(form, "PanelMinus")->isHidden());
     form.SetTitle("Card");
-    EXPECT_EQ(form.PanelTop->text(), "Card");
+    EXPECT_EQ(part<QLabel>(form, "PanelTop")->text(), "Card");
     EXPECT_EQ(form.size(), QSize(713, 641));
 }
 

@@ -55,6 +55,12 @@ public:
     // Prints the duplicate's lines (the last one as the barcode); the receipt printing by default.
     std::function<bool(const QStringList &lines, QString *error)> PrintLines;
 
+    QTabWidget *PageControl = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     QLabel *PanelTop = nullptr;
     QLineEdit *EditJournalTransaction = nullptr;
     QDateEdit *DateTimePickerJournalStart = nullptr;
@@ -66,14 +72,9 @@ public:
     QAbstractButton *ButtonClose = nullptr;
     QAbstractButton *ButtonClose2 = nullptr;
     QTableWidget *StringGridJournalTrans = nullptr;
-    QTabWidget *PageControl = nullptr;
     QTableWidget *StringGridJournalItems = nullptr;
     QTableWidget *StringGridJournalTenders = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void page(int rows);
     void showMessage(const QString &text);
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ protected:
 
     void search(const QString &entry)
     {
-        form->EditJournalTransaction->setText(entry);
-        form->ButtonSearch->click();
+        part<QLineEdit>(*form, "EditJournalTransaction")->setText(entry);
+        part<QAbstractButton>(*form, "ButtonSearch")->click();
     }
 
     void saveReceipt(const QString &relative, const QStringList &lines)
@@ -63,16 +64,16 @@ protected:
 TEST_P(FormJournalTest, OpensOnTodayWithEmptyGrids)
 {
     EXPECT_EQ(form->windowTitle(), "Journal");
-    EXPECT_EQ(form->DateTimePickerJournalStart->date(), today());
-    EXPECT_EQ(form->DateTimePickerJournalEnd->date(), today());
+    EXPECT_EQ(part<QDateEdit>(*form, "DateTimePickerJournalStart")->date(), today());
+    EXPECT_EQ(part<QDateEdit>(*form, "DateTimePickerJournalEnd")->date(), today());
     EXPECT_EQ(form->PageControl->currentIndex(), 0);
-    EXPECT_EQ(form->StringGridJournalTrans->rowCount(), 2);
-    EXPECT_EQ(cell(form->StringGridJournalTrans, 0, 0), "Transaction No:");
-    EXPECT_EQ(cell(form->StringGridJournalItems, 0, 1), "Description:");
-    EXPECT_EQ(cell(form->StringGridJournalTenders, 0, 2), "Type:");
+    EXPECT_EQ(part<QTableWidget>(*form, "StringGridJournalTrans")->rowCount(), 2);
+    EXPECT_EQ(cell(part<QTableWidget>(*form, "StringGridJournalTrans"), 0, 0), "Transaction No:");
+    EXPECT_EQ(cell(part<QTableWidget>(*form, "StringGridJournalItems"), 0, 1), "Description:");
+    EXPECT_EQ(cell(part<QTableWidget>(*form, "StringGridJournalTenders"), 0, 2), "Type:");
     EXPECT_EQ(form->NumberLength(), 12);
 
-    form->ButtonPrint->click();
+    part<QAbstractButton>(*form, "ButtonPrint")->click();
     EXPECT_EQ(messages.texts(), QStringList{"Please select a transaction."});
 }
 
@@ -85,31 +86,31 @@ TEST_P(FormJournalTest, ScanFindsTheSaleWithItsLinesAndTheChangeRow)
     tender("030200000001", "CASH", "20.00");
     search("0302000000019");  // a scan of 13 characters
 
-    EXPECT_EQ(form->EditJournalTransaction->text(), "030200000001");
-    ASSERT_EQ(form->StringGridJournalTrans->rowCount(), 2);
-    EXPECT_EQ(cell(form->StringGridJournalTrans, 1, 0), "030200000001");
-    EXPECT_EQ(cell(form->StringGridJournalTrans, 1, 3), "Hale, Tom");
-    EXPECT_EQ(cell(form->StringGridJournalTrans, 1, 4), "2");
-    EXPECT_EQ(cell(form->StringGridJournalTrans, 1, 5), "13.00");
-    EXPECT_EQ(form->StringGridJournalItems->rowCount(), 4);
-    EXPECT_EQ(cell(form->StringGridJournalItems, 3, 2), "-1");
-    EXPECT_EQ(cell(form->StringGridJournalTenders, 1, 1), "CHANGE");
-    EXPECT_EQ(cell(form->StringGridJournalTenders, 1, 2), "CASH");
-    EXPECT_EQ(cell(form->StringGridJournalTenders, 1, 3), "-7.00");
-    EXPECT_EQ(cell(form->StringGridJournalTenders, 2, 3), "20.00");
-    EXPECT_TRUE(cell(form->StringGridJournalTenders, 2, 1).isEmpty());
+    EXPECT_EQ(part<QLineEdit>(*form, "EditJournalTransaction")->text(), "030200000001");
+    ASSERT_EQ(part<QTableWidget>(*form, "StringGridJournalTrans")->rowCount(), 2);
+    EXPECT_EQ(cell(part<QTableWidget>(*form, "StringGridJournalTrans"), 1, 0), "030200000001");
+    EXPECT_EQ(cell(part<QTableWidget>(*form, "StringGridJournalTrans"), 1, 3), "Hale, Tom");
+    EXPECT_EQ(cell(part<QTableWidget>(*form, "StringGridJournalTrans"), 1, 4), "2");
+    EXPECT_EQ(cell(part<QTableWidget>(*form, "StringGridJournalTrans"), 1, 5), "13.00");
+    EXPECT_EQ(part<QTableWidget>(*form, "StringGridJournalItems")->rowCount(), 4);
+    EXPECT_EQ(cell(part<QTableWidget>(*form, "StringGridJournalItems"), 3, 2), "-1");
+    EXPECT_EQ(cell(part<QTableWidget>(*form, "StringGridJournalTenders"), 1, 1), "CHANGE");
+    EXPECT_EQ(cell(part<QTableWidget>(*form, "StringGridJournalTenders"), 1, 2), "CASH");
+    EXPECT_EQ(cell(part<QTableWidget>(*form, "StringGridJournalTenders"), 1, 3), "-7.00");
+    EXPECT_EQ(cell(part<QTableWidget>(*form, "StringGridJournalTenders"), 2, 3), "20.00");
+    EXPECT_TRUE(cell(part<QTableWidget>(*form, "StringGridJournalTenders"), 2, 1).isEmpty());
 }
 
 TEST_P(FormJournalTest, NothingFoundKeepsTheGrids)
 {
     line("030200000001", 0, 1, "10.00", today(), QTime(9, 0));
     search("");
-    ASSERT_EQ(cell(form->StringGridJournalTrans, 1, 0), "030200000001");
+    ASSERT_EQ(cell(part<QTableWidget>(*form, "StringGridJournalTrans"), 1, 0), "030200000001");
 
-    form->DateTimePickerJournalStart->setDate(today().addDays(1));
+    part<QDateEdit>(*form, "DateTimePickerJournalStart")->setDate(today().addDays(1));
     search("");
     EXPECT_EQ(messages.texts(), QStringList{"Unable to find any transactions."});
-    EXPECT_EQ(cell(form->StringGridJournalTrans, 1, 0), "030200000001");
+    EXPECT_EQ(cell(part<QTableWidget>(*form, "StringGridJournalTrans"), 1, 0), "030200000001");
 }
 
 TEST_P(FormJournalTest, PagingMovesThreeRowsWithinTheFocusedGrid)
@@ -117,7 +118,7 @@ TEST_P(FormJournalTest, PagingMovesThreeRowsWithinTheFocusedGrid)
     for (int sale = 1; sale <= 9; ++sale)
         line(QStringLiteral("0302000000%1").arg(sale, 2, 10, QLatin1Char('0')), 0, 1, "1.00", today(), QTime(9, sale));
     search("");
-    QTableWidget *grid = form->StringGridJournalTrans;
+    QTableWidget *grid = part<QTableWidget>(*form, "StringGridJournalTrans");
     ASSERT_EQ(grid->rowCount(), 10);
     grid->setFocus();
 
@@ -130,15 +131,15 @@ TEST_P(FormJournalTest, PagingMovesThreeRowsWithinTheFocusedGrid)
     const Case cases[] = {{1, true, 4}, {7, true, 9}, {9, true, 9}, {2, false, 1}, {5, false, 2}, {1, false, 1}};
     for (const Case &test : cases) {
         grid->setCurrentCell(test.from, 0);
-        (test.down ? form->ButtonDown : form->ButtonUp)->click();
+        (test.down ? part<QAbstractButton>(*form, "ButtonDown") : part<QAbstractButton>(*form, "ButtonUp"))->click();
         EXPECT_EQ(grid->currentRow(), test.to) << test.from;
     }
     // The selected sale's lines follow the selection.
     grid->setCurrentCell(9, 0);
-    EXPECT_EQ(cell(form->StringGridJournalItems, 1, 3), "1.00");
+    EXPECT_EQ(cell(part<QTableWidget>(*form, "StringGridJournalItems"), 1, 3), "1.00");
     // Nothing focused among the grids: nothing moves.
-    form->EditJournalTransaction->setFocus();
-    form->ButtonUp->click();
+    part<QLineEdit>(*form, "EditJournalTransaction")->setFocus();
+    part<QAbstractButton>(*form, "ButtonUp")->click();
     EXPECT_EQ(grid->currentRow(), 9);
 }
 
@@ -147,7 +148,7 @@ TEST_P(FormJournalTest, ReprintsTheReceiptTheSaleSavedAsTxt)
     line("030200000001", 0, 1, "10.00", today(), QTime(9, 0));
     saveReceipt("receipts/transaction/030200000001.TXT", {"SHOP", "SHIRT 10.00", "030200000001"});
     search("");
-    form->ButtonPrint->click();
+    part<QAbstractButton>(*form, "ButtonPrint")->click();
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
     ASSERT_EQ(printed.size(), 1);
@@ -162,13 +163,13 @@ TEST_P(FormJournalTest, MissingReceiptAndRefusedRight)
 {
     line("030200000001", 0, 1, "10.00", today(), QTime(9, 0));
     search("");
-    form->ButtonPrint->click();
+    part<QAbstractButton>(*form, "ButtonPrint")->click();
     EXPECT_EQ(messages.texts(), QStringList{"Could not find transaction receipt\n\n030200000001"});
 
     messages.clear();
     db->SecurityLevel = "C";
     saveReceipt("receipts/transaction/030200000001.txt", {"SHOP", "030200000001"});
-    form->ButtonPrint->click();
+    part<QAbstractButton>(*form, "ButtonPrint")->click();
     EXPECT_EQ(messages.texts(), QStringList{"You do not have the required security level for:\n\nRe-Print Receipt"});
     EXPECT_TRUE(printed.isEmpty());
 }
@@ -179,7 +180,7 @@ TEST_P(FormJournalTest, NumbersOfABranchAbove99HaveThirteenCharacters)
     EXPECT_EQ(form->NumberLength(), 13);
     line("1000200000001", 0, 1, "10.00", today().addDays(-3), QTime(9, 0));
     search("1000200000001");
-    EXPECT_EQ(cell(form->StringGridJournalTrans, 1, 0), "1000200000001");
+    EXPECT_EQ(cell(part<QTableWidget>(*form, "StringGridJournalTrans"), 1, 0), "1000200000001");
 }
 
 INSTANTIATE_DATABASE_TEST(FormJournalTest);

@@ -37,15 +37,15 @@ public:
     QString Folder;
     XZSwitches Switches;
 
-    QLabel *PanelTop = nullptr;
-    QAbstractButton *ButtonClose = nullptr;
-    QListWidget *CheckListBoxXZReports = nullptr;
-
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
 
 private:
+    QLabel *PanelTop = nullptr;
+    QAbstractButton *ButtonClose = nullptr;
+    QListWidget *CheckListBoxXZReports = nullptr;
+
     void showSwitches();
 };

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ QList<bool> showConfig(const QString &folder, const std::function<void(TFormConf
     QList<bool> marks;
     messages.handleNextDialog([&](QDialog &) {
         script(config);
-        for (int row = 0; row < config.CheckListBoxXZReports->count(); ++row)
-            marks << (config.CheckListBoxXZReports->item(row)->checkState() == Qt::Checked);
+        for (int row = 0; row < part<QListWidget>(config, "CheckListBoxXZReports")->count(); ++row)
+            marks << (part<QListWidget>(config, "CheckListBoxXZReports")->item(row)->checkState() == Qt::Checked);
         config.ButtonCloseClick();
         return config.result();
     });
@@ -40,7 +41,7 @@ QList<bool> showConfig(const QString &folder, const std::function<void(TFormConf
 
 QPoint rowCentre(TFormConfig &config, int row)
 {
-    return config.CheckListBoxXZReports->visualItemRect(config.CheckListBoxXZReports->item(row)).center();
+    return part<QListWidget>(config, "CheckListBoxXZReports")->visualItemRect(part<QListWidget>(config, "CheckListBoxXZReports")->item(row)).center();
 }
 
 TEST(XZConfigWindow, ListsTheSixGroupsAsTheFileHoldsThem)
@@ -66,8 +67,8 @@ TEST(XZConfigWindow, ListsTheSixGroupsAsTheFileHoldsThem)
         }
         QStringList items;
         const QList<bool> marks = showConfig(folder.path(), [&](TFormConfig &config) {
-            for (int row = 0; row < config.CheckListBoxXZReports->count(); ++row)
-                items << config.CheckListBoxXZReports->item(row)->text();
+            for (int row = 0; row < part<QListWidget>(config, "CheckListBoxXZReports")->count(); ++row)
+                items << part<QListWidget>(config, "CheckListBoxXZReports")->item(row)->text();
         });
         EXPECT_EQ(marks, c.marks) << c.name;
         EXPECT_EQ(items, QStringList({"CASHIER REPORTS", "DEPARTMENT REPORTS", "GIFT VOUCHER REPORTS", "PRODUCT REPORTS",
@@ -83,7 +84,7 @@ TEST(XZConfigWindow, OneTapWritesAllSixKeys)
 {
     QTemporaryDir folder;
     const QList<bool> marks = showConfig(folder.path(), [](TFormConfig &config) {
-        QTest::mouseClick(config.CheckListBoxXZReports->viewport(), Qt::LeftButton, {}, rowCentre(config, 0));
+        QTest::mouseClick(part<QListWidget>(config, "CheckListBoxXZReports")->viewport(), Qt::LeftButton, {}, rowCentre(config, 0));
     });
     EXPECT_EQ(marks, QList<bool>({true, true, false, true, true, true}));
     EXPECT_EQ(readFile(XZSwitches::filePath(folder.path())),
@@ -111,7 +112,7 @@ TEST(XZConfigWindow, ReleasesOffTheRowsOrOfAnotherButtonDoNothing)
     QTemporaryDir folder;
     const QList<bool> marks = showConfig(folder.path(), [](TFormConfig &config) {
         config.CheckListBoxXZReportsMouseUp(Qt::RightButton, rowCentre(config, 0));
-        const QRect last = config.CheckListBoxXZReports->visualItemRect(config.CheckListBoxXZReports->item(5));
+        const QRect last = part<QListWidget>(config, "CheckListBoxXZReports")->visualItemRect(part<QListWidget>(config, "CheckListBoxXZReports")->item(5));
         config.CheckListBoxXZReportsMouseUp(Qt::LeftButton, QPoint(last.center().x(), last.bottom() + 10));
     });
     EXPECT_EQ(marks, QList<bool>({false, true, false, true, true, true}));
@@ -140,8 +141,8 @@ TEST(XZConfigWindow, LooksAsATouchWindow)
     TFormConfig config;
     EXPECT_EQ(config.size(), QSize(819, 552));
     EXPECT_EQ(config.windowTitle(), "X/Z Read Config");
-    EXPECT_EQ(config.PanelTop->text(), "X/Z Read Config");
-    EXPECT_EQ(config.PanelTop->height(), 95);
+    EXPECT_EQ(part<QLabel>(config, "PanelTop")->text(), "X/Z Read Config");
+    EXPECT_EQ(part<QLabel>(config, "PanelTop")->height(), 95);
 }
 
 } // namespace

@@ -55,6 +55,11 @@ public:
     // A Z read run from this menu was done.
     bool ZReadDone = false;
 
+protected:
+    // Only the menu's own Close key closes it; Escape does not.
+    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
+
+private:
     QLabel *PanelTop = nullptr;
     QAbstractButton *ButtonClose = nullptr;
     QAbstractButton *ButtonJournal = nullptr;
@@ -65,11 +70,6 @@ public:
     QAbstractButton *ButtonXZConfig = nullptr;
     QAbstractButton *ButtonZRead = nullptr;
 
-protected:
-    // Only the menu's own Close key closes it; Escape does not.
-    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
-
-private:
     struct Reason
     {
         int id = 0;

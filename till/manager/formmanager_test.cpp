@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <stdexcept>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -59,17 +60,17 @@ protected:
     {
         messages.handleNextDialog([this, name](QDialog &dialog) {
             auto &list = static_cast<TFormSimpleList &>(dialog);
-            listTitles << list.PanelTop->text();
+            listTitles << part<QLabel>(list, "PanelTop")->text();
             listItems << list.Items().join(',');
             if (name.isNull()) {
                 list.ButtonNoClick();
             } else if (name.isEmpty()) {
-                list.ListBoxS->clearSelection();
+                part<QListWidget>(list, "ListBoxS")->clearSelection();
                 list.ButtonYesClick();
             } else {
-                for (int row = 0; row < list.ListBoxS->count(); ++row) {
-                    if (list.ListBoxS->item(row)->text().startsWith(name + '='))
-                        list.ListBoxS->setCurrentRow(row);
+                for (int row = 0; row < part<QListWidget>(list, "ListBoxS")->count(); ++row) {
+                    if (part<QListWidget>(list, "ListBoxS")->item(row)->text().startsWith(name + '='))
+                        part<QListWidget>(list, "ListBoxS")->setCurrentRow(row);
                 }
                 list.ButtonYesClick();
             }
@@ -345,7 +346,7 @@ TEST_P(ManagerMenuTest, TheSwitchesOfTheLiveAndTheTrainingTillAreApart)
         messages.handleNextDialog([](QDialog &dialog) {
             auto &config = static_cast<TFormConfig &>(dialog);
             config.CheckListBoxXZReportsMouseUp(Qt::LeftButton,
-                                                config.CheckListBoxXZReports->visualItemRect(config.CheckListBoxXZReports->item(0)).center());
+                                                part<QListWidget>(config, "CheckListBoxXZReports")->visualItemRect(part<QListWidget>(config, "CheckListBoxXZReports")->item(0)).center());
             config.ButtonCloseClick();
             return config.result();
         });

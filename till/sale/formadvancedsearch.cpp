@@ -331,4 +331,9 @@ void TFormAdvancedSearch::closeWith(bool confirmed)
         reject();
 }
 
+void TFormAdvancedSearch::SetPLUCriterion(const QString &text)
+{
+    EditPLU->setText(text);
+}
+
 } // namespace Till

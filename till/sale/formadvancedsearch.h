@@ -49,6 +49,8 @@ public:
     void SpeedButtonCloseClick();
 
     QLineEdit *ActiveEdit() const { return m_activeEdit; }
+    // The PLU criterion the search opens with.
+    void SetPLUCriterion(const QString &text);
     // The nine fields in the order of the Tab cycle.
     const QList<QLineEdit *> &Edits() const { return m_edits; }
 
@@ -57,6 +59,11 @@ public:
     bool JoinStarted = false;
     bool Confirmed = false;
 
+protected:
+    void showEvent(QShowEvent *event) override;  // FormShow
+    bool FormKeyDown(QKeyEvent *event) override;  // Escape answers No
+
+private:
     QLabel *PanelTop = nullptr;
     QAbstractButton *SpeedButtonClose = nullptr;
     QAbstractButton *SpeedButtonYes = nullptr;
@@ -79,11 +86,6 @@ public:
     QAbstractButton *PanelKBesc = nullptr;
     QAbstractButton *PanelKBcaps = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;  // FormShow
-    bool FormKeyDown(QKeyEvent *event) override;  // Escape answers No
-
-private:
     QLineEdit *addField(QWidget *parent, const QString &name, const QString &label);
     QWidget *buildKeyboard();
     QAbstractButton *keyboardKey(QWidget *parent, const QString &name, const QString &caption, int widthInKeys = 1);

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -25,8 +26,9 @@ bool showWith(Till::TFormAdvancedSearch &form, const std::function<void()> &scri
 
 QAbstractButton *key(Till::TFormAdvancedSearch &form, const QString &caption)
 {
-    for (QAbstractButton *button : std::as_const(form.CharacterKeys)) {
-        if (button->text() == caption)
+    // The character keys: letters and symbols are named PanelKB..., digits PanelKP....
+    for (QAbstractButton *button : form.findChildren<QAbstractButton *>()) {
+        if (button->objectName().startsWith(QStringLiteral("PanelK")) && button->text() == caption)
             return button;
     }
     return nullptr;
@@ -37,23 +39,23 @@ TEST(TillSearchForm, ShowingEmptiesEverythingButThePluCriterion)
     Till::TFormAdvancedSearch form;
     for (QLineEdit *edit : form.Edits())
         edit->setText("OLD");
-    form.EditPLU->setText("00000123");
+    part<QLineEdit>(form, "EditPLU")->setText("00000123");
     showWith(form, [&] {
-        EXPECT_EQ(form.EditPLU->text(), "00000123");
+        EXPECT_EQ(part<QLineEdit>(form, "EditPLU")->text(), "00000123");
         for (QLineEdit *edit : form.Edits()) {
-            if (edit != form.EditPLU) {
+            if (edit != part<QLineEdit>(form, "EditPLU")) {
                 EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
             }
         }
-        EXPECT_EQ(form.ActiveEdit(), form.EditPLU);
+        EXPECT_EQ(form.ActiveEdit(), part<QLineEdit>(form, "EditPLU"));
     });
 
     form.ClearPLUOnShow = true;
-    showWith(form, [&] { EXPECT_TRUE(form.EditPLU->text().isEmpty()); });
+    showWith(form, [&] { EXPECT_TRUE(part<QLineEdit>(form, "EditPLU")->text().isEmpty()); });
 
     form.ClearOnShow = false;
-    form.EditSupplier->setText("KEPT");
-    showWith(form, [&] { EXPECT_EQ(form.EditSupplier->text(), "KEPT"); });
+    part<QLineEdit>(form, "EditSupplier")->setText("KEPT");
+    showWith(form, [&] { EXPECT_EQ(part<QLineEdit>(form, "EditSupplier")->text(), "KEPT"); });
 }
 
 TEST(TillSearchForm, OnScreenKeysTypeIntoTheActiveField)
@@ -64,21 +66,21 @@ TEST(TillSearchForm, OnScreenKeysTypeIntoTheActiveField)
         key(form, "_")->click();
         form.PanelKBspaceClick();
         key(form, "7")->click();
-        EXPECT_EQ(form.EditPLU->text(), "A_ 7");
+        EXPECT_EQ(part<QLineEdit>(form, "EditPLU")->text(), "A_ 7");
 
         // Backspace takes the last character wherever the caret is; typing goes in at the caret.
-        form.EditPLU->setCursorPosition(1);
+        part<QLineEdit>(form, "EditPLU")->setCursorPosition(1);
         form.PanelKBbkspClick();
-        EXPECT_EQ(form.EditPLU->text(), "A_ ");
-        form.EditPLU->setCursorPosition(1);
+        EXPECT_EQ(part<QLineEdit>(form, "EditPLU")->text(), "A_ ");
+        part<QLineEdit>(form, "EditPLU")->setCursorPosition(1);
         form.KeyIn("B");
-        EXPECT_EQ(form.EditPLU->text(), "AB_ ");
-        EXPECT_EQ(form.EditPLU->cursorPosition(), 2);
-        form.EditPLU->setSelection(0, 2);
+        EXPECT_EQ(part<QLineEdit>(form, "EditPLU")->text(), "AB_ ");
+        EXPECT_EQ(part<QLineEdit>(form, "EditPLU")->cursorPosition(), 2);
+        part<QLineEdit>(form, "EditPLU")->setSelection(0, 2);
         form.KeyIn("C");
-        EXPECT_EQ(form.EditPLU->text(), "C_ ");
+        EXPECT_EQ(part<QLineEdit>(form, "EditPLU")->text(), "C_ ");
         form.PanelKPdelClick();
-        EXPECT_TRUE(form.EditPLU->text().isEmpty());
+        EXPECT_TRUE(part<QLineEdit>(form, "EditPLU")->text().isEmpty());
     });
 }
 
@@ -95,17 +97,17 @@ TEST(TillSearchForm, TabWalksTheNineFieldsInTheirCycle)
                                         "EditBrandLabel", "EditExternalBarcode", "EditSerialNo", "EditPLU",
                                         "EditSupplier"}));
         form.KeyIn("X");
-        EXPECT_EQ(form.EditSupplier->text(), "X");
+        EXPECT_EQ(part<QLineEdit>(form, "EditSupplier")->text(), "X");
     });
 }
 
 TEST(TillSearchForm, OnlyYesConfirms)
 {
     Till::TFormAdvancedSearch form;
-    EXPECT_TRUE(showWith(form, [&] { form.SpeedButtonYes->click(); }));
-    EXPECT_FALSE(showWith(form, [&] { form.SpeedButtonNo->click(); }));
-    EXPECT_FALSE(showWith(form, [&] { form.SpeedButtonClose->click(); }));
-    EXPECT_FALSE(showWith(form, [&] { form.PanelKBesc->click(); }));
+    EXPECT_TRUE(showWith(form, [&] { part<QAbstractButton>(form, "SpeedButtonYes")->click(); }));
+    EXPECT_FALSE(showWith(form, [&] { part<QAbstractButton>(form, "SpeedButtonNo")->click(); }));
+    EXPECT_FALSE(showWith(form, [&] { part<QAbstractButton>(form, "SpeedButtonClose")->click(); }));
+    EXPECT_FALSE(showWith(form, [&] { part<QAbstractButton>(form, "PanelKBesc")->click(); }));
 }
 
 TEST(TillSearchForm, JoinWordsStartAfreshAtEachShowing)
@@ -116,7 +118,7 @@ TEST(TillSearchForm, JoinWordsStartAfreshAtEachShowing)
         EXPECT_EQ(form.WhereOrAnd(), " and ");
     });
     showWith(form, [&] {
-        form.EditDepartment->setText("DENIM");
+        part<QLineEdit>(form, "EditDepartment")->setText("DENIM");
         EXPECT_EQ(form.BuildFilter().text, " where department_name LIKE :S_DEPARTMENT_NAME ESCAPE '\\'");
     });
 }

@@ -1,6 +1,7 @@
 #include "till/sale/formpos.h"
 
 #include "common/dialogs/waitclass.h"
+#include "common/forms/keypreview.h"
 #include "common/forms/look.h"
 #include "platform/files/paths.h"
 #include "till/foundation/cardterminal/pdqgeneral.h"
@@ -142,6 +143,7 @@ TFormPOS::TFormPOS(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     Look::fillBackground(this, vclColour(ScreenColour));
     buildScreen();
+    new KeyPreview(this, [this](QKeyEvent *event) { return FormKeyDown(event); });
 
     BranchIDText = QStringLiteral("1");
     TillIDText = QStringLiteral("1");
@@ -328,7 +330,6 @@ QWidget *TFormPOS::buildKeyPanel()
     EditPLU->setObjectName(QStringLiteral("EditPLU"));
     EditPLU->setFont(Look::verdana(35));
     TouchLook::highlightFocus(EditPLU);  // EditPLUEnter, EditPLUExit
-    EditPLU->installEventFilter(this);
     ButtonClearPLU = functionKey(panel, QStringLiteral("ButtonClearPLU"), QStringLiteral("Clear"));
     entry->addWidget(EditPLU, 1);
     entry->addWidget(ButtonClearPLU);
@@ -596,11 +597,13 @@ void TFormPOS::CalcTotals()
     EditPLU->clear();
 }
 
-void TFormPOS::keyPressEvent(QKeyEvent *event)
+bool TFormPOS::FormKeyDown(QKeyEvent *event)
 {
-    // FormKeyDown: the form sees every key first.
-    EnterPressed(event->key());
-    QWidget::keyPressEvent(event);
+    const int key = event->key();
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || IsTendering())
+        return false;
+    EnterPressed(key);
+    return true;
 }
 
 void TFormPOS::closeEvent(QCloseEvent *event)
@@ -613,13 +616,6 @@ bool TFormPOS::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ImageLogo && event->type() == QEvent::MouseButtonDblClick)
         PosCallPoints::call(CallPoints.logoDoubleClick);
-    if (watched == EditPLU && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            EnterPressed(key);
-            return true;
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -124,6 +124,16 @@ public:
     // The windows the manager menu opens (journal, X read, Z read), handed to each menu.
     ManagerWindows ManagerMenuWindows;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    // Only the logo's double click: the form's keys go through FormKeyDown.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The form sees every key first: Enter looks up the entry, unless the sale is tendering.
+    bool FormKeyDown(QKeyEvent *event);
     // Top bar.
     QFrame *PanelTop = nullptr;
     QLabel *ImageLogo = nullptr;
@@ -160,14 +170,6 @@ public:
     QAbstractButton *ButtonBlank = nullptr;
     QAbstractButton *ButtonBlank2 = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void buildScreen();
     QWidget *buildTopBar();
     QWidget *buildSalePanel();

@@ -30,6 +30,7 @@
 #include "till/sale/testing/signonscript.h"
 
 #include <gtest/gtest.h>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ protected:
 
     void enter(const QString &entry)
     {
-        form->EditPLU->setText(entry);
+        part<QLineEdit>(*form, "EditPLU")->setText(entry);
         form->EnterPressed(Qt::Key_Return);
     }
 
@@ -93,8 +94,8 @@ TEST_F(PosScreenTest, FirstSignOnOfTheDayAsksForTheFloat)
     messages.handleNextDialog([&](QDialog &dialog) {
         startedBeforeLogin = int(started.size());
         auto &login = static_cast<TFormLogin &>(dialog);
-        login.EditUser->setText("TOM");
-        login.EditPass->setText("2222");
+        part<QLineEdit>(login, "EditUser")->setText("TOM");
+        part<QLineEdit>(login, "EditPass")->setText("2222");
         login.TryLogin();
         return login.result();
     });
@@ -119,7 +120,7 @@ TEST_F(PosScreenTest, FirstSignOnOfTheDayAsksForTheFloat)
     EXPECT_EQ(hws->Header.vatNo, "GB 999 0001 01");
     EXPECT_EQ(form->BranchIDText, "1");
     EXPECT_EQ(form->TillIDText, "2");
-    EXPECT_FALSE(form->LabelPeripherals->isHidden());  // HWEnabled=0: no peripherals
+    EXPECT_FALSE(part<QLabel>(*form, "LabelPeripherals")->isHidden());  // HWEnabled=0: no peripherals
 }
 
 TEST_F(PosScreenTest, ADeclaredFloatIsNotAskedForAgain)
@@ -166,11 +167,11 @@ TEST_F(PosScreenTest, SigningOffDropsTheSaleAndAsksForALogin)
     enter("5060123401011");
     ASSERT_FALSE(form->IsSaleEmpty());
     scriptLogin("ANNA", "1111");
-    form->ButtonClose->click();
+    part<QAbstractButton>(*form, "ButtonClose")->click();
     EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormLogin"}));  // the float stands
     EXPECT_EQ(db->UserID, "1");
     EXPECT_TRUE(form->IsSaleEmpty());
-    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "0.00");
+    EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "0.00");
 }
 
 TEST_F(PosScreenTest, ASecondPosIsRefused)
@@ -210,21 +211,21 @@ TEST_F(PosScreenTest, ScannedAndKeyedItemsAreRungUp)
     signOnWithFloat();
 
     enter("5060123401011");  // external barcode: jumper 49.00
-    QTest::keyClicks(form->EditPLU, "0000000600");  // keyed PLU: scarf 25.00, WINTER10 10 % off
-    QTest::keyClick(form->EditPLU, Qt::Key_Return);
+    QTest::keyClicks(part<QLineEdit>(*form, "EditPLU"), "0000000600");  // keyed PLU: scarf 25.00, WINTER10 10 % off
+    QTest::keyClick(part<QLineEdit>(*form, "EditPLU"), Qt::Key_Return);
     enter("9900000003006");  // in-store EAN-13 of the jeans (45.00), which carry a note
     EXPECT_EQ(messages.texts(),
               QStringList({"  Product belongs to a Promotion: WINTER10  Original Price: 25.00"
                            "  Promotion Discount: 10.00%  New Price: 22.50",
                            "CHECK LEG LENGTH ON THE LABEL"}));
-    EXPECT_EQ(form->StringGrid1->rowCount(), 3);
-    EXPECT_EQ(form->StringGrid1->item(1, 1)->text(), "LAMBSWOOL SCARF BERRY");
-    EXPECT_EQ(form->StringGrid1->item(1, 3)->text(), "22.50");
-    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "116.50");
-    EXPECT_EQ(form->PanelTransactionItems->text(), "3");
-    EXPECT_EQ(form->PanelTransactionDiscount->text(), "2.50");
-    EXPECT_EQ(form->PanelTransactionEuro->text(), "135.14");
-    EXPECT_TRUE(form->EditPLU->text().isEmpty());
+    EXPECT_EQ(part<QTableWidget>(*form, "StringGrid1")->rowCount(), 3);
+    EXPECT_EQ(part<QTableWidget>(*form, "StringGrid1")->item(1, 1)->text(), "LAMBSWOOL SCARF BERRY");
+    EXPECT_EQ(part<QTableWidget>(*form, "StringGrid1")->item(1, 3)->text(), "22.50");
+    EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "116.50");
+    EXPECT_EQ(part<QLabel>(*form, "PanelTransactionItems")->text(), "3");
+    EXPECT_EQ(part<QLabel>(*form, "PanelTransactionDiscount")->text(), "2.50");
+    EXPECT_EQ(part<QLabel>(*form, "PanelTransactionEuro")->text(), "135.14");
+    EXPECT_TRUE(part<QLineEdit>(*form, "EditPLU")->text().isEmpty());
 }
 
 TEST_F(PosScreenTest, EntriesThatFindNothing)
@@ -236,14 +237,14 @@ TEST_F(PosScreenTest, EntriesThatFindNothing)
     messages.clear();
     enter("999999999");
     EXPECT_EQ(messages.texts(), QStringList({"Invalid Product!"}));
-    EXPECT_TRUE(form->EditPLU->text().isEmpty());
+    EXPECT_TRUE(part<QLineEdit>(*form, "EditPLU")->text().isEmpty());
     EXPECT_TRUE(form->IsSaleEmpty());
 
     // With lines on the screen an empty entry does nothing; other keys never look anything up.
     enter("5060123401011");
     messages.clear();
     form->EnterPressed(Qt::Key_Return);
-    form->EditPLU->setText("5060123401011");
+    part<QLineEdit>(*form, "EditPLU")->setText("5060123401011");
     form->EnterPressed(Qt::Key_Tab);
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(form->Sale.LineCount(), 1);
@@ -255,16 +256,16 @@ TEST_F(PosScreenTest, AShortEntryOpensTheSearchAndAChosenProductIsRungUp)
     QString pluShown;
     messages.handleNextDialog([&](QDialog &) {
         Till::TFormAdvancedSearch &search = *form->FormAdvancedSearch;
-        pluShown = search.EditPLU->text();
-        search.EditPLU->clear();
-        search.EditSupplier->setText("VELLOW");
+        pluShown = part<QLineEdit>(search, "EditPLU")->text();
+        part<QLineEdit>(search, "EditPLU")->clear();
+        part<QLineEdit>(search, "EditSupplier")->setText("VELLOW");
         search.SpeedButtonYesClick();
         return search.result();
     });
     QString found;
     messages.handleNextDialog([&](QDialog &) {
         Till::TFormSearchResults &results = *form->FormSearchResults;
-        found = results.PanelFound->text();
+        found = part<QLabel>(results, "PanelFound")->text();
         EXPECT_EQ(results.SelectedRow(), 1);
         results.ButtonTendDownClick();  // past the last row: stops at the last
         EXPECT_EQ(results.SelectedRow(), 4);
@@ -277,24 +278,24 @@ TEST_F(PosScreenTest, AShortEntryOpensTheSearchAndAChosenProductIsRungUp)
     EXPECT_EQ(found, "4");
     ASSERT_EQ(form->Sale.LineCount(), 1);
     EXPECT_EQ(form->Sale.Lines().at(0).plu, "0000000500");  // second by description
-    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "12.00");
+    EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "12.00");
 }
 
 TEST_F(PosScreenTest, ACancelledSearchChangesNothing)
 {
     signOnWithFloat();
-    form->EditPLU->setText("JUMPER");
-    form->ButtonFind->click();  // not scripted: the criteria are cancelled
+    part<QLineEdit>(*form, "EditPLU")->setText("JUMPER");
+    part<QAbstractButton>(*form, "ButtonFind")->click();  // not scripted: the criteria are cancelled
     EXPECT_EQ(dialogsSinceSignOn(), QStringList({"Till::TFormAdvancedSearch"}));
-    EXPECT_EQ(form->EditPLU->text(), "JUMPER");
+    EXPECT_EQ(part<QLineEdit>(*form, "EditPLU")->text(), "JUMPER");
     EXPECT_TRUE(form->IsSaleEmpty());
 
     messages.handleNextDialog([&](QDialog &) {
-        form->FormAdvancedSearch->EditPLU->setText("77777");
+        part<QLineEdit>(*form->FormAdvancedSearch, "EditPLU")->setText("77777");
         form->FormAdvancedSearch->SpeedButtonYesClick();
         return form->FormAdvancedSearch->result();
     });
-    form->ButtonFind->click();
+    part<QAbstractButton>(*form, "ButtonFind")->click();
     EXPECT_TRUE(messages.sawText("Unable to find any Items!"));
     EXPECT_TRUE(form->IsSaleEmpty());
 }
@@ -306,7 +307,7 @@ TEST_F(PosScreenTest, FindItemNeedsItsRight)
     startPos();
     ASSERT_EQ(db->UserID, "3");
     const int signOnDialogs = int(messages.dialogsAsked().size());
-    form->ButtonFind->click();
+    part<QAbstractButton>(*form, "ButtonFind")->click();
     EXPECT_EQ(messages.dialogsAsked().size(), signOnDialogs);
 }
 
@@ -316,25 +317,25 @@ TEST_F(PosScreenTest, VoidLastRemovesTheLastLineWhenConfirmed)
     enter("5060123401011");
     enter("5060123401028");
     messages.answerNext(false);
-    form->ButtonVoidLast->click();
+    part<QAbstractButton>(*form, "ButtonVoidLast")->click();
     EXPECT_EQ(form->Sale.LineCount(), 2);
     messages.answerNext(true);
-    form->ButtonVoidLast->click();
+    part<QAbstractButton>(*form, "ButtonVoidLast")->click();
     EXPECT_EQ(form->Sale.LineCount(), 1);
     EXPECT_TRUE(messages.sawText("Are you sure you want to VOID this item?"));
-    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "49.00");
+    EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "49.00");
 }
 
 TEST_F(PosScreenTest, KeypadTypesIntoTheEntry)
 {
     signOnWithFloat();
-    form->ButtonPad[1]->click();
-    form->ButtonPad00->click();
-    form->ButtonPadDot->click();
-    form->ButtonPad[5]->click();
-    EXPECT_EQ(form->EditPLU->text(), "100.5");
-    form->ButtonClearPLU->click();
-    EXPECT_TRUE(form->EditPLU->text().isEmpty());
+    padKey(*form, 1)->click();
+    part<QAbstractButton>(*form, "ButtonPad00")->click();
+    part<QAbstractButton>(*form, "ButtonPadDot")->click();
+    padKey(*form, 5)->click();
+    EXPECT_EQ(part<QLineEdit>(*form, "EditPLU")->text(), "100.5");
+    part<QAbstractButton>(*form, "ButtonClearPLU")->click();
+    EXPECT_TRUE(part<QLineEdit>(*form, "EditPLU")->text().isEmpty());
 }
 
 // The touch list's next showing picks the line whose name is given; its title is kept.
@@ -343,10 +344,10 @@ void pickItem(ScriptedMessages &messages, const QString &name, QString *title = 
     messages.handleNextDialog([name, title](QDialog &dialog) {
         auto &list = static_cast<TFormSimpleList &>(dialog);
         if (title)
-            *title = list.PanelTop->text();
-        for (int row = 0; row < list.ListBoxS->count(); ++row) {
-            if (list.ListBoxS->item(row)->text().startsWith(name + '='))
-                list.ListBoxS->setCurrentRow(row);
+            *title = part<QLabel>(list, "PanelTop")->text();
+        for (int row = 0; row < part<QListWidget>(list, "ListBoxS")->count(); ++row) {
+            if (part<QListWidget>(list, "ListBoxS")->item(row)->text().startsWith(name + '='))
+                part<QListWidget>(list, "ListBoxS")->setCurrentRow(row);
         }
         list.ButtonYesClick();
         return list.result();
@@ -357,8 +358,8 @@ TEST_F(PosScreenTest, LineKeysNeedTheirRights)
 {
     signOnWithFloat();  // TOM, a cashier: no price shift, discount, void or manager
     enter("5060123401011");
-    for (QAbstractButton *key : {form->ButtonPriceShift, form->ButtonDiscount, form->ButtonVoidAll, form->ButtonManager}) {
-        form->EditPLU->setText("10");
+    for (QAbstractButton *key : {part<QAbstractButton>(*form, "ButtonPriceShift"), part<QAbstractButton>(*form, "ButtonDiscount"), part<QAbstractButton>(*form, "ButtonVoidAll"), part<QAbstractButton>(*form, "ButtonManager")}) {
+        part<QLineEdit>(*form, "EditPLU")->setText("10");
         key->click();
     }
     EXPECT_EQ(messages.texts(), QStringList({"You do not have the required security level for:\n\nPrice Shift",
@@ -366,7 +367,7 @@ TEST_F(PosScreenTest, LineKeysNeedTheirRights)
                                              "You do not have the required security level for:\n\nVoid",
                                              "You do not have the required security level for:\n\nManagement Access"}));
     EXPECT_TRUE(dialogsSinceSignOn().isEmpty());
-    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "49.00");
+    EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "49.00");
     EXPECT_TRUE(SyncFlags(root).IsIdle());
 }
 
@@ -379,47 +380,47 @@ TEST_F(PosScreenTest, ShiftingAPriceDiscountingAndAnOpenDepartment)
 
     QString title;
     pickItem(messages, "PRICE MATCH", &title);
-    form->EditPLU->setText("40");
-    form->ButtonPriceShift->click();
+    part<QLineEdit>(*form, "EditPLU")->setText("40");
+    part<QAbstractButton>(*form, "ButtonPriceShift")->click();
     EXPECT_EQ(title, "Price Shift Reasons");
-    EXPECT_EQ(form->StringGrid1->item(0, 7)->text(), "40.00");
-    EXPECT_EQ(form->StringGrid1->item(0, 8)->text(), "9.000");
-    EXPECT_EQ(form->StringGrid1->item(0, 12)->text(), "PRICE MATCH");
-    EXPECT_TRUE(form->EditPLU->text().isEmpty());
+    EXPECT_EQ(part<QTableWidget>(*form, "StringGrid1")->item(0, 7)->text(), "40.00");
+    EXPECT_EQ(part<QTableWidget>(*form, "StringGrid1")->item(0, 8)->text(), "9.000");
+    EXPECT_EQ(part<QTableWidget>(*form, "StringGrid1")->item(0, 12)->text(), "PRICE MATCH");
+    EXPECT_TRUE(part<QLineEdit>(*form, "EditPLU")->text().isEmpty());
 
     pickItem(messages, "SCARVES", &title);
-    form->EditPLU->setText("15");
-    form->ButtonOpenDept->click();
+    part<QLineEdit>(*form, "EditPLU")->setText("15");
+    part<QAbstractButton>(*form, "ButtonOpenDept")->click();
     EXPECT_EQ(title, "Open Department");
-    ASSERT_EQ(form->StringGrid1->rowCount(), 2);
-    EXPECT_EQ(form->StringGrid1->item(1, 1)->text(), "SCARVES");
-    EXPECT_EQ(form->StringGrid1->item(1, 3)->text(), "15.00");
-    EXPECT_EQ(form->StringGrid1->item(1, 6)->text(), "20");
-    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "55.00");
+    ASSERT_EQ(part<QTableWidget>(*form, "StringGrid1")->rowCount(), 2);
+    EXPECT_EQ(part<QTableWidget>(*form, "StringGrid1")->item(1, 1)->text(), "SCARVES");
+    EXPECT_EQ(part<QTableWidget>(*form, "StringGrid1")->item(1, 3)->text(), "15.00");
+    EXPECT_EQ(part<QTableWidget>(*form, "StringGrid1")->item(1, 6)->text(), "20");
+    EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "55.00");
 
-    form->EditPLU->setText("10");
-    form->ButtonDiscount->click();
-    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "49.50");
-    EXPECT_EQ(form->PanelTransactionDiscount->text(), "14.50");  // 9.00 shifted, 5.50 off the sale
+    part<QLineEdit>(*form, "EditPLU")->setText("10");
+    part<QAbstractButton>(*form, "ButtonDiscount")->click();
+    EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "49.50");
+    EXPECT_EQ(part<QLabel>(*form, "PanelTransactionDiscount")->text(), "14.50");  // 9.00 shifted, 5.50 off the sale
     EXPECT_DOUBLE_EQ(form->TransactionDiscount, 5.5);
 
-    form->EditPLU->setText("100");
-    form->ButtonDiscount->click();
+    part<QLineEdit>(*form, "EditPLU")->setText("100");
+    part<QAbstractButton>(*form, "ButtonDiscount")->click();
     EXPECT_EQ(messages.texts(), QStringList({"Unable to apply 100% discount!"}));
-    EXPECT_EQ(form->EditPLU->text(), "49.50");
-    EXPECT_EQ(form->EditPLU->selectedText(), "49.50");
+    EXPECT_EQ(part<QLineEdit>(*form, "EditPLU")->text(), "49.50");
+    EXPECT_EQ(part<QLineEdit>(*form, "EditPLU")->selectedText(), "49.50");
     EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormSimpleList", "TFormSimpleList"}));
 }
 
 TEST_F(PosScreenTest, TheGiftVoucherKeyRingsUpAVoucherLine)
 {
     signOnWithFloat();
-    EXPECT_TRUE(form->ButtonGVItem->isEnabled());
-    form->EditPLU->setText("20");
-    form->ButtonGVItem->click();
+    EXPECT_TRUE(part<QAbstractButton>(*form, "ButtonGVItem")->isEnabled());
+    part<QLineEdit>(*form, "EditPLU")->setText("20");
+    part<QAbstractButton>(*form, "ButtonGVItem")->click();
     ASSERT_EQ(form->Sale.LineCount(), 1);
-    EXPECT_EQ(form->StringGrid1->item(0, 1)->text(), "GIFT VOUCHER");
-    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "20.00");
+    EXPECT_EQ(part<QTableWidget>(*form, "StringGrid1")->item(0, 1)->text(), "GIFT VOUCHER");
+    EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "20.00");
 }
 
 TEST_F(PosScreenTest, YesWithNoReasonChosenChangesNothing)
@@ -428,14 +429,14 @@ TEST_F(PosScreenTest, YesWithNoReasonChosenChangesNothing)
     enter("5060123401011");
     messages.handleNextDialog([](QDialog &dialog) {
         auto &list = static_cast<TFormSimpleList &>(dialog);
-        list.ListBoxS->clearSelection();
+        part<QListWidget>(list, "ListBoxS")->clearSelection();
         list.ButtonYesClick();
         return list.result();
     });
-    form->ButtonReturnItem->click();
+    part<QAbstractButton>(*form, "ButtonReturnItem")->click();
     EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormSimpleList"}));
     EXPECT_FALSE(form->Sale.Lines().at(0).isReturn());
-    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "49.00");
+    EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "49.00");
 }
 
 TEST_F(PosScreenTest, TheManagerMenuLeavesTheSaleAndTheCashierWithoutAZRead)
@@ -451,11 +452,11 @@ TEST_F(PosScreenTest, TheManagerMenuLeavesTheSaleAndTheCashierWithoutAZRead)
         menu.ButtonCloseClick();
         return menu.result();
     });
-    form->ButtonManager->click();
+    part<QAbstractButton>(*form, "ButtonManager")->click();
     EXPECT_FALSE(idleWhileOpen);
     EXPECT_TRUE(SyncFlags(root).IsIdle());
     EXPECT_EQ(db->UserID, "1");
-    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "49.00");
+    EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "49.00");
     EXPECT_EQ(floatAmount(), Money::fromText("50"));
 }
 
@@ -476,7 +477,7 @@ TEST_F(PosScreenTest, ADoneZReadGivesUpTheFloatAndSignsOff)
     });
     scriptLogin("TOM", "2222");  // the float is asked for again
     scriptFloat("20");
-    form->ButtonManager->click();
+    part<QAbstractButton>(*form, "ButtonManager")->click();
     EXPECT_EQ(zReads, 1);
     EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormManager", "TFormLogin", "TFormGetValue"}));
     EXPECT_EQ(db->UserID, "2");

@@ -42,6 +42,10 @@ public:
     // The folder of the product pictures, <PLU>.jpg.
     QString ImagesPath;
 
+protected:
+    void showEvent(QShowEvent *event) override;  // FormShow
+
+private:
     QLabel *PanelTop = nullptr;
     QLabel *PanelFound = nullptr;
     QTableWidget *StringGridRes = nullptr;
@@ -49,9 +53,6 @@ public:
     QAbstractButton *ButtonTendDown = nullptr;
     QAbstractButton *ButtonYes = nullptr;
     QAbstractButton *ButtonNo = nullptr;
-
-protected:
-    void showEvent(QShowEvent *event) override;  // FormShow
 };
 
 } // namespace Till

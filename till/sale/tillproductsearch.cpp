@@ -27,7 +27,7 @@ std::optional<QString> TillProductSearch::FindItem(const QString &pluCriterion, 
 
     m_search.ClearOnShow = true;
     m_search.ClearPLUOnShow = false;
-    m_search.EditPLU->setText(pluCriterion);
+    m_search.SetPLUCriterion(pluCriterion);
     Dialogs::exec(m_search);
     if (!m_search.Confirmed)
         return std::nullopt;

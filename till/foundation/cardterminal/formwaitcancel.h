@@ -28,11 +28,6 @@ public:
     // passed 20 seconds since the window showed (the timer does the same in real time).
     void Poll();
 
-    QLabel *PanelTitle = nullptr;
-    QLabel *PanelInfo = nullptr;
-    QLabel *LabelCancelNote = nullptr;
-    QPushButton *BitBtnCancel = nullptr;
-    QPushButton *BitBtnConfirm = nullptr;
     QTimer TimerAllowCancel;
 
     void TimerAllowCancelTimer();
@@ -40,6 +35,12 @@ public:
     void BitBtnConfirmClick();
 
 private:
+    QLabel *PanelTitle = nullptr;
+    QLabel *PanelInfo = nullptr;
+    QLabel *LabelCancelNote = nullptr;
+    QPushButton *BitBtnCancel = nullptr;
+    QPushButton *BitBtnConfirm = nullptr;
+
     std::function<qint64()> m_nowMs;
     qint64 m_shownAt = 0;
     bool m_cancelled = false;

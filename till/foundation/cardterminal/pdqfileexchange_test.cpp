@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -114,9 +115,9 @@ protected:
             }
         }
         TFormWaitCancel *wait = front->WaitWindow();
-        if (wait->BitBtnCancel->isEnabled()) {
-            wait->BitBtnCancel->click();
-            wait->BitBtnConfirm->click();
+        if (part<QPushButton>(*wait, "BitBtnCancel")->isEnabled()) {
+            part<QPushButton>(*wait, "BitBtnCancel")->click();
+            part<QPushButton>(*wait, "BitBtnConfirm")->click();
         }
     }
 

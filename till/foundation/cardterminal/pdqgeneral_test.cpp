@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -181,21 +182,21 @@ TEST_F(CardTerminalFront, CancelIsAvailableAfterTwentySecondsAndNeedsTwoPresses)
     qint64 confirmedAt = -1;
     clock.atPause = [&] {
         EXPECT_TRUE(wait->isVisible());
-        EXPECT_EQ(wait->PanelInfo->text(), QStringLiteral("Processing Purchase"));
+        EXPECT_EQ(part<QLabel>(*wait, "PanelInfo")->text(), QStringLiteral("Processing Purchase"));
         if (clock.now == 10000) {  // too early: Cancel does nothing
-            seen << QStringLiteral("cancel at 10 s: %1").arg(wait->BitBtnCancel->isEnabled());
-            wait->BitBtnCancel->click();
-            wait->BitBtnConfirm->click();
+            seen << QStringLiteral("cancel at 10 s: %1").arg(part<QPushButton>(*wait, "BitBtnCancel")->isEnabled());
+            part<QPushButton>(*wait, "BitBtnCancel")->click();
+            part<QPushButton>(*wait, "BitBtnConfirm")->click();
         }
         if (clock.now == 19950)
-            seen << QStringLiteral("cancel at 19.95 s: %1").arg(wait->BitBtnCancel->isEnabled());
+            seen << QStringLiteral("cancel at 19.95 s: %1").arg(part<QPushButton>(*wait, "BitBtnCancel")->isEnabled());
         if (clock.now == 20050) {
-            seen << QStringLiteral("cancel at 20.05 s: %1").arg(wait->BitBtnCancel->isEnabled());
-            wait->BitBtnCancel->click();
-            seen << QStringLiteral("confirm after cancel: %1").arg(wait->BitBtnConfirm->isEnabled());
+            seen << QStringLiteral("cancel at 20.05 s: %1").arg(part<QPushButton>(*wait, "BitBtnCancel")->isEnabled());
+            part<QPushButton>(*wait, "BitBtnCancel")->click();
+            seen << QStringLiteral("confirm after cancel: %1").arg(part<QPushButton>(*wait, "BitBtnConfirm")->isEnabled());
         }
         if (clock.now == 30000) {
-            wait->BitBtnConfirm->click();
+            part<QPushButton>(*wait, "BitBtnConfirm")->click();
             confirmedAt = clock.now;
         }
     };

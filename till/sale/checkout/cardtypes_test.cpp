@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ protected:
     {
         messages.handleNextDialog([row](QDialog &dialog) {
             auto &list = static_cast<TFormSimpleList &>(dialog);
-            EXPECT_EQ(list.PanelTop->text(), "Card");
-            list.ListBoxS->setCurrentRow(row);
+            EXPECT_EQ(part<QLabel>(list, "PanelTop")->text(), "Card");
+            part<QListWidget>(list, "ListBoxS")->setCurrentRow(row);
             list.ButtonYesClick();
             return list.result();
         });

@@ -93,3 +93,9 @@ void TFormChange::SpeedButtonCancelClick()
     Confirmed = 0;
     QDialog::reject();
 }
+
+void TFormChange::ShowChange(const QString &tenderText, const QString &changeText)
+{
+    PanelChangeTender->setText(tenderText);
+    PanelChange->setText(changeText);
+}

@@ -16,6 +16,8 @@ class TFormChange : public QDialog
 public:
     explicit TFormChange(TDMHWS &hws, QWidget *parent = nullptr);
 
+    // The tender the change is given in and the change's amount text.
+    void ShowChange(const QString &tenderText, const QString &changeText);
     // Shows the dialog modally; true when OK confirmed the change.
     bool Execute();
 
@@ -25,16 +27,16 @@ public:
     int Confirmed = 0;       // 1 after OK
     bool CardTaken = false;  // set by the caller before showing
 
+public slots:
+    // Escape and closing the window: as Cancel.
+    void reject() override { SpeedButtonCancelClick(); }
+
+private:
     QLabel *PanelTop = nullptr;
     QLabel *PanelChangeTender = nullptr;
     QLabel *PanelChange = nullptr;
     QAbstractButton *SpeedButtonOK = nullptr;
     QAbstractButton *SpeedButtonCancel = nullptr;
 
-public slots:
-    // Escape and closing the window: as Cancel.
-    void reject() override { SpeedButtonCancelClick(); }
-
-private:
     TDMHWS &m_hws;
 };

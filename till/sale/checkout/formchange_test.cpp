@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ Outcome run(bool cardTaken, const std::function<void(TFormChange &)> &script)
         return dialog.result();
     });
     TFormChange form(hws);
-    form.PanelChangeTender->setText("CASH");
-    form.PanelChange->setText("10.00");
+    part<QLabel>(form, "PanelChangeTender")->setText("CASH");
+    part<QLabel>(form, "PanelChange")->setText("10.00");
     form.CardTaken = cardTaken;
     const bool confirmed = form.Execute();
     return {confirmed, stillOpen, messages.texts()};
@@ -43,12 +44,12 @@ TEST(FormChange, ShowsTheChangeAndItsTender)
     TDMHWS hws;
     TFormChange form(hws);
     EXPECT_EQ(form.windowTitle(), "Change");
-    EXPECT_EQ(form.PanelTop->text(), "Change");
-    EXPECT_EQ(form.PanelChange->text(), "0.00");
-    EXPECT_EQ(form.PanelChangeTender->text(), "CASH");
+    EXPECT_EQ(part<QLabel>(form, "PanelTop")->text(), "Change");
+    EXPECT_EQ(part<QLabel>(form, "PanelChange")->text(), "0.00");
+    EXPECT_EQ(part<QLabel>(form, "PanelChangeTender")->text(), "CASH");
     EXPECT_EQ(form.Confirmed, 0);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_EQ(form.SpeedButtonOK->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(part<QAbstractButton>(form, "SpeedButtonOK")->focusPolicy(), Qt::NoFocus);
 }
 
 TEST(FormChange, OkConfirmsCancelReturnsUnlessACardPaymentHoldsTheSale)
@@ -64,18 +65,18 @@ TEST(FormChange, OkConfirmsCancelReturnsUnlessACardPaymentHoldsTheSale)
         QStringList messages;
     };
     const Case cases[] = {
-        {"OK", false, [](TFormChange &f) { f.SpeedButtonOK->click(); }, true, false, {}},
-        {"OK after a card", true, [](TFormChange &f) { f.SpeedButtonOK->click(); }, true, false, {}},
-        {"Cancel", false, [](TFormChange &f) { f.SpeedButtonCancel->click(); }, false, false, {}},
+        {"OK", false, [](TFormChange &f) { part<QAbstractButton>(f, "SpeedButtonOK")->click(); }, true, false, {}},
+        {"OK after a card", true, [](TFormChange &f) { part<QAbstractButton>(f, "SpeedButtonOK")->click(); }, true, false, {}},
+        {"Cancel", false, [](TFormChange &f) { part<QAbstractButton>(f, "SpeedButtonCancel")->click(); }, false, false, {}},
         {"Escape", false, [](TFormChange &f) { QTest::keyClick(&f, Qt::Key_Escape); }, false, false, {}},
-        {"Cancel after a card", true, [](TFormChange &f) { f.SpeedButtonCancel->click(); }, false, true, {refusal}},
+        {"Cancel after a card", true, [](TFormChange &f) { part<QAbstractButton>(f, "SpeedButtonCancel")->click(); }, false, true, {refusal}},
         {"Escape after a card", true, [](TFormChange &f) { QTest::keyClick(&f, Qt::Key_Escape); }, false, true,
          {refusal}},
         {"Close after a card", true, [](TFormChange &f) { f.close(); }, false, true, {refusal}},
         {"Cancel refused then OK", true,
          [](TFormChange &f) {
-             f.SpeedButtonCancel->click();
-             f.SpeedButtonOK->click();
+             part<QAbstractButton>(f, "SpeedButtonCancel")->click();
+             part<QAbstractButton>(f, "SpeedButtonOK")->click();
          },
          true, false, {refusal}},
     };

@@ -28,15 +28,16 @@ public:
 
     bool Accepted = false;
 
-    QLabel *PanelTop = nullptr;
-    QLineEdit *EditNo = nullptr;
-    QAbstractButton *ButtonYes = nullptr;
-    QAbstractButton *ButtonNo = nullptr;
-    QAbstractButton *ButtonClose = nullptr;
-
 public slots:
     void reject() override { ButtonNoClick(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLabel *PanelTop = nullptr;
+    QLineEdit *EditNo = nullptr;
+    QAbstractButton *ButtonYes = nullptr;
+    QAbstractButton *ButtonNo = nullptr;
+    QAbstractButton *ButtonClose = nullptr;
 };

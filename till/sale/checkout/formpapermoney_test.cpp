@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <functional>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ TEST(FormPaperMoney, AsksForTheNumberUnderTheTitleGiven)
     EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
     QString title;
     run(form, [&](TFormPaperMoney &shown) {
-        title = shown.PanelTop->text();
-        shown.ButtonNo->click();
+        title = part<QLabel>(shown, "PanelTop")->text();
+        part<QAbstractButton>(shown, "ButtonNo")->click();
     });
     EXPECT_EQ(title, "Gift Voucher");
 }
@@ -48,13 +49,13 @@ TEST(FormPaperMoney, YesNoCloseAndEnter)
         std::optional<QString> answer;
     };
     const Case cases[] = {
-        {"typed, Yes", [](TFormPaperMoney &f) { QTest::keyClicks(f.EditNo, "0101100001"); f.ButtonYes->click(); },
+        {"typed, Yes", [](TFormPaperMoney &f) { QTest::keyClicks(part<QLineEdit>(f, "EditNo"), "0101100001"); part<QAbstractButton>(f, "ButtonYes")->click(); },
          QStringLiteral("0101100001")},
-        {"scanned, Enter", [](TFormPaperMoney &f) { QTest::keyClicks(f.EditNo, "0101200002"); QTest::keyClick(f.EditNo, Qt::Key_Return); },
+        {"scanned, Enter", [](TFormPaperMoney &f) { QTest::keyClicks(part<QLineEdit>(f, "EditNo"), "0101200002"); QTest::keyClick(part<QLineEdit>(f, "EditNo"), Qt::Key_Return); },
          QStringLiteral("0101200002")},
-        {"empty, Yes", [](TFormPaperMoney &f) { f.ButtonYes->click(); }, QString()},
-        {"typed, No", [](TFormPaperMoney &f) { QTest::keyClicks(f.EditNo, "1"); f.ButtonNo->click(); }, std::nullopt},
-        {"typed, Close", [](TFormPaperMoney &f) { QTest::keyClicks(f.EditNo, "1"); f.ButtonClose->click(); }, std::nullopt},
+        {"empty, Yes", [](TFormPaperMoney &f) { part<QAbstractButton>(f, "ButtonYes")->click(); }, QString()},
+        {"typed, No", [](TFormPaperMoney &f) { QTest::keyClicks(part<QLineEdit>(f, "EditNo"), "1"); part<QAbstractButton>(f, "ButtonNo")->click(); }, std::nullopt},
+        {"typed, Close", [](TFormPaperMoney &f) { QTest::keyClicks(part<QLineEdit>(f, "EditNo"), "1"); part<QAbstractButton>(f, "ButtonClose")->click(); }, std::nullopt},
         {"Escape", [](TFormPaperMoney &f) { f.reject(); }, std::nullopt},
     };
     TFormPaperMoney form;  // made once, shown again for each note
@@ -69,10 +70,10 @@ TEST(FormPaperMoney, EnterOnAnEmptyNumberDoesNothingAndShowingEmptiesTheNumber)
     TFormPaperMoney form;
     bool stillOpen = false;
     const auto answer = run(form, [&](TFormPaperMoney &f) {
-        EXPECT_TRUE(f.EditNo->text().isEmpty());
-        QTest::keyClick(f.EditNo, Qt::Key_Return);
+        EXPECT_TRUE(part<QLineEdit>(f, "EditNo")->text().isEmpty());
+        QTest::keyClick(part<QLineEdit>(f, "EditNo"), Qt::Key_Return);
         stillOpen = !f.Accepted && f.result() == 0;
-        f.ButtonNo->click();
+        part<QAbstractButton>(f, "ButtonNo")->click();
     });
     EXPECT_TRUE(stillOpen);
     EXPECT_FALSE(answer.has_value());

@@ -32,17 +32,17 @@ public:
     void ButtonVATClick();
     void ButtonCloseClick();
 
+public slots:
+    // Escape closes the dialog as Close does.
+    void reject() override { ButtonCloseClick(); }
+
+private:
     QLabel *PanelTop = nullptr;
     QAbstractButton *ButtonClose = nullptr;
     QAbstractButton *ButtonVAT = nullptr;
     QAbstractButton *ButtonGift = nullptr;
     QAbstractButton *ButtonRePrint = nullptr;
 
-public slots:
-    // Escape closes the dialog as Close does.
-    void reject() override { ButtonCloseClick(); }
-
-private:
     void run(const QString &right, const std::function<void()> &action);
 
     Actions m_actions;

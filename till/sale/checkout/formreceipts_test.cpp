@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -28,17 +29,17 @@ TEST(FormReceipts, EachKeyChecksItsRightAndMayBePressedAgain)
     bool openAfterKeys = false;
     messages.handleNextDialog([&](QDialog &dialog) {
         auto &form = static_cast<TFormReceipts &>(dialog);
-        form.ButtonRePrint->click();
-        form.ButtonGift->click();  // refused: nothing printed, the dialog stays
-        form.ButtonVAT->click();
-        form.ButtonRePrint->click();
+        part<QAbstractButton>(form, "ButtonRePrint")->click();
+        part<QAbstractButton>(form, "ButtonGift")->click();  // refused: nothing printed, the dialog stays
+        part<QAbstractButton>(form, "ButtonVAT")->click();
+        part<QAbstractButton>(form, "ButtonRePrint")->click();
         openAfterKeys = form.isVisible();
-        form.ButtonClose->click();
+        part<QAbstractButton>(form, "ButtonClose")->click();
         return dialog.result();
     });
     TFormReceipts form(actions);
     EXPECT_EQ(form.windowTitle(), "Receipts");
-    EXPECT_EQ(form.PanelTop->text(), "Receipts");
+    EXPECT_EQ(part<QLabel>(form, "PanelTop")->text(), "Receipts");
     form.Execute();
 
     EXPECT_TRUE(openAfterKeys);

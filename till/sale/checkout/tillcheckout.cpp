@@ -187,8 +187,7 @@ QString TillCheckout::CardTerminalTenderName()
 bool TillCheckout::AskChange(const QString &changeType, const QString &changeText, bool cardTaken)
 {
     TFormChange change(m_hws, m_screen.window);
-    change.PanelChangeTender->setText(changeType);
-    change.PanelChange->setText(changeText);
+    change.ShowChange(changeType, changeText);
     change.CardTaken = cardTaken;
     return change.Execute();
 }

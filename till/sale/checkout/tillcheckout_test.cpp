@@ -34,6 +34,7 @@
 #include "till/sale/testing/signonscript.h"
 
 #include <gtest/gtest.h>
+#include "testsupport/formparts.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ protected:
 
     void scan(const QString &code)
     {
-        form->EditPLU->setText(code);
+        part<QLineEdit>(*form, "EditPLU")->setText(code);
         form->EnterPressed(Qt::Key_Return);
     }
 
@@ -93,11 +94,11 @@ protected:
     {
         messages.handleNextDialog([=](QDialog &dialog) {
             auto &change = static_cast<TFormChange &>(dialog);
-            EXPECT_EQ(change.PanelChangeTender->text(), expectedTender);
-            EXPECT_EQ(change.PanelChange->text(), expectedChange);
+            EXPECT_EQ(part<QLabel>(change, "PanelChangeTender")->text(), expectedTender);
+            EXPECT_EQ(part<QLabel>(change, "PanelChange")->text(), expectedChange);
             if (before)
                 before();
-            (ok ? change.SpeedButtonOK : change.SpeedButtonCancel)->click();
+            (ok ? part<QAbstractButton>(change, "SpeedButtonOK") : part<QAbstractButton>(change, "SpeedButtonCancel"))->click();
             return change.result();
         });
     }
@@ -109,15 +110,15 @@ protected:
             auto &receipts = static_cast<TFormReceipts &>(dialog);
             for (const QString &key : keys) {
                 if (key == "VAT")
-                    receipts.ButtonVAT->click();
+                    part<QAbstractButton>(receipts, "ButtonVAT")->click();
                 else if (key == "Gift")
-                    receipts.ButtonGift->click();
+                    part<QAbstractButton>(receipts, "ButtonGift")->click();
                 else
-                    receipts.ButtonRePrint->click();
+                    part<QAbstractButton>(receipts, "ButtonRePrint")->click();
             }
             if (whileOpen)
                 whileOpen();
-            receipts.ButtonClose->click();
+            part<QAbstractButton>(receipts, "ButtonClose")->click();
             return receipts.result();
         });
     }
@@ -163,20 +164,20 @@ TEST_F(TillCheckoutTest, CashSaleIsSavedPrintedToItsFileAndANewSaleStarts)
     signOn();
     scan("5060123401011");  // MERINO CREW JUMPER NAVY 49.00
     scan("5060123401028");  // CABLE KNIT CARDIGAN OATMEAL 59.00
-    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "108.00");
+    EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "108.00");
 
-    form->EditPLU->setText("100");
+    part<QLineEdit>(*form, "EditPLU")->setText("100");
     tenders().ButtonTendCashClick();
     EXPECT_TRUE(form->IsTendering());
-    EXPECT_TRUE(form->ButtonQty->isHidden());
-    EXPECT_TRUE(form->StringGrid1->isHidden());
+    EXPECT_TRUE(part<QAbstractButton>(*form, "ButtonQty")->isHidden());
+    EXPECT_TRUE(part<QTableWidget>(*form, "StringGrid1")->isHidden());
     EXPECT_FALSE(SyncFlags(root).IsIdle());  // the sales sync waits while tendering
-    EXPECT_EQ(form->EditPLU->text(), "8.00");
+    EXPECT_EQ(part<QLineEdit>(*form, "EditPLU")->text(), "8.00");
     EXPECT_EQ(form->Checkout->Panel().PanelTendSubTotal->text(), "8.00");
 
     scriptChange("CASH", "12.00");
     scriptReceipts();
-    form->EditPLU->setText("20");
+    part<QLineEdit>(*form, "EditPLU")->setText("20");
     tenders().ButtonTendCashClick();
 
     EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormChange", "TFormReceipts"}));
@@ -230,9 +231,9 @@ TEST_F(TillCheckoutTest, CashSaleIsSavedPrintedToItsFileAndANewSaleStarts)
     // A new sale: empty grid, tender panel gone, the sales sync may run again.
     EXPECT_TRUE(form->IsSaleEmpty());
     EXPECT_FALSE(form->IsTendering());
-    EXPECT_FALSE(form->ButtonQty->isHidden());
+    EXPECT_FALSE(part<QAbstractButton>(*form, "ButtonQty")->isHidden());
     EXPECT_TRUE(SyncFlags(root).IsIdle());
-    EXPECT_EQ(form->EditPLU->text(), "");
+    EXPECT_EQ(part<QLineEdit>(*form, "EditPLU")->text(), "");
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
@@ -242,7 +243,7 @@ TEST_F(TillCheckoutTest, CardTypeWithoutTerminalAndVoidLastWhileTendering)
     signOn();
     scan("5060123401011");  // 49.00
 
-    form->EditPLU->setText("9");
+    part<QLineEdit>(*form, "EditPLU")->setText("9");
     tenders().ButtonTendCashClick();
     form->ButtonVoidLastClick();  // takes the cash back
     EXPECT_EQ(tenders().Grid().amountText(TenderGrid::CashRow), "0.00");
@@ -251,16 +252,16 @@ TEST_F(TillCheckoutTest, CardTypeWithoutTerminalAndVoidLastWhileTendering)
 
     messages.handleNextDialog([](QDialog &dialog) {
         auto &list = static_cast<TFormSimpleList &>(dialog);
-        EXPECT_EQ(list.PanelTop->text(), "Card");
-        const QList<QListWidgetItem *> visa = list.ListBoxS->findItems("VISA", Qt::MatchExactly);
+        EXPECT_EQ(part<QLabel>(list, "PanelTop")->text(), "Card");
+        const QList<QListWidgetItem *> visa = part<QListWidget>(list, "ListBoxS")->findItems("VISA", Qt::MatchExactly);
         EXPECT_EQ(visa.size(), 1);
-        list.ListBoxS->setCurrentItem(visa.first());
+        part<QListWidget>(list, "ListBoxS")->setCurrentItem(visa.first());
         list.ButtonYesClick();
         return list.result();
     });
     scriptChange("CASH", "0.00");
     scriptReceipts();
-    form->EditPLU->clear();
+    part<QLineEdit>(*form, "EditPLU")->clear();
     tenders().ButtonTendCardClick();
 
     EXPECT_EQ(tenderRows(), QStringList({"CASH 0.00 010200000001  49.00", "CREDITCARD 49.00 010200000001 VISA 49.00"}));
@@ -271,7 +272,7 @@ TEST_F(TillCheckoutTest, TenderUpAndDownParkThePointer)
     writeSettings();
     signOn();
     scan("5060123401011");
-    form->EditPLU->setText("9");
+    part<QLineEdit>(*form, "EditPLU")->setText("9");
     tenders().ButtonTendCashClick();
     for (QAbstractButton *page : {form->Checkout->Panel().ButtonTendUp, form->Checkout->Panel().ButtonTendDown}) {
         QCursor::setPos(300, 200);
@@ -286,17 +287,17 @@ TEST_F(TillCheckoutTest, AKeyedTenderAboveTheTillsLimitIsRefusedAndStaysToBeCorr
     writeSettings("HWEnabled=0\r\n", "TenderLimit=100\r\n");
     signOn();
     scan("5060123401011");  // 49.00
-    form->EditPLU->setText("100.01");
+    part<QLineEdit>(*form, "EditPLU")->setText("100.01");
     tenders().ButtonTendCashClick();
     EXPECT_EQ(messages.texts(), QStringList{"The amount is too large: one tender can take at most 100.00."});
     EXPECT_FALSE(form->IsTendering());
-    EXPECT_EQ(form->EditPLU->text(), "100.01");
+    EXPECT_EQ(part<QLineEdit>(*form, "EditPLU")->text(), "100.01");
     EXPECT_EQ(tenders().Outstanding().toText(), "49.00");
 
     messages.clear();
     scriptChange("CASH", "51.00");
     scriptReceipts();
-    form->EditPLU->setText("100");
+    part<QLineEdit>(*form, "EditPLU")->setText("100");
     tenders().ButtonTendCashClick();
     EXPECT_EQ(tenderRows(), QStringList({"CASH -51.00 010200000001  49.00", "CASH 100.00 010200000001  49.00"}));
 }
@@ -311,11 +312,11 @@ TEST_F(TillCheckoutTest, RefundPaysOutAndIsStoredNegative)
         *price = -*price;
     line.returnReason = "FAULTY";
     form->CalcTotals();
-    ASSERT_EQ(form->PanelTransactionSubTotal->text(), "-49.00");
+    ASSERT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "-49.00");
 
     scriptChange("CASH", "-1.00");
     scriptReceipts();
-    form->EditPLU->setText("50");
+    part<QLineEdit>(*form, "EditPLU")->setText("50");
     tenders().ButtonTendCashClick();
 
     EXPECT_EQ(column("SELECT * FROM TRANSACTIONS", "QUANTITY"), QStringList{"-1"});
@@ -330,25 +331,25 @@ TEST_F(TillCheckoutTest, TheReturnKeysRefundRoadWithTwoPieces)
     writeSettings();
     signOn();
     scan("5060123401011");  // 49.00
-    form->EditPLU->setText("2");
-    form->ButtonQty->click();
-    ASSERT_EQ(form->PanelTransactionSubTotal->text(), "98.00");
+    part<QLineEdit>(*form, "EditPLU")->setText("2");
+    part<QAbstractButton>(*form, "ButtonQty")->click();
+    ASSERT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "98.00");
 
     messages.handleNextDialog([](QDialog &dialog) {
         auto &list = static_cast<TFormSimpleList &>(dialog);
-        EXPECT_EQ(list.PanelTop->text(), "Return Item Reasons");
-        const QList<QListWidgetItem *> faulty = list.ListBoxS->findItems("FAULTY=", Qt::MatchStartsWith);
+        EXPECT_EQ(part<QLabel>(list, "PanelTop")->text(), "Return Item Reasons");
+        const QList<QListWidgetItem *> faulty = part<QListWidget>(list, "ListBoxS")->findItems("FAULTY=", Qt::MatchStartsWith);
         EXPECT_EQ(faulty.size(), 1);
-        list.ListBoxS->setCurrentItem(faulty.first());
+        part<QListWidget>(list, "ListBoxS")->setCurrentItem(faulty.first());
         list.ButtonYesClick();
         return list.result();
     });
-    form->ButtonReturnItem->click();
-    ASSERT_EQ(form->PanelTransactionSubTotal->text(), "-98.00");
+    part<QAbstractButton>(*form, "ButtonReturnItem")->click();
+    ASSERT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "-98.00");
 
     scriptChange("CASH", "0.00");
     scriptReceipts();
-    form->EditPLU->setText("98");
+    part<QLineEdit>(*form, "EditPLU")->setText("98");
     tenders().ButtonTendCashClick();
 
     EXPECT_EQ(column("SELECT * FROM TRANSACTIONS", "QUANTITY"), QStringList{"-2"});
@@ -364,24 +365,24 @@ TEST_F(TillCheckoutTest, VoidAllNeedsItsRightAsksAndStartsAnEmptySale)
     signOn();
     scan("5060123401011");
     scan("5060123401028");
-    form->ButtonVoidAll->click();  // a cashier has no right "Void"
+    part<QAbstractButton>(*form, "ButtonVoidAll")->click();  // a cashier has no right "Void"
     EXPECT_EQ(messages.texts().size(), 1);
     EXPECT_EQ(form->Sale.LineCount(), 2);
 
     db->SessionLocal.execute("INSERT INTO SECURITY (SECURITY_LEVEL, SECURITY_FUNCTION) VALUES ('CASHIER', 'Void')");
     messages.clear();
     messages.answerNext(false);
-    form->ButtonVoidAll->click();
+    part<QAbstractButton>(*form, "ButtonVoidAll")->click();
     EXPECT_EQ(messages.texts(), QStringList{"Are you sure you want to VOID all items?"});
     EXPECT_EQ(form->Sale.LineCount(), 2);
     messages.answerNext(true);
-    form->ButtonVoidAll->click();
+    part<QAbstractButton>(*form, "ButtonVoidAll")->click();
     EXPECT_TRUE(form->IsSaleEmpty());
-    EXPECT_EQ(form->PanelTransactionSubTotal->text(), "0.00");
+    EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "0.00");
     EXPECT_EQ(column("SELECT COUNT(*) AS N FROM TRANSACTIONS", "N"), QStringList{"0"});
 
     messages.clear();
-    form->ButtonVoidAll->click();  // nothing to void: nothing asked
+    part<QAbstractButton>(*form, "ButtonVoidAll")->click();  // nothing to void: nothing asked
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
@@ -403,7 +404,7 @@ TEST_F(TillCheckoutTest, FailedSaveLeavesNothingKeepsTheSaleAndOkSavesItOnce)
         db->SessionLocal.execute("ALTER TABLE TENDERSZREAD_AWAY RENAME TO TENDERSZREAD");
     });
     scriptReceipts();
-    form->EditPLU->setText("108");
+    part<QLineEdit>(*form, "EditPLU")->setText("108");
     tenders().ButtonTendCashClick();
 
     EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormChange", "TFormChange", "TFormReceipts"}));
@@ -428,7 +429,7 @@ TEST_F(TillCheckoutTest, ReceiptThatCannotBeWrittenNeverSavesTheSaleAgain)
 
     scriptChange("CASH", "1.00");
     scriptReceipts();
-    form->EditPLU->setText("50");
+    part<QLineEdit>(*form, "EditPLU")->setText("50");
     tenders().ButtonTendCashClick();
 
     EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormChange", "TFormReceipts"}));
@@ -443,7 +444,7 @@ TEST_F(TillCheckoutTest, ReceiptThatCannotBeWrittenNeverSavesTheSaleAgain)
     scan("5060123401028");
     scriptChange("CASH", "0.00");
     scriptReceipts();
-    form->EditPLU->setText("59");
+    part<QLineEdit>(*form, "EditPLU")->setText("59");
     tenders().ButtonTendCashClick();
     EXPECT_EQ(tenders().TransactionNo, "010200000002");
 }
@@ -462,7 +463,7 @@ TEST_F(TillCheckoutTest, ReceiptPrintsOnTheSerialPrinterWithGiftAndVatReceipts)
 
     scriptChange("CASH", "2.50");
     scriptReceipts({"Gift", "VAT", "Re-Print"});
-    form->EditPLU->setText("25");
+    part<QLineEdit>(*form, "EditPLU")->setText("25");
     tenders().ButtonTendCashClick();
 
     const QByteArray sent = device.received().mid(before);
@@ -535,7 +536,7 @@ TEST_F(TillCheckoutTest, TerminalOutcomesDecideTheTenderRows)
             scriptChange("CASH", "0.00");
             scriptReceipts();
         }
-        form->EditPLU->setText("49");
+        part<QLineEdit>(*form, "EditPLU")->setText("49");
         tenders().ButtonTendCardClick();
         EXPECT_EQ(messages.texts(), c.shown) << c.library;
         EXPECT_EQ(tenderRows(), c.approved ? QStringList({"CASH 0.00 010200000001  49.00",

@@ -6,13 +6,14 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include "testsupport/formparts.h"
 
 void scriptLogin(ScriptedMessages &messages, const QString &user, const QString &password)
 {
     messages.handleNextDialog([user, password](QDialog &dialog) {
         auto &login = static_cast<TFormLogin &>(dialog);
-        login.EditUser->setText(user);
-        login.EditPass->setText(password);
+        part<QLineEdit>(login, "EditUser")->setText(user);
+        part<QLineEdit>(login, "EditPass")->setText(password);
         login.TryLogin();
         return login.result();
     });
@@ -30,7 +31,7 @@ void scriptAmount(ScriptedMessages &messages, const QString &amount)
         if (amount.isNull()) {
             keypad.ButtonCloseClick();
         } else {
-            keypad.EditValue->setText(amount);
+            part<QLineEdit>(keypad, "EditValue")->setText(amount);
             keypad.ButtonEnterClick();
         }
         return keypad.result();
