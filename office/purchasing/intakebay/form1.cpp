@@ -204,6 +204,7 @@ TForm1::TForm1(QWidget *parent)
     StringGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid2->setAlternatingRowColors(true);
+    StringGrid2->setWordWrap(false);
     StringGrid2->verticalHeader()->hide();
     StringGrid2->horizontalHeader()->setDefaultSectionSize(80);
     StringGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

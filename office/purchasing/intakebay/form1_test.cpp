@@ -279,6 +279,13 @@ TEST_P(IntakebayWindow, AllAsDeliveredFillsOnlyOutstandingLines)
         auto &details = static_cast<TFormOrderDetails &>(dialog);
         details.ButtonBookAllAsDeliveredClick();
         EXPECT_EQ(details.BookInTexts(), QStringList({"3", ""}));  // ANORAK (KARWICK) first
+        // Enter moves down the "Book In:" column and from the last line back to the first.
+        details.StringGrid2->setCurrentCell(0, TFormOrderDetails::ColBookIn);
+        details.NextBookIn();
+        EXPECT_EQ(details.StringGrid2->currentRow(), 1);
+        details.NextBookIn();
+        EXPECT_EQ(details.StringGrid2->currentRow(), 0);
+        EXPECT_EQ(details.StringGrid2->currentColumn(), int(TFormOrderDetails::ColBookIn));
         return int(QDialog::Rejected);
     });
     form->OpenCommandLineOrder();

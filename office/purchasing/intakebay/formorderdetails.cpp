@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -37,11 +38,26 @@ QLabel *caption(QWidget *parent, const QString &text)
     return label;
 }
 
-// Only digits reach a "Book In:" cell.
+// Only digits reach a "Book In:" cell; Escape while typing cancels the dialog rather than only
+// the typing.
 class DigitsDelegate : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit DigitsDelegate(QDialog *dialog)
+        : QStyledItemDelegate(dialog)
+        , m_dialog(dialog)
+    {
+    }
+
+    bool eventFilter(QObject *editor, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            m_dialog->reject();
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -49,6 +65,9 @@ public:
             line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line));
         return editor;
     }
+
+private:
+    QDialog *m_dialog;
 };
 
 } // namespace
@@ -106,10 +125,10 @@ TFormOrderDetails::TFormOrderDetails(QWidget *parent)
     StringGrid2->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: rgb(194, 209, 243); font-weight: bold; }"));
     StringGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid2->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    StringGrid2->setItemDelegateForColumn(ColBookIn, new DigitsDelegate(StringGrid2));
+    StringGrid2->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed
+                                 | QAbstractItemView::DoubleClicked);
+    StringGrid2->setItemDelegateForColumn(ColBookIn, new DigitsDelegate(this));
     StringGrid2->setStyleSheet(QStringLiteral("QTableWidget { selection-background-color: blue; selection-color: white; }"));
-    StringGrid2->installEventFilter(this);
     layout->addWidget(StringGrid2, 1);
 
     auto *bottom = new QHBoxLayout;
@@ -133,6 +152,10 @@ TFormOrderDetails::TFormOrderDetails(QWidget *parent)
     connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonBookAllAsDelivered, &QPushButton::clicked, this, &TFormOrderDetails::ButtonBookAllAsDeliveredClick);
+    // Escape cancels and Enter moves on even while a "Book In:" cell is being typed into.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QDialog::reject);
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, &TFormOrderDetails::NextBookIn);
     ResetGrid();
 }
 
@@ -145,7 +168,9 @@ void TFormOrderDetails::ResetGrid()
     for (const char *header : headers)
         labels.append(QString::fromLatin1(header));
     StringGrid2->setHorizontalHeaderLabels(labels);
-    StringGrid2->setColumnWidth(ColDescription, 118);
+    // The description and the barcode wider than the old form had them: the dialog has room.
+    StringGrid2->setColumnWidth(ColExternal, 115);
+    StringGrid2->setColumnWidth(ColDescription, 240);
     StringGrid2->setColumnHidden(ColHidden, true);
 }
 
@@ -214,16 +239,9 @@ void TFormOrderDetails::showEvent(QShowEvent *event)
         StringGrid2->setCurrentCell(0, ColBookIn);
 }
 
-bool TFormOrderDetails::eventFilter(QObject *watched, QEvent *event)
+void TFormOrderDetails::NextBookIn()
 {
-    // Enter moves on to the next line's "Book In:", from the last line back to the first.
-    if (watched == StringGrid2 && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && LineCount() > 0) {
-            const int next = (StringGrid2->currentRow() + 1) % LineCount();
-            StringGrid2->setCurrentCell(next, ColBookIn);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    // From the last line back to the first.
+    if (LineCount() > 0)
+        StringGrid2->setCurrentCell((StringGrid2->currentRow() + 1) % LineCount(), ColBookIn);
 }

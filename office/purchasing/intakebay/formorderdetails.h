@@ -30,6 +30,8 @@ public:
 
     // Every line still outstanding gets its outstanding quantity to book.
     void ButtonBookAllAsDeliveredClick();
+    // Enter: the next line's "Book In:".
+    void NextBookIn();
 
     QLabel *PanelSupplier = nullptr;
     QLabel *PanelOrderNo = nullptr;
@@ -47,5 +49,4 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;  // FormShow
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };
