@@ -1,12 +1,12 @@
-// Speed of goods in on a large shop: 200,000 products, 3 branches, 500,000 ORDERS lines in
-// 20,000 active orders, on every configured database (SQLite always, PostgreSQL under
+// Speed of goods in on the large shop (office/purchasing/testing/largeshop.h) with one more
+// order of 500 lines, on every configured database (SQLite always, PostgreSQL under
 // scripts/with-postgres.sh). Not run by CTest.
 #include "office/framework/testing/testdmdb.h"
 #include "office/purchasing/intakebay/form1.h"
 #include "office/purchasing/intakebay/goodsinstore.h"
+#include "office/purchasing/testing/largeshop.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
-#include "platform/db/schemaloader.h"
 #include "platform/db/testing/testdatabase.h"
 #include "platform/messages/messages.h"
 
@@ -22,63 +22,21 @@
 
 namespace {
 
-constexpr int Products = 200000;
-constexpr int Suppliers = 10;
-constexpr int OrderLines = 500000;
-constexpr int LinesPerOrder = 25;
 constexpr int BigOrderLines = 500;
 
-QString pluExpression(bool postgres, const QString &n)
-{
-    return postgres ? QStringLiteral("LPAD(CAST(%1 AS VARCHAR(8)), 8, '0') || '00'").arg(n)
-                    : QStringLiteral("SUBSTR('00000000' || %1, -8) || '00'").arg(n);
-}
-
+// The large shop with the delivery being booked: one active order of 500 lines.
 void fill(DbSession &session)
 {
-    const bool pg = session.isPostgres();
-    SchemaLoader(SchemaLoader::findSchemaFile()).createTables(session);
+    LargeShop::fill(session);
     session.begin();
-    auto series = [](int count) {
-        return QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < %1) ").arg(count);
-    };
-    session.execute(series(3) + QStringLiteral("INSERT INTO BRANCHES (ID, NAME) SELECT I, 'BRANCH ' || I FROM N"));
-    session.execute(series(Suppliers) + QStringLiteral("INSERT INTO PARAMETERS (ID, TYPE, NAME) SELECT I, 'SUPPLIER', 'SUPPLIER ' || I FROM N"));
-    session.execute(QStringLiteral("INSERT INTO STAFF (ID, USERNAME, FIRST_NAME, SURNAME) VALUES (1, 'BUYER', 'ANNA', 'KELBY')"));
-    session.execute(series(Products)
-                    + QStringLiteral("INSERT INTO PRODUCTS (PLU, ROOT_PLU, DESCRIPTION, SKU, SUPPLIER_ID, SUPPLIER_NAME, "
-                                     "BRANDLABEL_NAME, CURRENT_COST_PRICE, RETAIL_PRICE) SELECT %1, SUBSTR(%1, 1, 8), "
-                                     "'PRODUCT ' || I, 'SKU-' || I, 1 + I % %2, 'SUPPLIER ' || (1 + I % %2), 'BRAND', "
-                                     "1.125, 23.5 FROM N")
-                          .arg(pluExpression(pg, QStringLiteral("I")))
-                          .arg(Suppliers));
-    // Branch 1 holds every other product, so a booking both raises rows and creates them.
-    session.execute(series(Products / 2)
-                    + QStringLiteral("INSERT INTO BRANCHSTOCK (PLU, ROOT_PLU, BRANCH_ID, STOCK_QUANTITY) "
-                                     "SELECT %1, SUBSTR(%1, 1, 8), 1, 3 FROM N")
-                          .arg(pluExpression(pg, QStringLiteral("2 * I"))));
-    session.execute(series(Products / 2)
-                    + QStringLiteral("INSERT INTO BRANCHSTOCK (PLU, ROOT_PLU, BRANCH_ID, STOCK_QUANTITY) "
-                                     "SELECT %1, SUBSTR(%1, 1, 8), 3, 2 FROM N")
-                          .arg(pluExpression(pg, QStringLiteral("I"))));
-    session.execute(series(OrderLines)
-                    + QStringLiteral("INSERT INTO ORDERS (NO, REF, DATE, STAFF, REASON, PLU, QTY, COST, RETAIL, SUPPLIER, "
-                                     "DELIVERY, STATUS) SELECT 'PO' || ((I - 1) / %1), 'REF ' || ((I - 1) / %1), "
-                                     "'2026-01-01', 1, 'REASON', %2, 10, 11.25, 235.00, 1 + ((I - 1) / %1) % %3, 4, "
-                                     "'ACTIVE' FROM N")
-                          .arg(LinesPerOrder)
-                          .arg(pluExpression(pg, QStringLiteral("(1 + ((I - 1) / %1) % %2 + %2 * ((I - 1) % %1))")
-                                                     .arg(LinesPerOrder)
-                                                     .arg(Suppliers)))
-                          .arg(Suppliers));
-    // The delivery being booked: one order of 500 lines.
     session.execute(QStringLiteral("INSERT INTO ORDERS (NO, REF, DATE, STAFF, REASON, PLU, QTY, COST, RETAIL, SUPPLIER, "
                                    "DELIVERY, STATUS) SELECT 'BIG', 'BIG', '2026-01-01', 1, 'REASON', PLU, 10, 11.25, "
                                    "235.00, 2, 0, 'ACTIVE' FROM PRODUCTS WHERE SUPPLIER_ID = 2 ORDER BY PLU LIMIT %1")
                         .arg(BigOrderLines));
+    // Half of its products have no row at branch 1 yet, so the booking creates rows too.
+    session.execute(QStringLiteral("DELETE FROM BRANCHSTOCK WHERE BRANCH_ID = 1 AND PLU IN (SELECT PLU FROM ORDERS "
+                                   "WHERE NO = 'BIG') AND SUBSTR(PLU, 7, 1) IN ('0', '2', '4', '6', '8')"));
     session.commit();
-    if (pg)
-        session.execute(QStringLiteral("ANALYZE"));
 }
 
 struct Shop
