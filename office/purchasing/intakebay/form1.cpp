@@ -418,7 +418,11 @@ void TForm1::OpenCommandLineOrder()
         return;
     }
     StringGrid2->selectRow(row);
-    ReceiveOrder(row);
+    try {
+        ReceiveOrder(row);
+    } catch (const std::exception &error) {
+        DMDB->LogException(error);
+    }
 }
 
 void TForm1::StringGrid2DblClick()
@@ -524,6 +528,12 @@ void TForm1::ClearHover()
     PanelMessage->clear();
     for (QFrame *shape : m_shapes)
         Look::fillBackground(shape, Resting);
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent *event)
+{
+    ClearHover();
+    QWidget::mouseMoveEvent(event);
 }
 
 void TForm1::keyPressEvent(QKeyEvent *event)
