@@ -1,0 +1,120 @@
+#include "office/purchasing/intakebay/goodsinnote.h"
+
+#include "office/purchasing/testing/orderfixture.h"
+#include "platform/report/testing/pdftext.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class GoodsInNoteTest : public OrderFixture
+{
+protected:
+    GoodsInNote note()
+    {
+        GoodsInNote note;
+        note.order.number = "SUPPL03BUYER000001";
+        note.order.reference = "SPRING_REF";
+        note.order.supplierName = "SUPPLY HOUSE";
+        note.order.orderedBy = "KELBY:ANNA";
+        note.order.orderDate = QDate(2025, 3, 14);
+        note.deliveryDate = QDate(2025, 5, 31);
+        QList<GoodsInLine> lines;
+        for (const char *plu : {"0000000100", "0000000200", "0000000300"}) {
+            GoodsInLine line;
+            line.plu = plu;
+            line.sku = QStringLiteral("SKU-") + plu;
+            line.description = QStringLiteral("ITEM ") + QString(plu).right(3);
+            lines.append(line);
+        }
+        note.setRows(lines, {"", "6", ""});
+        return note;
+    }
+
+    QList<QStringList> pages(const GoodsInNote &note)
+    {
+        GoodsInNoteReport report(note);
+        const QString file = folder.filePath("note.pdf");
+        EXPECT_TRUE(report.writePdf(file));
+        return pdfPages(file);
+    }
+
+    static QString lineWith(const QList<QStringList> &pages, const QString &text)
+    {
+        for (const QStringList &page : pages)
+            for (const QString &line : page)
+                if (line.contains(text))
+                    return line;
+        return QString();
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_P(GoodsInNoteTest, QuantityOnlyWhereBookedWithItsTotal)
+{
+    execute("INSERT INTO ADDRESSES (ID, PARENT_ID, TYPE, HOUSE_NO_NAME, STREET, TOWN_CITY, TELEPHONE, FAX) "
+            "VALUES (4, 1, 'SUPPLIER', '2', 'LOOM STREET', 'BRACKENFORD', '01632', '01633')");
+    execute("INSERT INTO COMPANY (COMPANY_NAME, HOUSE_NO_NAME, STREET, TOWN_CITY, TELEPHONE, COMPANY_NO, VAT_NO) "
+            "VALUES ('MARRAWAY', '1', 'HIGH STREET', 'KELSTON', '0100', 'C123', 'GB999')");
+    GoodsInNote shown = note();
+    shown.readAddresses(session());
+    EXPECT_EQ(shown.totalQuantity(), 6);
+    EXPECT_EQ(shown.supplierAddress, "2   LOOM STREET      BRACKENFORD         TEL: 01632   FAX: 01633");
+    EXPECT_EQ(shown.companyAddress, "MARRAWAY   1   HIGH STREET      KELSTON         TEL: 0100   FAX: ");
+
+    const QList<QStringList> text = pages(shown);
+    ASSERT_EQ(text.size(), 1);
+    for (const char *caption : {"BOOK GOODS IN", "ORDER NO:", "ORDER REF:", "ORDER DATE:", "ORDERED BY:", "SUPPLIER:",
+                                "TOTAL QTY:", "TOTAL COST:", "DELIVERY DATE:", "SUPPLIER ADDRESS:", "COMMENT:",
+                                "Goods Booked In", "PLU:", "SKU:", "BRAND LABEL:", "EXTERNAL:", "SERIAL NO:",
+                                "DESCRIPTION:", "QTY:", "COST:", "CHECKED:", "Authorised By:", "Print Name:", "Date:",
+                                "OUR ADDRESS:", "COMPANY NO:", "VAT NO:", "C123", "GB999", "LOOM STREET", "MARRAWAY"})
+        EXPECT_FALSE(lineWith(text, caption).isEmpty()) << caption;
+    EXPECT_TRUE(lineWith(text, "TOTAL QTY:").contains(QRegularExpression("TOTAL QTY:\\s+6\\b")))
+        << lineWith(text, "TOTAL QTY:").toStdString();
+    EXPECT_TRUE(lineWith(text, "DELIVERY DATE:").contains("31/05/2025"));
+    EXPECT_TRUE(lineWith(text, "ITEM 200").endsWith(" 6")) << lineWith(text, "ITEM 200").toStdString();
+    EXPECT_TRUE(lineWith(text, "ITEM 100").endsWith("ITEM 100")) << lineWith(text, "ITEM 100").toStdString();
+    EXPECT_TRUE(lineWith(text, "ITEM 300").endsWith("ITEM 300")) << lineWith(text, "ITEM 300").toStdString();
+}
+
+TEST_P(GoodsInNoteTest, ASupplierWithoutAddressAndNoCompanyStillPrint)
+{
+    GoodsInNote shown = note();
+    shown.order.supplierName = "AB";
+    shown.readAddresses(session());
+    EXPECT_EQ(shown.supplierAddress, "                  TEL:    FAX: ");
+    EXPECT_TRUE(shown.companyNo.isEmpty());
+    const QList<QStringList> text = pages(shown);
+    ASSERT_EQ(text.size(), 1);
+    EXPECT_FALSE(lineWith(text, "OUR ADDRESS:").isEmpty());
+}
+
+TEST_P(GoodsInNoteTest, ALongOrderRunsOnWithHeaderAndFooterOnEveryPage)
+{
+    GoodsInNote shown = note();
+    QList<GoodsInLine> lines;
+    QStringList booked;
+    for (int i = 0; i < 80; ++i) {
+        GoodsInLine line;
+        line.plu = QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0')) + "00";
+        line.description = "LINE " + QString::number(i);
+        lines.append(line);
+        booked.append(i % 2 ? "1" : "");
+    }
+    shown.setRows(lines, booked);
+    EXPECT_EQ(shown.totalQuantity(), 40);
+    const QList<QStringList> text = pages(shown);
+    ASSERT_GE(text.size(), 2);
+    for (const QStringList &page : text) {
+        EXPECT_TRUE(page.join('\n').contains("BOOK GOODS IN"));
+        EXPECT_TRUE(page.join('\n').contains("Authorised By:"));
+    }
+}
+
+INSTANTIATE_DATABASE_TEST(GoodsInNoteTest);
+
+} // namespace
