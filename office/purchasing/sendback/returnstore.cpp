@@ -1,6 +1,7 @@
 #include "office/purchasing/sendback/returnstore.h"
 
 #include "office/products/productstore.h"
+#include "office/purchasing/orderstore.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/dbtransaction.h"
@@ -66,13 +67,7 @@ qint64 ReturnStore::rowCount()
 
 QStringList ReturnStore::suppliers()
 {
-    DbQuery query(m_session);
-    query.run(QStringLiteral("SELECT NAME, ID FROM PARAMETERS WHERE TYPE = :TYPE ORDER BY NAME, ID"),
-              {{QStringLiteral(":TYPE"), QStringLiteral("SUPPLIER")}});
-    QStringList lines;
-    for (; !query.eof(); query.next())
-        lines.append(query.text(QStringLiteral("NAME")) + QLatin1Char('=') + query.text(QStringLiteral("ID")));
-    return lines;
+    return OrderStore(m_session).suppliers();
 }
 
 QStringList ReturnStore::sourceBranches(qint64 officeBranch)
