@@ -214,6 +214,9 @@ TForm1::TForm1(QWidget *parent)
     m_product = std::make_unique<TFormProduct>(this);
     m_search = std::make_unique<Office::TFormAdvancedSearch>(Office::TFormAdvancedSearch::Build::Returns, this);
 
+    for (QLineEdit *box : {EditRef, EditReason, EditStaff})
+        box->installEventFilter(this);
+
     ClearReturn();
     SetViewMode();
     setFirstShow([this] { FirstShow(); });
@@ -643,6 +646,13 @@ void TForm1::ButtonPrintClick()
     } catch (const std::exception &error) {
         DMDB->LogException(error);
     }
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Enter && (watched == EditRef || watched == EditReason || watched == EditStaff))
+        PanelMessage->setText(QStringLiteral("Enter Name here"));
+    return EditorWindow::eventFilter(watched, event);
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent *event)

@@ -85,6 +85,7 @@ public:
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;  // FormKeyUp
+    bool eventFilter(QObject *watched, QEvent *event) override;  // the edits' hover text
 
 private:
     void ClearReturn();

@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -276,6 +278,14 @@ TEST_P(SendbackWindow, PrintAsksForAReturnAndPreviewsTheNote)
     form->ButtonPrintClick();
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(script.unscriptedDialogs(), 0);
+}
+
+TEST_P(SendbackWindow, TheMouseOverTheReferenceAsksForIt)
+{
+    start();
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(form->EditRef, &enter);
+    EXPECT_EQ(form->PanelMessage->text(), "Enter Name here");
 }
 
 TEST_P(SendbackWindow, AUserWithoutTheRightEndsTheProgram)
