@@ -345,6 +345,40 @@ TEST_P(ReturnStoreTest, TwoConnectionsReturningToStockAtOnceMoveTheStockOnce)
     EXPECT_EQ(stock("0000000200", 3), QVariant(qint64(0)));
 }
 
+TEST_P(ReturnStoreTest, TwoDesksSavingUnderOneProposedNumberGetTwoNumbers)
+{
+    ReturnStore store(session());
+    const ReturnNumber proposed = store.proposeNumber("SUPPLY HOUSE");
+    const SupplierReturn lines = newReturn(store, 1, {{"0000000100", 1}, {"0000000200", 1}});
+    for (int round = 0; round < 3; ++round) {
+        QString numbers[2];
+        QStringList failures[2];
+        std::latch start(2);
+        auto desk = [&](int index) {
+            try {
+                std::unique_ptr<DbSession> own = openSession();
+                ReturnStore mine(*own);
+                SupplierReturn ret = lines;
+                start.arrive_and_wait();
+                numbers[index] = mine.save(ret, proposed, 3, now()).number;
+            } catch (const DbError &error) {
+                failures[index].append(error.message());
+            }
+        };
+        std::thread first(desk, 0);
+        std::thread second(desk, 1);
+        first.join();
+        second.join();
+        EXPECT_TRUE(failures[0].isEmpty()) << failures[0].join('\n').toStdString();
+        EXPECT_TRUE(failures[1].isEmpty()) << failures[1].join('\n').toStdString();
+        EXPECT_NE(numbers[0], numbers[1]);
+    }
+    EXPECT_EQ(integer("SELECT COUNT(DISTINCT NO) AS N FROM RETURNS"), 6);
+    EXPECT_EQ(integer("SELECT MAX(C) AS N FROM (SELECT COUNT(*) AS C FROM RETURNS GROUP BY NO) COUNTS"), 2);
+    EXPECT_EQ(stock("0000000100", 2), QVariant(qint64(6)));
+    EXPECT_EQ(stock("0000000100", 1), QVariant(qint64(-6)));
+}
+
 TEST_P(ReturnStoreTest, TheReturnsAddressIsTheSuppliersReturnRow)
 {
     execute("INSERT INTO ADDRESSES (ID, PARENT_ID, TYPE, STREET) VALUES (4, 1, 'SUPPLIER', 'MAIN ROAD')");
