@@ -1,0 +1,109 @@
+#pragma once
+
+#include "office/purchasing/sendback/returndocument.h"
+#include "office/referencedata/editorwindow.h"
+
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QDateEdit;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class TFormAddProducts;
+class TFormProduct;
+class TFormReturnsSearchResults;
+namespace Office {
+class TFormAdvancedSearch;
+}
+
+namespace Sendback {
+
+// Sendback's window "Returns To Supplier": one return at a time, in View mode (a stored
+// return, searched, printed, returned to stock) or Add mode (a new return being keyed). The
+// return is a SupplierReturn the grid shows; every database step goes through ReturnStore on
+// the data module's session; messages and dialogs through the seam.
+class TForm1 : public EditorWindow
+{
+    Q_OBJECT
+
+public:
+    // The grid's columns.
+    enum Column { ColImage, ColPLU, ColSKU, ColCategory, ColBrand, ColDescription, ColDepartment, ColCost, ColRetail,
+                  ColQty, ColumnCount };
+
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Connect, check the user and the right "Returns To Supplier" (the program ends when
+    // refused), fill the source branches; then as every show.
+    void FirstShow();
+    void FormShow();
+
+    void ButtonAddClick();
+    void ButtonAddProductsClick();
+    void ButtonDeleteProductsClick();
+    void ButtonDeleteAllProductsClick();
+    void ButtonApplyClick();
+    void ButtonCancelClick();
+    void ButtonSearchClick();
+    void ButtonPrintClick();
+    void PLUDetailsClick();
+    void PPMRetStockClick();
+    // The index of the source branch item of that ID, -1 when none.
+    int FindSourceBranchIndex(const QString &branchId) const;
+
+    const SupplierReturn &Return() const { return m_return; }
+    QString CurrentReturnNo;
+    QString SupplierID;
+    QString ImagesPath;
+
+    QLabel *PanelSupplier = nullptr;
+    QLineEdit *EditNo = nullptr;
+    QComboBox *ComboBoxSourceBranch = nullptr;
+    QDateEdit *DateTimePickerRetDate = nullptr;
+    QLineEdit *EditReason = nullptr;
+    QLineEdit *EditRef = nullptr;
+    QDateEdit *DateTimePickerInvDate = nullptr;
+    QLineEdit *EditStaff = nullptr;
+    QPushButton *ButtonSearch = nullptr;
+    QTableWidget *StringGrid2 = nullptr;
+    QPushButton *ButtonAddProducts = nullptr;
+    QPushButton *ButtonDeleteProducts = nullptr;
+    QPushButton *ButtonDeleteAllProducts = nullptr;
+    QLabel *PanelTotalProducts = nullptr;
+    QLabel *PanelTotalCost = nullptr;
+    QLabel *PanelTotalRetail = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *PPMRetStock = nullptr;
+
+    TFormAddProducts &FormAddProducts() { return *m_addProducts; }
+    Office::TFormAdvancedSearch &FormAdvancedSearch() { return *m_search; }
+    TFormReturnsSearchResults &FormSearchResults() { return *m_results; }
+    TFormProduct &FormProduct() { return *m_product; }
+
+protected:
+    void keyReleaseEvent(QKeyEvent *event) override;  // FormKeyUp
+    bool eventFilter(QObject *watched, QEvent *event) override;  // the edits' hover text
+
+private:
+    void ClearReturn();
+    void SetViewMode();
+    void SetEditMode();
+    void ShowReturn();
+    void LoadReturn(const QString &number);
+    void ReadHeader();
+    int SelectedLine() const;
+    bool ValidateReturn();
+    void Fail(const std::exception &error);
+
+    SupplierReturn m_return;
+    std::optional<ReturnNumber> m_proposed;  // the number the new return was begun with
+    std::unique_ptr<TFormAddProducts> m_addProducts;
+    std::unique_ptr<TFormReturnsSearchResults> m_results;
+    std::unique_ptr<TFormProduct> m_product;
+    std::unique_ptr<Office::TFormAdvancedSearch> m_search;
+};
+
+} // namespace Sendback
