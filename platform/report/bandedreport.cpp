@@ -396,10 +396,17 @@ void BandedReport::feedTable(const QList<QStringList> &rows, const QHash<int, Re
 
 QPageLayout BandedReport::pageLayout() const
 {
-    const QPageSize size = m_setup.paper == QPageSize::Custom
-                               ? QPageSize(m_setup.customPaperMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch)
-                               : QPageSize(m_setup.paper);
-    return QPageLayout(size, m_setup.orientation, QMarginsF());
+    if (m_setup.paper != QPageSize::Custom)
+        return QPageLayout(QPageSize(m_setup.paper), m_setup.orientation, QMarginsF());
+    // A custom paper lies as given when portrait, turned when landscape; page sizes are kept
+    // upright, so a wide one is an upright size lying on its side.
+    QSizeF lying = m_setup.customPaperMm;
+    if (m_setup.orientation == QPageLayout::Landscape)
+        lying.transpose();
+    const bool wide = lying.width() > lying.height();
+    const QSizeF upright(std::min(lying.width(), lying.height()), std::max(lying.width(), lying.height()));
+    return QPageLayout(QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
 ReportDocument BandedReport::layout()

@@ -21,7 +21,7 @@ class QWidget;
 struct ReportPageSetup
 {
     QPageSize::PageSizeId paper = QPageSize::A4;
-    QSizeF customPaperMm{210, 297};  // the paper's width and length when paper is QPageSize::Custom
+    QSizeF customPaperMm{210, 297};  // paper Custom: width and length as it lies when portrait
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF marginsMm{10, 10, 10, 10};
     int columns = 1;  // detail and group bands flow down the first column, then the next

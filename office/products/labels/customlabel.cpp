@@ -109,6 +109,8 @@ int TFCustomLabel::LoadFromFile(const QString &path)
 {
     SetDefaults();
     QFile file(path);
+    if (!file.exists())
+        return 0;  // a layout that has gone keeps the defaults
     if (file.size() > MaxFileBytes) {
         m_readFault = QStringLiteral("the file is larger than 1 MB");
         return 0;
@@ -154,9 +156,15 @@ int TFCustomLabel::LoadFromFile(const QString &path)
 
 QSizeF TFCustomLabel::OrientedPaperMm() const
 {
-    QSizeF size = IsCustomPaper() ? QSizeF(PaperWidth, PaperHeight) : standardPaperMm(PaperSize);
-    const bool landscape = !IsPortrait();
-    if (landscape != (size.width() > size.height()))
+    if (IsCustomPaper()) {
+        // A roll lies as given when portrait, turned when landscape.
+        QSizeF size(PaperWidth, PaperHeight);
+        if (!IsPortrait())
+            size.transpose();
+        return size;
+    }
+    QSizeF size = standardPaperMm(PaperSize);
+    if (!IsPortrait())
         size.transpose();
     return size;
 }

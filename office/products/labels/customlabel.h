@@ -36,7 +36,7 @@ public:
     QString PrintFault() const;
 
     // The paper in its orientation, in millimetres: A4 and A3 at their sizes, "Custom" at
-    // PaperWidth by PaperHeight.
+    // PaperWidth by PaperHeight (turned for landscape).
     QSizeF OrientedPaperMm() const;
     bool IsPortrait() const { return Orientation == QLatin1String("PORTRAIT"); }
     bool IsCustomPaper() const { return PaperSize == QLatin1String("Custom"); }
