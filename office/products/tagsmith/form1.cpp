@@ -10,6 +10,7 @@
 #include "office/framework/pickdialogs/formsearchresults.h"
 #include "office/framework/programlauncher.h"
 #include "office/framework/search/formadvancedsearch.h"
+#include "office/products/labels/labelprinting.h"
 #include "office/products/tagsmith/fieldvalues.h"
 #include "office/products/tagsmith/formqty.h"
 #include "office/products/tagsmith/formremake.h"
@@ -101,6 +102,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     FormAdvancedSearch = new Office::TFormAdvancedSearch(Office::TFormAdvancedSearch::Build::Product, this);
     FormSearchResults = new Office::TFormSearchResults(this);
     FormRemake = new TFormRemake(Office::DMDB->DBSessionRemote, *FormAdvancedSearch, *FormSearchResults, this);
+
+    m_labelPrint = std::make_unique<Labels::LabelPrintRun>();
+    PrintLabels = [](TForm1 &form) { form.RunLabelPrint(); };
 
     m_loadingOptions = true;
     LoadOptions();
@@ -534,4 +538,17 @@ void TForm1::ButtonPrintClick()
 std::unique_ptr<Labels::LabelSource> TForm1::MakeLabels() const
 {
     return std::make_unique<QueueLabelSource>(Office::DMDB->DBSessionRemote, RowsToPrint(), m_options);
+}
+
+void TForm1::RunLabelPrint()
+{
+    Labels::LabelPrintRequest request{LabelsFolder, ImagesFolder, Office::DMDB->Settings->LOUseImages,
+                                      CheckBoxShowPrice->isChecked(), m_options.customLabelIndex};
+    m_labelPrint->run(
+        request,
+        [this](int customLabelIndex) {
+            m_options.customLabelIndex = customLabelIndex;
+            SaveOptions();
+        },
+        [this] { return MakeLabels(); }, this);
 }

@@ -19,8 +19,9 @@ class TFormQty;
 class TFormRemake;
 
 namespace Labels {
+class LabelPrintRun;
 class LabelSource;
-}
+} // namespace Labels
 
 namespace Office {
 class TFormAdvancedSearch;
@@ -65,9 +66,11 @@ public:
     // The labels of the rows to print, made as the printer asks for them.
     std::unique_ptr<Labels::LabelSource> MakeLabels() const;
 
-    // Runs the label print once the labels are wanted (layout chooser, start label, preview);
-    // unset, Print stops after its checks. The chosen layout's position is handed back.
+    // The label print once Print's checks have passed: the layout chooser (the chosen
+    // layout's position saved at once), the start label and the preview. RunLabelPrint unless
+    // a test puts its own.
     std::function<void(TForm1 &form)> PrintLabels;
+    void RunLabelPrint();
 
     const QueueModel &Queue() const { return *m_queue; }
     const TicketOptions &Options() const { return m_options; }
@@ -109,6 +112,7 @@ private:
     void ShowTotal();
 
     QueueModel *m_queue = nullptr;
+    std::unique_ptr<Labels::LabelPrintRun> m_labelPrint;
     TicketOptions m_options;
     bool m_loadingOptions = false;
     bool m_shownOnce = false;

@@ -10,7 +10,9 @@
 #include "office/products/tagsmith/formqty.h"
 #include "office/products/tagsmith/formremake.h"
 #include "office/products/tagsmith/testing/queuefixture.h"
+#include "office/products/labels/labeldialogs.h"
 #include "platform/messages/messages.h"
+#include "platform/report/reportpreview.h"
 #include "testsupport/qstringprinter.h"
 
 #include <QComboBox>
@@ -242,6 +244,43 @@ TEST_P(TagsmithWindow, RemakeWritesTheCountsOfTheFoundProduct)
     EXPECT_EQ(waiting("1000000100", 1), 3);
     EXPECT_EQ(waiting("1000000100", 3), 2);
     EXPECT_EQ(form->PanelFound->text(), QStringLiteral("5"));
+}
+
+TEST_P(TagsmithWindow, PrintPreviewsTheQueuesLabelsOnTheChosenLayoutAndKeepsTheCounts)
+{
+    queued("1000000100", 1, 2);
+    queued("1000000200", 3, 1);
+    QDir().mkpath(appData.dataFolder() + "labels");
+    appData.writeFile("labels/ROLL.LBL", "[Page]\nPaperSize=Custom\nPaperWidth=60\nPaperHeight=40\n[PageColumns]\nColCount=1\n"
+                                         "[Label]\nWidth=58\nHeight=38\n[Field3]\nWidth=40\nHeight=5\nLeft=2\nTop=2\n"
+                                         "[FieldBCode]\nWidth=40\nHeight=15\nLeft=5\nTop=15\n");
+    appData.writeFile("labels/A4 SHEET.LBL", "[PageColumns]\nColCount=3\n[Label]\nWidth=70\nHeight=37\n");
+    ASSERT_TRUE(start());
+    script.handleNextDialog([](QDialog &dialog) {
+        auto &chooser = dynamic_cast<Labels::TFormCustom &>(dialog);
+        chooser.SelectFile(1);
+        chooser.BitBtnOKClick();
+        return dialog.result();
+    });
+    int pages = 0;
+    QStringList texts;
+    script.handleNextDialog([&](QDialog &dialog) {
+        auto &preview = dynamic_cast<ReportPreview &>(dialog);
+        pages = preview.document().pageCount();
+        for (int page = 0; page < pages; ++page)
+            texts += preview.document().page(page).texts();
+        return int(QDialog::Rejected);
+    });
+    form->ButtonPrintClick();
+    EXPECT_EQ(script.texts(), QStringList());
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(texts.count("1000000100"), 2);
+    EXPECT_EQ(texts.count("1000000200"), 1);
+    TicketOptions saved;
+    saved.load(TicketOptions::fileName(appData.dataFolder()));
+    EXPECT_EQ(saved.customLabelIndex, 1);
+    EXPECT_EQ(waiting("1000000100", 1), 2);
+    EXPECT_EQ(waiting("1000000200", 3), 1);
 }
 
 INSTANTIATE_DATABASE_TEST(TagsmithWindow);
