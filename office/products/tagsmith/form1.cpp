@@ -127,7 +127,7 @@ QToolButton *TForm1::commandButton(const QString &name, const QString &caption, 
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setMinimumWidth(96);
+    button->setMinimumWidth(80);
     button->setProperty("hint", caption);
     button->installEventFilter(this);
     return button;
@@ -202,17 +202,21 @@ void TForm1::buildWindow()
     layout->addLayout(messageRow);
     connect(CheckBoxShowPrice, &QCheckBox::toggled, this, &TForm1::CheckBoxShowPriceClick);
 
+    auto *sorts = new QHBoxLayout;
     auto *commands = new QHBoxLayout;
     SortButtons = new QButtonGroup(this);
     SortButtons->setExclusive(true);
     for (const SortButton &sort : sortButtons) {
         QToolButton *button = commandButton(QString::fromLatin1(sort.name), QString::fromLatin1(sort.caption), QStyle::SP_ArrowDown);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setMinimumWidth(0);
         button->setCheckable(true);
         SortButtons->addButton(button);
-        commands->addWidget(button);
+        sorts->addWidget(button);
         const QueueSort order = sort.sort;
         connect(button, &QToolButton::clicked, this, [this, order] { LoadQueue(order); });
     }
+    sorts->addStretch();
     commands->addStretch();
     ButtonCustomLabel = commandButton(QStringLiteral("ButtonCustomLabel"), QStringLiteral("Label Designer"), QStyle::SP_FileDialogDetailedView);
     SpeedButton11 = commandButton(QStringLiteral("SpeedButton11"), QStringLiteral("Remake"), QStyle::SP_BrowserReload);
@@ -227,6 +231,7 @@ void TForm1::buildWindow()
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
     connect(SpeedButton12, &QToolButton::clicked, this, &TForm1::SpeedButton12Click);
     layout->addLayout(commands);
+    layout->addLayout(sorts);
 
     auto *body = new QHBoxLayout;
     body->addWidget(buildFieldPanel(), 0, Qt::AlignTop);
