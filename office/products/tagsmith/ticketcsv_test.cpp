@@ -1,14 +1,14 @@
 #include "office/products/tagsmith/ticketcsv.h"
 
+#include "testsupport/filesizelimit.h"
 #include "testsupport/qstringprinter.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -68,29 +68,6 @@ TEST(TicketCsv, AnEmptyQueueWritesTheHeaderLineOnly)
     EXPECT_EQ(TicketCsv::save(target, {}), QString());
     EXPECT_EQ(readFile(target), QByteArray("Branch,Supplier,PLU,SKU,Category,Brand,Description,Department,Quantity,Retail Price,\r\n"));
 }
-
-// A file size limit makes the writes fail part-way, as a full disk would.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_before;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_before{};
-    void (*m_handler)(int) = nullptr;
-};
 
 TEST(TicketCsv, AFailedWriteKeepsTheOlderFileWhole)
 {
