@@ -2,7 +2,9 @@
 
 #include "office/framework/dmdb.h"
 #include "office/framework/pickdialogs/branchgrid.h"
+#include "office/framework/pickdialogs/formsearchresults.h"
 #include "office/framework/programlauncher.h"
+#include "office/framework/search/formadvancedsearch.h"
 #include "office/framework/testing/privateappdata.h"
 #include "office/framework/testing/testdmdb.h"
 #include "office/products/labels/labelrow.h"
@@ -15,6 +17,7 @@
 #include "platform/report/reportpreview.h"
 #include "testsupport/qstringprinter.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -281,6 +284,72 @@ TEST_P(TagsmithWindow, PrintPreviewsTheQueuesLabelsOnTheChosenLayoutAndKeepsTheC
     EXPECT_EQ(saved.customLabelIndex, 1);
     EXPECT_EQ(waiting("1000000100", 1), 2);
     EXPECT_EQ(waiting("1000000200", 3), 1);
+}
+
+TEST_P(TagsmithWindow, RemakeOkBeforeAnyProductWritesNothing)
+{
+    queued("1000000100", 3, 2);
+    ASSERT_TRUE(start());
+    script.handleNextDialog([](QDialog &) { return int(QDialog::Accepted); });
+    form->SpeedButton11Click();
+    DbQuery rows(session());
+    rows.run("SELECT COUNT(*) AS N FROM BRANCHSTOCK");
+    EXPECT_EQ(rows.integer("N"), 1);
+    EXPECT_EQ(waiting("1000000100", 3), 2);
+}
+
+TEST_P(TagsmithWindow, RemakeOfAPartOfAPluSearchesWithItAndBothSearchPathsCountTheProducts)
+{
+    ASSERT_TRUE(start());
+    script.handleNextDialog([this](QDialog &dialog) {
+        auto &remake = static_cast<TFormRemake &>(dialog);
+        remake.Edit1->setText("10000001");
+        script.handleNextDialog([](QDialog &search) {
+            auto &criteria = static_cast<Office::TFormAdvancedSearch &>(search);
+            EXPECT_EQ(criteria.EditPLU->text(), QStringLiteral("10000001"));
+            EXPECT_FALSE(criteria.ClearOnShow);
+            return int(QDialog::Accepted);
+        });
+        script.handleNextDialog([](QDialog &results) {
+            auto &found = static_cast<Office::TFormSearchResults &>(results);
+            EXPECT_TRUE(found.PanelFound->text().contains("1"));
+            EXPECT_EQ(found.SelectedPLU(), QStringLiteral("1000000100"));
+            return int(QDialog::Accepted);
+        });
+        remake.ButtonSearchClick();
+        EXPECT_EQ(remake.PanelPLU->text(), QStringLiteral("1000000100"));
+
+        // Advanced Search: every product (the criteria emptied), the found count set too.
+        script.handleNextDialog([](QDialog &search) {
+            static_cast<Office::TFormAdvancedSearch &>(search).EditPLU->clear();
+            return int(QDialog::Accepted);
+        });
+        script.handleNextDialog([](QDialog &results) {
+            auto &found = static_cast<Office::TFormSearchResults &>(results);
+            EXPECT_TRUE(found.PanelFound->text().contains("2"));
+            return int(QDialog::Rejected);
+        });
+        remake.ButtonAdvancedSearchClick();
+        BranchGrid::SetCell(remake.StringGrid2, 2, 1, "4");
+        return int(QDialog::Accepted);
+    });
+    form->SpeedButton11Click();
+    EXPECT_EQ(waiting("1000000100", 3), 4);
+    EXPECT_EQ(waiting("1000000100", 1), -1);
+}
+
+TEST_P(TagsmithWindow, TickingShowPriceWritesEveryOption)
+{
+    ASSERT_TRUE(start());
+    form->ComboBoxField[5]->setCurrentIndex(FullPlu);
+    form->CheckBoxShowPrice->setChecked(false);
+    TicketOptions saved;
+    saved.load(TicketOptions::fileName(appData.dataFolder()));
+    EXPECT_FALSE(saved.showPrice);
+    EXPECT_EQ(saved.fields[5], int(FullPlu));
+    form->CheckBoxShowPrice->setChecked(true);
+    saved.load(TicketOptions::fileName(appData.dataFolder()));
+    EXPECT_TRUE(saved.showPrice);
 }
 
 INSTANTIATE_DATABASE_TEST(TagsmithWindow);
