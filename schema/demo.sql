@@ -242,12 +242,11 @@ INSERT INTO ZREADFLOAT (AMOUNT, DTFLOAT, STAFF) VALUES (-1.00, '2024-03-01 08:30
 
 
 -- ---------------------------------------------------------------------------------------
--- Ticket queue: tickets waiting at two branches for the ticket printer (BARCODES_QUANTITY),
--- one of them at a branch price.
+-- Ticket queue: tickets waiting at two branches for the ticket printer (BARCODES_QUANTITY).
 -- ---------------------------------------------------------------------------------------
 
 UPDATE BRANCHSTOCK SET BARCODES_QUANTITY = 3 WHERE PLU = '0000000100' AND BRANCH_ID = 1;
-UPDATE BRANCHSTOCK SET BARCODES_QUANTITY = 2, BSRETAIL_PRICE = 47.50 WHERE PLU = '0000000100' AND BRANCH_ID = 3;
+UPDATE BRANCHSTOCK SET BARCODES_QUANTITY = 2 WHERE PLU = '0000000100' AND BRANCH_ID = 3;
 UPDATE BRANCHSTOCK SET BARCODES_QUANTITY = 4 WHERE PLU = '0000000300' AND BRANCH_ID = 3;
 UPDATE BRANCHSTOCK SET BARCODES_QUANTITY = 1 WHERE PLU = '0000000400' AND BRANCH_ID = 1;
 UPDATE BRANCHSTOCK SET BARCODES_QUANTITY = 6 WHERE PLU = '0000000500' AND BRANCH_ID = 3;
