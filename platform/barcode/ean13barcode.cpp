@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
-#include <QPainterPath>
+#include <QFontMetricsF>
 
 #include <zint.h>
 
@@ -114,21 +114,21 @@ void paint(QPainter &painter, const QRectF &box, const Ean13Symbol &symbol, int 
     for (const QRectF &bar : symbol.bars)
         painter.drawRect(QRectF(bar.x() * sx, bar.y() * sy, bar.width() * sx, bar.height() * sy));
 
-    // Digits keep their proportions: sized by the smaller of the two stretches.
+    // Digits keep their proportions: sized by the smaller of the two stretches. Drawn as text,
+    // so a PDF holds the font once rather than every digit's outline.
     const double textScale = std::min(sx, sy);
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(100);
     font.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
     for (const Ean13Symbol::Digits &digits : symbol.digits) {
-        QPainterPath path;
-        path.addText(0, 0, font, digits.text);
-        const QRectF bounds = path.boundingRect();
         const double k = digits.size * textScale / 100.0;
         painter.save();
         painter.translate(digits.baseline.x() * sx, digits.baseline.y() * sy);
         painter.scale(k, k);
-        painter.translate(-(bounds.left() + bounds.width() / 2), 0);
-        painter.drawPath(path);
+        painter.drawText(QPointF(-metrics.horizontalAdvance(digits.text) / 2, 0), digits.text);
         painter.restore();
     }
     painter.restore();

@@ -117,6 +117,7 @@ TFormStartLabel::TFormStartLabel(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFormStartLabel"));
     setWindowTitle(QStringLiteral("Start Label"));
+    setMinimumWidth(260);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(header(QStringLiteral("Start Label"), this));

@@ -95,6 +95,30 @@ TEST_F(LabelPrintRunTest, ChooserListsTheLayoutsByName)
     EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Custom Labels Options"));
 }
 
+TEST_F(LabelPrintRunTest, TheStartLabelOffersNoughtToOneHundredAndNinetyNine)
+{
+    Labels::TFormStartLabel start;
+    start.show();
+    EXPECT_EQ(start.windowTitle(), QStringLiteral("Start Label"));
+    ASSERT_EQ(start.ComboBoxStart->count(), 200);
+    EXPECT_EQ(start.ComboBoxStart->itemText(199), QStringLiteral("199"));
+    EXPECT_EQ(start.StartLabel(), 0);
+    start.ComboBoxStart->setCurrentIndex(17);
+    EXPECT_EQ(start.StartLabel(), 17);
+    start.Reset();
+    EXPECT_EQ(start.StartLabel(), 0);
+    // Escape does not close it: only OK does.
+    static_cast<QDialog &>(start).reject();
+    EXPECT_TRUE(start.isVisible());
+    QDir().mkpath(QStringLiteral(LABEL_TEST_OUTPUT));
+    start.grab().save(QStringLiteral(LABEL_TEST_OUTPUT "/startlabel.png"));
+    Labels::TFormCustom chooser;
+    chooser.LoadLabelList(request.labelsFolder);
+    chooser.SelectFile(0);
+    chooser.show();
+    chooser.grab().save(QStringLiteral(LABEL_TEST_OUTPUT "/chooser.png"));
+}
+
 TEST_F(LabelPrintRunTest, AMissingLabelsFolderIsNamedAndTheListStaysAsItWas)
 {
     Labels::TFormCustom chooser;

@@ -379,4 +379,30 @@ TEST_F(LabelPrint, ASharedBackgroundIsEmbeddedOnce)
     EXPECT_EQ(objects.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(LabelPrint, TheSampleLayoutsPrintAndTheirCodesScan)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "zbar-tools or poppler-utils missing";
+    const QDir samples(QStringLiteral(LABEL_SAMPLES));
+    QFile::copy(samples.filePath(QStringLiteral("A4-3x8.png")), QDir(labelsFolder).filePath(QStringLiteral("A4-3x8.png")));
+    settings.showPrice = true;
+    for (const QString &name : {QStringLiteral("A4-3x8.LBL"), QStringLiteral("ROLL-58x40.LBL")}) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(samples.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        // Different codes: zbarimg reads a code that shows twice on one page once.
+        const QList<Labels::LabelRow> rows = numberedLabels(8, 1, QStringLiteral("£19.99"));
+        const ReportDocument document = print(file.readAll(), rows);
+        const QString pdf = QDir(QStringLiteral(LABEL_TEST_OUTPUT)).filePath(QString(name).replace(QStringLiteral(".LBL"), QStringLiteral(".pdf")));
+        QDir().mkpath(QStringLiteral(LABEL_TEST_OUTPUT));
+        ASSERT_TRUE(document.writePdf(pdf));
+        QStringList expected;
+        for (const Labels::LabelRow &row : rows)
+            expected << Plu::inStoreBarcode(row.plu);
+        expected.sort();
+        EXPECT_EQ(scanPdf(pdf), expected);
+    }
+}
+
 } // namespace
