@@ -239,3 +239,14 @@ INSERT INTO PAPERMONEY (SERIAL_NO, TYPE, AMOUNT, ISSUED_DATE, ISSUED_TIME, ISSUE
 -- ---------------------------------------------------------------------------------------
 
 INSERT INTO ZREADFLOAT (AMOUNT, DTFLOAT, STAFF) VALUES (-1.00, '2024-03-01 08:30:00', '1');
+
+
+-- ---------------------------------------------------------------------------------------
+-- Ticket queue: tickets waiting at two branches for the ticket printer (BARCODES_QUANTITY).
+-- ---------------------------------------------------------------------------------------
+
+UPDATE BRANCHSTOCK SET BARCODES_QUANTITY = 3 WHERE PLU = '0000000100' AND BRANCH_ID = 1;
+UPDATE BRANCHSTOCK SET BARCODES_QUANTITY = 2 WHERE PLU = '0000000100' AND BRANCH_ID = 3;
+UPDATE BRANCHSTOCK SET BARCODES_QUANTITY = 4 WHERE PLU = '0000000300' AND BRANCH_ID = 3;
+UPDATE BRANCHSTOCK SET BARCODES_QUANTITY = 1 WHERE PLU = '0000000400' AND BRANCH_ID = 1;
+UPDATE BRANCHSTOCK SET BARCODES_QUANTITY = 6 WHERE PLU = '0000000500' AND BRANCH_ID = 3;

@@ -73,7 +73,9 @@ public:
         m_columns = std::max(1, setup.columns);
         m_spacing = setup.columnSpacingMm;
         m_fullWidth = m_paper.width() - m_margins.left() - m_margins.right();
-        m_columnWidth = (m_fullWidth - m_spacing * (m_columns - 1)) / m_columns;
+        m_columnWidth = setup.columnWidthMm > 0 ? setup.columnWidthMm
+                                                : (m_fullWidth - m_spacing * (m_columns - 1)) / m_columns;
+        m_acrossThenDown = setup.acrossThenDown;
     }
 
     void newPage()
@@ -91,6 +93,7 @@ public:
             m_document.pages().last().items.append(frame);
         }
         m_column = 0;
+        m_rowHeight = 0;
         m_y = m_margins.top();
         m_pageMaxY = m_y;
         const ReportBand *footer = visibleBand(BandKind::PageFooter);
@@ -115,8 +118,12 @@ public:
             // A page-wide band goes below everything the columns hold.
             m_y = m_pageMaxY;
             m_column = 0;
+            m_rowHeight = 0;
         }
-        placeBand(*band, flowing);
+        if (flowing && m_acrossThenDown)
+            placeAcross(*band);
+        else
+            placeBand(*band, flowing);
         if (!flowing)
             m_columnTop = m_y;
     }
@@ -237,6 +244,23 @@ private:
         }
     }
 
+    // Bands side by side across a row of columns, then the next row below the row's tallest
+    // band; a row that does not fit starts a new page. Such bands are never split.
+    void placeAcross(const ReportBand &band)
+    {
+        const double height = band.height();
+        if (m_column == 0 && m_y + height > m_bodyBottom + Epsilon && m_y > m_columnTop + Epsilon)
+            newPage();
+        emitBand(band, true, m_y, height, nullptr, {});
+        m_rowHeight = std::max(m_rowHeight, height);
+        m_pageMaxY = std::max(m_pageMaxY, m_y + height);
+        if (++m_column >= m_columns) {
+            m_column = 0;
+            m_y += m_rowHeight;
+            m_rowHeight = 0;
+        }
+    }
+
     void advanceBy(double height)
     {
         m_y += height;
@@ -272,6 +296,7 @@ private:
             item.font = element.font();
             item.alignment = element.alignment();
             item.wordWrap = element.wordWrap();
+            item.clipped = element.clipped();
             switch (element.kind()) {
             case ReportElement::Kind::Label:
                 item.text = element.text();
@@ -296,9 +321,18 @@ private:
                     continue;
                 item.kind = ReportItem::Kind::Image;
                 item.image = element.image();
+                item.stretched = element.stretched();
                 break;
             case ReportElement::Kind::Line:
                 item.kind = ReportItem::Kind::Line;
+                break;
+            case ReportElement::Kind::Barcode:
+                item.barcode = Barcode::encodeEan13(element.text(), element.showsDigits());
+                if (!item.barcode)
+                    continue;
+                item.kind = ReportItem::Kind::Barcode;
+                item.text = item.barcode->code;
+                item.angle = element.angle();
                 break;
             }
             page.items.append(item);
@@ -315,7 +349,9 @@ private:
     double m_fullWidth = 0;
     double m_columnWidth = 0;
     bool m_pageOpen = false;
+    bool m_acrossThenDown = false;
     int m_column = 0;
+    double m_rowHeight = 0;
     double m_y = 0;
     double m_columnTop = 0;
     double m_pageMaxY = 0;
@@ -360,7 +396,17 @@ void BandedReport::feedTable(const QList<QStringList> &rows, const QHash<int, Re
 
 QPageLayout BandedReport::pageLayout() const
 {
-    return QPageLayout(QPageSize(m_setup.paper), m_setup.orientation, QMarginsF());
+    if (m_setup.paper != QPageSize::Custom)
+        return QPageLayout(QPageSize(m_setup.paper), m_setup.orientation, QMarginsF());
+    // A custom paper lies as given when portrait, turned when landscape; page sizes are kept
+    // upright, so a wide one is an upright size lying on its side.
+    QSizeF lying = m_setup.customPaperMm;
+    if (m_setup.orientation == QPageLayout::Landscape)
+        lying.transpose();
+    const bool wide = lying.width() > lying.height();
+    const QSizeF upright(std::min(lying.width(), lying.height()), std::max(lying.width(), lying.height()));
+    return QPageLayout(QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
 ReportDocument BandedReport::layout()

@@ -21,10 +21,13 @@ class QWidget;
 struct ReportPageSetup
 {
     QPageSize::PageSizeId paper = QPageSize::A4;
+    QSizeF customPaperMm{210, 297};  // paper Custom: width and length as it lies when portrait
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF marginsMm{10, 10, 10, 10};
     int columns = 1;  // detail and group bands flow down the first column, then the next
     double columnSpacingMm = 0;
+    double columnWidthMm = 0;     // 0: the width between the margins shared out among the columns
+    bool acrossThenDown = false;  // detail bands fill a row across the columns, then the next row
     bool framed = false;  // a thin frame along the margins of every page
 };
 

@@ -305,6 +305,107 @@ TEST(BandedReport, AFramedPageHasItsFrameAlongTheMargins)
     EXPECT_LT(page.pixelColor(int(10 / 25.4 * 300), int(148 / 25.4 * 300)).lightness(), 200);
 }
 
+TEST(BandedReport, AcrossThenDownFillsARowOfFixedColumnsFirst)
+{
+    BandedReport report;
+    ReportPageSetup &setup = report.pageSetup();
+    setup.marginsMm = QMarginsF(5, 12, 0, 0);
+    setup.columns = 3;
+    setup.columnWidthMm = 60;
+    setup.columnSpacingMm = 4;
+    setup.acrossThenDown = true;
+    ReportBand &detail = report.band(BandKind::Detail);
+    detail.setHeight(70);
+    ReportElement *label = detail.addLabel(QRectF(1, 2, 50, 5));
+    int line = 0;
+    report.setNeedData([&] {
+        label->setText(QString::number(++line));
+        return line <= 14;
+    });
+    const ReportDocument document = report.layout();
+    // Four rows of 70 mm fit below 12 mm on A4: 12 labels a page.
+    ASSERT_EQ(document.pageCount(), 2);
+    for (int page = 0; page < 2; ++page) {
+        const QList<ReportItem> items = itemsOf(document.page(page), BandKind::Detail);
+        ASSERT_EQ(items.size(), page == 0 ? 12 : 2);
+        for (int position = 0; position < items.size(); ++position) {
+            EXPECT_EQ(items[position].text, QString::number(page * 12 + position + 1));
+            EXPECT_EQ(items[position].column, position % 3);
+            EXPECT_NEAR(items[position].rect.left(), 5 + 1 + (position % 3) * 64, 0.001);
+            EXPECT_NEAR(items[position].rect.top(), 12 + 2 + (position / 3) * 70, 0.001);
+        }
+    }
+}
+
+TEST(BandedReport, ACustomPaperLiesAsGivenAndTurnsForLandscape)
+{
+    BandedReport report;
+    report.pageSetup().paper = QPageSize::Custom;
+    report.pageSetup().customPaperMm = QSizeF(60, 40);
+    EXPECT_EQ(report.layout().paperSizeMm(), QSizeF(60, 40));
+    report.pageSetup().orientation = QPageLayout::Landscape;
+    EXPECT_EQ(report.layout().paperSizeMm(), QSizeF(40, 60));
+}
+
+TEST(BandedReport, BarcodeElementsDrawTheirEan13OrNothing)
+{
+    BandedReport report;
+    ReportBand &detail = report.band(BandKind::Detail);
+    detail.setHeight(30);
+    ReportElement *code = detail.addBarcode(QRectF(5, 5, 40, 20));
+    code->setAngle(90);
+    code->setShowsDigits(true);
+    const QStringList texts{QStringLiteral("990001234501"), QStringLiteral("9900012345"), QString()};
+    int line = -1;
+    report.setNeedData([&] {
+        if (++line >= texts.size())
+            return false;
+        code->setText(texts[line]);
+        return true;
+    });
+    const ReportDocument document = report.layout();
+    QList<ReportItem> codes;
+    for (const ReportItem &item : document.page(0).items) {
+        if (item.kind == ReportItem::Kind::Barcode)
+            codes << item;
+    }
+    ASSERT_EQ(codes.size(), 1);
+    EXPECT_EQ(codes.first().text, QStringLiteral("9900012345018"));
+    EXPECT_EQ(codes.first().angle, 90);
+    EXPECT_EQ(codes.first().rect, QRectF(15, 15, 40, 20));
+    // The bars are drawn inside the box only.
+    const QImage page = document.renderPage(0, 150);
+    const double dots = 150 / 25.4;
+    EXPECT_LT(page.pixelColor(int(35 * dots), int(25 * dots)).lightness(), 250);
+}
+
+TEST(BandedReport, AClippedLabelDrawsNothingOutsideItsBox)
+{
+    BandedReport report;
+    ReportBand &detail = report.band(BandKind::Detail);
+    detail.setHeight(40);
+    ReportElement *text = detail.addLabel(QRectF(0, 0, 30, 4));
+    text->setWordWrap(true);
+    text->setClipped(true);
+    text->setText(QStringLiteral("WWWW WWWW WWWW WWWW WWWW WWWW WWWW WWWW WWWW WWWW"));
+    report.setNeedData([n = 0]() mutable { return n++ == 0; });
+    const QImage page = report.layout().renderPage(0, 150);
+    const double dots = 150 / 25.4;
+    // Below the box (10 mm margin + 4 mm) the wrapped lines are cut off.
+    bool inkBelow = false;
+    for (int y = int(15 * dots); y < int(40 * dots); ++y) {
+        for (int x = int(10 * dots); x < int(40 * dots); ++x)
+            inkBelow = inkBelow || page.pixelColor(x, y).lightness() < 200;
+    }
+    EXPECT_FALSE(inkBelow);
+    bool inkInside = false;
+    for (int y = int(10 * dots); y < int(14 * dots); ++y) {
+        for (int x = int(10 * dots); x < int(40 * dots); ++x)
+            inkInside = inkInside || page.pixelColor(x, y).lightness() < 200;
+    }
+    EXPECT_TRUE(inkInside);
+}
+
 TEST(BandedReport, FormFontsMapToFreeFonts)
 {
     EXPECT_EQ(ReportFonts::freeFamily(QStringLiteral("Arial")), QStringLiteral("Liberation Sans"));
@@ -315,6 +416,7 @@ TEST(BandedReport, FormFontsMapToFreeFonts)
     // The mapped fonts are installed: the drawn family is the one asked for.
     EXPECT_EQ(QFontInfo(ReportFonts::dotFont(QFont(QStringLiteral("Arial")))).family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(QFontInfo(ReportFonts::dotFont(QFont(QStringLiteral("Verdana")))).family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(QFontInfo(ReportFonts::dotFont(QFont(QStringLiteral("Arial Narrow")))).family(), QStringLiteral("Liberation Sans Narrow"));
 }
 
 } // namespace

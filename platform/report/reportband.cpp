@@ -35,6 +35,11 @@ ReportElement *ReportBand::addLine(const QRectF &rectMm)
     return add(ReportElement::Kind::Line, rectMm);
 }
 
+ReportElement *ReportBand::addBarcode(const QRectF &rectMm)
+{
+    return add(ReportElement::Kind::Barcode, rectMm);
+}
+
 ReportElement *ReportBand::addPageNumber(const QRectF &rectMm, const QString &form)
 {
     ReportElement *element = add(ReportElement::Kind::PageNumber, rectMm);

@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QString>
 
+#include "platform/barcode/ean13barcode.h"
+
 #include <functional>
 #include <list>
 
@@ -13,7 +15,7 @@
 class ReportElement
 {
 public:
-    enum class Kind { Label, Image, Line, PageNumber, PrintDateTime };
+    enum class Kind { Label, Image, Line, PageNumber, PrintDateTime, Barcode };
 
     ReportElement(Kind kind, const QRectF &rectMm) : m_kind(kind), m_rect(rectMm) {}
 
@@ -21,7 +23,7 @@ public:
     const QRectF &rect() const { return m_rect; }
     void setRect(const QRectF &rectMm) { m_rect = rectMm; }
 
-    // Label text; for PageNumber the form ("%1" the page, "%2" the page count, default "Page %1");
+    // Label text; for Barcode the twelve digits of its EAN-13; for PageNumber the form ("%1" the page, "%2" the page count, default "Page %1");
     // for PrintDateTime the QDateTime format (default "yyyy-MM-dd hh:mm:ss").
     const QString &text() const { return m_text; }
     void setText(const QString &text) { m_text = text; }
@@ -44,6 +46,19 @@ public:
     const QImage &image() const { return m_image; }
     void setImage(const QImage &image) { m_image = image; }
 
+    // Image: stretched to fill the rectangle rather than keeping its proportions.
+    bool stretched() const { return m_stretched; }
+    void setStretched(bool stretched) { m_stretched = stretched; }
+    // Label: text beyond the rectangle is cut off (a fixed-size box on a label).
+    bool clipped() const { return m_clipped; }
+    void setClipped(bool clipped) { m_clipped = clipped; }
+
+    // Barcode: turned by the angle (degrees, counter-clockwise), the digits printed under it.
+    int angle() const { return m_angle; }
+    void setAngle(int degrees) { m_angle = degrees; }
+    bool showsDigits() const { return m_showDigits; }
+    void setShowsDigits(bool show) { m_showDigits = show; }
+
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
 
@@ -56,6 +71,10 @@ private:
     bool m_wordWrap = false;
     bool m_stretches = false;
     QImage m_image;
+    bool m_stretched = false;
+    bool m_clipped = false;
+    int m_angle = 0;
+    bool m_showDigits = false;
     bool m_visible = true;
 };
 
@@ -82,6 +101,9 @@ public:
     ReportElement *addImage(const QRectF &rectMm, const QImage &image = QImage());
     // A line from the rectangle's top-left to its bottom-right corner (height 0: horizontal).
     ReportElement *addLine(const QRectF &rectMm);
+    // An EAN-13 barcode filling the rectangle; an empty text or one that makes no EAN-13
+    // draws nothing.
+    ReportElement *addBarcode(const QRectF &rectMm);
     ReportElement *addPageNumber(const QRectF &rectMm, const QString &form = QStringLiteral("Page %1"));
     ReportElement *addPrintDateTime(const QRectF &rectMm,
                                     const QString &format = QStringLiteral("yyyy-MM-dd hh:mm:ss"));

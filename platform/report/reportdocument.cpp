@@ -41,6 +41,15 @@ void paintItem(QPainter &painter, const ReportItem &item)
     case ReportItem::Kind::Text: {
         if (item.text.isEmpty())
             break;
+        if (item.clipped) {
+            painter.save();
+            painter.setClipRect(rect, Qt::IntersectClip);
+            ReportItem unclipped = item;
+            unclipped.clipped = false;
+            paintItem(painter, unclipped);
+            painter.restore();
+            break;
+        }
         if (ReportFonts::isSingleLine(item.text, item.wordWrap)) {
             // One line: placed by the font's metrics as a layout would place it, without one.
             const ReportFonts::DotFont &font = ReportFonts::cachedDotFont(item.font);
@@ -77,6 +86,10 @@ void paintItem(QPainter &painter, const ReportItem &item)
         break;
     }
     case ReportItem::Kind::Image: {
+        if (item.stretched) {
+            painter.drawImage(rect, item.image);
+            break;
+        }
         QSizeF size = item.image.size();
         size.scale(rect.size(), Qt::KeepAspectRatio);
         painter.drawImage(QRectF(rect.topLeft(), size), item.image);
@@ -85,6 +98,10 @@ void paintItem(QPainter &painter, const ReportItem &item)
     case ReportItem::Kind::Line:
         painter.setPen(QPen(Qt::black, 0.2 * ReportFonts::DotsPerMm));
         painter.drawLine(rect.topLeft(), rect.bottomRight());
+        break;
+    case ReportItem::Kind::Barcode:
+        if (item.barcode)
+            Barcode::paint(painter, rect, *item.barcode, item.angle);
         break;
     case ReportItem::Kind::Frame:
         painter.setPen(QPen(Qt::black, 0.2 * ReportFonts::DotsPerMm));

@@ -18,7 +18,7 @@ class QPrinter;
 // final text (page numbers and print time filled in).
 struct ReportItem
 {
-    enum class Kind { Text, Image, Line, Frame };
+    enum class Kind { Text, Image, Line, Frame, Barcode };
     Kind kind = Kind::Text;
     BandKind band = BandKind::Detail;  // the band it came from
     int column = 0;                    // the detail column it was placed in
@@ -27,7 +27,11 @@ struct ReportItem
     QFont font;  // as the form names it
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
+    bool clipped = false;    // text: cut off at the rectangle
+    bool stretched = false;  // image: fills the rectangle
     QImage image;
+    Barcode::SymbolPointer barcode;  // the symbol drawn, with its angle
+    int angle = 0;
 };
 
 struct ReportPage

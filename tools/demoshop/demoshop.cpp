@@ -14,6 +14,7 @@
 #include "setup/common/localsetup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -84,6 +85,7 @@ bool DemoShop::create()
         Paths::ensureFolder(Paths::join(tillRootFolder(), MasterDataDelivery::ImagesFolderName));
         Paths::ensureFolder(Paths::join(tillRootFolder(), MasterDataDelivery::PollFolderName));
         writeSettings();
+        copySampleLabels();
         return true;
     } catch (const DbError &error) {
         m_errorText = error.message();
@@ -145,6 +147,22 @@ void DemoShop::deliverMasterData(const QString &databaseName)
     for (const QString &table : MasterDataDelivery::tables())
         TableFiles::writeTableFile(backOffice, table, delivery.path());
     TableFiles::replaceTables(till, MasterDataDelivery::tables(), delivery.path());
+}
+
+// The project's sample label layouts, an A4 sheet of 3 by 8 with its background and a custom
+// roll, in the back office's labels folder.
+void DemoShop::copySampleLabels()
+{
+    const QString labels = Paths::join(programDataFolder(), QStringLiteral("Quorlan/BriskoBO/labels"));
+    if (!Paths::ensureFolder(labels))
+        throw std::runtime_error(qPrintable(QStringLiteral("cannot make the folder ") + labels));
+    const QDir samples(QStringLiteral(BRISKO_LABEL_SAMPLES));
+    for (const QString &name : samples.entryList(QDir::Files)) {
+        const QString target = Paths::join(labels, name);
+        QFile::remove(target);
+        if (!QFile::copy(samples.filePath(name), target))
+            throw std::runtime_error(qPrintable(QStringLiteral("cannot copy the sample label ") + name));
+    }
 }
 
 void DemoShop::writeSettings()

@@ -11,6 +11,7 @@
 //
 //   <root>/programdata/Quorlan/briskopos/          till root: SetupPOS.ini, DATARETAIL/, DATARETAILTRAIN/
 //   <root>/programdata/Quorlan/BriskoBO/           SetupMUBO.ini, harvester/Tills.txt naming the till
+//   <root>/programdata/Quorlan/BriskoBO/labels/    the sample label layouts (*.LBL) and background
 //   <root>/backoffice/DATARETAIL/, DATARETAILTRAIN/  embedded back-office databases
 //   <root>/backoffice/Images/                       pictures shared with the tills
 class DemoShop
@@ -41,6 +42,7 @@ private:
     void addDemoRows(const QString &databaseName);
     void deliverMasterData(const QString &databaseName);
     void writeSettings();
+    void copySampleLabels();
     bool writeCardTerminalSettings();
 
     QString m_root;

@@ -55,6 +55,12 @@ TEST(DemoShopTest, TillReceivesTheBackOfficeMasterDataAndSettingsPointAtIt)
     ASSERT_EQ(tills.count(), 1);
     EXPECT_EQ(TillList::tillRoot(tills.tillShare(0)), shop.tillRootFolder() + QLatin1Char('/'));
     EXPECT_TRUE(QFileInfo(Paths::join(shop.tillRootFolder(), MasterDataDelivery::PollFolderName)).isDir());
+
+    // The sample label layouts wait in the back office's labels folder.
+    const QDir labels(Paths::join(shop.programDataFolder(), QStringLiteral("Quorlan/BriskoBO/labels")));
+    EXPECT_EQ(labels.entryList({QStringLiteral("*.LBL")}, QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("A4-3x8.LBL"), QStringLiteral("ROLL-58x40.LBL")}));
+    EXPECT_TRUE(labels.exists(QStringLiteral("A4-3x8.png")));
 }
 
 TEST(DemoShopTest, MakingItAgainReplacesTheOldShop)

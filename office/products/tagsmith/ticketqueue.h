@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/money.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class DbSession;
+
+// The queue grid's columns, fixed in this one place.
+enum class QueueColumn { Branch, Supplier, Plu, Sku, Category, Brand, Description, Department, Quantity, RetailPrice };
+constexpr int QueueColumnCount = 10;
+
+// One product at one branch with tickets waiting (BRANCHSTOCK.BARCODES_QUANTITY > 0). The row
+// keeps its branch's ID: every write goes by (PLU, BRANCH_ID), never by the copied name.
+struct QueueRow
+{
+    qint64 branchId = 0;
+    QString branchName;  // BRANCHSTOCK.BRANCH_NAME, as shown
+    QString supplier;
+    QString plu;
+    QString sku;
+    QString category;
+    QString brand;
+    QString description;
+    QString department;
+    qint64 quantity = 0;
+    Money price;  // the ticket price: the branch price when in use and above 0
+
+    // The text of one column of the queue grid, and the ten texts in column order.
+    QString cell(QueueColumn column) const;
+    QStringList cells() const;
+};
+// "Branch", "Supplier", "PLU", ...: the headers in column order.
+const QStringList &queueHeaders();
+
+// The nine sort orders of the sort buttons. Each sorts by one fixed column, empty values first,
+// then by PLU and branch, so equal keys always come in the same order.
+enum class QueueSort { Brand, Plu, Sku, Description, Department, Category, Supplier, Branch, RetailPrice };
+
+// The ticket queue on the back-office database: reading it, changing one row's count, purging.
+// Failures throw DbError; a write that fails changes nothing.
+class TicketQueue
+{
+public:
+    struct Settings
+    {
+        qint64 branchId = 0;          // LOBranchID: 0 = every branch
+        bool useBranchPrice = true;  // LOUseBSPrice
+    };
+
+    TicketQueue(DbSession &session, Settings settings);
+
+    // The queue's SQL for a sort (the sort column comes from the fixed list, never from text).
+    QString sql(QueueSort sort) const;
+    QList<QueueRow> load(QueueSort sort) const;
+
+    // The sum of the rows' counts.
+    static qint64 totalTickets(const QList<QueueRow> &rows);
+
+    // Replaces the count waiting for the product at the row's branch (the row is made when
+    // missing). False, with nothing written, when the branch no longer exists.
+    bool setQuantity(const QueueRow &row, qint64 quantity);
+    // Clears the counts of the rows, all in one transaction.
+    void purge(const QList<QueueRow> &rows);
+    // Clears every count of the branch of the settings (every branch with 0).
+    void purgeAll();
+
+private:
+    DbSession &m_session;
+    Settings m_settings;
+};
