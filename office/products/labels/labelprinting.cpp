@@ -34,8 +34,9 @@ LabelPrintRun::~LabelPrintRun() = default;
 bool LabelPrintRun::run(LabelPrintRequest &request, const std::function<void(int customLabelIndex)> &chosen,
                         const std::function<std::unique_ptr<LabelSource>()> &makeLabels, QWidget *parent)
 {
+    // Owned here and so made without a parent window, which would delete it a second time.
     if (!m_chooser)
-        m_chooser = std::make_unique<TFormCustom>(parent);
+        m_chooser = std::make_unique<TFormCustom>();
     TFormCustom &chooser = *m_chooser;
     chooser.LoadLabelList(request.labelsFolder);
     if (request.customLabelIndex > 0 && request.customLabelIndex < chooser.FileCount())

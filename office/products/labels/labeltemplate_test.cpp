@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -208,6 +209,43 @@ TEST_F(LabelPrint, BoxesStandWhereTheLayoutPutsThem)
         EXPECT_EQ(pictures, positions - first);
     }
     EXPECT_EQ(label, 30);
+}
+
+TEST_F(LabelPrint, ThePdfPutsTheFieldTextsWhereTheLayoutDoes)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils missing";
+    // 26 labels from position 1: 23 on the first sheet, 3 on the second.
+    settings.startLabel = 1;
+    print(Sheet, numberedLabels(26));
+    const QString pdf = dir.filePath(QStringLiteral("positions.pdf"));
+    ASSERT_TRUE(form->QuickRepTicket().writePdf(pdf));
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    // Each page's "F1" words, the first field of every printed label (pdftotext orders words by
+    // reading order, so they are matched to the positions as a set).
+    const QStringList pages = html.split(QStringLiteral("<page "));
+    ASSERT_EQ(pages.size(), 3);  // what stands before the first page, then two pages
+    static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>F1</word>"));
+    constexpr double MmPerPoint = 25.4 / 72;
+    for (int page = 1; page <= 2; ++page) {
+        QList<QPointF> expected;
+        for (int position = page == 1 ? 1 : 0; position < (page == 1 ? 24 : 3); ++position)
+            expected << sheetLabelCorner(position) + Field1.topLeft();
+        for (auto match = word.globalMatch(pages[page]); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            const QPointF at(found.captured(1).toDouble() * MmPerPoint, found.captured(2).toDouble() * MmPerPoint);
+            const auto hit = std::find_if(expected.begin(), expected.end(), [&](const QPointF &p) {
+                return std::abs(p.x() - at.x()) <= Tolerance && std::abs(p.y() - at.y()) <= Tolerance;
+            });
+            EXPECT_NE(hit, expected.end()) << page << ": " << at.x() << ", " << at.y();
+            if (hit != expected.end())
+                expected.erase(hit);
+        }
+        EXPECT_TRUE(expected.isEmpty()) << page << ": " << expected.size() << " positions without their text";
+    }
 }
 
 TEST_F(LabelPrint, WithoutShowPriceThePriceBoxIsEmptyAndNotPlaced)
