@@ -152,6 +152,9 @@ void StockGrid::LoadLines(const QList<BranchStockLine> &lines)
     for (int column = 0; column < BranchStockPage::ColumnCount; ++column)
         setCellText(TotalsRow(), column, column == BranchStockPage::ColBranch ? BranchStockPage::totalsLabel() : QString(), false);
     item(TotalsRow(), BranchStockPage::ColBranch)->setBackground(FixedColour);
+    // Branch names are read whole: the column widens past its 128 pixels where a name needs it.
+    resizeColumnToContents(BranchStockPage::ColBranch);
+    setColumnWidth(BranchStockPage::ColBranch, qMax(columnWidth(BranchStockPage::ColBranch) + 8, 128));
     UpdateStockTotals();
 }
 
