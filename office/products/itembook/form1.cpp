@@ -1544,6 +1544,11 @@ void TForm1::ButtonLoadImageClick()
 
 void TForm1::ButtonClearImageClick()
 {
+    Picture = QPixmap();
+    ImageLarge->setVisible(false);
+    // A product being added (a clone too) has no file of its own yet: nothing to let go.
+    if (Mode() != EditMode)
+        return;
     // The file goes only once a save without a picture has committed; Cancel keeps it.
     try {
         const std::optional<ProductRecord> stored = ProductStore(Office::DMDB->DBSessionRemote).load(CurrentPLU);
@@ -1551,8 +1556,6 @@ void TForm1::ButtonClearImageClick()
     } catch (const DbError &error) {
         Office::DMDB->LogException(error);
     }
-    Picture = QPixmap();
-    ImageLarge->setVisible(false);
 }
 
 void TForm1::ButtonCommentsClick()

@@ -318,6 +318,29 @@ TEST_P(ItembookPages, PictureCommandsChangeFilesOnlyWhenTheProductIsSaved)
     QFile::remove(chosen);
 }
 
+TEST_P(ItembookPages, ClearingTheClonesPictureKeepsTheOriginalsFile)
+{
+    settings("LOUseImages=1\r\n");
+    start();
+    ASSERT_TRUE(QDir().mkpath(form->ImagesPath));
+    const QString file = form->ImagesPath + QStringLiteral("0000000100.jpg");
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(file, "JPG"));
+    show(QStringLiteral("0000000100"));
+    form->SpeedButtonCloneClick();
+    form->ButtonImageClick();
+    form->ButtonClearImageClick();
+    form->EditSKU->setText(QStringLiteral("VK-2"));
+    form->EditDescription->setText(QStringLiteral("PLAIN JUMPER"));
+    form->ButtonApplyClick();
+    ASSERT_EQ(form->CurrentPLU, QStringLiteral("0000000400"));
+    EXPECT_EQ(column(QStringLiteral("0000000400"), QStringLiteral("IMAGE_FILENAME")), QString());
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("IMAGE_FILENAME")), QStringLiteral("0000000100.jpg"));
+    QFile::remove(file);
+}
+
 TEST_P(ItembookPages, ClearingAPictureNamedOutsideTheFolderDeletesNothing)
 {
     settings("LOUseImages=1\r\n");
