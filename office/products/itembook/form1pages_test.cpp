@@ -99,6 +99,26 @@ TEST_P(ItembookPages, StockPageShowsTheShownProductByBranchIdWithTotals)
     EXPECT_FALSE(form->ButtonApplyStock->isVisibleTo(form.get()));
 }
 
+TEST_P(ItembookPages, FiguresAreColouredByTheirSign)
+{
+    execute(QStringLiteral("INSERT INTO BRANCHSTOCK (PLU, BRANCH_ID, STOCK_QUANTITY, MIN_STOCK_QUANTITY) VALUES ('0000000100', 1, -3, 4)"));
+    start();
+    show(QStringLiteral("0000000100"));
+    form->ButtonStockClick();
+    StockGrid *grid = form->StringGridStock;
+    grid->setCurrentCell(0, 0);
+    const QImage painted = grid->viewport()->grab().toImage();
+    auto colourAt = [&](int row, int column) {
+        const QRect cell = grid->visualItemRect(grid->item(row, column));
+        return QColor(painted.pixel(cell.left() + 4, cell.center().y()));
+    };
+    EXPECT_EQ(colourAt(1, 1), QColor(255, 0, 0));    // HIGH STREET's stock -3
+    EXPECT_EQ(colourAt(1, 2), QColor(0, 128, 0));    // its minimum 4
+    EXPECT_EQ(colourAt(0, 1), QColor(Qt::white));    // ARCADE's 0
+    EXPECT_EQ(colourAt(2, 1), QColor(255, 0, 0));    // the negative total
+    EXPECT_EQ(colourAt(2, 2), StockGrid::FixedColour);
+}
+
 TEST_P(ItembookPages, AddApplyAddsToTheRowsAsTheyAreAndReportsAfterTheCommit)
 {
     execute(QStringLiteral("INSERT INTO BRANCHSTOCK (PLU, BRANCH_ID, STOCK_QUANTITY) VALUES ('0000000100', 1, 2)"));
@@ -213,6 +233,16 @@ TEST_P(ItembookPages, EnterWalksTheBranchRowsAndNeverTheTotals)
     EXPECT_EQ(cell(0, 1), QStringLiteral("712345678"));
     EXPECT_EQ(grid->currentColumn(), 2);  // Enter moved on
     EXPECT_EQ(cell(2, 1), QStringLiteral("712345678"));  // the totals follow
+
+    // The price cell: one "." only; letters pass, for Apply to name.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed editor goes
+    grid->setCurrentCell(0, 5);
+    grid->editItem(grid->item(0, 5));
+    editor = grid->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, QStringLiteral("1.2.3a"));
+    EXPECT_EQ(editor->text(), QStringLiteral("1.23a"));
 }
 
 TEST_P(ItembookPages, TicketPrinterOpensFromTheProgramsFolderWithItsRight)
