@@ -177,58 +177,54 @@ BranchStockPage::Outcome BranchStockPage::apply(const QString &plu, const QList<
     }
 }
 
-QStringList BranchStockPage::copyColumns(Copy copy)
+namespace {
+
+// Each copy command: the columns it sets to the stock, its menu caption and its success text.
+struct CopyCommand
 {
+    BranchStockPage::Copy copy;
+    QStringList columns;
+    QString caption;
+    QString success;
+};
+
+const CopyCommand &copyCommand(BranchStockPage::Copy copy)
+{
+    using Copy = BranchStockPage::Copy;
     const QString min = QStringLiteral("MIN_STOCK_QUANTITY");
     const QString max = QStringLiteral("MAX_STOCK_QUANTITY");
     const QString barcodes = QStringLiteral("BARCODES_QUANTITY");
-    switch (copy) {
-    case Copy::MinStock:
-        return {min};
-    case Copy::MaxStock:
-        return {max};
-    case Copy::MinAndMaxStock:
-        return {min, max};
-    case Copy::Barcodes:
-        return {barcodes};
-    case Copy::MinAndMaxAndBarcodes:
-        return {min, max, barcodes};
+    static const QList<CopyCommand> commands = {
+        {Copy::MinStock, {min}, QStringLiteral("Copy Stock to Min Stock"), QStringLiteral("Min Stock saved successfully.")},
+        {Copy::MaxStock, {max}, QStringLiteral("Copy Stock to Max Stock"), QStringLiteral("Max Stock saved successfully.")},
+        {Copy::MinAndMaxStock, {min, max}, QStringLiteral("Copy Stock to Min and Max Stock"),
+         QStringLiteral("Min and Max Stock saved successfully.")},
+        {Copy::Barcodes, {barcodes}, QStringLiteral("Copy Stock to Barcodes"), QStringLiteral("Barcodes saved successfully.")},
+        {Copy::MinAndMaxAndBarcodes, {min, max, barcodes}, QStringLiteral("Copy Stock to Min and Max and Barcodes"),
+         QStringLiteral("Min and Max Stock and Barcodes saved successfully.")},
+    };
+    for (const CopyCommand &command : commands) {
+        if (command.copy == copy)
+            return command;
     }
-    return {};
+    return commands.first();
+}
+
+} // namespace
+
+QStringList BranchStockPage::copyColumns(Copy copy)
+{
+    return copyCommand(copy).columns;
 }
 
 QString BranchStockPage::copyCaption(Copy copy)
 {
-    switch (copy) {
-    case Copy::MinStock:
-        return QStringLiteral("Copy Stock to Min Stock");
-    case Copy::MaxStock:
-        return QStringLiteral("Copy Stock to Max Stock");
-    case Copy::MinAndMaxStock:
-        return QStringLiteral("Copy Stock to Min and Max Stock");
-    case Copy::Barcodes:
-        return QStringLiteral("Copy Stock to Barcodes");
-    case Copy::MinAndMaxAndBarcodes:
-        return QStringLiteral("Copy Stock to Min and Max and Barcodes");
-    }
-    return QString();
+    return copyCommand(copy).caption;
 }
 
 QString BranchStockPage::copySuccess(Copy copy)
 {
-    switch (copy) {
-    case Copy::MinStock:
-        return QStringLiteral("Min Stock saved successfully.");
-    case Copy::MaxStock:
-        return QStringLiteral("Max Stock saved successfully.");
-    case Copy::MinAndMaxStock:
-        return QStringLiteral("Min and Max Stock saved successfully.");
-    case Copy::Barcodes:
-        return QStringLiteral("Barcodes saved successfully.");
-    case Copy::MinAndMaxAndBarcodes:
-        return QStringLiteral("Min and Max Stock and Barcodes saved successfully.");
-    }
-    return QString();
+    return copyCommand(copy).success;
 }
 
 BranchStockPage::Outcome BranchStockPage::copyStock(const QString &plu, const QList<BranchStockLine> &lines, Copy copy)
