@@ -1312,9 +1312,12 @@ QWidget *TForm1::buildImagePage()
     ImageLarge->setFixedSize(300, 300);
     ImageLarge->setScaledContents(true);
     ImageLarge->setVisible(false);
-    auto *middle = new QHBoxLayout;
-    middle->addWidget(ImageLarge);
-    auto *commands = new QVBoxLayout;
+    // The picture keeps its place whether shown or not; its commands stand under it.
+    auto *frame = new QWidget(page);
+    frame->setFixedSize(300, 300);
+    ImageLarge->setParent(frame);
+    layout->addWidget(frame, 0, Qt::AlignLeft);
+    auto *commands = new QHBoxLayout;
     ButtonLoadImage = new QPushButton(QStringLiteral("Load Image"), page);
     ButtonLoadImage->setObjectName(QStringLiteral("ButtonLoadImage"));
     ButtonClearImage = new QPushButton(QStringLiteral("Clear Image"), page);
@@ -1322,9 +1325,7 @@ QWidget *TForm1::buildImagePage()
     commands->addWidget(ButtonLoadImage);
     commands->addWidget(ButtonClearImage);
     commands->addStretch();
-    middle->addLayout(commands);
-    middle->addStretch();
-    layout->addLayout(middle);
+    layout->addLayout(commands);
     layout->addStretch();
     connect(ButtonLoadImage, &QPushButton::clicked, this, &TForm1::ButtonLoadImageClick);
     connect(ButtonClearImage, &QPushButton::clicked, this, &TForm1::ButtonClearImageClick);
