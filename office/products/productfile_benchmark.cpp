@@ -1,6 +1,7 @@
 // Speed of the product file on a large shop: 200,000 products, 50 branches, 1,000,000 branch
 // stock rows and 500,000 purchase order lines, on every configured database (SQLite always,
 // PostgreSQL under scripts/with-postgres.sh). Not run by CTest.
+#include "office/products/branchstockpage.h"
 #include "office/products/productfinder.h"
 #include "office/products/productlist.h"
 #include "office/products/productlookups.h"
@@ -172,6 +173,46 @@ void SaveWithFiftyBranches(benchmark::State &state, DbBackend backend)
     }
 }
 
+// The product's rows at every branch, so the stock page shows 50 filled rows.
+void stockAtEveryBranch(DbSession &session)
+{
+    QList<BranchStockChange> branches;
+    for (int branch = 1; branch <= Branches; ++branch)
+        branches.append(BranchStockChange{branch, {}}.replace(QStringLiteral("STOCK_QUANTITY"), branch).replace(QStringLiteral("BSRETAIL_PRICE"), QVariant::fromValue(Money::fromText(QStringLiteral("9.99")))));
+    ProductStore(session).writeBranches(MiddlePlu, branches);
+}
+
+// What the Stock button reads: every branch with the product's figures.
+void StockPageLoad(benchmark::State &state, DbBackend backend)
+{
+    DbSession &session = shop(backend);
+    stockAtEveryBranch(session);
+    BranchStockPage page(session);
+    for (auto _ : state) {
+        const QList<BranchStockLine> lines = page.load(MiddlePlu);
+        if (lines.size() != Branches)
+            state.SkipWithError("not every branch");
+        benchmark::DoNotOptimize(BranchStockPage::totals(lines));
+    }
+}
+
+// Apply of the stock page in Add mode: all 50 branch rows in one transaction.
+void StockPageApply(benchmark::State &state, DbBackend backend)
+{
+    DbSession &session = shop(backend);
+    stockAtEveryBranch(session);
+    BranchStockPage page(session);
+    QList<BranchStockLine> lines = page.load(MiddlePlu);
+    for (BranchStockLine &line : lines) {
+        line.stock = QStringLiteral("1");
+        line.price = QStringLiteral("0");
+    }
+    for (auto _ : state) {
+        if (!page.apply(MiddlePlu, lines, BranchStockPage::How::Add).saved)
+            state.SkipWithError("not saved");
+    }
+}
+
 void ProductListOfAll(benchmark::State &state, DbBackend backend)
 {
     DbSession &session = shop(backend);
@@ -200,6 +241,8 @@ void registerAll()
         add("AddProduct", AddProduct);
         add("SaveWithFiftyBranches", SaveWithFiftyBranches);
         add("ProductListOfAll", ProductListOfAll);
+        add("StockPageLoad", StockPageLoad);
+        add("StockPageApply", StockPageApply);
     }
 }
 

@@ -225,6 +225,22 @@ ProductSaveResult ProductStore::update(const ProductRecord &record, const QList<
     return ProductSaveResult{ProductSaveResult::Outcome::Saved, record.plu, 0};
 }
 
+ProductSaveResult ProductStore::writeBranches(const QString &plu, const QList<BranchStockChange> &branches)
+{
+    DbTransaction transaction(m_session);
+    DbQuery product(m_session, QStringLiteral("SELECT ID FROM PRODUCTS WHERE PLU = :PLU"));
+    product.bindValue(QStringLiteral(":PLU"), plu);
+    product.exec();
+    if (plu.isEmpty() || product.eof())
+        return ProductSaveResult{ProductSaveResult::Outcome::NotFound, plu, 0};
+    for (const BranchStockChange &change : branches) {
+        if (!writeBranch(plu, change))
+            return ProductSaveResult{ProductSaveResult::Outcome::UnknownBranch, plu, change.branchId};
+    }
+    transaction.commit();
+    return ProductSaveResult{ProductSaveResult::Outcome::Saved, plu, 0};
+}
+
 bool ProductStore::deleteProduct(const QString &plu)
 {
     DbTransaction transaction(m_session);

@@ -112,6 +112,9 @@ public:
     // purchase orders' ticket requests use it too). False (nothing written) when the branch
     // has no BRANCHES row.
     bool writeBranch(const QString &plu, const BranchStockChange &change);
+    // The branch rows of one product in one transaction: all written, or (a product gone
+    // meanwhile, an unknown branch, a failure thrown as DbError) none.
+    ProductSaveResult writeBranches(const QString &plu, const QList<BranchStockChange> &branches);
 
 private:
     void writeProduct(const ProductRecord &record, bool adding);

@@ -1,4 +1,5 @@
 #include "tools/demoshop/demoshop.h"
+#include "tools/demoshop/demopictures.h"
 
 #include "tools/demoshop/demosales.h"
 
@@ -83,6 +84,12 @@ bool DemoShop::create()
         }
         Paths::ensureFolder(Paths::join(backOfficeFolder(), QStringLiteral("Images")));
         Paths::ensureFolder(Paths::join(tillRootFolder(), MasterDataDelivery::ImagesFolderName));
+        // A few product pictures, in the back office and (as a data poll brings them) at the till.
+        for (const QString &images : {Paths::join(backOfficeFolder(), QStringLiteral("Images")),
+                                      Paths::join(tillRootFolder(), MasterDataDelivery::ImagesFolderName)}) {
+            if (!DemoPictures::write(images))
+                throw std::runtime_error("cannot write the demo pictures");
+        }
         Paths::ensureFolder(Paths::join(tillRootFolder(), MasterDataDelivery::PollFolderName));
         writeSettings();
         copySampleLabels();
@@ -128,6 +135,7 @@ void DemoShop::addDemoRows(const QString &databaseName)
     DbTransaction transaction(session);
     for (const QString &statement : demo.statements())
         session.execute(statement);
+    DemoPictures::name(session);
     if (m_sampleTakings)
         addDemoSales(session, QDate::currentDate());
     transaction.commit();

@@ -8,6 +8,7 @@
 #include "platform/files/inifile.h"
 #include "platform/files/paths.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -127,4 +128,27 @@ TEST(DemoShopTest, BackOfficeHoldsDaysOfTakingsWhoseTendersPayEachSale)
     }
     EXPECT_GE(count, 18);
     EXPECT_GE(countRows(office, QStringLiteral("OPENTILL")), 9);
+}
+
+TEST(DemoShopTest, AFewProductsHavePicturesInTheBackOfficeAndAtTheTill)
+{
+    QTemporaryDir root;
+    DemoShop shop(root.path());
+    ASSERT_TRUE(shop.create()) << shop.errorText().toStdString();
+    DbSession office;
+    office.connect(DbConnectionSettings::embedded(Paths::join(shop.backOfficeFolder(), QStringLiteral("DATARETAIL"))));
+    DbQuery named(office, QStringLiteral("SELECT PLU, IMAGE_FILENAME FROM PRODUCTS WHERE IMAGE_FILENAME <> '' ORDER BY PLU"));
+    named.exec();
+    int pictures = 0;
+    for (; !named.eof(); named.next(), ++pictures) {
+        const QString name = named.text(QStringLiteral("IMAGE_FILENAME"));
+        EXPECT_EQ(name, named.text(QStringLiteral("PLU")) + QStringLiteral(".jpg"));
+        for (const QString &folder : {Paths::join(shop.backOfficeFolder(), QStringLiteral("Images")),
+                                      Paths::join(shop.tillRootFolder(), MasterDataDelivery::ImagesFolderName)}) {
+            QFile file(Paths::join(folder, name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+            EXPECT_TRUE(file.read(3) == QByteArray("\xFF\xD8\xFF", 3)) << name.toStdString();
+        }
+    }
+    EXPECT_GE(pictures, 3);
 }

@@ -12,10 +12,14 @@
 #include "office/framework/search/formadvancedsearch.h"
 #include "office/products/itembook/formpricecalc.h"
 #include "office/products/itembook/formsuppliers.h"
+#include "office/products/itembook/stockgrid.h"
 #include "office/products/itembook/optionsform.h"
 #include "office/products/itembook/quickreport1.h"
 #include "office/framework/nameidcombobox.h"
+#include "office/framework/programlauncher.h"
 #include "office/products/pricemath.h"
+#include "office/products/productcomments.h"
+#include "office/products/productpictures.h"
 #include "office/products/productfinder.h"
 #include "office/products/productlist.h"
 #include "office/products/productlookups.h"
@@ -26,6 +30,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -35,9 +40,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -53,13 +59,6 @@ const QString Instruction = QStringLiteral("Move the mouse over an image and the
 QString dateText(const QDate &date)
 {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-// A picture name that stays inside the images folder: no folders, no climbing.
-bool isBareFileName(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 QLabel *panel(QWidget *parent, const QString &name)
@@ -189,7 +188,34 @@ void TForm1::buildWindow()
     PageControl->setObjectName(QStringLiteral("PageControl1"));
     TabSheetDetails = buildDetailsPage();
     PageControl->addWidget(TabSheetDetails);
-    body->addWidget(PageControl, 1);
+    TabSheetStockDetails = buildStockPage();
+    PageControl->addWidget(TabSheetStockDetails);
+    TabSheetImage = buildImagePage();
+    PageControl->addWidget(TabSheetImage);
+    TabSheetComments = buildCommentsPage();
+    PageControl->addWidget(TabSheetComments);
+    auto *pages = new QVBoxLayout;
+    pages->addWidget(PageControl, 1);
+    auto *pageButtons = new QHBoxLayout;
+    auto pageButton = [&](const QString &name, const QString &caption) {
+        auto *button = new QPushButton(caption, this);
+        button->setObjectName(name);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setMinimumWidth(110);
+        pageButtons->addWidget(button);
+        return button;
+    };
+    ButtonStyleDetails = pageButton(QStringLiteral("ButtonStyleDetails"), QStringLiteral("Details"));
+    ButtonStock = pageButton(QStringLiteral("ButtonStock"), QStringLiteral("Stock"));
+    ButtonImage = pageButton(QStringLiteral("ButtonImage"), QStringLiteral("Image"));
+    ButtonComments = pageButton(QStringLiteral("ButtonComments"), QStringLiteral("Comments"));
+    pageButtons->addStretch();
+    pages->addLayout(pageButtons);
+    body->addLayout(pages, 1);
+    connect(ButtonStyleDetails, &QPushButton::clicked, this, &TForm1::ButtonStyleDetailsClick);
+    connect(ButtonStock, &QPushButton::clicked, this, &TForm1::ButtonStockClick);
+    connect(ButtonImage, &QPushButton::clicked, this, &TForm1::ButtonImageClick);
+    connect(ButtonComments, &QPushButton::clicked, this, &TForm1::ButtonCommentsClick);
 
     auto *commands = new QVBoxLayout;
     ButtonPrint = commandButton(QStringLiteral("ButtonPrint"), QStringLiteral("Print"), QStyle::SP_FileDialogListView);
@@ -244,11 +270,22 @@ QWidget *TForm1::buildDetailsPage()
         return box;
     };
     auto addRow = [&](const QString &caption, QWidget *widget, QWidget *extra = nullptr) {
-        grid->addWidget(new QLabel(caption, page), row, 0);
+        auto *label = new QLabel(caption, page);
+        grid->addWidget(label, row, 0);
         grid->addWidget(widget, row, 1);
         if (extra)
             grid->addWidget(extra, row, 2);
         ++row;
+        return label;
+    };
+    // The captions of the lists whose editors a double-click starts: underlined.
+    auto editorCaption = [&](QLabel *label, const QString &name) {
+        label->setObjectName(name);
+        QFont underlined = label->font();
+        underlined.setUnderline(true);
+        label->setFont(underlined);
+        label->installEventFilter(this);
+        return label;
     };
 
     // Column lengths: PLU 10, SKU, serial number and barcode 50, description 100.
@@ -268,13 +305,13 @@ QWidget *TForm1::buildDetailsPage()
     EditDescription = edit(QStringLiteral("EditDescription"), 100);
     addRow(QStringLiteral("Description:"), EditDescription);
     ComboBoxSuppliers = combo(QStringLiteral("ComboBoxSuppliers"));
-    addRow(QStringLiteral("Supplier:"), ComboBoxSuppliers);
+    Label2 = editorCaption(addRow(QStringLiteral("Supplier:"), ComboBoxSuppliers), QStringLiteral("Label2"));
     ComboBoxCategories = combo(QStringLiteral("ComboBoxCategories"));
-    addRow(QStringLiteral("Category:"), ComboBoxCategories);
+    Label10 = editorCaption(addRow(QStringLiteral("Category:"), ComboBoxCategories), QStringLiteral("Label10"));
     ComboBoxDepartments = combo(QStringLiteral("ComboBoxDepartments"));
-    addRow(QStringLiteral("Department:"), ComboBoxDepartments);
+    Label11 = editorCaption(addRow(QStringLiteral("Department:"), ComboBoxDepartments), QStringLiteral("Label11"));
     ComboBoxBrands = combo(QStringLiteral("ComboBoxBrands"));
-    addRow(QStringLiteral("Brand/Manufacturer:"), ComboBoxBrands);
+    Label6 = editorCaption(addRow(QStringLiteral("Brand/Manufacturer:"), ComboBoxBrands), QStringLiteral("Label6"));
     EditExternalCode = edit(QStringLiteral("EditExternalCode"), 50);
     addRow(QStringLiteral("External Barcode:"), EditExternalCode);
     EditSerialNo = edit(QStringLiteral("EditSerialNo"), 50);
@@ -285,7 +322,7 @@ QWidget *TForm1::buildDetailsPage()
     addRow(QStringLiteral("Retail Price(inc VAT):"), EditRetailPrice);
     ComboBoxTaxbands = combo(QStringLiteral("ComboBoxTaxbands"));
     PanelVATRate = panel(page, QStringLiteral("PanelVATRate"));
-    addRow(QStringLiteral("VAT Rate:"), ComboBoxTaxbands, PanelVATRate);
+    Label9 = editorCaption(addRow(QStringLiteral("VAT Rate:"), ComboBoxTaxbands, PanelVATRate), QStringLiteral("Label9"));
     PanelVATPrice = panel(page, QStringLiteral("PanelVATPrice"));
     addRow(QStringLiteral("VAT Paid:"), PanelVATPrice);
     PanelRetailPriceNoVAT = panel(page, QStringLiteral("PanelRetailPriceNoVAT"));
@@ -398,6 +435,17 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         else if (event->type() == QEvent::Leave)
             PanelMessage->setText(Instruction);
         return false;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const QList<QPair<QLabel *, void (TForm1::*)()>> captions = {
+            {Label2, &TForm1::Label2DblClick}, {Label10, &TForm1::Label10DblClick}, {Label11, &TForm1::Label11DblClick},
+            {Label6, &TForm1::Label6DblClick}, {Label9, &TForm1::Label9DblClick}};
+        for (const auto &caption : captions) {
+            if (watched == caption.first) {
+                (this->*caption.second)();
+                return true;
+            }
+        }
     }
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget)
@@ -551,11 +599,13 @@ void TForm1::FormShow()
             LoadProduct(*product);
             wait.Close();
             setEnabled(true);
+            showPageButtons();
             return;
         }
     }
     ButtonAddNewColour->setVisible(false);
     SpeedButtonClone->setVisible(false);
+    showPageButtons();
     if (!CommandSupplierID.isEmpty() && !CommandAddFlag.isEmpty())
         ButtonAddClick();
     QApplication::processEvents();
@@ -595,16 +645,21 @@ void TForm1::showAlternativeSuppliers(const QString &plu)
 void TForm1::showPicture(const QString &imageFileName)
 {
     Picture = QPixmap();
+    PictureToDelete.clear();
     ImageSmall->setVisible(false);
-    if (!Office::DMDB->Settings->LOUseImages || !isBareFileName(imageFileName))
+    ImageLarge->setVisible(false);
+    if (!Office::DMDB->Settings->LOUseImages)
         return;
-    const QString path = Paths::findCaseInsensitive(ImagesPath, imageFileName);
-    if (path.isEmpty() || !Picture.load(path)) {
-        Picture = QPixmap();
+    // A name that is not a bare file of the images folder, or a file that cannot be read,
+    // shows no picture.
+    const QImage stored = ProductPictures(ImagesPath).read(imageFileName);
+    if (stored.isNull())
         return;
-    }
+    Picture = QPixmap::fromImage(stored);
     ImageSmall->setPixmap(Picture);
     ImageSmall->setVisible(true);
+    ImageLarge->setPixmap(Picture);
+    ImageLarge->setVisible(true);
 }
 
 void TForm1::LoadProduct(const ProductRecord &product)
@@ -651,7 +706,9 @@ void TForm1::ClearFields()
         date->clear();
     ComboBoxECommerce->setCurrentIndex(0);
     Picture = QPixmap();
+    PictureToDelete.clear();
     ImageSmall->setVisible(false);
+    ImageLarge->setVisible(false);
 }
 
 void TForm1::SetViewMode()
@@ -668,6 +725,9 @@ void TForm1::SetViewMode()
         shown->setVisible(true);
     ButtonApply->setVisible(false);
     ButtonCancel->setVisible(false);
+    ButtonLoadImage->setVisible(false);
+    ButtonClearImage->setVisible(false);
+    showPageButtons();
 }
 
 void TForm1::SetEditMode()
@@ -684,6 +744,11 @@ void TForm1::SetEditMode()
         hidden->setVisible(false);
     ButtonApply->setVisible(true);
     ButtonCancel->setVisible(true);
+    // Pressing Edit on the picture page offers the picture commands there.
+    ButtonLoadImage->setVisible(true);
+    ButtonClearImage->setVisible(true);
+    for (QWidget *page : std::initializer_list<QWidget *>{ButtonStyleDetails, ButtonStock, ButtonImage, ButtonComments})
+        page->setVisible(false);
 }
 
 void TForm1::ApplyDefaults()
@@ -807,17 +872,24 @@ ProductRecord TForm1::productFromForm() const
     return record;
 }
 
-// Written only once the row is in, under a temporary name renamed into place, so a failed
-// save leaves no picture behind and a reader never sees half a file.
+// Runs only once the row is in: the picture is written (as JPEG, under a temporary name
+// renamed into place), or the file Clear Image let go is deleted, so a failed save or a
+// Cancel leaves the files as they were.
 bool TForm1::writePicture(const QString &plu)
 {
-    if (Picture.isNull())
+    const ProductPictures pictures(ImagesPath);
+    QString error;
+    if (!Picture.isNull()) {
+        if (pictures.write(plu, Picture.toImage(), &error))
+            return true;
+        Office::DMDB->LogException(error);
+        Office::DMDB->ShowMsg(QStringLiteral("The product was saved, but its picture could not be written."));
+        return false;
+    }
+    if (PictureToDelete.isEmpty() || pictures.remove(PictureToDelete, &error))
         return true;
-    QSaveFile file(ImagesPath + plu + QStringLiteral(".jpg"));
-    if (file.open(QIODevice::WriteOnly) && Picture.save(&file, "JPG") && file.commit())
-        return true;
-    Office::DMDB->LogException(QStringLiteral("The picture of %1 could not be written: %2").arg(plu, file.errorString()));
-    Office::DMDB->ShowMsg(QStringLiteral("The product was saved, but its picture could not be written."));
+    Office::DMDB->LogException(error);
+    Office::DMDB->ShowMsg(QStringLiteral("The product was saved, but its old picture could not be deleted."));
     return false;
 }
 
@@ -1141,4 +1213,455 @@ void TForm1::PrintProducts(bool allProducts)
     } catch (const std::exception &error) {
         Office::DMDB->LogException(error);
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// The pages under the product
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+const QString StockViewCaption = QStringLiteral("EDIT");
+const QString EditStockRight = QStringLiteral("Edit Stock");
+
+// The PLU and SKU panels every page shows at its top.
+QHBoxLayout *productPanels(QWidget *page, const QString &prefix, QLabel **plu, QLabel **sku)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("PLU"), page));
+    *plu = panel(page, QStringLiteral("Panel%1PLU").arg(prefix));
+    (*plu)->setMinimumWidth(140);
+    row->addWidget(*plu);
+    row->addSpacing(20);
+    row->addWidget(new QLabel(QStringLiteral("SKU"), page));
+    *sku = panel(page, QStringLiteral("Panel%1SKU").arg(prefix));
+    (*sku)->setMinimumWidth(200);
+    row->addWidget(*sku);
+    return row;
+}
+
+QLabel *pageHeader(QWidget *page, const QString &text)
+{
+    auto *header = new QLabel(text, page);
+    QFont font = header->font();
+    font.setPointSize(14);
+    font.setBold(true);
+    header->setFont(font);
+    return header;
+}
+
+} // namespace
+
+QWidget *TForm1::buildStockPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheetStockDetails"));
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(pageHeader(page, QStringLiteral("Stock Details")));
+    QHBoxLayout *top = productPanels(page, QStringLiteral("Stock"), &PanelStockPLU, &PanelStockSKU);
+    top->addStretch();
+    PanelStockAction = panel(page, QStringLiteral("PanelStockAction"));
+    PanelStockAction->setAlignment(Qt::AlignCenter);
+    PanelStockAction->setText(StockViewCaption);
+    top->addWidget(PanelStockAction);
+    layout->addLayout(top);
+    StringGridStock = new StockGrid(page);
+    layout->addWidget(StringGridStock, 1);
+    auto *buttons = new QHBoxLayout;
+    auto button = [&](const QString &name, const QString &caption) {
+        auto *pushButton = new QPushButton(caption, page);
+        pushButton->setObjectName(name);
+        buttons->addWidget(pushButton);
+        return pushButton;
+    };
+    ButtonAddStock = button(QStringLiteral("ButtonAddStock"), QStringLiteral("Add"));
+    ButtonEditStock = button(QStringLiteral("ButtonEditStock"), QStringLiteral("Edit"));
+    ButtonCancelStock = button(QStringLiteral("ButtonCancelStock"), QStringLiteral("Cancel"));
+    ButtonApplyStock = button(QStringLiteral("ButtonApplyStock"), QStringLiteral("Apply"));
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    PopupMenuStock = new QMenu(this);
+    PopupMenuStock->setObjectName(QStringLiteral("PopupMenuStock"));
+    using Copy = BranchStockPage::Copy;
+    for (const Copy copy : {Copy::MinStock, Copy::MaxStock, Copy::MinAndMaxStock, Copy::Barcodes, Copy::MinAndMaxAndBarcodes})
+        PopupMenuStock->addAction(BranchStockPage::copyCaption(copy), this, [this, copy] { CopyStock(copy); });
+    PopupMenuStock->addSeparator();
+    PopupMenuStock->addAction(QStringLiteral("View Ticket Printer"), this, &TForm1::ViewTagsmith1Click);
+    connect(StringGridStock, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenuStock->exec(StringGridStock->viewport()->mapToGlobal(at)); });
+
+    connect(ButtonAddStock, &QPushButton::clicked, this, &TForm1::ButtonAddStockClick);
+    connect(ButtonEditStock, &QPushButton::clicked, this, &TForm1::ButtonEditStockClick);
+    connect(ButtonCancelStock, &QPushButton::clicked, this, &TForm1::ButtonCancelStockClick);
+    connect(ButtonApplyStock, &QPushButton::clicked, this, &TForm1::ButtonApplyStockClick);
+    return page;
+}
+
+QWidget *TForm1::buildImagePage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheetImage"));
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(pageHeader(page, QStringLiteral("Product Image")));
+    QHBoxLayout *top = productPanels(page, QStringLiteral("Image"), &PanelImagePLU, &PanelImageSKU);
+    top->addStretch();
+    layout->addLayout(top);
+    ImageLarge = new QLabel(page);
+    ImageLarge->setObjectName(QStringLiteral("ImageLarge"));
+    ImageLarge->setFixedSize(300, 300);
+    ImageLarge->setScaledContents(true);
+    ImageLarge->setVisible(false);
+    // The picture keeps its place whether shown or not; its commands stand under it.
+    auto *frame = new QWidget(page);
+    frame->setFixedSize(300, 300);
+    ImageLarge->setParent(frame);
+    layout->addWidget(frame, 0, Qt::AlignLeft);
+    auto *commands = new QHBoxLayout;
+    ButtonLoadImage = new QPushButton(QStringLiteral("Load Image"), page);
+    ButtonLoadImage->setObjectName(QStringLiteral("ButtonLoadImage"));
+    ButtonClearImage = new QPushButton(QStringLiteral("Clear Image"), page);
+    ButtonClearImage->setObjectName(QStringLiteral("ButtonClearImage"));
+    commands->addWidget(ButtonLoadImage);
+    commands->addWidget(ButtonClearImage);
+    commands->addStretch();
+    layout->addLayout(commands);
+    layout->addStretch();
+    connect(ButtonLoadImage, &QPushButton::clicked, this, &TForm1::ButtonLoadImageClick);
+    connect(ButtonClearImage, &QPushButton::clicked, this, &TForm1::ButtonClearImageClick);
+    return page;
+}
+
+QWidget *TForm1::buildCommentsPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheetComments"));
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(pageHeader(page, QStringLiteral("Comments")));
+    QHBoxLayout *top = productPanels(page, QStringLiteral("Comments"), &PanelCommentsPLU, &PanelCommentsSKU);
+    top->addStretch();
+    layout->addLayout(top);
+    auto memo = [&](const QString &name) {
+        auto *edit = new QPlainTextEdit(page);
+        edit->setObjectName(name);
+        return edit;
+    };
+    layout->addWidget(new QLabel(QStringLiteral("POS Comments or Add-On Sales Comments:"), page));
+    Memo2 = memo(QStringLiteral("Memo2"));
+    layout->addWidget(Memo2, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Other Comments or Web Comments:"), page));
+    auto *tags = new QHBoxLayout;
+    for (const HtmlTag &tag : TagInsertion::tags()) {
+        auto *button = new QPushButton(tag.caption, page);
+        button->setFocusPolicy(Qt::NoFocus);  // the memo keeps its selection
+        connect(button, &QPushButton::clicked, this, [this, tag] { InsertTag(tag.opening, tag.closing); });
+        tags->addWidget(button);
+    }
+    tags->addStretch();
+    layout->addLayout(tags);
+    Memo1 = memo(QStringLiteral("Memo1"));
+    layout->addWidget(Memo1, 2);
+    auto *bottom = new QHBoxLayout;
+    SpeedButton4 = new QPushButton(QStringLiteral("Apply Comments"), page);
+    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
+    bottom->addWidget(SpeedButton4);
+    bottom->addStretch();
+    layout->addLayout(bottom);
+    connect(SpeedButton4, &QPushButton::clicked, this, &TForm1::SpeedButton4Click);
+    return page;
+}
+
+// The page buttons show only while a product is shown in View mode; Image only with pictures on.
+void TForm1::showPageButtons()
+{
+    const bool shown = Mode() == ViewMode && !CurrentPLU.isEmpty() && SpeedButtonClone->isVisibleTo(this);
+    for (QWidget *button : std::initializer_list<QWidget *>{ButtonStyleDetails, ButtonStock, ButtonComments})
+        button->setVisible(shown);
+    ButtonImage->setVisible(shown && Office::DMDB->Settings->LOUseImages);
+}
+
+void TForm1::setPagePanels(QLabel *plu, QLabel *sku)
+{
+    plu->setText(CurrentPLU);
+    sku->setText(EditSKU->text());
+}
+
+void TForm1::ButtonStyleDetailsClick()
+{
+    PageControl->setCurrentWidget(TabSheetDetails);
+}
+
+// ---------------------------------------------------------------------------------------
+// Branch stock
+// ---------------------------------------------------------------------------------------
+
+void TForm1::ButtonStockClick()
+{
+    setEnabled(false);
+    TWaitClass wait;
+    wait.Show(QStringLiteral("Please wait..."));
+    setPagePanels(PanelStockPLU, PanelStockSKU);
+    wait.Show(QStringLiteral("Please wait... Loading Stock"));
+    LoadStockGrid();
+    ButtonAddStock->setVisible(true);
+    ButtonEditStock->setVisible(true);
+    ButtonCancelStock->setVisible(false);
+    ButtonApplyStock->setVisible(false);
+    PageControl->setCurrentWidget(TabSheetStockDetails);
+    setEnabled(true);
+    wait.Close();
+}
+
+void TForm1::LoadStockGrid()
+{
+    QList<BranchStockLine> lines;
+    try {
+        lines = BranchStockPage(Office::DMDB->DBSessionRemote).load(CurrentPLU);
+    } catch (const DbError &error) {
+        Office::DMDB->LogException(error);
+        Office::DMDB->ShowMsg(QStringLiteral("The stock could not be read: ") + error.message());
+    }
+    StringGridStock->LoadLines(lines);
+    // Read-only until Add or Edit; the popup menu stays offered.
+    StringGridStock->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void TForm1::ButtonAddStockClick()
+{
+    if (!Office::DMDB->CheckSecurity(EditStockRight, true))
+        return;
+    PanelStockAction->setText(AddMode);
+    StringGridStock->SetFigures(QStringLiteral("0"));
+    startStockEntry();
+}
+
+void TForm1::ButtonEditStockClick()
+{
+    if (!Office::DMDB->CheckSecurity(EditStockRight, true))
+        return;
+    PanelStockAction->setText(EditMode);
+    startStockEntry();
+}
+
+void TForm1::startStockEntry()
+{
+    StringGridStock->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+                                     | QAbstractItemView::EditKeyPressed);
+    if (StringGridStock->BranchRows() > 0)
+        StringGridStock->setCurrentCell(0, BranchStockPage::ColStock);
+    StringGridStock->setFocus();
+    ButtonAddStock->setVisible(false);
+    ButtonEditStock->setVisible(false);
+    ButtonCancelStock->setVisible(true);
+    ButtonApplyStock->setVisible(true);
+}
+
+void TForm1::ButtonCancelStockClick()
+{
+    ButtonStockClick();
+}
+
+void TForm1::ButtonApplyStockClick()
+{
+    // A cell still being typed in counts.
+    if (QWidget *editor = StringGridStock->focusWidget(); editor && editor != StringGridStock)
+        StringGridStock->setFocus();
+    const BranchStockPage::How how = PanelStockAction->text() == AddMode ? BranchStockPage::How::Add : BranchStockPage::How::Edit;
+    setEnabled(false);
+    TWaitClass wait;
+    wait.Show(QStringLiteral("Please wait..."));
+    const BranchStockPage::Outcome outcome =
+        BranchStockPage(Office::DMDB->DBSessionRemote).apply(CurrentPLU, StringGridStock->Lines(), how);
+    wait.Close();
+    setEnabled(true);
+    if (!outcome.saved) {
+        // Nothing was written: the typed cells stay for the user to put right.
+        Office::DMDB->LogException(outcome.message);
+        Office::DMDB->ShowMsg(outcome.message);
+        return;
+    }
+    FormShow();  // the product's totals as they are now
+    Office::DMDB->ShowMsg(outcome.message);
+    ButtonStockClick();
+}
+
+void TForm1::CopyStock(BranchStockPage::Copy copy)
+{
+    if (!Office::DMDB->CheckSecurity(EditStockRight, true))
+        return;
+    const BranchStockPage::Outcome outcome =
+        BranchStockPage(Office::DMDB->DBSessionRemote).copyStock(CurrentPLU, StringGridStock->Lines(), copy);
+    if (!outcome.saved)
+        Office::DMDB->LogException(outcome.message);
+    Office::DMDB->ShowMsg(outcome.message);
+    if (outcome.saved)
+        ButtonStockClick();
+}
+
+void TForm1::ViewTagsmith1Click()
+{
+    if (!Office::DMDB->CheckSecurity(QStringLiteral("Ticket Printer"), true))
+        return;
+    // Opened from the programs' folder, never from wherever the current folder happens to be.
+    if (!ProgramLauncher::current().openProgram(QStringLiteral("Tagsmith")))
+        Office::DMDB->WriteLog(QStringLiteral("The ticket printer Tagsmith could not be opened: it is not in the programs' folder."), true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Picture and comments
+// ---------------------------------------------------------------------------------------
+
+void TForm1::ButtonImageClick()
+{
+    PageControl->setCurrentWidget(TabSheetImage);
+    setPagePanels(PanelImagePLU, PanelImageSKU);
+    const bool editing = Mode() == AddMode || Mode() == EditMode;
+    ButtonLoadImage->setVisible(editing);
+    ButtonClearImage->setVisible(editing);
+}
+
+void TForm1::ButtonLoadImageClick()
+{
+    QFileDialog dialog(this, QString(), QString(), QStringLiteral("JPEG Image File (*.jpg)"));
+    dialog.setObjectName(QStringLiteral("OpenPictureDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDefaultSuffix(QStringLiteral("JPG"));
+    if (Dialogs::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QString error;
+    const QImage chosen = ProductPictures::readChosen(dialog.selectedFiles().constFirst(), &error);
+    if (chosen.isNull()) {
+        // The picture shown before stays: a file that cannot be read loses nothing.
+        Office::DMDB->LogException(error);
+        Office::DMDB->ShowMsg(error);
+        return;
+    }
+    Picture = QPixmap::fromImage(chosen);
+    ImageLarge->setPixmap(Picture);
+    ImageLarge->setVisible(true);
+}
+
+void TForm1::ButtonClearImageClick()
+{
+    Picture = QPixmap();
+    ImageLarge->setVisible(false);
+    // A product being added (a clone too) has no file of its own yet: nothing to let go.
+    if (Mode() != EditMode)
+        return;
+    // The file goes only once a save without a picture has committed; Cancel keeps it.
+    try {
+        const std::optional<ProductRecord> stored = ProductStore(Office::DMDB->DBSessionRemote).load(CurrentPLU);
+        PictureToDelete = stored ? stored->imageFileName : QString();
+    } catch (const DbError &error) {
+        Office::DMDB->LogException(error);
+    }
+}
+
+void TForm1::ButtonCommentsClick()
+{
+    setEnabled(false);
+    TWaitClass wait;
+    wait.Show(QStringLiteral("Please wait..."));
+    setPagePanels(PanelCommentsPLU, PanelCommentsSKU);
+    std::optional<ProductCommentTexts> texts;
+    try {
+        texts = ProductComments(Office::DMDB->DBSessionRemote).load(CurrentPLU);
+    } catch (const DbError &error) {
+        Office::DMDB->LogException(error);
+    }
+    Memo1->setPlainText(texts ? texts->comments : QString());
+    Memo2->setPlainText(texts ? texts->posComments : QString());
+    PageControl->setCurrentWidget(TabSheetComments);
+    wait.Close();
+    setEnabled(true);
+}
+
+void TForm1::SpeedButton4Click()
+{
+    TWaitClass wait;
+    wait.Show(QStringLiteral("Please wait..."));
+    QString failure;
+    try {
+        if (!ProductComments(Office::DMDB->DBSessionRemote)
+                 .save(CurrentPLU, ProductCommentTexts{Memo2->toPlainText(), Memo1->toPlainText()}))
+            failure = QStringLiteral("Product %1 no longer exists: it has been deleted meanwhile. The comments were not saved.")
+                          .arg(CurrentPLU);
+    } catch (const DbError &error) {
+        Office::DMDB->LogException(error);
+        failure = QStringLiteral("The comments could not be saved: ") + error.message();
+    }
+    wait.Close();
+    Office::DMDB->ShowMsg(failure.isEmpty() ? QStringLiteral("Comments were saved successfully!") : failure);
+}
+
+void TForm1::InsertTag(const QString &opening, const QString &closing)
+{
+    QTextCursor cursor = Memo1->textCursor();
+    const TagInsertion inserted = TagInsertion::insert(Memo1->toPlainText(), cursor.selectionStart(),
+                                                       cursor.selectionEnd() - cursor.selectionStart(), opening, closing);
+    Memo1->setPlainText(inserted.text);
+    cursor = Memo1->textCursor();
+    cursor.setPosition(inserted.caret);
+    Memo1->setTextCursor(cursor);
+    Memo1->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------
+// The list editors
+// ---------------------------------------------------------------------------------------
+
+// Starts the editor, waits for it with the form disabled (it goes on painting), reloads the
+// list and selects again the entry of the ID selected before, without the list's change
+// handlers running.
+void TForm1::runListEditor(const QString &program, QComboBox *list, const std::function<void()> &reload)
+{
+    setEnabled(false);
+    const QString id = ComboSelectedValue(list);
+    Office::DMDB->RunProgram(program, Office::DMDB->ExePath, true);
+    {
+        const QSignalBlocker quiet(list);
+        reload();
+        if (!id.isEmpty())
+            list->setCurrentIndex(SelectComboByID(id.toLongLong(), list));
+    }
+    setEnabled(true);
+}
+
+void TForm1::Label2DblClick()
+{
+    runListEditor(QStringLiteral("Suppliers"), ComboBoxSuppliers, [this] { LoadSuppliers(); });
+}
+
+void TForm1::Label10DblClick()
+{
+    runListEditor(QStringLiteral("Categories"), ComboBoxCategories, [this] { LoadCategories(); });
+}
+
+void TForm1::Label11DblClick()
+{
+    const QString category = ComboSelectedValue(ComboBoxCategories);
+    const QString department = ComboSelectedValue(ComboBoxDepartments);
+    runListEditor(QStringLiteral("Departments"), ComboBoxCategories, [&] {
+        LoadCategories();
+        // With no category chosen there is nothing to reselect, and the departments stay.
+        if (category.isEmpty())
+            return;
+        ComboBoxCategories->setCurrentIndex(SelectComboByID(category.toLongLong(), ComboBoxCategories));
+        const QSignalBlocker quiet(ComboBoxDepartments);
+        LoadDepartments();
+        if (!department.isEmpty())
+            ComboBoxDepartments->setCurrentIndex(SelectComboByID(department.toLongLong(), ComboBoxDepartments));
+    });
+}
+
+void TForm1::Label6DblClick()
+{
+    runListEditor(QStringLiteral("Marques"), ComboBoxBrands, [this] { LoadBrands(); });
+}
+
+void TForm1::Label9DblClick()
+{
+    runListEditor(QStringLiteral("Taxbands"), ComboBoxTaxbands, [this] { LoadVATList(); });
 }

@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 #include "common/search/searchcriteria.h"
+#include "office/products/branchstockpage.h"
 #include "office/products/productrecord.h"
 
 #include <QPixmap>
@@ -20,10 +21,15 @@ class QListWidget;
 class QStackedWidget;
 class QToolButton;
 class QPushButton;
+class QMenu;
+class QPlainTextEdit;
+class StockGrid;
 
 // Itembook's main window "Products File": one product at a time on the "Product Details" page,
 // in the modes View, Add and Edit; prices with VAT and margin; alternative suppliers; finding
-// products; the product list. The product rules live in the productfile library; this form
+// products; the product list; the pages of its branch stock, picture and comments (reached
+// by the page buttons while a product is shown in View mode); the list editors started from
+// the captions of their lists, and the ticket printer. The product rules live in the productfile library; this form
 // shows them and routes the user's keys. Runs on the program's data module Office::DMDB.
 class TForm1 : public QWidget
 {
@@ -95,6 +101,34 @@ public:
     void ButtonPrintClick();
     void PrintProducts(bool allProducts);
 
+    // The pages under the product (each works on CurrentPLU, the product shown).
+    void ButtonStyleDetailsClick();
+    void ButtonStockClick();
+    void ButtonImageClick();
+    void ButtonCommentsClick();
+
+    // Branch stock.
+    void LoadStockGrid();
+    void ButtonAddStockClick();
+    void ButtonEditStockClick();
+    void ButtonCancelStockClick();
+    void ButtonApplyStockClick();
+    void CopyStock(BranchStockPage::Copy copy);
+    void ViewTagsmith1Click();
+
+    // Picture and comments.
+    void ButtonLoadImageClick();
+    void ButtonClearImageClick();
+    void SpeedButton4Click();  // Apply Comments
+    void InsertTag(const QString &opening, const QString &closing);
+
+    // The list editors started from the captions (the programs named by their bare names).
+    void Label2DblClick();   // Suppliers
+    void Label10DblClick();  // Categories
+    void Label11DblClick();  // Departments
+    void Label6DblClick();   // Marques
+    void Label9DblClick();   // Taxbands
+
     QString CurrentPLU;
     QString ImagesPath;
     QString CommandSupplierID;
@@ -155,9 +189,46 @@ public:
     QPushButton *ButtonNavNext = nullptr;
     QPushButton *ButtonNavLast = nullptr;
 
+    QPushButton *ButtonStyleDetails = nullptr;
+    QPushButton *ButtonStock = nullptr;
+    QPushButton *ButtonImage = nullptr;
+    QPushButton *ButtonComments = nullptr;
+    QLabel *Label2 = nullptr;   // "Supplier:"
+    QLabel *Label10 = nullptr;  // "Category:"
+    QLabel *Label11 = nullptr;  // "Department:"
+    QLabel *Label6 = nullptr;   // "Brand/Manufacturer:"
+    QLabel *Label9 = nullptr;   // "VAT Rate:"
+
+    QWidget *TabSheetStockDetails = nullptr;
+    QLabel *PanelStockPLU = nullptr;
+    QLabel *PanelStockSKU = nullptr;
+    QLabel *PanelStockAction = nullptr;
+    StockGrid *StringGridStock = nullptr;
+    QPushButton *ButtonAddStock = nullptr;
+    QPushButton *ButtonEditStock = nullptr;
+    QPushButton *ButtonCancelStock = nullptr;
+    QPushButton *ButtonApplyStock = nullptr;
+    QMenu *PopupMenuStock = nullptr;
+
+    QWidget *TabSheetImage = nullptr;
+    QLabel *PanelImagePLU = nullptr;
+    QLabel *PanelImageSKU = nullptr;
+    QLabel *ImageLarge = nullptr;
+    QPushButton *ButtonLoadImage = nullptr;
+    QPushButton *ButtonClearImage = nullptr;
+
+    QWidget *TabSheetComments = nullptr;
+    QLabel *PanelCommentsPLU = nullptr;
+    QLabel *PanelCommentsSKU = nullptr;
+    QPlainTextEdit *Memo2 = nullptr;  // POS_COMMENTS
+    QPlainTextEdit *Memo1 = nullptr;  // COMMENTS
+    QPushButton *SpeedButton4 = nullptr;
+
     // The product picture shown (none when null): written under the PLU when the product is
     // saved.
     QPixmap Picture;
+    // The picture file Clear Image let go: deleted once a save without a picture has committed.
+    QString PictureToDelete;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -166,6 +237,13 @@ protected:
 private:
     void buildWindow();
     QWidget *buildDetailsPage();
+    QWidget *buildStockPage();
+    QWidget *buildImagePage();
+    QWidget *buildCommentsPage();
+    void showPageButtons();
+    void startStockEntry();
+    void setPagePanels(QLabel *plu, QLabel *sku);
+    void runListEditor(const QString &program, QComboBox *list, const std::function<void()> &reload);
     QToolButton *commandButton(const QString &name, const QString &hint, int icon);
     void fillCombo(QComboBox *combo, const QStringList &items);
     ProductRecord productFromForm() const;

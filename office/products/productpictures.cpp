@@ -1,0 +1,65 @@
+#include "office/products/productpictures.h"
+
+#include "platform/files/paths.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QSaveFile>
+
+ProductPictures::ProductPictures(const QString &imagesFolder) : m_folder(imagesFolder) {}
+
+bool ProductPictures::isBareFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char(':'));
+}
+
+QString ProductPictures::pathOf(const QString &name) const
+{
+    if (!isBareFileName(name))
+        return QString();
+    return Paths::findCaseInsensitive(m_folder, name);
+}
+
+QImage ProductPictures::read(const QString &name) const
+{
+    const QString path = pathOf(name);
+    return path.isEmpty() ? QImage() : QImage(path);
+}
+
+QImage ProductPictures::readChosen(const QString &path, QString *error)
+{
+    QImageReader reader(path);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        *error = QStringLiteral("The picture \"%1\" cannot be loaded: %2").arg(path, reader.errorString());
+    return picture;
+}
+
+bool ProductPictures::write(const QString &plu, const QImage &picture, QString *error) const
+{
+    const QString path = Paths::join(m_folder, fileNameFor(plu));
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && picture.save(&file, "JPG") && file.commit())
+        return true;
+    *error = QStringLiteral("The picture \"%1\" cannot be written: %2").arg(path, file.errorString());
+    return false;
+}
+
+bool ProductPictures::remove(const QString &name, QString *error) const
+{
+    if (name.isEmpty())
+        return true;
+    if (!isBareFileName(name)) {
+        *error = QStringLiteral("The picture name \"%1\" is not a file of the images folder: nothing was deleted.").arg(name);
+        return false;
+    }
+    const QString path = pathOf(name);
+    if (path.isEmpty())
+        return true;
+    QFile file(path);
+    if (file.remove())
+        return true;
+    *error = QStringLiteral("The picture \"%1\" cannot be deleted: %2").arg(path, file.errorString());
+    return false;
+}
