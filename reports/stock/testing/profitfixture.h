@@ -20,7 +20,7 @@ using namespace StockFixture;
 const Product ExtraProducts[] = {
     {"0000000107", "LINEN SHIRT", "OD-3", {11, "OSTRAND=DENIM"}, {24, "MENSWEAR"}, {34, "SHIRTS"}, {41, "OSTRAND"},
      {51, "BLUE"}, {61, "SS26"}, "12.00", "30.00"},
-    {"0000000108", "LEATHER BELT", "NK-4", {10, "NORDKNIT"}, {20, "WOMENSWEAR TOPS"}, {31, "SCARVES"}, {42, "HEARTH"},
+    {"0000000108", "LEATHER BELT", "NK-4", {10, "NORDKNIT"}, {20, "WOMENSWEARS"}, {31, "SCARVES"}, {42, "HEARTH"},
      {50, "RED"}, {60, "AW26"}, "4.00", "11.75"},
 };
 
