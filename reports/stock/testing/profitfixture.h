@@ -123,8 +123,8 @@ protected:
         for (const TillSale &sale : ExtraSales) {
             DbQuery insert(session());
             insert.run(QStringLiteral("INSERT INTO TRANSACTIONS (TRANSACTION_NO, ITEM_NO, BRANCH_ID, POS_ID, DATE, TIME, "
-                                      "PLU, DESCRIPTION, QUANTITY, EACH_SOLD_PRICE, TOTAL_PRICE, COST_PRICE, DISCOUNT, "
-                                      "VAT_RATE) VALUES (:NO, :ITEM, :BRANCH, :TILL, :DATE, :TIME, :PLU, :DESCRIPTION, "
+                                      "PLU, SKU, DESCRIPTION, QUANTITY, EACH_SOLD_PRICE, TOTAL_PRICE, COST_PRICE, DISCOUNT, "
+                                      "VAT_RATE) VALUES (:NO, :ITEM, :BRANCH, :TILL, :DATE, :TIME, :PLU, :SKU, :DESCRIPTION, "
                                       ":QUANTITY, :EACH, :TOTAL, :COST, :DISCOUNT, :RATE)"),
                        {{QStringLiteral(":NO"), QStringLiteral("020200000001")},
                         {QStringLiteral(":ITEM"), ++item},
@@ -133,6 +133,7 @@ protected:
                         {QStringLiteral(":DATE"), sale.date},
                         {QStringLiteral(":TIME"), sale.time},
                         {QStringLiteral(":PLU"), sale.plu ? QString::fromLatin1(sale.plu) : QString()},
+                        {QStringLiteral(":SKU"), saleSku(sale)},
                         {QStringLiteral(":DESCRIPTION"), saleDescription(sale)},
                         {QStringLiteral(":QUANTITY"), sale.quantity},
                         {QStringLiteral(":EACH"), QVariant::fromValue(money(sale.each))},
@@ -152,6 +153,13 @@ public:
         QFile::remove(file);
         DbQuery copy(session());
         copy.run(QStringLiteral("VACUUM INTO :FILE"), {{QStringLiteral(":FILE"), file}});
+    }
+
+    // The SKU a line carries: the product's on these lines, none on the stock reports'.
+    static QVariant saleSku(const TillSale &sale)
+    {
+        const Product *p = productOf(sale.plu);
+        return sale.each && p ? QVariant(QString::fromLatin1(p->sku)) : QVariant(QMetaType(QMetaType::QString));
     }
 
     // The description a line carries: the stock reports' lines read "LINE", these the
