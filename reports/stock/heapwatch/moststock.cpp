@@ -43,7 +43,9 @@ void MostStock::InitReportGrid()
     for (int column = 0; column < ColumnCount; ++column)
         m_grid.setColumnWidth(column, 90);
     m_grid.setColumnWidth(Plu, 130);
-    m_grid.setColumnWidth(Description, 160);
+    m_grid.setColumnWidth(Branch, 170);
+    m_grid.setColumnWidth(Description, 230);
+    m_grid.setColumnWidth(Category, 120);
 }
 
 // Explicit columns: PLU and ID are in both tables. The index on the ordering expression lets

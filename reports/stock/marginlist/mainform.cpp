@@ -47,6 +47,15 @@ TQuickReport1::TQuickReport1() : ListingPrintForm(printSlots(), {})
     }
 }
 
+bool TQuickReport1::NeedData()
+{
+    if (!ListingPrintForm::NeedData())
+        return false;
+    for (ReportElement *label : std::as_const(DetailLabels))
+        FitLabelText(label);
+    return true;
+}
+
 TForm1::TForm1(QWidget *parent)
     : ReportShellForm(QStringLiteral("Profit Report Sales Listing"), QStringLiteral("SpeedButtonRunReport"), parent)
 {
