@@ -56,19 +56,27 @@ SellersTotals BestSellers::Run(const SellersSelection &selection)
         params.append({QStringLiteral(":BRANCH"), *selection.branchId});
     }
     const QString direction = selection.worst ? QStringLiteral("ASC") : QStringLiteral("DESC");
-    m_runQuery(QStringLiteral("SELECT TRANSACTIONS.BRANCH_ID AS BRANCH_ID, MIN(BRANCHES.NAME) AS BRANCH_NAME, "
+    const QString order = QStringLiteral("TOTAL_QTY %1, PLU, BRANCH_ID").arg(direction);
+    const QString outerOrder = QStringLiteral("S.TOTAL_QTY %1, S.PLU, S.BRANCH_ID").arg(direction);
+    // The range's lines are summed per branch and PLU first (only lines of a product at a known
+    // branch count); the names are joined to the n rows kept.
+    m_runQuery(QStringLiteral("SELECT S.BRANCH_ID AS BRANCH_ID, BRANCHES.NAME AS BRANCH_NAME, S.PLU AS PLU, S.SKU AS SKU, "
+                              "S.DESCRIPTION AS DESCRIPTION, PRODUCTS.SUPPLIER_NAME AS SUPPLIER_NAME, "
+                              "PRODUCTS.DEPARTMENT_NAME AS DEPARTMENT_NAME, PRODUCTS.BRANDLABEL_NAME AS BRANDLABEL_NAME, "
+                              "PRODUCTS.CATEGORY_NAME AS CATEGORY_NAME, S.TOTAL_QTY AS TOTAL_QTY, S.AVG_COST AS AVG_COST, "
+                              "S.AVG_SELL AS AVG_SELL FROM (SELECT TRANSACTIONS.BRANCH_ID AS BRANCH_ID, "
                               "TRANSACTIONS.PLU AS PLU, MIN(TRANSACTIONS.SKU) AS SKU, "
-                              "MIN(TRANSACTIONS.DESCRIPTION) AS DESCRIPTION, MIN(PRODUCTS.SUPPLIER_NAME) AS SUPPLIER_NAME, "
-                              "MIN(PRODUCTS.DEPARTMENT_NAME) AS DEPARTMENT_NAME, "
-                              "MIN(PRODUCTS.BRANDLABEL_NAME) AS BRANDLABEL_NAME, MIN(PRODUCTS.CATEGORY_NAME) AS CATEGORY_NAME, "
-                              "SUM(TRANSACTIONS.QUANTITY) AS TOTAL_QTY, SUM(TRANSACTIONS.COST_PRICE) AS AVG_COST, "
-                              "SUM(TRANSACTIONS.TOTAL_PRICE) AS AVG_SELL "
-                              "FROM TRANSACTIONS CROSS JOIN PRODUCTS CROSS JOIN BRANCHES "
-                              "WHERE PRODUCTS.PLU = TRANSACTIONS.PLU AND BRANCHES.ID = TRANSACTIONS.BRANCH_ID "
-                              "AND TRANSACTIONS.DATE BETWEEN :START AND :END")
+                              "MIN(TRANSACTIONS.DESCRIPTION) AS DESCRIPTION, COALESCE(SUM(TRANSACTIONS.QUANTITY), 0) AS TOTAL_QTY, "
+                              "SUM(TRANSACTIONS.COST_PRICE) AS AVG_COST, SUM(TRANSACTIONS.TOTAL_PRICE) AS AVG_SELL "
+                              "FROM TRANSACTIONS WHERE TRANSACTIONS.DATE BETWEEN :START AND :END")
                    + branch
-                   + QStringLiteral(" GROUP BY TRANSACTIONS.BRANCH_ID, TRANSACTIONS.PLU ORDER BY COALESCE(SUM(TRANSACTIONS.QUANTITY), 0) ")
-                   + direction + QStringLiteral(", TRANSACTIONS.PLU, TRANSACTIONS.BRANCH_ID LIMIT :ROWS"),
+                   + QStringLiteral(" AND TRANSACTIONS.PLU IN (SELECT PLU FROM PRODUCTS) "
+                                    "AND TRANSACTIONS.BRANCH_ID IN (SELECT ID FROM BRANCHES) "
+                                    "GROUP BY TRANSACTIONS.BRANCH_ID, TRANSACTIONS.PLU ORDER BY ")
+                   + order
+                   + QStringLiteral(" LIMIT :ROWS) S CROSS JOIN PRODUCTS CROSS JOIN BRANCHES "
+                                    "WHERE PRODUCTS.PLU = S.PLU AND BRANCHES.ID = S.BRANCH_ID ORDER BY ")
+                   + outerOrder,
                params, m_query);
     ReportGridCursor cursor(m_grid);
     cursor.write({QStringLiteral("BRANCH"), QStringLiteral("PLU"), QStringLiteral("SUPPLIER"), QStringLiteral("SKU"),
