@@ -93,6 +93,7 @@ void runHeapwatch(benchmark::State &state, DbBackend backend)
     state.counters["grid_rows"] = rows;
 }
 
+// state.range(0): 0 = with the PDF; 1 = the query and the grid.
 void runMarginlist(benchmark::State &state, DbBackend backend)
 {
     DbSession &session = profitShop(backend);
@@ -103,7 +104,8 @@ void runMarginlist(benchmark::State &state, DbBackend backend)
         DbQuery query(session);
         Marginlist::ProfitListing(grid, runner(), query)
             .Run({FirstDay.addDays(150), FirstDay.addDays(156), std::nullopt, std::nullopt, true});
-        writePdf<Marginlist::TQuickReport1>(grid, folder);
+        if (state.range(0) == 0)
+            writePdf<Marginlist::TQuickReport1>(grid, folder);
         rows = grid.rowCount();
     }
     state.counters["grid_rows"] = rows;
@@ -119,7 +121,7 @@ void registerAll(const char *backendName, DbBackend backend)
     benchmark::RegisterBenchmark(name("Heapwatch_200Rows").c_str(), runHeapwatch, backend)
         ->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
     benchmark::RegisterBenchmark(name("Marginlist_OneWeek_AllBranches").c_str(), runMarginlist, backend)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+        ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 }
 
 } // namespace

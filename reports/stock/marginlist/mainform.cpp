@@ -51,8 +51,8 @@ bool TQuickReport1::NeedData()
 {
     if (!ListingPrintForm::NeedData())
         return false;
-    for (ReportElement *label : std::as_const(DetailLabels))
-        FitLabelText(label);
+    for (int column : {ProfitListing::Description, ProfitListing::Branch})
+        FitLabelText(DetailLabels.value(column));
     return true;
 }
 
