@@ -272,6 +272,18 @@ TEST_P(MarginmixTest, AFailingQueryEndsTheRunWithTheErrorShown)
     EXPECT_TRUE(script.texts().first().startsWith("The report could not be run: "));
 }
 
+TEST_P(MarginmixTest, AFailingCategoryListEndsTheRunBeforeTheListShows)
+{
+    ScriptedMessages script;
+    auto form = shownForm();
+    session().execute(QStringLiteral("DROP TABLE PRODUCTS"));
+    form->SpeedButton2Click();
+    EXPECT_FALSE(form->ReportHasRun());
+    EXPECT_TRUE(form->isEnabled());
+    ASSERT_EQ(script.texts().size(), 1);
+    EXPECT_TRUE(script.texts().first().startsWith("The report could not be run: "));
+}
+
 TEST_P(MarginmixTest, PrintsEveryRowWithTheDatesAndTheOverallFigures)
 {
     ScriptedMessages script;
