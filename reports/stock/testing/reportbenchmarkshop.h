@@ -1,0 +1,142 @@
+#pragma once
+
+// The report benchmarks' shop, a chain's year: 200,000 products (300 suppliers, 500 brands,
+// 40 categories, 150 departments, created over five years), 600,000 branch stock rows at 3
+// branches, 1,000,000 sale lines over a year (a twentieth returns, a fifth discounted), 100,000
+// order lines and 20,000 returns to suppliers. Made once per database and benchmark program.
+
+#include "platform/db/dbquery.h"
+#include "platform/db/dbsession.h"
+#include "platform/db/schemaloader.h"
+#include "platform/db/testing/testdatabase.h"
+#include "reports/shell/reportshellform.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+
+#include <iostream>
+#include <map>
+#include <memory>
+
+namespace ReportBenchmarkShop {
+
+
+inline constexpr int Products = 200000;
+inline constexpr int Chunk = 10000;
+inline constexpr int Days = 365;
+inline constexpr int LinesPerDay = 2740;  // 1,000,100 lines in the year
+inline const QDate FirstDay(2025, 1, 1);
+
+// The product of index P (1 ..): its PLU and its prices, as SQL over P.
+inline const QString Plu = QStringLiteral("CAST(1000000000 + P AS VARCHAR(12))");
+inline const QString Cost = QStringLiteral("(CAST(5 + P % 50 AS NUMERIC(19,4)) + 0.25)");
+inline const QString Retail = QStringLiteral("(CAST(5 + P % 50 AS NUMERIC(19,4)) + 0.25) * 2.5");
+
+inline void fillProducts(DbSession &session)
+{
+    DbQuery products(session);
+    for (int from = 1; from <= Products; from += Chunk) {
+        products.run(QStringLiteral(
+                         "INSERT INTO PRODUCTS (PLU, ROOT_PLU, DESCRIPTION, SKU, SUPPLIER_ID, SUPPLIER_NAME, CATEGORY_ID, "
+                         "CATEGORY_NAME, DEPARTMENT_ID, DEPARTMENT_NAME, BRANDLABEL_ID, BRANDLABEL_NAME, COLOUR_ID, "
+                         "COLOUR_NAME, SEASON_ID, SEASON_NAME, VAT_RATE, CURRENT_COST_PRICE, RETAIL_PRICE, DATE_CREATED) "
+                         "WITH RECURSIVE N(P) AS (SELECT CAST(:FROM AS INTEGER) UNION ALL SELECT P + 1 FROM N WHERE P < :TO) "
+                         "SELECT %1, SUBSTR(%1, 1, 8), 'ITEM ' || CAST(P AS VARCHAR(10)), 'SKU' || CAST(P % 977 AS VARCHAR(5)), "
+                         "2000 + P % 300, 'SUPPLIER ' || CAST(P % 300 AS VARCHAR(5)), 4000 + P % 150 % 40, "
+                         "'CATEGORY ' || CAST(P % 150 % 40 AS VARCHAR(5)), 1000 + P % 150, "
+                         "'DEPARTMENT ' || CAST(P % 150 AS VARCHAR(5)), 3000 + P % 500, "
+                         "'BRAND ' || CAST(P % 500 AS VARCHAR(5)), 5000 + P % 20, 'COLOUR ' || CAST(P % 20 AS VARCHAR(5)), "
+                         "6000 + P % 10, 'SEASON ' || CAST(P % 10 AS VARCHAR(5)), 20, %2, %3, :CREATED FROM N")
+                         .arg(Plu, Cost, Retail),
+                     {{QStringLiteral(":FROM"), from},
+                      {QStringLiteral(":TO"), from + Chunk - 1},
+                      {QStringLiteral(":CREATED"), FirstDay.addDays(-1825 + (from / Chunk) * 91)}});
+    }
+    for (int branch = 1; branch <= 3; ++branch) {
+        products.run(QStringLiteral("INSERT INTO BRANCHSTOCK (PLU, ROOT_PLU, BRANCH_ID, BRANCH_NAME, STOCK_QUANTITY, "
+                                    "BSRETAIL_PRICE) SELECT PLU, ROOT_PLU, :BRANCH, :NAME, (ID + :BRANCH) % 23 - 3, "
+                                    "CASE WHEN ID % 4 = 0 THEN RETAIL_PRICE ELSE 0 END FROM PRODUCTS"),
+                     {{QStringLiteral(":BRANCH"), branch}, {QStringLiteral(":NAME"), QStringLiteral("BRANCH %1").arg(branch)}});
+    }
+}
+
+inline void fillSales(DbSession &session)
+{
+    DbQuery lines(session);
+    for (int day = 0; day < Days; ++day) {
+        lines.run(QStringLiteral(
+                      "INSERT INTO TRANSACTIONS (TRANSACTION_NO, ITEM_NO, BRANCH_ID, POS_ID, QUANTITY, TOTAL_PRICE, "
+                      "COST_PRICE, DISCOUNT, VAT_RATE, PLU, DESCRIPTION, DATE, CASHIER) "
+                      "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < :COUNT), "
+                      "L(I, P, Q) AS (SELECT I, (:BASE + I * 7) % %1 + 1, CASE WHEN I % 20 = 0 THEN -1 ELSE 1 END FROM N) "
+                      "SELECT :PREFIX || CAST(I AS VARCHAR(10)), 1, 1 + I % 3, 1, Q, Q * %3, Q * %2, "
+                      "CASE WHEN I % 5 = 0 THEN 1.50 ELSE 0 END, CASE WHEN I % 10 = 0 THEN 0 ELSE 20 END, %4, 'ITEM', "
+                      ":DATE, 1 FROM L")
+                      .arg(Products)
+                      .arg(Cost, Retail, Plu),
+                  {{QStringLiteral(":COUNT"), LinesPerDay},
+                   {QStringLiteral(":BASE"), day * LinesPerDay},
+                   {QStringLiteral(":PREFIX"), QStringLiteral("D%1-").arg(day)},
+                   {QStringLiteral(":DATE"), FirstDay.addDays(day)}});
+    }
+}
+
+inline void fillPurchasing(DbSession &session)
+{
+    DbQuery insert(session);
+    for (int from = 1; from <= 100000; from += Chunk) {
+        insert.run(QStringLiteral(
+                       "INSERT INTO ORDERS (NO, PLU, QTY, COST, DELIVERY, STATUS, SUPPLIER, DATE) "
+                       "WITH RECURSIVE N(I) AS (SELECT CAST(:FROM AS INTEGER) UNION ALL SELECT I + 1 FROM N WHERE I < :TO), "
+                       "L(I, P, Q) AS (SELECT I, (I * 2) % %1 + 1, CASE WHEN I % 1000 = 0 THEN 0 ELSE 1 + I % 12 END FROM N) "
+                       "SELECT CAST(I / 20 AS VARCHAR(10)), %2, Q, Q * %3, CASE I % 3 WHEN 0 THEN Q WHEN 1 THEN Q / 2 "
+                       "ELSE Q + 1 END, CASE WHEN I % 25 = 0 THEN 'CANCELLED' ELSE 'ACTIVE' END, 2000 + P % 300, :DATE FROM L")
+                       .arg(Products)
+                       .arg(Plu, Cost),
+                   {{QStringLiteral(":FROM"), from}, {QStringLiteral(":TO"), from + Chunk - 1}, {QStringLiteral(":DATE"), FirstDay}});
+    }
+    insert.run(QStringLiteral(
+                   "INSERT INTO RETURNS (NO, PLU, QTY, COST, SOURCE) "
+                   "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 20000), "
+                   "L(I, P) AS (SELECT I, (I * 7) % %1 + 1 FROM N) "
+                   "SELECT 'R' || CAST(I / 10 AS VARCHAR(10)), %2, 1 + I % 3, (1 + I % 3) * %3, 1 + I % 3 FROM L")
+                   .arg(Products)
+                   .arg(Plu, Cost));
+}
+
+struct Shop
+{
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<DbSession> session;
+};
+
+// Closed before the application ends (a session outliving it crashes at exit).
+inline std::map<DbBackend, Shop> shops;
+
+inline Shop &shop(DbBackend backend)
+{
+    Shop &shop = shops[backend];
+    if (!shop.database) {
+        QElapsedTimer timer;
+        timer.start();
+        shop.database = std::make_unique<TestDatabase>(backend);
+        shop.session = std::make_unique<DbSession>();
+        shop.session->connect(shop.database->settings());
+        SchemaLoader(SchemaLoader::findSchemaFile()).createTables(*shop.session);
+        fillProducts(*shop.session);
+        fillSales(*shop.session);
+        fillPurchasing(*shop.session);
+        if (shop.session->isPostgres())
+            shop.session->execute(QStringLiteral("ANALYZE"));
+        std::cerr << TestDatabase::backendName(backend).toStdString() << ": shop made in " << timer.elapsed() / 1000.0
+                  << " s\n";
+    }
+    return shop;
+}
+
+inline ReportQueryRunner runner()
+{
+    return [](const QString &sql, const DbParams &params, DbQuery &query) { query.run(sql, params); };
+}
+
+} // namespace ReportBenchmarkShop
