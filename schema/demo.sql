@@ -239,3 +239,18 @@ INSERT INTO PAPERMONEY (SERIAL_NO, TYPE, AMOUNT, ISSUED_DATE, ISSUED_TIME, ISSUE
 -- ---------------------------------------------------------------------------------------
 
 INSERT INTO ZREADFLOAT (AMOUNT, DTFLOAT, STAFF) VALUES (-1.00, '2024-03-01 08:30:00', '1');
+
+
+-- ---------------------------------------------------------------------------------------
+-- This month's orders and this week's new line, dated on the day the demo shop is made, so
+-- the orders-by-supplier and aged-items reports find rows with their default dates: a
+-- knitwear re-order placed and part-delivered today, a denim order placed today with nothing
+-- booked in yet, and the scarf listed as created today (its stock at branch 1 is aged).
+-- ---------------------------------------------------------------------------------------
+
+INSERT INTO ORDERS (NO, REF, DATE, TIME, STAFF, REASON, PLU, QTY, COST, RETAIL, SUPPLIER, DELIVERY, DELIVERY_DATE, STATUS) VALUES ('0000005', 'KNIT REORDER', CURRENT_DATE, '10:00:00', 1, 'RE-ORDER', '0000000100', 10, 180.00, 490.00, (SELECT ID FROM PARAMETERS WHERE TYPE = 'SUPPLIER' AND NAME = 'VELLOW KNITWEAR'), 6, CURRENT_DATE, 'ACTIVE');
+INSERT INTO ORDERS (NO, REF, DATE, TIME, STAFF, REASON, PLU, QTY, COST, RETAIL, SUPPLIER, DELIVERY, DELIVERY_DATE, STATUS) VALUES ('0000005', 'KNIT REORDER', CURRENT_DATE, '10:00:00', 1, 'RE-ORDER', '0000000200', 6, 135.00, 390.00, (SELECT ID FROM PARAMETERS WHERE TYPE = 'SUPPLIER' AND NAME = 'VELLOW KNITWEAR'), 6, CURRENT_DATE, 'ACTIVE');
+INSERT INTO ORDERS (NO, REF, DATE, TIME, STAFF, REASON, PLU, QTY, COST, RETAIL, SUPPLIER, DELIVERY, STATUS) VALUES ('0000006', 'DENIM SS', CURRENT_DATE, '11:00:00', 1, 'SEASON STOCK', '0000000300', 12, 180.00, 540.00, (SELECT ID FROM PARAMETERS WHERE TYPE = 'SUPPLIER' AND NAME = 'OSTRAND DENIM'), 0, 'ACTIVE');
+UPDATE PRODUCTS SET DATE_CREATED = CURRENT_DATE WHERE PLU = '0000000600';
+-- The jacket runs low at branch 1: its re-order levels there lie above its stock of 3.
+UPDATE BRANCHSTOCK SET MIN_STOCK_QUANTITY = 6, MAX_STOCK_QUANTITY = 10 WHERE PLU = '0000000400' AND BRANCH_ID = 1;

@@ -7,7 +7,7 @@ namespace Buydigest {
 namespace {
 
 constexpr double PageWidth = 297 - 2 * 10;
-constexpr double ColumnWidth = 26.5;  // 100 pixels
+constexpr double ColumnWidth = 34;  // the page width over the eight columns
 
 } // namespace
 

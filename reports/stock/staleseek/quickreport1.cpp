@@ -8,7 +8,7 @@ constexpr double PageWidth = 297 - 2 * 10;
 constexpr int PrintedColumns = 11;
 // Where each column starts on the form, in pixels (Arial 11 pixels a line).
 const int LeftPixels[PrintedColumns + 1] = {2, 88, 154, 230, 306, 382, 458, 535, 610, 683, 755, 830};
-constexpr double MmPerPixel = 0.3;
+constexpr double MmPerPixel = 0.334;  // the 830 pixels across the page
 
 QRectF columnRect(int column, double top, double height)
 {
@@ -35,7 +35,7 @@ TQuickReport1::TQuickReport1()
     ReportBand &detail = band(BandKind::Detail);
     detail.setHeight(4.5);
     for (int column = 0; column < PrintedColumns; ++column)
-        DetailLabels.insert(column, AddPrintLabel(detail, columnRect(column, 0.3, 4), 8));
+        DetailLabels.insert(column, AddPrintLabel(detail, columnRect(column, 0.3, 4), 7));
 
     ReportBand &footer = band(BandKind::PageFooter);
     footer.setHeight(8);
