@@ -392,6 +392,14 @@ TEST_P(FlowrateTest, PrintsTheTitleEveryRowAndTheTotals)
     }
 }
 
+// The embedded fixture stays in the build tree beside the PDFs.
+TEST_P(FlowrateTest, KeepsTheEmbeddedFixture)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "only the embedded database is a file";
+    EXPECT_GT(keepEmbeddedFixture(QStringLiteral(REPORT_TEST_OUTPUT "/supplyfixture")), 0);
+}
+
 INSTANTIATE_DATABASE_TEST(FlowrateTest);
 
 } // namespace

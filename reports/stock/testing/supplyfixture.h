@@ -10,6 +10,8 @@
 #include "reports/stock/testing/stockfixture.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 
 #include <map>
 #include <memory>
@@ -265,6 +267,24 @@ protected:
             }
             return ok ? int(QDialog::Accepted) : int(QDialog::Rejected);
         });
+    }
+
+    // Copies the embedded database's files into the folder, to be looked at after the tests;
+    // the number of files copied (0 on PostgreSQL).
+    int keepEmbeddedFixture(const QString &folder)
+    {
+        if (!settings().isEmbedded())
+            return 0;
+        dataModule.reset();  // the report's own connection first
+        session().disconnect();
+        QDir().mkpath(folder);
+        int copied = 0;
+        const QDir source(settings().embeddedFolder);
+        for (const QString &name : source.entryList(QDir::Files)) {
+            QFile::remove(QDir(folder).filePath(name));
+            copied += QFile::copy(source.filePath(name), QDir(folder).filePath(name)) ? 1 : 0;
+        }
+        return copied;
     }
 
     std::unique_ptr<ReportClock::ScopedNow> clock;
