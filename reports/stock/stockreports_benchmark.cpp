@@ -12,10 +12,6 @@
 
 #include "reports/stock/testing/reportbenchmarkshop.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -32,14 +28,6 @@ PickedGroups allGroups(DbSession &session, GroupReport report, const QString &it
     for (int index = 0; index < items.size(); ++index)
         ticked.append(count < 0 || index < count);
     return TickedGroups(items, ticked);
-}
-
-template <class Form>
-void writePdf(ReportGrid &grid, const QTemporaryDir &folder)
-{
-    Form form;
-    form.Grid = &grid;
-    form.writePdf(folder.filePath(QStringLiteral("report.pdf")));
 }
 
 void runVendorscore(benchmark::State &state, DbBackend backend)
@@ -134,14 +122,5 @@ void registerAll(const char *backendName, DbBackend backend)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    registerAll("Embedded", DbBackend::SQLite);
-    if (TestDatabase::postgresConfigured())
-        registerAll("PostgreSQL", DbBackend::PostgreSQL);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    shops.clear();
-    return 0;
+    return runReportBenchmarks(argc, argv, registerAll);
 }

@@ -12,10 +12,6 @@
 
 #include "reports/stock/testing/reportbenchmarkshop.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QTemporaryDir>
 
 #include <set>
 
@@ -45,14 +41,6 @@ QList<PickedSupplier> everySupplier(DbSession &session)
 {
     DbQuery query(session);
     return LoadSuppliers(runner(), query);
-}
-
-template <class Form>
-void writePdf(ReportGrid &grid, const QTemporaryDir &folder)
-{
-    Form form;
-    form.Grid = &grid;
-    form.writePdf(folder.filePath(QStringLiteral("report.pdf")));
 }
 
 // state.range(0): 0 = by supplier with the PDF; 5 = by PLU, the queries and the grid.
@@ -141,14 +129,5 @@ void registerAll(const char *backendName, DbBackend backend)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    registerAll("Embedded", DbBackend::SQLite);
-    if (TestDatabase::postgresConfigured())
-        registerAll("PostgreSQL", DbBackend::PostgreSQL);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    shops.clear();
-    return 0;
+    return runReportBenchmarks(argc, argv, registerAll);
 }

@@ -47,11 +47,8 @@ void TForm1::InitReportGrid()
 // The date check, then the supplier pick; Cancel leaves everything as it was.
 bool TForm1::ValidateSelection()
 {
-    if (DateTimePicker1->date() > DateTimePicker2->date()) {
-        Office::DMDB->ShowMsg(QStringLiteral("The Start Date must be less than the End Date!"));
-        return false;
-    }
-    const auto picked = PickSuppliers(FormSuppliers, QueryRunner(), Office::DMDB->DBQueryRemote1);
+    const auto picked = CheckDatesAndPickSuppliers(DateTimePicker1->date(), DateTimePicker2->date(),
+                                                   QStringLiteral("The Start Date must be less than the End Date!"), FormSuppliers);
     if (!picked)
         return false;
     m_suppliers = *picked;

@@ -30,11 +30,8 @@ void TForm1::InitReportGrid()
 // The date check, then the supplier pick; Cancel leaves the last result on screen.
 bool TForm1::ValidateSelection()
 {
-    if (DateTimePicker1->date() > DateTimePicker2->date()) {
-        Office::DMDB->ShowMsg(QStringLiteral("Start Date cannot be Greater than End Date!"));
-        return false;
-    }
-    const auto picked = PickSuppliers(FormSuppliers, QueryRunner(), Office::DMDB->DBQueryRemote1);
+    const auto picked = CheckDatesAndPickSuppliers(DateTimePicker1->date(), DateTimePicker2->date(),
+                                                   QStringLiteral("Start Date cannot be Greater than End Date!"), FormSuppliers);
     if (!picked)
         return false;
     m_suppliers = *picked;

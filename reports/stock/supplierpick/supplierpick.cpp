@@ -1,6 +1,7 @@
 #include "reports/stock/supplierpick/supplierpick.h"
 
 #include "core/nameid.h"
+#include "office/framework/dmdb.h"
 #include "office/framework/officeapplication.h"
 #include "office/framework/pickdialogs/formsupplierchecklist.h"
 #include "platform/db/dbquery.h"
@@ -39,4 +40,15 @@ std::optional<QList<PickedSupplier>> PickSuppliers(Office::Reports::TFormSupplie
             ticked.append(suppliers[index]);
     }
     return ticked;
+}
+
+std::optional<QList<PickedSupplier>> CheckDatesAndPickSuppliers(const QDate &first, const QDate &second,
+                                                                const QString &dateMessage,
+                                                                Office::Reports::TFormSuppliers &dialog)
+{
+    if (first > second) {
+        Office::DMDB->ShowMsg(dateMessage);
+        return std::nullopt;
+    }
+    return PickSuppliers(dialog, ReportShellForm::QueryRunner(), Office::DMDB->DBQueryRemote1);
 }

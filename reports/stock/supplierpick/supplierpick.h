@@ -2,6 +2,7 @@
 
 #include "reports/shell/reportshellform.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -33,3 +34,10 @@ QList<PickedSupplier> LoadSuppliers(const ReportQueryRunner &runQuery, DbQuery &
 // so a name holding "=" keeps its ID.
 std::optional<QList<PickedSupplier>> PickSuppliers(Office::Reports::TFormSuppliers &dialog,
                                                    const ReportQueryRunner &runQuery, DbQuery &query);
+
+// The checks before a run of those reports: a first date after the second shows the date
+// message and stops; then the pick on the data module's first query. The ticked suppliers, or
+// nothing when the run stops.
+std::optional<QList<PickedSupplier>> CheckDatesAndPickSuppliers(const QDate &first, const QDate &second,
+                                                                const QString &dateMessage,
+                                                                Office::Reports::TFormSuppliers &dialog);
