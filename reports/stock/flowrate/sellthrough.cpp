@@ -45,7 +45,7 @@ QList<OrderSummaryRow> SellThroughReport::OrderSummary(const SellThroughSelectio
         QStringLiteral("SELECT %1 AS GROUP_VALUE, MIN(%2) AS SHOWN, COALESCE(SUM(ORDERS.QTY), 0) AS ORDERED, "
                        "COALESCE(SUM(ORDERS.DELIVERY), 0) AS BOOKED_IN, "
                        "COALESCE(SUM(COALESCE(ORDERS.DELIVERY, 0) - COALESCE(ORDERS.QTY, 0)), 0) AS OS "
-                       "FROM ORDERS INNER JOIN PRODUCTS ON PRODUCTS.PLU = ORDERS.PLU WHERE 1 = 1%3 "
+                       "FROM ORDERS CROSS JOIN PRODUCTS WHERE PRODUCTS.PLU = ORDERS.PLU%3 "
                        "GROUP BY %1 ORDER BY MIN(%2) NULLS FIRST, %1 NULLS FIRST")
             .arg(group, shown, selection.productFilter.text);
     m_runQuery(sql, selection.productFilter.values, m_query);
@@ -58,12 +58,23 @@ QList<OrderSummaryRow> SellThroughReport::OrderSummary(const SellThroughSelectio
     return rows;
 }
 
-QHash<QString, qint64> SellThroughReport::sumByGroup(const QString &sum, const QString &from, const QString &branchColumn,
+QHash<QString, qint64> SellThroughReport::sumByGroup(const QString &sum, const QString &table, const QString &branchColumn,
                                                      const QString &extraCondition,
                                                      const SellThroughSelection &selection)
 {
-    const QString group = QStringLiteral("PRODUCTS.") + selection.grouping.groupColumn;
-    QString where = QStringLiteral(" WHERE 1 = 1");
+    // The lines lead and each finds its product by PLU: the embedded database then reads the
+    // table once instead of looking its lines up product by product.
+    QString group = QStringLiteral("PRODUCTS.") + selection.grouping.groupColumn;
+    QString source = table + QStringLiteral(" CROSS JOIN PRODUCTS");
+    QString where = QStringLiteral(" WHERE PRODUCTS.PLU = %1.PLU").arg(table);
+    QString plu = QStringLiteral("PRODUCTS.PLU");
+    // By PLU without a product filter the table's own PLU is the group: no join at all (a line
+    // whose PLU has no product forms a group no order line has, so it is never shown).
+    if (selection.grouping.groupColumn == QLatin1String("PLU") && selection.productFilter.isEmpty()) {
+        group = plu = table + QStringLiteral(".PLU");
+        source = table;
+        where = QStringLiteral(" WHERE 1 = 1");
+    }
     DbParams params = selection.productFilter.values;
     if (selection.branchId) {
         where += QStringLiteral(" AND %1 = :BRANCH_ID").arg(branchColumn);
@@ -71,10 +82,10 @@ QHash<QString, qint64> SellThroughReport::sumByGroup(const QString &sum, const Q
     }
     // A subquery, never a join: each stock row and sale line counts once.
     if (selection.ignoreNotOrdered)
-        where += QStringLiteral(" AND PRODUCTS.PLU IN (SELECT PLU FROM ORDERS)");
+        where += QStringLiteral(" AND %1 IN (SELECT PLU FROM ORDERS)").arg(plu);
     where += extraCondition + selection.productFilter.text;
     m_runQuery(QStringLiteral("SELECT %1 AS GROUP_VALUE, COALESCE(%2, 0) AS FIGURE FROM %3%4 GROUP BY %1")
-                   .arg(group, sum, from, where),
+                   .arg(group, sum, source, where),
                params, m_query);
     QHash<QString, qint64> figures;
     for (; !m_query.eof(); m_query.next())
@@ -85,14 +96,14 @@ QHash<QString, qint64> SellThroughReport::sumByGroup(const QString &sum, const Q
 QHash<QString, qint64> SellThroughReport::StockByGroup(const SellThroughSelection &selection)
 {
     return sumByGroup(QStringLiteral("SUM(BRANCHSTOCK.STOCK_QUANTITY)"),
-                      QStringLiteral("BRANCHSTOCK INNER JOIN PRODUCTS ON PRODUCTS.PLU = BRANCHSTOCK.PLU"),
+                      QStringLiteral("BRANCHSTOCK"),
                       QStringLiteral("BRANCHSTOCK.BRANCH_ID"), QString(), selection);
 }
 
 QHash<QString, qint64> SellThroughReport::SoldByGroup(const SellThroughSelection &selection)
 {
     return sumByGroup(QStringLiteral("SUM(TRANSACTIONS.QUANTITY)"),
-                      QStringLiteral("TRANSACTIONS INNER JOIN PRODUCTS ON PRODUCTS.PLU = TRANSACTIONS.PLU"),
+                      QStringLiteral("TRANSACTIONS"),
                       QStringLiteral("TRANSACTIONS.BRANCH_ID"),
                       selection.ignoreDiscounts ? QStringLiteral(" AND COALESCE(TRANSACTIONS.DISCOUNT, 0) = 0") : QString(),
                       selection);

@@ -86,7 +86,7 @@ public:
     static QString SoldPerBookInText(qint64 sold, qint64 bookedIn);
 
 private:
-    QHash<QString, qint64> sumByGroup(const QString &sum, const QString &from, const QString &branchColumn,
+    QHash<QString, qint64> sumByGroup(const QString &sum, const QString &table, const QString &branchColumn,
                                       const QString &extraCondition, const SellThroughSelection &selection);
 
     ReportGrid &m_grid;
