@@ -5,9 +5,7 @@
 #include "office/framework/dmdb.h"
 #include "office/framework/search/formadvancedsearch.h"
 #include "platform/messages/messages.h"
-#include "reports/shell/reportformats.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
