@@ -77,4 +77,10 @@ void TForm1::PrintReport()
     QuickReport1.Preview(this);
 }
 
+// No drawing of its own: the grid's default look.
+void TForm1::DrawCell(QPainter *painter, const QRect &rect, int, int row, const QString &text)
+{
+    DrawDefaultGridCell(painter, rect, row, text, *StringGrid1);
+}
+
 } // namespace Buydigest

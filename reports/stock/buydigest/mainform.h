@@ -40,6 +40,7 @@ protected:
     bool ValidateSelection() override;
     bool BuildReport() override;
     void PrintReport() override;
+    void DrawCell(QPainter *painter, const QRect &rect, int column, int row, const QString &text) override;
 
 private:
     OrdersBySupplierReport report();

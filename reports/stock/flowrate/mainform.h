@@ -48,6 +48,7 @@ protected:
     bool BuildReport() override;
     void LoadSelections() override;
     void PrintReport() override;
+    void DrawCell(QPainter *painter, const QRect &rect, int column, int row, const QString &text) override;
 
 private:
     SellThroughReport report();
