@@ -520,6 +520,8 @@ CREATE INDEX PRODUCTS_ROOT_PLU ON PRODUCTS (ROOT_PLU);
 CREATE INDEX PRODUCTS_EXTERNAL_BARCODE ON PRODUCTS (EXTERNAL_BARCODE);
 CREATE INDEX PRODUCTS_SUPPLIER_ID ON PRODUCTS (SUPPLIER_ID);
 CREATE INDEX PRODUCTS_DEPARTMENT_ID ON PRODUCTS (DEPARTMENT_ID);
+-- The aged-items report: one supplier's products created over a range of dates.
+CREATE INDEX PRODUCTS_SUPPLIER_CREATED ON PRODUCTS (SUPPLIER_ID, DATE_CREATED);
 
 -- An alternative supplier of a product.
 CREATE TABLE PRODUCTSUPPLIERS (
@@ -579,6 +581,8 @@ CREATE INDEX ORDERS_NO_PLU ON ORDERS (NO, PLU);
 CREATE INDEX ORDERS_PLU ON ORDERS (PLU);
 CREATE INDEX ORDERS_SUPPLIER ON ORDERS (SUPPLIER);
 CREATE INDEX ORDERS_DATE ON ORDERS (DATE);
+-- The orders-by-supplier report: one supplier's orders over a range of dates.
+CREATE INDEX ORDERS_SUPPLIER_DATE ON ORDERS (SUPPLIER, DATE);
 
 -- One product line of a return to a supplier; the lines of a return share NO. SOURCE is the
 -- branch the goods came from; STATUS is empty until the goods go back to stock, then 1.

@@ -143,6 +143,16 @@ void DrawCellLook(QPainter *painter, const QRect &rect, const QString &text, con
     painter->restore();
 }
 
+void DrawDefaultGridCell(QPainter *painter, const QRect &rect, int row, const QString &text, const QWidget &grid)
+{
+    painter->save();
+    painter->fillRect(rect, row == 0 ? grid.palette().button() : QBrush(Qt::white));
+    painter->setFont(grid.font());
+    painter->setPen(Qt::black);
+    painter->drawText(rect.adjusted(2, 1, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter->restore();
+}
+
 CellLook HeaderRowLook()
 {
     CellLook look;

@@ -65,6 +65,10 @@ struct CellLook
 };
 void DrawCellLook(QPainter *painter, const QRect &rect, const QString &text, const CellLook &look, const QFont &gridFont);
 
+// The grid's own drawing, for the reports without a drawing handler of their own: the fixed
+// header row in the button colour, the other rows white, black text in the grid's font.
+void DrawDefaultGridCell(QPainter *painter, const QRect &rect, int row, const QString &text, const QWidget &grid);
+
 // The header row's look of the reports: white, black bold text of size 8.
 CellLook HeaderRowLook();
 // A number cell coloured by its sign: below zero white on red, zero black on yellow, above

@@ -11,8 +11,12 @@
 #include "platform/db/testing/testdatabase.h"
 #include "reports/shell/reportshellform.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <iostream>
 #include <map>
@@ -137,6 +141,31 @@ inline Shop &shop(DbBackend backend)
 inline ReportQueryRunner runner()
 {
     return [](const QString &sql, const DbParams &params, DbQuery &query) { query.run(sql, params); };
+}
+
+// A print form of the grid written as a PDF into the folder.
+template <class Form>
+void writePdf(ReportGrid &grid, const QTemporaryDir &folder)
+{
+    Form form;
+    form.Grid = &grid;
+    form.writePdf(folder.filePath(QStringLiteral("report.pdf")));
+}
+
+// The main program of a report benchmark: the cases registered for the embedded database, and
+// for PostgreSQL when configured, run; the shops closed before the application ends.
+inline int runReportBenchmarks(int argc, char **argv, void (*registerAll)(const char *backendName, DbBackend backend))
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    registerAll("Embedded", DbBackend::SQLite);
+    if (TestDatabase::postgresConfigured())
+        registerAll("PostgreSQL", DbBackend::PostgreSQL);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    shops.clear();
+    return 0;
 }
 
 } // namespace ReportBenchmarkShop
