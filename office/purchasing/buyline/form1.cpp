@@ -1,5 +1,7 @@
 #include "office/purchasing/buyline/form1.h"
 
+#include "office/purchasing/buyline/commandshapes.h"
+
 #include "common/dialogs/waitclass.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
@@ -144,6 +146,9 @@ TForm1::TForm1(QWidget *parent)
     ButtonIntakebay->setFixedWidth(96);
     auto *cancel = AddCommand(QStringLiteral("ButtonCancel"), QStringLiteral("Cancel"), QStringLiteral("cancel"));
     auto *apply = AddCommand(QStringLiteral("ButtonApply"), QStringLiteral("Save"), QStringLiteral("save"));
+    auto *shapes = new CommandShapes(this);
+    for (QToolButton *command : {print, add, editOrder, ButtonIntakebay, cancel, apply})
+        shapes->add(command);
     connect(print, &QToolButton::clicked, this, &TForm1::ButtonPrintClick);
     connect(add, &QToolButton::clicked, this, &TForm1::ButtonAddClick);
     connect(editOrder, &QToolButton::clicked, this, &TForm1::ButtonEditClick);
