@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money.h"
 #include "platform/report/bandedreport.h"
 
 #include <QImage>
@@ -72,5 +73,30 @@ void apply(BandedReport &report, const NoteDocument &document);
 
 // "dd/MM/yyyy", or empty for no date.
 QString dateText(const QDate &date);
+
+// A list of summaries (orders or returns), one row each from lineTexts, with the totals of
+// their quantity, cost and retail on the title line.
+template <typename Summary, typename Texts>
+NoteDocument summaryList(const QString &title, const QList<Summary> &items, Texts lineTexts)
+{
+    NoteDocument list;
+    list.title = title;
+    list.captionMm = 24;
+    list.slotCount = 5;
+    qint64 quantity = 0;
+    Money cost;
+    Money retail;
+    list.rows.reserve(items.size());
+    for (const Summary &item : items) {
+        quantity += item.quantity;
+        cost += item.cost;
+        retail += item.retail;
+        list.rows.append(lineTexts(item));
+    }
+    list.totals = {{QStringLiteral("TOTAL QTY:"), QString::number(quantity)},
+                   {QStringLiteral("TOTAL COST:"), cost.toText()},
+                   {QStringLiteral("TOTAL RETAIL:"), retail.toText()}};
+    return list;
+}
 
 } // namespace NoteLayout

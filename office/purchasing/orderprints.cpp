@@ -29,26 +29,10 @@ QStringList AllOrdersReport::lineTexts(const OrderSummary &order)
 
 AllOrdersReport::AllOrdersReport(const QList<OrderSummary> &orders)
 {
-    NoteDocument list;
-    list.title = QStringLiteral("All Purchase Orders");
+    NoteDocument list = NoteLayout::summaryList(QStringLiteral("All Purchase Orders"), orders, &lineTexts);
     list.marginsMm = QMarginsF(8, 8, 8, 8);
     // Zoom 80: the form's 10 point texts print at 8.
     list.fonts = {14, 8, 8, 7, 8, 8};
-    list.captionMm = 24;
-    list.slotCount = 5;
-    qint64 quantity = 0;
-    Money cost;
-    Money retail;
-    list.rows.reserve(orders.size());
-    for (const OrderSummary &order : orders) {
-        quantity += order.quantity;
-        cost += order.cost;
-        retail += order.retail;
-        list.rows.append(lineTexts(order));
-    }
-    list.totals = {{QStringLiteral("TOTAL QTY:"), QString::number(quantity)},
-                   {QStringLiteral("TOTAL COST:"), cost.toText()},
-                   {QStringLiteral("TOTAL RETAIL:"), retail.toText()}};
     list.columns = {
         {QStringLiteral("SUPPLIER:"), 28},    {QStringLiteral("NO:"), 36},           {QStringLiteral("REF:"), 36},
         {QStringLiteral("DATE:"), 17},        {QStringLiteral("REASON:"), 32},       {QStringLiteral("ORDERED BY:"), 20},

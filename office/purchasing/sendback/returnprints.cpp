@@ -11,25 +11,9 @@ QStringList ReturnsListReport::lineTexts(const ReturnSummary &summary)
 
 ReturnsListReport::ReturnsListReport(const QList<ReturnSummary> &returns)
 {
-    NoteDocument list;
-    list.title = QStringLiteral("Returns To Supplier");
+    NoteDocument list = NoteLayout::summaryList(QStringLiteral("Returns To Supplier"), returns, &lineTexts);
     list.marginsMm = QMarginsF(12.7, 12.7, 12.7, 12.7);
     list.fonts = {18, 8, 10, 8, 7, 8};
-    list.captionMm = 24;
-    list.slotCount = 5;
-    qint64 quantity = 0;
-    Money cost;
-    Money retail;
-    list.rows.reserve(returns.size());
-    for (const ReturnSummary &summary : returns) {
-        quantity += summary.quantity;
-        cost += summary.cost;
-        retail += summary.retail;
-        list.rows.append(lineTexts(summary));
-    }
-    list.totals = {{QStringLiteral("TOTAL QTY:"), QString::number(quantity)},
-                   {QStringLiteral("TOTAL COST:"), cost.toText()},
-                   {QStringLiteral("TOTAL RETAIL:"), retail.toText()}};
     list.columns = {
         {QStringLiteral("SUPPLIER:"), 38},         {QStringLiteral("NO:"), 42},
         {QStringLiteral("INV NO/REF:"), 36},       {QStringLiteral("DATE:"), 19},
