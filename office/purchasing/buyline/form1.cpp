@@ -112,7 +112,7 @@ TForm1::TForm1(QWidget *parent)
     StringGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid2->verticalHeader()->setDefaultSectionSize(37);
     StringGrid2->verticalHeader()->hide();
-    StringGrid2->setIconSize(QSize(35, 35));
+    StringGrid2->setIconSize(QSize(PictureSide, PictureSide));
     StringGrid2->setStyleSheet(QStringLiteral("QTableWidget { selection-background-color: navy; selection-color: white; }"));
     StringGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
     content->addWidget(StringGrid2, 1);
