@@ -11,7 +11,7 @@ const double gapMm = 2;
 // The height of one text line of that size, in millimetres.
 double lineMm(double points)
 {
-    return points * 0.3528 * 1.5 + 1;
+    return points * 0.3528 * 1.25 + 1;
 }
 
 ReportElement *text(ReportBand &band, const QRectF &rect, const QString &value, double points, bool bold,
@@ -77,7 +77,7 @@ void NoteLayout::apply(BandedReport &report, const NoteDocument &document)
 
     ReportBand &detail = report.band(BandKind::Detail);
     const double cellLine = lineMm(fonts.cell);
-    detail.setHeight(cellLine + 1);
+    detail.setHeight(cellLine + 0.5);
     const double box = qMin(4.0, cellLine - 0.5);
     const double captionLine = lineMm(fonts.columnCaption);
     QHash<int, ReportElement *> cells;
@@ -90,7 +90,7 @@ void NoteLayout::apply(BandedReport &report, const NoteDocument &document)
         text(header, {left, top, textWidth, captionLine}, column.caption, fonts.columnCaption, true, align);
         if (column.box) {
             const double x = left + gapMm;
-            const double y = (cellLine + 1 - box) / 2;
+            const double y = (cellLine + 0.5 - box) / 2;
             detail.addLine({x, y, box, 0});
             detail.addLine({x, y + box, box, 0});
             detail.addLine({x, y, 0, box});
