@@ -1,5 +1,6 @@
 #include "office/purchasing/orderprints.h"
 
+#include "office/purchasing/testing/notechecks.h"
 #include "office/purchasing/testing/orderfixture.h"
 #include "platform/report/testing/pdftext.h"
 
@@ -42,6 +43,7 @@ TEST_P(OrderPrintsTest, TheListShowsEveryOrderWithItsOutstandingQuantity)
     store.setStatus(cancelledNumber, PurchaseOrder::Cancelled);
 
     AllOrdersReport report(store.search(SearchFilter()));
+    expectNoteFitsItsPage(report);
     const QList<QStringList> text = pages(report);
     ASSERT_EQ(text.size(), 1);
     for (const char *caption : {"All Purchase Orders", "TOTAL QTY:", "TOTAL COST:", "TOTAL RETAIL:", "SUPPLIER:", "NO:",
@@ -73,6 +75,7 @@ TEST_P(OrderPrintsTest, TheOrderPrintsItsLinesByPluWithoutRetail)
     const std::optional<PurchaseOrder> stored = store.loadForPrint(number);
     ASSERT_TRUE(stored);
     PurchaseOrderReport report(*stored, store.supplierAddress(1), store.company());
+    expectNoteFitsItsPage(report);
     const QList<QStringList> text = pages(report);
     ASSERT_EQ(text.size(), 1);
     for (const char *caption : {"PURCHASE ORDER", "ORDER NO:", "ORDER REF:", "ORDER DATE:", "ORDERED BY:", "SUPPLIER:",

@@ -1,5 +1,7 @@
 #include "office/purchasing/buyline/form1.h"
 
+#include "office/purchasing/buyline/commandshapes.h"
+
 #include "common/dialogs/waitclass.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
@@ -110,7 +112,7 @@ TForm1::TForm1(QWidget *parent)
     StringGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid2->verticalHeader()->setDefaultSectionSize(37);
     StringGrid2->verticalHeader()->hide();
-    StringGrid2->setIconSize(QSize(35, 35));
+    StringGrid2->setIconSize(QSize(PictureSide, PictureSide));
     StringGrid2->setStyleSheet(QStringLiteral("QTableWidget { selection-background-color: navy; selection-color: white; }"));
     StringGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
     content->addWidget(StringGrid2, 1);
@@ -144,6 +146,9 @@ TForm1::TForm1(QWidget *parent)
     ButtonIntakebay->setFixedWidth(96);
     auto *cancel = AddCommand(QStringLiteral("ButtonCancel"), QStringLiteral("Cancel"), QStringLiteral("cancel"));
     auto *apply = AddCommand(QStringLiteral("ButtonApply"), QStringLiteral("Save"), QStringLiteral("save"));
+    auto *shapes = new CommandShapes(this);
+    for (QToolButton *command : {print, add, editOrder, ButtonIntakebay, cancel, apply})
+        shapes->add(command);
     connect(print, &QToolButton::clicked, this, &TForm1::ButtonPrintClick);
     connect(add, &QToolButton::clicked, this, &TForm1::ButtonAddClick);
     connect(editOrder, &QToolButton::clicked, this, &TForm1::ButtonEditClick);

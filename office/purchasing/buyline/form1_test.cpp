@@ -1,5 +1,7 @@
 #include "office/purchasing/buyline/form1.h"
 
+#include "office/purchasing/buyline/commandshapes.h"
+
 #include "office/framework/dmdb.h"
 #include "office/framework/pickdialogs/formaddproducts.h"
 #include "office/framework/pickdialogs/formsupplierlist.h"
@@ -12,11 +14,13 @@
 #include "platform/messages/messages.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include <memory>
 
@@ -287,6 +291,25 @@ TEST_P(BuylineWindow, EndsWithoutTheOrdersRight)
     execute("DELETE FROM SECURITY");
     start();
     EXPECT_TRUE(script.sawText("Sorry, you do not have the required security level for function: Orders"));
+}
+
+TEST_P(BuylineWindow, TheCommandUnderTheMouseIsNamedAndLit)
+{
+    start();
+    const QStringList commands{"ButtonPrint", "ButtonAdd", "ButtonEdit", "ButtonIntakebay", "ButtonCancel", "ButtonApply"};
+    for (const QString &name : commands) {
+        auto *command = form->findChild<QToolButton *>(name);
+        ASSERT_NE(command, nullptr) << name.toStdString();
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(command, &enter);
+        EXPECT_EQ(form->PanelMessage->text(), command->text());
+        for (const QString &other : commands)
+            EXPECT_EQ(CommandShapes::isLit(form->findChild<QToolButton *>(other)), other == name) << other.toStdString();
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(command, &leave);
+        EXPECT_TRUE(form->PanelMessage->text().isEmpty());
+        EXPECT_FALSE(CommandShapes::isLit(command));
+    }
 }
 
 INSTANTIATE_DATABASE_TEST(BuylineWindow);

@@ -2,7 +2,6 @@
 
 #include "office/purchasing/orderdocument.h"
 
-#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QTableWidget>
@@ -59,8 +58,14 @@ void FillOrderGrid(QTableWidget *grid, const PurchaseOrder &order, const QString
         }
         if (!imagesPath.isEmpty()) {
             const QString picture = imagesPath + line.product.plu + QStringLiteral(".JPG");
-            if (QFileInfo::exists(picture))
-                grid->item(row, ColImage)->setIcon(QIcon(QPixmap::fromImage(QImage(picture))));
+            const QImage image(picture);
+            if (!image.isNull()) {
+                // On white, stretched into the 35 x 35 square the row's height leaves.
+                QTableWidgetItem *cell = grid->item(row, ColImage);
+                cell->setBackground(white);
+                cell->setIcon(QIcon(QPixmap::fromImage(
+                    image.scaled(PictureSide, PictureSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))));
+            }
         }
     }
     grid->setUpdatesEnabled(true);

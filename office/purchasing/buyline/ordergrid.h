@@ -9,6 +9,9 @@ class QTableWidget;
 enum OrderGridColumn { ColImage, ColPlu, ColDescription, ColSku, ColBrand, ColCost, ColRetail, ColOrdered, ColDelivered,
                        ColOutstanding, ColDeliveryDate, ColUnitCost, ColUnitRetail, ColEmpty, ColumnCount };
 
+// The side of a product's picture in the grid, in pixels.
+constexpr int PictureSide = 35;
+
 // Shows the order's lines in Buyline's order grid: the fourteen columns with their headers and
 // widths, the quantities coloured by their sign, and each product's picture from imagesPath
 // (none when it is empty).

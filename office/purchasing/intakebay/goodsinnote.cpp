@@ -1,24 +1,12 @@
 #include "office/purchasing/intakebay/goodsinnote.h"
 
+#include "office/purchasing/notelayout.h"
 #include "office/purchasing/orderstore.h"
 #include "platform/db/dbquery.h"
 
 namespace {
 
-const QString Arial = QStringLiteral("Arial");
 const QString gap = QStringLiteral("   ");
-
-QString dateText(const QDate &date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-ReportElement *caption(ReportBand &band, const QRectF &rect, const QString &text, double points, bool bold = true)
-{
-    ReportElement *label = band.addLabel(rect, text);
-    label->setFont(Arial, points, bold);
-    return label;
-}
 
 } // namespace
 
@@ -47,11 +35,7 @@ void GoodsInNote::readAddresses(DbSession &session)
     GoodsInStore goodsIn(session);
     OrderStore orders(session);
     const qint64 supplierId = goodsIn.supplierIdByName(order.supplierName);
-    const SupplierAddress address = orders.supplierAddress(supplierId);
-    supplierAddress = QStringList{address.houseNoName, address.street, address.area, address.townCity, address.county,
-                                  address.postcode}
-                          .join(gap)
-        + gap + QStringLiteral("TEL: ") + address.telephone + gap + QStringLiteral("FAX: ") + address.fax;
+    supplierAddress = orders.supplierAddress(supplierId).addressLine();
 
     DbQuery company(session);
     company.run(QStringLiteral("SELECT COMPANY_NAME, COMPANY_NO, VAT_NO, HOUSE_NO_NAME, STREET, AREA, TOWN_CITY, COUNTY, "
@@ -67,96 +51,39 @@ void GoodsInNote::readAddresses(DbSession &session)
 
 GoodsInNoteReport::GoodsInNoteReport(const GoodsInNote &note, const QImage &logo)
 {
-    setTitle(QStringLiteral("BOOK GOODS IN"));
-    pageSetup().orientation = QPageLayout::Landscape;
-    pageSetup().marginsMm = QMarginsF(12.7, 12.7, 12.7, 12.7);
-    const double width = 297 - 2 * 12.7;
+    NoteDocument document;
+    document.title = QStringLiteral("BOOK GOODS IN");
+    document.marginsMm = QMarginsF(12.7, 12.7, 12.7, 12.7);
     // Zoom 80: the form's 10 point texts print at 8.
-    const double points = 8;
-
-    ReportBand &header = band(BandKind::PageHeader);
-    header.setHeight(50);
-    caption(header, {0, 0, 150, 10}, title(), 18);
-    header.addImage({width - 40, 0, 40, 13.2}, logo);
-    struct Field
-    {
-        const char *caption;
-        QString text;
-        double left, top;
+    document.fonts = {18, 8, 8, 8, 7, 8};
+    // 150 x 50 screen pixels at the form's 96 dots an inch.
+    document.logoMm = QSizeF(39.7, 13.2);
+    document.logo = logo;
+    document.captionMm = 32;
+    document.fields = {
+        {{QStringLiteral("ORDER NO:"), note.order.number},
+         {QStringLiteral("ORDER REF:"), note.order.reference},
+         {QStringLiteral("ORDER DATE:"), NoteLayout::dateText(note.order.orderDate)},
+         {QStringLiteral("ORDERED BY:"), note.order.orderedBy}},
+        {{QStringLiteral("SUPPLIER:"), note.order.supplierName},
+         {QStringLiteral("TOTAL QTY:"), QString::number(note.totalQuantity())},
+         {QStringLiteral("TOTAL COST:"), QString()},
+         {QStringLiteral("DELIVERY DATE:"), NoteLayout::dateText(note.deliveryDate)}},
+        {{QStringLiteral("SUPPLIER ADDRESS:"), note.supplierAddress, 3, 2},
+         {QStringLiteral("COMMENT:"), QStringLiteral("Goods Booked In"), 1, 2}},
     };
-    const Field fields[] = {
-        {"ORDER NO:", note.order.number, 0, 15},
-        {"ORDER REF:", note.order.reference, 68, 15},
-        {"ORDER DATE:", dateText(note.order.orderDate), 136, 15},
-        {"ORDERED BY:", note.order.orderedBy, 204, 15},
-        {"SUPPLIER:", note.order.supplierName, 0, 21},
-        {"TOTAL QTY:", QString::number(note.totalQuantity()), 68, 21},
-        {"TOTAL COST:", QString(), 136, 21},
-        {"DELIVERY DATE:", dateText(note.deliveryDate), 204, 21},
+    document.columns = {
+        {QStringLiteral("PLU:"), 24},          {QStringLiteral("SKU:"), 30},        {QStringLiteral("BRAND LABEL:"), 34},
+        {QStringLiteral("EXTERNAL:"), 30},     {QStringLiteral("SERIAL NO:"), 26},  {QStringLiteral("DESCRIPTION:"), 70},
+        {QStringLiteral("QTY:"), 16, true},    {QStringLiteral("COST:"), 18, true}, {QStringLiteral("CHECKED:"), 23.6, false, true},
     };
-    for (const Field &field : fields) {
-        caption(header, {field.left, field.top, 25, 5}, QString::fromLatin1(field.caption), points);
-        caption(header, {field.left + 25, field.top, 42, 5}, field.text, points, false);
-    }
-    caption(header, {0, 27, 32, 5}, QStringLiteral("SUPPLIER ADDRESS:"), points);
-    caption(header, {32, 27, 150, 9}, note.supplierAddress, points, false)->setWordWrap(true);
-    caption(header, {186, 27, 18, 5}, QStringLiteral("COMMENT:"), points);
-    caption(header, {204, 27, width - 204, 9}, QStringLiteral("Goods Booked In"), points, false)->setWordWrap(true);
-
-    struct Column
-    {
-        const char *caption;
-        double left;
-        double width;
-        bool right;
-    };
-    static const Column columns[] = {
-        {"PLU:", 0, 24, false},         {"SKU:", 24, 30, false},       {"BRAND LABEL:", 54, 34, false},
-        {"EXTERNAL:", 88, 30, false},   {"SERIAL NO:", 118, 26, false}, {"DESCRIPTION:", 144, 70, false},
-        {"QTY:", 214, 16, true},        {"COST:", 230, 18, true},      {"CHECKED:", 252, 19.6, false},
-    };
-    ReportBand &detail = band(BandKind::Detail);
-    detail.setHeight(6);
-    QHash<int, ReportElement *> labels;
-    for (int c = 0; c < 9; ++c) {
-        const Column &column = columns[c];
-        const Qt::Alignment align = (column.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
-        ReportElement *head = header.addLabel({column.left, 43, column.width, 5}, QString::fromLatin1(column.caption), align);
-        head->setFont(Arial, 8, true);
-        if (c < 8) {
-            ReportElement *cell = detail.addLabel({column.left, 1, column.width - 1, 4}, QString(), align);
-            cell->setFont(Arial, 7, false);
-            labels.insert(c, cell);
-        }
-    }
-    header.addLine({0, 49, width, 0});
-    // The small box to tick by hand.
-    const double box = 255;
-    detail.addLine({box, 1, 4, 0});
-    detail.addLine({box, 5, 4, 0});
-    detail.addLine({box, 1, 0, 4});
-    detail.addLine({box + 4, 1, 0, 4});
-    QList<QStringList> rows;
-    rows.reserve(note.rows.size());
+    document.rows.reserve(note.rows.size());
     for (const QStringList &row : note.rows)
-        rows.append(row.mid(0, 7) << QString());
-    feedTable(rows, labels);
-
-    ReportBand &footer = band(BandKind::PageFooter);
-    footer.setHeight(22);
-    footer.addLine({0, 0, width, 0});
-    footer.addPrintDateTime({0, 2, 40, 5}, QStringLiteral("dd/MM/yyyy hh:mm:ss"))->setFont(Arial, points);
-    const char *signing[] = {"Authorised By:", "Print Name:", "Date:"};
-    for (int i = 0; i < 3; ++i) {
-        const double left = 45 + i * 65;
-        caption(footer, {left, 2, 24, 5}, QString::fromLatin1(signing[i]), points);
-        footer.addLine({left + 24, 7, 38, 0});
-    }
-    footer.addPageNumber({width - 30, 2, 30, 5}, QStringLiteral("Page %1 of %2"))->setFont(Arial, points);
-    caption(footer, {0, 10, 26, 5}, QStringLiteral("OUR ADDRESS:"), points);
-    caption(footer, {26, 10, width - 26, 5}, note.companyAddress, points, false);
-    caption(footer, {0, 16, 26, 5}, QStringLiteral("COMPANY NO:"), points);
-    caption(footer, {26, 16, 60, 5}, note.companyNo, points, false);
-    caption(footer, {90, 16, 20, 5}, QStringLiteral("VAT NO:"), points);
-    caption(footer, {110, 16, 60, 5}, note.vatNo, points, false);
+        document.rows.append(row.mid(0, 7) << QString());
+    document.signing = true;
+    document.company = {
+        {{QStringLiteral("OUR ADDRESS:"), note.companyAddress, 4}},
+        {{QStringLiteral("COMPANY NO:"), note.companyNo}, {QStringLiteral("VAT NO:"), note.vatNo}},
+    };
+    NoteLayout::apply(*this, document);
 }

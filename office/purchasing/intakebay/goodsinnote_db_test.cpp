@@ -1,5 +1,6 @@
 #include "office/purchasing/intakebay/goodsinnote.h"
 
+#include "office/purchasing/testing/notechecks.h"
 #include "office/purchasing/testing/orderfixture.h"
 #include "platform/report/testing/pdftext.h"
 
@@ -36,6 +37,7 @@ protected:
     QList<QStringList> pages(const GoodsInNote &note)
     {
         GoodsInNoteReport report(note);
+        expectNoteFitsItsPage(report);
         const QString file = folder.filePath("note.pdf");
         EXPECT_TRUE(report.writePdf(file));
         return pdfPages(file);

@@ -1,6 +1,7 @@
 #include "office/purchasing/sendback/returnprints.h"
 
 #include "office/purchasing/sendback/testing/returnfixture.h"
+#include "office/purchasing/testing/notechecks.h"
 #include "platform/report/testing/pdftext.h"
 
 #include <QRegularExpression>
@@ -43,6 +44,7 @@ TEST_P(ReturnPrintsTest, TheNotePrintsOneRowPerPluWithTheSummedQuantityAndCost)
     const std::optional<SupplierReturn> stored = store.load(number);
     ASSERT_TRUE(stored);
     ReturnNoteReport note(*stored, store.returnsAddress(1));
+    expectNoteFitsItsPage(note);
     const QString pdf = text(note);
     ASSERT_FALSE(pdf.isEmpty()) << "pdftotext is needed";
 
@@ -74,6 +76,7 @@ TEST_P(ReturnPrintsTest, TheListShowsEveryReturnOfEveryBranchAndState)
     ASSERT_TRUE(store.returnToStock(secondNumber).done());
 
     ReturnsListReport list(store.all());
+    expectNoteFitsItsPage(list);
     const QString pdf = text(list);
     ASSERT_FALSE(pdf.isEmpty()) << "pdftotext is needed";
     EXPECT_TRUE(pdf.contains("Returns To Supplier"));
