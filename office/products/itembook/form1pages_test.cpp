@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -284,7 +285,10 @@ TEST_P(ItembookPages, PictureCommandsChangeFilesOnlyWhenTheProductIsSaved)
     const QString images = form->ImagesPath;
     ASSERT_TRUE(QDir().mkpath(images));
     const QString file = images + QStringLiteral("0000000100.jpg");
-    const QString chosen = QDir::tempPath() + QStringLiteral("/itembook-chosen-%1.png").arg(isPostgres() ? "pg" : "sqlite");
+    // A folder of its own: the same test may run at once on the other database.
+    const QTemporaryDir chosenFolder;
+    ASSERT_TRUE(chosenFolder.isValid());
+    const QString chosen = chosenFolder.filePath(QStringLiteral("chosen.png"));
     QImage blue(12, 12, QImage::Format_RGB32);
     blue.fill(Qt::blue);
     ASSERT_TRUE(blue.save(chosen, "PNG"));
@@ -345,7 +349,6 @@ TEST_P(ItembookPages, PictureCommandsChangeFilesOnlyWhenTheProductIsSaved)
         EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("IMAGE_FILENAME")), test.nameAfter) << test.name;
     }
     QFile::remove(file);
-    QFile::remove(chosen);
 }
 
 TEST_P(ItembookPages, ClearingTheClonesPictureKeepsTheOriginalsFile)
