@@ -13,6 +13,8 @@
 #include "platform/files/paths.h"
 #include "platform/messages/messages.h"
 #include "platform/report/reportpreview.h"
+#include "platform/report/testing/pdftext.h"
+#include "office/products/costdial/pricereport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -576,6 +578,18 @@ TEST_P(Costdial, PrintListsEveryRowUntilRowsAreTouchedThenOnlyThose)
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines.last().first(), Jeans);  // the last row too
     EXPECT_EQ(lines.at(2).mid(0, 7), (QStringList{Coat, "SER-1", "", "COAT", "", "ARNE", "17.5"}));
+
+    // The printed file holds the same lines, the last one included.
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    const QString pdf = QStringLiteral(REPORT_TEST_OUTPUT "/costdial-%1.pdf").arg(isPostgres() ? "pg" : "sqlite");
+    PriceReport report;
+    report.Grid = &form->PrintedRows;
+    ASSERT_TRUE(report.writePdf(pdf));
+    const QString text = pdfText(pdf).simplified();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Prices Manager Report PLU Serial No SKU Description External Supplier VAT "
+                                               "Brand Category Department Cost Retail")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("0000000400 JEANS ZED 17.5 BRANDA 3.00 30.00"))) << text.toStdString();
 
     form->StringGrid2->setCurrentIndex(form->Grid->index(3, PriceGridModel::Retail));
     script.answerNext(true);

@@ -196,6 +196,9 @@ void TForm1::buildWindow()
     StringGrid2->horizontalHeader()->setDefaultSectionSize(80);
     StringGrid2->setColumnWidth(PriceGridModel::Description, 220);
     StringGrid2->setColumnWidth(PriceGridModel::Supplier, 140);
+    for (int column : {int(PriceGridModel::SerialNo), int(PriceGridModel::External), int(PriceGridModel::Category),
+                       int(PriceGridModel::Department)})
+        StringGrid2->setColumnWidth(column, 110);
     StringGrid2->setSelectionBehavior(QAbstractItemView::SelectItems);
     StringGrid2->setSelectionMode(QAbstractItemView::ContiguousSelection);
     StringGrid2->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
