@@ -86,24 +86,26 @@ PriceSaveOutcome PriceSaver::writeBatches(const QStringList &plus,
     return outcome;
 }
 
-PriceSaveOutcome PriceSaver::saveProducts(const QList<PriceRow> &rows)
+PriceSaveOutcome PriceSaver::savePrices(const QList<PriceRow> &rows, bool withCost, const QString &statement,
+                                        const DbParams &values)
 {
     PriceSaveOutcome outcome;
-    if (!checkPrices(rows, true, outcome))
+    if (!checkPrices(rows, withCost, outcome))
         return outcome;
     QStringList plus;
     for (const PriceRow &row : rows)
         plus.append(row.plu());
+    const QStringList columns = withCost ? QStringList{PluValue, CostValue, RetailValue} : QStringList{PluValue, RetailValue};
     DbQuery query(m_session);
     return writeBatches(plus, [&](int first, int count) {
-        query.setSql(QStringLiteral("WITH V (NEW_PLU, NEW_COST, NEW_RETAIL) AS (VALUES %1) "
-                                    "UPDATE PRODUCTS SET CURRENT_COST_PRICE = V.NEW_COST, RETAIL_PRICE = V.NEW_RETAIL "
-                                    "FROM V WHERE PRODUCTS.PLU = V.NEW_PLU RETURNING PLU")
-                         .arg(valueRows(count, {PluValue, CostValue, RetailValue})));
+        query.setSql(statement.arg(valueRows(count, columns)));
+        for (const auto &[name, value] : values)
+            query.bindValue(name, value);
         for (int row = 0; row < count; ++row) {
             const PriceRow &line = rows.at(first + row);
             query.bindValue(QStringLiteral(":P%1").arg(row), line.plu());
-            query.bindValue(QStringLiteral(":C%1").arg(row), price(line, PriceGridModel::Cost));
+            if (withCost)
+                query.bindValue(QStringLiteral(":C%1").arg(row), price(line, PriceGridModel::Cost));
             query.bindValue(QStringLiteral(":R%1").arg(row), price(line, PriceGridModel::Retail));
         }
         query.exec();
@@ -111,29 +113,22 @@ PriceSaveOutcome PriceSaver::saveProducts(const QList<PriceRow> &rows)
     });
 }
 
+PriceSaveOutcome PriceSaver::saveProducts(const QList<PriceRow> &rows)
+{
+    return savePrices(rows, true,
+                      QStringLiteral("WITH V (NEW_PLU, NEW_COST, NEW_RETAIL) AS (VALUES %1) "
+                                     "UPDATE PRODUCTS SET CURRENT_COST_PRICE = V.NEW_COST, RETAIL_PRICE = V.NEW_RETAIL "
+                                     "FROM V WHERE PRODUCTS.PLU = V.NEW_PLU RETURNING PLU"),
+                      {});
+}
+
 PriceSaveOutcome PriceSaver::saveBranch(int branchId, const QList<PriceRow> &rows)
 {
-    PriceSaveOutcome outcome;
-    if (!checkPrices(rows, false, outcome))
-        return outcome;
-    QStringList plus;
-    for (const PriceRow &row : rows)
-        plus.append(row.plu());
-    DbQuery query(m_session);
-    return writeBatches(plus, [&](int first, int count) {
-        query.setSql(QStringLiteral("WITH V (NEW_PLU, NEW_RETAIL) AS (VALUES %1) "
-                                    "UPDATE BRANCHSTOCK SET BSRETAIL_PRICE = V.NEW_RETAIL FROM V "
-                                    "WHERE BRANCHSTOCK.PLU = V.NEW_PLU AND BRANCHSTOCK.BRANCH_ID = :BRANCH_ID RETURNING PLU")
-                         .arg(valueRows(count, {PluValue, RetailValue})));
-        query.bindValue(QStringLiteral(":BRANCH_ID"), branchId);
-        for (int row = 0; row < count; ++row) {
-            const PriceRow &line = rows.at(first + row);
-            query.bindValue(QStringLiteral(":P%1").arg(row), line.plu());
-            query.bindValue(QStringLiteral(":R%1").arg(row), price(line, PriceGridModel::Retail));
-        }
-        query.exec();
-        return returnedPlus(query);
-    });
+    return savePrices(rows, false,
+                      QStringLiteral("WITH V (NEW_PLU, NEW_RETAIL) AS (VALUES %1) "
+                                     "UPDATE BRANCHSTOCK SET BSRETAIL_PRICE = V.NEW_RETAIL FROM V "
+                                     "WHERE BRANCHSTOCK.PLU = V.NEW_PLU AND BRANCHSTOCK.BRANCH_ID = :BRANCH_ID RETURNING PLU"),
+                      {{QStringLiteral(":BRANCH_ID"), branchId}});
 }
 
 PriceSaveOutcome PriceSaver::changeVat(int vatId, const QString &vatName, const QStringList &plus)

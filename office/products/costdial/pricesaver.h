@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 #include "office/products/costdial/pricegridmodel.h"
+#include "platform/db/dbparams.h"
 
 #include <QList>
 #include <QString>
@@ -55,6 +56,9 @@ public:
 private:
     // Checks the prices of the rows (cost too when withCost); false names the first at fault.
     static bool checkPrices(const QList<PriceRow> &rows, bool withCost, PriceSaveOutcome &outcome);
+    // Checks, then writes the rows' prices (cost too when withCost) by the statement, whose
+    // "%1" takes the rows' values as V; values are the statement's other parameters.
+    PriceSaveOutcome savePrices(const QList<PriceRow> &rows, bool withCost, const QString &statement, const DbParams &values);
     // Runs the batches in one transaction; each batch returns the PLUs it wrote.
     PriceSaveOutcome writeBatches(const QStringList &plus,
                                   const std::function<QStringList(int first, int count)> &writeBatch);
