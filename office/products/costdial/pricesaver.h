@@ -51,7 +51,7 @@ public:
     std::optional<Money> vatRate(int vatId);
 
     // How many rows one statement carries.
-    static constexpr int BatchRows = 500;
+    static constexpr int BatchRows = 200;
 
 private:
     // Checks the prices of the rows (cost too when withCost); false names the first at fault.
