@@ -1,0 +1,86 @@
+#include "office/products/costdial/pricerule.h"
+
+#include <limits>
+
+namespace PriceRule {
+
+namespace {
+
+using Wide = __int128;
+
+// numerator / denominator (denominator > 0) rounded to the nearest whole, halves away from zero.
+Wide roundedQuotient(Wide numerator, Wide denominator)
+{
+    const Wide magnitude = numerator < 0 ? -numerator : numerator;
+    const Wide quotient = (2 * magnitude + denominator) / (2 * denominator);
+    return numerator < 0 ? -quotient : quotient;
+}
+
+constexpr Wide UnitsPerPenny = 100;         // Money keeps ten-thousandths
+constexpr Wide PercentOfUnits = 1000000;    // an amount of A units is A / 1,000,000 of the price
+
+} // namespace
+
+const QStringList &actionNames()
+{
+    static const QStringList names{QStringLiteral("Overwrite"), QStringLiteral("Add"), QStringLiteral("Subtract"),
+                                   QStringLiteral("Add %"), QStringLiteral("Subtract %")};
+    return names;
+}
+
+Money apply(PriceAction action, Money price, Money amount)
+{
+    const Wide p = price.units();
+    const Wide a = amount.units();
+    Wide numerator = a;  // in units, over denominator
+    Wide denominator = 1;
+    switch (action) {
+    case PriceAction::Overwrite:
+        break;
+    case PriceAction::Add:
+        numerator = p + a;
+        break;
+    case PriceAction::Subtract:
+        numerator = p - a;
+        break;
+    case PriceAction::AddPercent:
+        numerator = p * (PercentOfUnits + a);
+        denominator = PercentOfUnits;
+        break;
+    case PriceAction::SubtractPercent:
+        numerator = p * (PercentOfUnits - a);
+        denominator = PercentOfUnits;
+        break;
+    }
+    Wide pence = roundedQuotient(numerator, denominator * UnitsPerPenny);
+    if (pence < 0)
+        pence = 0;
+    const Wide largest = std::numeric_limits<qint64>::max() / UnitsPerPenny;
+    if (pence > largest)
+        pence = largest;
+    return Money::fromUnits(qint64(pence * UnitsPerPenny));
+}
+
+std::optional<Money> readAmount(const QString &text)
+{
+    if (text.trimmed() == QLatin1String("."))
+        return Money();
+    return Money::parse(text);
+}
+
+QString amountText(const QString &text)
+{
+    return readAmount(text).value_or(Money()).toText();
+}
+
+QString storedText(Money price)
+{
+    if (price.units() % 100 == 0)
+        return price.toText();
+    QString text = price.toDecimalString();
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace PriceRule
