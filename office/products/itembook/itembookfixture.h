@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QLineEdit>
 
 #include <memory>
@@ -67,8 +68,11 @@ protected:
 
     void settings(const QByteArray &local)
     {
-        appData.writeSettings("[Database]\r\nDBHost=" + QDir::tempPath().toUtf8() + "\r\n[Local]\r\n" + local);
+        // The back office's folder (and so its Images folder) is the test's own.
+        appData.writeSettings("[Database]\r\nDBHost=" + boFolder.path().toUtf8() + "\r\n[Local]\r\n" + local);
     }
+
+    QTemporaryDir boFolder;
 
     void start(const QStringList &arguments = {})
     {
