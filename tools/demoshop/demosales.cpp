@@ -4,81 +4,224 @@
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
 
+#include <QHash>
 #include <QTime>
+
+#include <random>
 
 namespace {
 
-constexpr int Branch = 1;
-// Till 2: the demo till is till 1, whose own sales must never meet these transaction numbers.
-constexpr int Till = 2;
+// Six months of takings, every day up to the day the shop is made.
+constexpr int DaysOfSales = 183;
 
-struct SaleLine
+// The selling branches and their tills. Branch 1's till 1 is the demo till, whose own sales must
+// never meet these transaction numbers, so branch 1 starts at till 2.
+struct TillPlace
 {
-    const char *plu;  // empty: open department or gift voucher
-    const char *department;
-    const char *description;
-    int quantity;
-    const char *each;
-    const char *discount;
-    const char *returnReason;
+    int branch;
+    int till;
+};
+constexpr TillPlace Tills[] = {{1, 2}, {1, 3}, {3, 1}, {3, 2}};
+
+struct Product
+{
+    QString plu;
+    QString description;
+    QVariant departmentId;
+    QString department;
+    qint64 pence;
+};
+
+struct Line
+{
+    QString plu;  // empty: open department or gift voucher
+    QVariant departmentId;
+    QString department;
+    QString description;
+    int quantity = 1;
+    qint64 each = 0;      // pence, as sold
+    qint64 discount = 0;  // pence off each
+    QString returnReason;
 };
 
 struct Payment
 {
-    const char *type;
-    const char *amount;
-    const char *cardName;
+    QString type;
+    qint64 pence;
+    QString cardName;
 };
 
 struct Sale
 {
     int cashier;
     QTime time;
-    QList<SaleLine> lines;
-    QList<Payment> payments;  // the change row (negative cash) first, as the till stores it
+    QList<Line> lines;
+    QList<Payment> payments;  // the change row (zero or negative cash) first, as the till stores it
 };
 
-Money money(const char *text)
+Money money(qint64 pence)
 {
-    return Money::fromText(QString::fromLatin1(text));
+    return Money::fromUnits(pence * 100);
 }
 
-QVariant textOrNull(const char *text)
+QVariant textOrNull(const QString &text)
 {
-    return *text ? QVariant(QString::fromLatin1(text)) : QVariant();
+    return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-QList<Sale> salesOfDay(int day)
+// A fixed seed: the demo shop holds the same takings every time it is made (relative to its day).
+class Dice
 {
-    QList<Sale> sales = {
-        {1, QTime(9, 40), {{"0000000100", "KNITWEAR", "MERINO CREW JUMPER NAVY", 1, "49.00", "0", ""}},
-         {{"CASH", "-1.00", ""}, {"CASH", "50.00", ""}}},
-        {2, QTime(10, 15), {{"0000000300", "DENIM", "SLIM FIT JEANS INDIGO 32/32", 2, "45.00", "0", ""},
-                            {"0000000600", "SCARVES", "LAMBSWOOL SCARF BERRY", 1, "22.50", "2.50", ""}},
-         {{"CREDITCARD", "112.50", "VISA"}}},
-        {1, QTime(11, 5), {{"0000000400", "JACKETS", "WAXED FIELD JACKET OLIVE", 1, "129.00", "0", ""}},
-         {{"CREDITCARD", "129.00", "MASTERCARD"}}},
-        {2, QTime(12, 30), {{"0000000200", "KNITWEAR", "CABLE KNIT CARDIGAN OATMEAL", -1, "59.00", "0", "WRONG SIZE"}},
-         {{"CREDITNOTE", "-59.00", ""}}},
-        {1, QTime(13, 20), {{"", "SCARVES", "OPEN DEPARTMENT", 1, "8.00", "0", ""},
-                            {"0000000500", "KIDS TOPS", "KIDS STRIPED TOP AGE 6", 2, "12.00", "0", ""}},
-         {{"CASH", "-0.00", ""}, {"CHEQUE", "32.00", ""}}},
-        {2, QTime(15, 45), {{"", "", "GIFT VOUCHER", 1, "25.00", "0", ""}},
-         {{"CASH", "-5.00", ""}, {"CASH", "30.00", ""}}},
-    };
-    if (day == 1) {
-        // A credit note brought back and a voucher spent.
-        sales.append({1, QTime(16, 10), {{"0000000100", "KNITWEAR", "MERINO CREW JUMPER NAVY", 2, "49.00", "0", ""}},
-                      {{"CREDITNOTE", "59.00", ""}, {"GIFTVOUCHER", "25.00", ""}, {"CASH", "14.00", ""}}});
+public:
+    explicit Dice(quint32 seed) : m_engine(seed) {}
+    int below(int n) { return int(m_engine() % quint32(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+
+private:
+    std::mt19937 m_engine;
+};
+
+// What the branch sells: its branch stock at the branch's own price where it has one.
+QList<Product> productsOf(DbSession &session, int branch)
+{
+    DbQuery query(session, QStringLiteral(
+        "SELECT BRANCHSTOCK.PLU AS PLU, PRODUCTS.DESCRIPTION AS DESCRIPTION, PRODUCTS.DEPARTMENT_ID AS DEPT, "
+        "PRODUCTS.DEPARTMENT_NAME AS DEPT_NAME, CASE WHEN BRANCHSTOCK.BSRETAIL_PRICE > 0 THEN BRANCHSTOCK.BSRETAIL_PRICE "
+        "ELSE PRODUCTS.RETAIL_PRICE END AS PRICE FROM BRANCHSTOCK JOIN PRODUCTS ON PRODUCTS.PLU = BRANCHSTOCK.PLU "
+        "WHERE BRANCHSTOCK.BRANCH_ID = :BRANCH ORDER BY BRANCHSTOCK.PLU"));
+    query.bindValue(QStringLiteral("BRANCH"), branch);
+    query.exec();
+    QList<Product> products;
+    for (; !query.eof(); query.next()) {
+        products.append({query.text(QStringLiteral("PLU")), query.text(QStringLiteral("DESCRIPTION")),
+                         query.value(QStringLiteral("DEPT")), query.text(QStringLiteral("DEPT_NAME")),
+                         query.money(QStringLiteral("PRICE")).roundedToCents().units() / 100});
     }
-    return sales;
+    return products;
+}
+
+// Shop hours 9:00 to 17:30 (Sunday 10:00 to 16:00), busiest over lunch.
+QTime saleTime(Dice &dice, bool sunday)
+{
+    static constexpr int weekdayHours[] = {9, 10, 10, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 15, 15, 16, 16, 17};
+    static constexpr int sundayHours[] = {10, 11, 11, 12, 12, 13, 13, 14, 14, 15};
+    const int hour = sunday ? sundayHours[dice.below(std::size(sundayHours))]
+                            : weekdayHours[dice.below(std::size(weekdayHours))];
+    const int minute = dice.below(hour == 17 ? 30 : 60);
+    return QTime(hour, minute, dice.below(60));
+}
+
+// Sales per till by day of the week, Monday first: Saturday the busiest.
+int salesOnDay(Dice &dice, int dayOfWeek)
+{
+    static constexpr int base[] = {9, 9, 10, 11, 13, 20, 7};
+    return base[dayOfWeek - 1] + dice.below(5);
+}
+
+const QString Cash = QStringLiteral("CASH");
+const QString Card = QStringLiteral("CREDITCARD");
+
+QString cardName(Dice &dice)
+{
+    static const QString names[] = {QStringLiteral("VISA"), QStringLiteral("VISA"), QStringLiteral("MASTERCARD"),
+                                    QStringLiteral("MAESTRO"), QStringLiteral("AMEX")};
+    return names[dice.below(std::size(names))];
+}
+
+// How the customer pays a positive total: card, cash with change, cheque, or a credit note or
+// gift voucher with the rest in cash.
+QList<Payment> payFor(Dice &dice, qint64 total)
+{
+    const int how = dice.below(100);
+    if (how < 50)
+        return {{Cash, 0, QString()}, {Card, total, cardName(dice)}};
+    if (how < 85) {
+        const qint64 note = total <= 500 ? 500 : total <= 1000 ? 1000 : total <= 2000 ? 2000 : ((total + 4999) / 5000) * 5000;
+        return {{Cash, total - note, QString()}, {Cash, note, QString()}};
+    }
+    if (how < 90)
+        return {{Cash, 0, QString()}, {QStringLiteral("CHEQUE"), total, QString()}};
+    const QString token = how < 95 ? QStringLiteral("GIFTVOUCHER") : QStringLiteral("CREDITNOTE");
+    const qint64 covered = std::min<qint64>(total, 2500);
+    QList<Payment> payments{{Cash, 0, QString()}, {token, covered, QString()}};
+    if (total > covered)
+        payments.append({Cash, total - covered, QString()});
+    return payments;
+}
+
+Sale makeSale(Dice &dice, const QList<Product> &products, bool sunday)
+{
+    static const QString reasons[] = {QStringLiteral("WRONG SIZE"), QStringLiteral("FAULTY"), QStringLiteral("UNWANTED GIFT")};
+    Sale sale{1 + dice.below(3), saleTime(dice, sunday), {}, {}};
+    const int kind = dice.below(100);
+    if (kind < 5) {
+        // A return, refunded in cash or on a credit note.
+        const Product &product = products[dice.below(products.size())];
+        sale.lines.append({product.plu, product.departmentId, product.department, product.description, -1,
+                           product.pence, 0, reasons[dice.below(std::size(reasons))]});
+        if (dice.chance(50))
+            sale.payments = {{Cash, 0, QString()}, {QStringLiteral("CREDITNOTE"), -product.pence, QString()}};
+        else
+            sale.payments = {{Cash, -product.pence, QString()}};
+        return sale;
+    }
+    if (kind < 8) {
+        const qint64 value = dice.chance(60) ? 2500 : 5000;
+        sale.lines.append({QString(), QVariant(), QString(), QStringLiteral("GIFT VOUCHER"), 1, value, 0, QString()});
+    } else {
+        const int count = 1 + dice.below(3);
+        for (int i = 0; i < count; ++i) {
+            const Product &product = products[dice.below(products.size())];
+            if (dice.chance(7)) {
+                // An open-department line keyed at the till.
+                sale.lines.append({QString(), product.departmentId, product.department, QStringLiteral("OPEN DEPARTMENT"),
+                                   1, 500 + 50 * dice.below(20), 0, QString()});
+                continue;
+            }
+            const qint64 discount = dice.chance(10) ? (product.pence / 10 / 50) * 50 : 0;
+            sale.lines.append({product.plu, product.departmentId, product.department, product.description,
+                               dice.chance(15) ? 2 : 1, product.pence - discount, discount, QString()});
+        }
+    }
+    qint64 total = 0;
+    for (const Line &line : sale.lines)
+        total += line.each * line.quantity;
+    sale.payments = payFor(dice, total);
+    return sale;
+}
+
+struct DrawerEvent
+{
+    QString type;
+    qint64 pence;
+    QString reason;
+    QTime time;
+    int staff;
+};
+
+QList<DrawerEvent> drawerEventsOfDay(Dice &dice, bool sunday)
+{
+    static const QString noSaleReasons[] = {QStringLiteral("CHANGE FOR CUSTOMER"), QStringLiteral("CHECK FLOAT"),
+                                            QStringLiteral("RECEIPT ROLL")};
+    static const QString payOutReasons[] = {QStringLiteral("MILK AND TEA"), QStringLiteral("WINDOW CLEANER"),
+                                            QStringLiteral("POSTAGE"), QStringLiteral("CLEANING MATERIALS")};
+    QList<DrawerEvent> events;
+    const int noSales = 1 + dice.below(3);
+    for (int i = 0; i < noSales; ++i)
+        events.append({QStringLiteral("NOSALE"), 0, noSaleReasons[dice.below(std::size(noSaleReasons))],
+                       saleTime(dice, sunday), 1 + dice.below(3)});
+    if (dice.chance(40))
+        events.append({QStringLiteral("PAYOUT"), -(250 + 50 * dice.below(30)),
+                       payOutReasons[dice.below(std::size(payOutReasons))], saleTime(dice, sunday), 1});
+    if (dice.chance(10))
+        events.append({QStringLiteral("PAYIN"), 2000, QStringLiteral("FLOAT TOP UP"), saleTime(dice, sunday), 1});
+    return events;
 }
 
 } // namespace
 
 void addDemoSales(DbSession &session, const QDate &today)
 {
-    DbQuery departmentOf(session, QStringLiteral("SELECT ID FROM PARAMETERS WHERE TYPE = :TYPE AND NAME = :NAME"));
     DbQuery line(session, QStringLiteral(
         "INSERT INTO TRANSACTIONS (TRANSACTION_NO, ITEM_NO, BRANCH_ID, POS_ID, QUANTITY, TOTAL_PRICE, EACH_SOLD_PRICE, "
         "RETAIL_PRICE, DISCOUNT, PLU, DESCRIPTION, RETURN, DATE, TIME, CASHIER, DEPT_ID, DEPT_NAME) VALUES (:NO, :ITEM, "
@@ -91,83 +234,80 @@ void addDemoSales(DbSession &session, const QDate &today)
         "INSERT INTO OPENTILL (TYPE, AMOUNT, REASON, STAFF, DATE, TIME, BRANCH_ID, POS_ID) "
         "VALUES (:TYPE, :AMOUNT, :REASON, :STAFF, :DATE, :TIME, :BRANCH, :TILL)"));
 
-    int transactionCount = 0;
-    for (int day = 2; day >= 0; --day) {
-        const QDate date = today.addDays(-day);
-        for (const Sale &sale : salesOfDay(day)) {
-            const QString number = QStringLiteral("%1%2%3").arg(Branch, 2, 10, QLatin1Char('0')).arg(Till, 2, 10, QLatin1Char('0'))
-                                       .arg(++transactionCount, 8, 10, QLatin1Char('0'));
-            Money saleTotal;
-            int item = 0;
-            for (const SaleLine &saleLine : sale.lines) {
-                QVariant department;
-                if (*saleLine.department) {
-                    departmentOf.bindValue(QStringLiteral("TYPE"), QStringLiteral("DEPARTMENT"));
-                    departmentOf.bindValue(QStringLiteral("NAME"), QString::fromLatin1(saleLine.department));
-                    departmentOf.exec();
-                    if (!departmentOf.eof())
-                        department = departmentOf.integer(QStringLiteral("ID"));
+    QHash<int, QList<Product>> productsByBranch;
+    for (const TillPlace &place : Tills) {
+        if (!productsByBranch.contains(place.branch))
+            productsByBranch.insert(place.branch, productsOf(session, place.branch));
+    }
+
+    Dice dice(20240601);
+    for (const TillPlace &place : Tills) {
+        const QList<Product> &products = productsByBranch.value(place.branch);
+        if (products.isEmpty())
+            continue;
+        int transactionCount = 0;
+        for (int day = DaysOfSales - 1; day >= 0; --day) {
+            const QDate date = today.addDays(-day);
+            const bool sunday = date.dayOfWeek() == Qt::Sunday;
+            QList<Sale> sales;
+            const int count = salesOnDay(dice, date.dayOfWeek());
+            for (int i = 0; i < count; ++i)
+                sales.append(makeSale(dice, products, sunday));
+            std::sort(sales.begin(), sales.end(), [](const Sale &a, const Sale &b) { return a.time < b.time; });
+
+            for (const Sale &sale : sales) {
+                const QString number = QStringLiteral("%1%2%3").arg(place.branch, 2, 10, QLatin1Char('0'))
+                                           .arg(place.till, 2, 10, QLatin1Char('0'))
+                                           .arg(++transactionCount, 8, 10, QLatin1Char('0'));
+                qint64 saleTotal = 0;
+                int item = 0;
+                for (const Line &saleLine : sale.lines) {
+                    const qint64 total = saleLine.each * saleLine.quantity;
+                    saleTotal += total;
+                    line.bindValue(QStringLiteral("NO"), number);
+                    line.bindValue(QStringLiteral("ITEM"), ++item);
+                    line.bindValue(QStringLiteral("BRANCH"), place.branch);
+                    line.bindValue(QStringLiteral("TILL"), place.till);
+                    line.bindValue(QStringLiteral("QUANTITY"), saleLine.quantity);
+                    line.bindValue(QStringLiteral("TOTAL"), money(total));
+                    line.bindValue(QStringLiteral("EACH"), money(saleLine.each));
+                    line.bindValue(QStringLiteral("RETAIL"), money(saleLine.each + saleLine.discount));
+                    line.bindValue(QStringLiteral("DISCOUNT"), money(saleLine.discount));
+                    line.bindValue(QStringLiteral("PLU"), textOrNull(saleLine.plu));
+                    line.bindValue(QStringLiteral("DESCRIPTION"), saleLine.description);
+                    line.bindValue(QStringLiteral("RETURN"), textOrNull(saleLine.returnReason));
+                    line.bindValue(QStringLiteral("DATE"), date);
+                    line.bindValue(QStringLiteral("TIME"), sale.time);
+                    line.bindValue(QStringLiteral("CASHIER"), sale.cashier);
+                    line.bindValue(QStringLiteral("DEPT"), saleLine.departmentId);
+                    line.bindValue(QStringLiteral("DEPT_NAME"), textOrNull(saleLine.department));
+                    line.exec();
                 }
-                const Money total = money(saleLine.each) * saleLine.quantity;
-                saleTotal += total;
-                line.bindValue(QStringLiteral("NO"), number);
-                line.bindValue(QStringLiteral("ITEM"), ++item);
-                line.bindValue(QStringLiteral("BRANCH"), Branch);
-                line.bindValue(QStringLiteral("TILL"), Till);
-                line.bindValue(QStringLiteral("QUANTITY"), saleLine.quantity);
-                line.bindValue(QStringLiteral("TOTAL"), total);
-                line.bindValue(QStringLiteral("EACH"), money(saleLine.each));
-                line.bindValue(QStringLiteral("RETAIL"), money(saleLine.each) + money(saleLine.discount));
-                line.bindValue(QStringLiteral("DISCOUNT"), money(saleLine.discount));
-                line.bindValue(QStringLiteral("PLU"), textOrNull(saleLine.plu));
-                line.bindValue(QStringLiteral("DESCRIPTION"), QString::fromLatin1(saleLine.description));
-                line.bindValue(QStringLiteral("RETURN"), textOrNull(saleLine.returnReason));
-                line.bindValue(QStringLiteral("DATE"), date);
-                line.bindValue(QStringLiteral("TIME"), sale.time);
-                line.bindValue(QStringLiteral("CASHIER"), sale.cashier);
-                line.bindValue(QStringLiteral("DEPT"), department);
-                line.bindValue(QStringLiteral("DEPT_NAME"), textOrNull(saleLine.department));
-                line.exec();
+                for (const Payment &payment : sale.payments) {
+                    tender.bindValue(QStringLiteral("TYPE"), payment.type);
+                    tender.bindValue(QStringLiteral("AMOUNT"), money(payment.pence));
+                    tender.bindValue(QStringLiteral("NO"), number);
+                    tender.bindValue(QStringLiteral("NAME"), textOrNull(payment.cardName));
+                    tender.bindValue(QStringLiteral("DATE"), date);
+                    tender.bindValue(QStringLiteral("TIME"), sale.time);
+                    tender.bindValue(QStringLiteral("STAFF"), sale.cashier);
+                    tender.bindValue(QStringLiteral("TOTAL"), money(saleTotal));
+                    tender.bindValue(QStringLiteral("BRANCH"), place.branch);
+                    tender.bindValue(QStringLiteral("TILL"), place.till);
+                    tender.exec();
+                }
             }
-            // The till stores the change row first, 0.00 when it gave none.
-            QList<Payment> payments = sale.payments;
-            if (payments.isEmpty() || QString::fromLatin1(payments.first().type) != QStringLiteral("CASH")
-                || money(payments.first().amount) > Money())
-                payments.prepend({"CASH", "0", ""});
-            for (const Payment &payment : payments) {
-                tender.bindValue(QStringLiteral("TYPE"), QString::fromLatin1(payment.type));
-                tender.bindValue(QStringLiteral("AMOUNT"), money(payment.amount));
-                tender.bindValue(QStringLiteral("NO"), number);
-                tender.bindValue(QStringLiteral("NAME"), textOrNull(payment.cardName));
-                tender.bindValue(QStringLiteral("DATE"), date);
-                tender.bindValue(QStringLiteral("TIME"), sale.time);
-                tender.bindValue(QStringLiteral("STAFF"), sale.cashier);
-                tender.bindValue(QStringLiteral("TOTAL"), saleTotal);
-                tender.bindValue(QStringLiteral("BRANCH"), Branch);
-                tender.bindValue(QStringLiteral("TILL"), Till);
-                tender.exec();
+            for (const DrawerEvent &event : drawerEventsOfDay(dice, sunday)) {
+                drawer.bindValue(QStringLiteral("TYPE"), event.type);
+                drawer.bindValue(QStringLiteral("AMOUNT"), money(event.pence));
+                drawer.bindValue(QStringLiteral("REASON"), event.reason);
+                drawer.bindValue(QStringLiteral("STAFF"), event.staff);
+                drawer.bindValue(QStringLiteral("DATE"), date);
+                drawer.bindValue(QStringLiteral("TIME"), event.time);
+                drawer.bindValue(QStringLiteral("BRANCH"), place.branch);
+                drawer.bindValue(QStringLiteral("TILL"), place.till);
+                drawer.exec();
             }
-        }
-        struct Event
-        {
-            const char *type;
-            const char *amount;
-            const char *reason;
-            QTime time;
-        };
-        const Event events[] = {{"NOSALE", "0", "CHANGE FOR CUSTOMER", QTime(9, 5)},
-                                {"PAYOUT", "-4.60", "MILK AND TEA", QTime(11, 30)},
-                                {"PAYIN", "20.00", "FLOAT TOP UP", QTime(14, 0)}};
-        for (const Event &event : events) {
-            drawer.bindValue(QStringLiteral("TYPE"), QString::fromLatin1(event.type));
-            drawer.bindValue(QStringLiteral("AMOUNT"), money(event.amount));
-            drawer.bindValue(QStringLiteral("REASON"), QString::fromLatin1(event.reason));
-            drawer.bindValue(QStringLiteral("STAFF"), 1);
-            drawer.bindValue(QStringLiteral("DATE"), date);
-            drawer.bindValue(QStringLiteral("TIME"), event.time);
-            drawer.bindValue(QStringLiteral("BRANCH"), Branch);
-            drawer.bindValue(QStringLiteral("TILL"), Till);
-            drawer.exec();
         }
     }
     // Each line's cost (the quantity at the product's cost) and VAT rate, as the till records

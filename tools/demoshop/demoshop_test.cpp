@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 int countRows(DbSession &session, const QString &table)
@@ -98,7 +99,7 @@ TEST(DemoShopTest, CardTerminalIsChosenAndTheFileExchangeHasItsFolders)
     EXPECT_TRUE(QFileInfo(files.readString(QStringLiteral("receipt"), QStringLiteral("RctDir"), QString())).isDir());
 }
 
-TEST(DemoShopTest, BackOfficeHoldsDaysOfTakingsWhoseTendersPayEachSale)
+TEST(DemoShopTest, BackOfficeHoldsSixMonthsOfTakingsWhoseTendersPayEachSale)
 {
     QTemporaryDir root;
     DemoShop shop(root.path());
@@ -106,13 +107,52 @@ TEST(DemoShopTest, BackOfficeHoldsDaysOfTakingsWhoseTendersPayEachSale)
     DbSession office;
     office.connect(DbConnectionSettings::embedded(Paths::join(shop.backOfficeFolder(), QStringLiteral("DATARETAIL"))));
 
-    DbQuery days(office, QStringLiteral("SELECT COUNT(DISTINCT DATE) AS N, MAX(DATE) AS LAST FROM TRANSACTIONS "
-                                        "WHERE BRANCH_ID = :BRANCH AND POS_ID = :TILL"));
-    days.bindValue(QStringLiteral("BRANCH"), 1);
-    days.bindValue(QStringLiteral("TILL"), 2);
-    days.exec();
-    EXPECT_EQ(days.integer(QStringLiteral("N")), 3);
-    EXPECT_EQ(days.date(QStringLiteral("LAST")), QDate::currentDate());
+    // Six months up to today at two tills of each selling branch.
+    DbQuery days(office, QStringLiteral("SELECT COUNT(DISTINCT DATE) AS N, MIN(DATE) AS FIRST, MAX(DATE) AS LAST "
+                                        "FROM TRANSACTIONS WHERE BRANCH_ID = :BRANCH AND POS_ID = :TILL"));
+    for (const auto &[branch, till] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{3, 1}, std::pair{3, 2}}) {
+        days.bindValue(QStringLiteral("BRANCH"), branch);
+        days.bindValue(QStringLiteral("TILL"), till);
+        days.exec();
+        EXPECT_EQ(days.integer(QStringLiteral("N")), 183) << branch << "/" << till;
+        EXPECT_EQ(days.date(QStringLiteral("FIRST")), QDate::currentDate().addDays(-182)) << branch << "/" << till;
+        EXPECT_EQ(days.date(QStringLiteral("LAST")), QDate::currentDate()) << branch << "/" << till;
+    }
+    // The demo till's own numbers stay free.
+    DbQuery demoTill(office, QStringLiteral("SELECT COUNT(*) AS N FROM TRANSACTIONS WHERE BRANCH_ID = 1 AND POS_ID = 1"));
+    demoTill.exec();
+    EXPECT_EQ(demoTill.integer(QStringLiteral("N")), 0);
+
+    // Every kind of line, tender and drawer event the sales reports list.
+    const QStringList present = {
+        QStringLiteral("TRANSACTIONS WHERE RETURN IS NOT NULL AND QUANTITY < 0"),
+        QStringLiteral("TRANSACTIONS WHERE DISCOUNT > 0 AND RETAIL_PRICE = EACH_SOLD_PRICE + DISCOUNT"),
+        QStringLiteral("TRANSACTIONS WHERE PLU IS NULL AND DESCRIPTION = 'GIFT VOUCHER'"),
+        QStringLiteral("TRANSACTIONS WHERE PLU IS NULL AND DESCRIPTION = 'OPEN DEPARTMENT' AND DEPT_ID IS NOT NULL"),
+        QStringLiteral("TENDERS WHERE TYPE = 'CASH' AND AMOUNT < 0"),
+        QStringLiteral("TENDERS WHERE TYPE = 'CREDITCARD' AND NAME = 'VISA'"),
+        QStringLiteral("TENDERS WHERE TYPE = 'CREDITCARD' AND NAME = 'MASTERCARD'"),
+        QStringLiteral("TENDERS WHERE TYPE = 'CHEQUE'"),
+        QStringLiteral("TENDERS WHERE TYPE = 'GIFTVOUCHER'"),
+        QStringLiteral("TENDERS WHERE TYPE = 'CREDITNOTE' AND AMOUNT < 0"),
+        QStringLiteral("TENDERS WHERE TYPE = 'CREDITNOTE' AND AMOUNT > 0"),
+        QStringLiteral("OPENTILL WHERE TYPE = 'NOSALE'"),
+        QStringLiteral("OPENTILL WHERE TYPE = 'PAYOUT' AND AMOUNT < 0"),
+        QStringLiteral("OPENTILL WHERE TYPE = 'PAYIN' AND AMOUNT > 0"),
+    };
+    for (const QString &rows : present)
+        EXPECT_GT(countRows(office, rows), 0) << rows.toStdString();
+
+    // Saturday is the busiest day; sales fall within opening hours.
+    DbQuery busiest(office, QStringLiteral("SELECT DATE, COUNT(DISTINCT TRANSACTION_NO) AS N FROM TRANSACTIONS "
+                                           "WHERE BRANCH_ID = 1 AND POS_ID = 2 GROUP BY DATE ORDER BY N DESC, DATE"));
+    busiest.exec();
+    EXPECT_EQ(busiest.date(QStringLiteral("DATE")).dayOfWeek(), Qt::Saturday);
+    EXPECT_EQ(countRows(office, QStringLiteral("TRANSACTIONS WHERE TIME < '09:00:00' OR TIME >= '17:30:00'")), 0);
+
+    // Branch 3 sells the jacket at its own price.
+    EXPECT_EQ(countRows(office, QStringLiteral("TRANSACTIONS WHERE BRANCH_ID = 3 AND PLU = '0000000400' "
+                                               "AND EACH_SOLD_PRICE + DISCOUNT <> 119")), 0);
 
     // Every sale is paid exactly by its tenders (change rows included).
     DbQuery sales(office, QStringLiteral("SELECT TRANSACTION_NO, SUM(TOTAL_PRICE) AS TOTAL FROM TRANSACTIONS "
@@ -126,8 +166,8 @@ TEST(DemoShopTest, BackOfficeHoldsDaysOfTakingsWhoseTendersPayEachSale)
         EXPECT_EQ(paid.money(QStringLiteral("PAID")), sales.money(QStringLiteral("TOTAL")))
             << sales.text(QStringLiteral("TRANSACTION_NO")).toStdString();
     }
-    EXPECT_GE(count, 18);
-    EXPECT_GE(countRows(office, QStringLiteral("OPENTILL")), 9);
+    EXPECT_GE(count, 4 * 183 * 7);
+    EXPECT_GE(countRows(office, QStringLiteral("OPENTILL")), 4 * 183);
 }
 
 TEST(DemoShopTest, AFewProductsHavePicturesInTheBackOfficeAndAtTheTill)

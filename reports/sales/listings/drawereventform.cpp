@@ -22,6 +22,16 @@ QList<PrintSlot> everyColumn(int columns)
     return printSlots;
 }
 
+// A total the sale-line listings show and these forms keep, caption and value, always hidden.
+QLabel *addHiddenTotalPanel(ReportShellForm &form, const QString &name, const QString &caption)
+{
+    QLabel *value = form.AddTotalPanel(name, caption);
+    value->hide();
+    if (auto *captionPanel = form.Panel2->findChild<QLabel *>(name + QStringLiteral("Caption")))
+        captionPanel->hide();
+    return value;
+}
+
 } // namespace
 
 DrawerEventForm::DrawerEventForm(const DrawerEventProgram &program, QWidget *parent)
@@ -37,10 +47,15 @@ DrawerEventForm::DrawerEventForm(const DrawerEventProgram &program, QWidget *par
                                 {QStringLiteral("Ascending by Date"), QStringLiteral("Descending by Date")});
     PanelTransactions = AddTotalPanel(QStringLiteral("PanelTransactions"), QStringLiteral("Transactions:"));
     PanelTransactions->setText(QStringLiteral("0"));
+    PanelItems = addHiddenTotalPanel(*this, QStringLiteral("PanelItems"), QStringLiteral("Total Items:"));
+    PanelDiscount = addHiddenTotalPanel(*this, QStringLiteral("PanelDiscount"), QStringLiteral("Total Discount:"));
     if (program.withAmount) {
         PanelTotalAmount = AddTotalPanel(QStringLiteral("PanelTotalAmount"), QStringLiteral("Total Amount:"));
         PanelTotalAmount->setText(QStringLiteral("0.00"));
+    } else {
+        PanelSold = addHiddenTotalPanel(*this, QStringLiteral("PanelSold"), QStringLiteral("Total Sold:"));
     }
+    resetHiddenTotals();
     QuickReport1.setTitle(program.printTitle);
 }
 
@@ -52,8 +67,17 @@ DrawerEventFilter DrawerEventForm::Filter() const
     return filter;
 }
 
+void DrawerEventForm::resetHiddenTotals()
+{
+    PanelItems->setText(QStringLiteral("0"));
+    PanelDiscount->setText(QStringLiteral("0.00"));
+    if (PanelSold)
+        PanelSold->setText(QStringLiteral("0.00"));
+}
+
 void DrawerEventForm::InitReportGrid()
 {
+    resetHiddenTotals();
     DrawerEvents(m_program, *Grid, QueryRunner(), Office::DMDB->DBQueryRemote1).InitReportGrid();
 }
 
@@ -67,6 +91,7 @@ bool DrawerEventForm::BuildReport()
     DrawerEvents events(m_program, *Grid, QueryRunner(), Office::DMDB->DBQueryRemote1);
     if (!events.Run(Filter()))
         return false;
+    resetHiddenTotals();
     PanelTransactions->setText(QString::number(events.Events()));
     if (PanelTotalAmount)
         PanelTotalAmount->setText(Formats::fixed2(events.TotalAmount()));

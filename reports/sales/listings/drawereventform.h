@@ -27,6 +27,10 @@ public:
     ReportRadioGroup *RadioGroup1 = nullptr;
     QLabel *PanelTransactions = nullptr;
     QLabel *PanelTotalAmount = nullptr;  // pay-outs only
+    // Kept hidden: the sale-line listings' totals, which drawer events don't have.
+    QLabel *PanelItems = nullptr;
+    QLabel *PanelDiscount = nullptr;
+    QLabel *PanelSold = nullptr;  // no-sales only
     ListingPrintForm QuickReport1;
 
     DrawerEventFilter Filter() const;
@@ -42,6 +46,8 @@ protected:
     void DrawCell(QPainter *painter, const QRect &rect, int column, int row, const QString &text) override;
 
 private:
+    void resetHiddenTotals();
+
     const DrawerEventProgram &m_program;
     QDate m_start;  // of the last run
     QDate m_end;

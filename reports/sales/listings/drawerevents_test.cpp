@@ -164,6 +164,53 @@ TEST_P(DrawerEventsTest, NoStaffEndsTheProgramAndAFailingQueryTheRun)
     EXPECT_TRUE(OfficeProgramEnding());
 }
 
+TEST_P(DrawerEventsTest, TheSaleListingTotalsAreKeptHiddenAndResetByEachRun)
+{
+    struct Case
+    {
+        DrawerEventProgram program;
+        QStringList hidden;  // panel names, value and caption never shown
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {DrawerEventProgram::Payouts(), {QStringLiteral("PanelItems"), QStringLiteral("PanelDiscount")},
+         {QStringLiteral("PanelTransactions"), QStringLiteral("PanelTotalAmount")}},
+        {DrawerEventProgram::NoSales(), {QStringLiteral("PanelItems"), QStringLiteral("PanelDiscount"), QStringLiteral("PanelSold")},
+         {QStringLiteral("PanelTransactions")}},
+    };
+    for (const Case &test : cases) {
+        ScriptedMessages script;
+        auto form = shownForm(test.program);
+        form->show();
+        for (const QString &name : test.hidden) {
+            for (const QString &panel : {name, name + QStringLiteral("Caption")}) {
+                auto *label = form->findChild<QLabel *>(panel);
+                ASSERT_NE(label, nullptr) << panel.toStdString();
+                EXPECT_FALSE(label->isVisible()) << panel.toStdString();
+            }
+        }
+        for (const QString &name : test.shown)
+            EXPECT_TRUE(form->findChild<QLabel *>(name)->isVisible()) << name.toStdString();
+        EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("PanelItemsCaption"))->text(), QStringLiteral("Total Items:"));
+        EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("PanelDiscountCaption"))->text(), QStringLiteral("Total Discount:"));
+        EXPECT_EQ(form->PanelSold != nullptr, test.program.withAmount == false);
+
+        form->PanelItems->setText(QStringLiteral("7"));
+        form->PanelDiscount->setText(QStringLiteral("1.00"));
+        if (form->PanelSold)
+            form->PanelSold->setText(QStringLiteral("2.00"));
+        form->SpeedButton2Click();
+        ASSERT_TRUE(form->ReportHasRun());
+        EXPECT_EQ(form->PanelItems->text(), QStringLiteral("0"));
+        EXPECT_EQ(form->PanelDiscount->text(), QStringLiteral("0.00"));
+        if (form->PanelSold) {
+            EXPECT_EQ(form->PanelSold->text(), QStringLiteral("0.00"));
+            EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("PanelSoldCaption"))->text(), QStringLiteral("Total Sold:"));
+        }
+        form->hide();
+    }
+}
+
 INSTANTIATE_DATABASE_TEST(DrawerEventsTest);
 
 } // namespace
