@@ -3,7 +3,7 @@
 // The report benchmarks' shop, a chain's year: 200,000 products (300 suppliers, 500 brands,
 // 40 categories, 150 departments, created over five years), 600,000 branch stock rows at 3
 // branches, 1,000,000 sale lines over a year (a twentieth returns, a fifth discounted), 100,000
-// order lines and 20,000 returns to suppliers. Made once per database and benchmark program.
+// order lines (about 5,000 orders of one supplier each) and 20,000 returns to suppliers. Made once per database and benchmark program.
 
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
@@ -85,6 +85,8 @@ inline void fillSales(DbSession &session)
     }
 }
 
+// An order number belongs to one supplier: each block of 3,000 lines holds one order of about 20
+// lines for each of the 150 suppliers ordered from (odd P).
 inline void fillPurchasing(DbSession &session)
 {
     DbQuery insert(session);
@@ -93,7 +95,7 @@ inline void fillPurchasing(DbSession &session)
                        "INSERT INTO ORDERS (NO, PLU, QTY, COST, DELIVERY, STATUS, SUPPLIER, DATE) "
                        "WITH RECURSIVE N(I) AS (SELECT CAST(:FROM AS INTEGER) UNION ALL SELECT I + 1 FROM N WHERE I < :TO), "
                        "L(I, P, Q) AS (SELECT I, (I * 2) % %1 + 1, CASE WHEN I % 1000 = 0 THEN 0 ELSE 1 + I % 12 END FROM N) "
-                       "SELECT CAST(I / 20 AS VARCHAR(10)), %2, Q, Q * %3, CASE I % 3 WHEN 0 THEN Q WHEN 1 THEN Q / 2 "
+                       "SELECT CAST(I / 3000 * 1000 + P % 300 AS VARCHAR(10)), %2, Q, Q * %3, CASE I % 3 WHEN 0 THEN Q WHEN 1 THEN Q / 2 "
                        "ELSE Q + 1 END, CASE WHEN I % 25 = 0 THEN 'CANCELLED' ELSE 'ACTIVE' END, 2000 + P % 300, :DATE FROM L")
                        .arg(Products)
                        .arg(Plu, Cost),
