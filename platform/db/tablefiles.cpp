@@ -195,11 +195,11 @@ CheckedFile checkTableFile(DbSession &session, const QString &table, const QStri
 class AttachedFiles
 {
 public:
-    AttachedFiles(DbSession &session, const std::vector<CheckedFile> &files) : m_session(session)
+    AttachedFiles(DbSession &session, size_t count, const std::vector<CheckedFile> &files) : m_session(session)
     {
-        if (!session.isSqlite() || files.size() > 8)
+        if (!session.isSqlite() || count > 8)
             return;
-        for (size_t i = 0; i < files.size(); ++i) {
+        for (size_t i = 0; i < count; ++i) {
             const QString alias = QStringLiteral("tablefile%1").arg(i + 1);
             QSqlQuery attach(session.database());
             attach.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias));
@@ -271,7 +271,7 @@ QString TableFiles::fileName(const QString &folder, const QString &tableName)
     return Paths::join(folder, tableName.toUpper() + QStringLiteral(".tbl"));
 }
 
-void TableFiles::writeTableFile(DbSession &session, const QString &tableName, const QString &folder)
+void TableFiles::writeTableFile(DbSession &session, const QString &tableName, const QString &folder, Copy copy)
 {
     std::unique_ptr<DbTransaction> transaction;
     if (!session.inTransaction())
@@ -292,7 +292,7 @@ void TableFiles::writeTableFile(DbSession &session, const QString &tableName, co
         file.execute(QStringLiteral("BEGIN"), temporary);
         // The rows go straight through the engines; values the table file keeps in another
         // form than the source are converted one by one.
-        if (!TableFileCopy::writeRows(session, info, file.database()))
+        if (copy == Copy::ValueByValue || !TableFileCopy::writeRows(session, info, file.database()))
             copyRows(session, info, file);
         file.execute(QStringLiteral("COMMIT"), temporary);
     } catch (...) {
@@ -310,7 +310,7 @@ void TableFiles::writeTableFile(DbSession &session, const QString &tableName, co
 }
 
 void TableFiles::replaceTables(DbSession &session, const QStringList &tables, const QString &folder,
-                               const std::function<void(DbSession &)> &beforeCommit)
+                               const std::function<void(DbSession &)> &beforeCommit, Copy copy)
 {
     if (session.inTransaction())
         throw DbError(DbError::Kind::Other,
@@ -322,7 +322,7 @@ void TableFiles::replaceTables(DbSession &session, const QStringList &tables, co
     // On SQLite the files are attached before the transaction (a file read in a transaction
     // cannot be detached before it ends) and copied by INSERT ... SELECT wherever their values
     // are already in the forms the database keeps.
-    AttachedFiles attached(session, files);
+    AttachedFiles attached(session, copy == Copy::Direct ? files.size() : 0, files);
     DbTransaction transaction(session);
     for (size_t i = 0; i < files.size(); ++i) {
         const QString alias = attached.alias(i);
