@@ -85,9 +85,37 @@ bool isTimeText(const unsigned char *text)
         && second >= 0 && second < 60;
 }
 
+// Money's four-place decimal text of number ("-12.5000") into buffer; its length. A number
+// that is the nearest double of its four-place value is written straight from its units, any
+// other goes through Money's own rounding.
+int decimalText(double number, char *buffer)
+{
+    const double scaled = std::nearbyint(number * 10000.0);
+    qint64 units = qint64(scaled);
+    if (scaled / 10000.0 != number)
+        units = Money::fromDouble(number).units();
+    char digits[24];
+    int count = 0;
+    quint64 magnitude = units < 0 ? quint64(-units) : quint64(units);
+    for (; count < 5 || magnitude > 0; ++count) {
+        digits[count] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    int size = 0;
+    if (units < 0)
+        buffer[size++] = '-';
+    for (int i = count - 1; i >= 0; --i) {
+        buffer[size++] = digits[i];
+        if (i == 4)
+            buffer[size++] = '.';
+    }
+    return size;
+}
+
 // Binds the source value as the table file keeps it; false when only the value-by-value
-// conversion knows what to make of it.
-bool bindStored(sqlite3_stmt *insert, int index, sqlite3_value *value, DbColumnType type)
+// conversion knows what to make of it. Texts are bound in place (valid until the source steps);
+// buffer keeps a converted text as long.
+bool bindStored(sqlite3_stmt *insert, int index, sqlite3_value *value, DbColumnType type, char *buffer)
 {
     const int stored = sqlite3_value_type(value);
     if (stored == SQLITE_NULL)
@@ -104,8 +132,8 @@ bool bindStored(sqlite3_stmt *insert, int index, sqlite3_value *value, DbColumnT
             if (!(std::fabs(number) < 1e11))
                 return false;
             // The decimal text of four places, as the value-by-value way writes it.
-            const QByteArray text = Money::fromDouble(number).toDecimalString().toLatin1();
-            return sqlite3_bind_text(insert, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+            const int size = decimalText(number, buffer);
+            return sqlite3_bind_text(insert, index, buffer, size, SQLITE_STATIC) == SQLITE_OK;
         }
         return false;
     case DbColumnType::Double:
@@ -116,7 +144,8 @@ bool bindStored(sqlite3_stmt *insert, int index, sqlite3_value *value, DbColumnT
             return false;
         if (sqlite3_value_bytes(value) == 0)
             return sqlite3_bind_null(insert, index) == SQLITE_OK;
-        return sqlite3_bind_value(insert, index, value) == SQLITE_OK;
+        return sqlite3_bind_text(insert, index, reinterpret_cast<const char *>(sqlite3_value_text(value)),
+                                 sqlite3_value_bytes(value), SQLITE_STATIC) == SQLITE_OK;
     case DbColumnType::Date:
     case DbColumnType::Time:
     case DbColumnType::Timestamp: {
@@ -129,7 +158,8 @@ bool bindStored(sqlite3_stmt *insert, int index, sqlite3_value *value, DbColumnT
         const bool canonical = type == DbColumnType::Date ? length == 10 && isDateText(text)
                              : type == DbColumnType::Time ? length == 8 && isTimeText(text)
                              : length == 19 && text[10] == ' ' && isDateText(text) && isTimeText(text + 11);
-        return canonical && sqlite3_bind_value(insert, index, value) == SQLITE_OK;
+        return canonical
+            && sqlite3_bind_text(insert, index, reinterpret_cast<const char *>(text), length, SQLITE_STATIC) == SQLITE_OK;
     }
     case DbColumnType::Boolean:
         return stored == SQLITE_INTEGER && (sqlite3_value_int64(value) == 0 || sqlite3_value_int64(value) == 1)
@@ -147,10 +177,15 @@ bool writeFromSqlite(DbSession &session, const DbTableInfo &info, sqlite3 *file)
     Statement select(source, TableFileCopy::selectStatement(info, true));
     Statement insert(file, TableFileCopy::insertStatement(info, false));
     const int columns = int(info.columns.size());
+    std::vector<DbColumnType> types;
+    for (const DbColumn &column : info.columns)
+        types.push_back(column.type);
+    std::vector<char> buffers(static_cast<size_t>(columns) * 32);
     int stepped;
     while ((stepped = sqlite3_step(select.get())) == SQLITE_ROW) {
         for (int i = 0; i < columns; ++i) {
-            if (!bindStored(insert.get(), i + 1, sqlite3_column_value(select.get(), i), info.columns.at(i).type)) {
+            if (!bindStored(insert.get(), i + 1, sqlite3_column_value(select.get(), i), types[size_t(i)],
+                            buffers.data() + size_t(i) * 32)) {
                 sqlite3_clear_bindings(insert.get());
                 char *ignored = nullptr;
                 sqlite3_exec(file, ("DELETE FROM " + TableFileCopy::quotedUpper(info.name)).toUtf8().constData(),
