@@ -3,7 +3,13 @@
 // the eight table files, Crunza packing them at its maximum compression, and the copy of the
 // archive with its flag into a till root. On the embedded database always, on PostgreSQL when
 // BRISKO_TEST_PG* name a server. Crunza is taken from build/bin beside the benchmarks' folder.
+// Export and Apply (the till loading the eight files) run the raw engines' same copy in the
+// same iteration (sqlite3: ATTACH and INSERT ... SELECT; libpq: COPY out into a prepared
+// SQLite insert) and report both times, their CPU times and the ratio.
 #include "distribution/harvester/pollrun.h"
+
+#include "core/masterdatadelivery.h"
+#include "platform/db/tablefiles.h"
 
 #include "core/money.h"
 #include "platform/db/dbquery.h"
@@ -21,9 +27,15 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -144,6 +156,230 @@ QString programsFolder()
     return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath();
 }
 
+// Wall and CPU seconds of this process for one part of an iteration.
+class Stopwatch
+{
+public:
+    Stopwatch() : m_cpu(cpuSeconds()) { m_wall.start(); }
+    double wall() const { return double(m_wall.nsecsElapsed()) / 1e9; }
+    double cpu() const { return cpuSeconds() - m_cpu; }
+
+private:
+    static double cpuSeconds()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+             + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+    QElapsedTimer m_wall;
+    double m_cpu;
+};
+
+// The bare engines doing the same copies, every statement prepared once.
+namespace raw {
+
+class Sqlite
+{
+public:
+    explicit Sqlite(const QString &path)
+    {
+        if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+        exec("PRAGMA busy_timeout = 10000");
+    }
+    ~Sqlite() { sqlite3_close(m_db); }
+    Sqlite(const Sqlite &) = delete;
+    Sqlite &operator=(const Sqlite &) = delete;
+    sqlite3 *get() const { return m_db; }
+    void exec(const QString &sql)
+    {
+        char *error = nullptr;
+        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string message = error ? error : "failed";
+            sqlite3_free(error);
+            throw std::runtime_error(message + " in " + sql.toStdString());
+        }
+    }
+    QString text(const QString &sql)
+    {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &statement, nullptr);
+        QString result;
+        if (statement && sqlite3_step(statement) == SQLITE_ROW)
+            result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        return result;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// The table file's definition as the project wrote it, so both write the same tables.
+QString createStatement(const QString &projectFile, const QString &table)
+{
+    Sqlite file(projectFile);
+    return file.text(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = '%1'").arg(table));
+}
+
+QString attachedCreate(const QString &create, const QString &table)
+{
+    QString sql = create;
+    return sql.replace(QStringLiteral("CREATE TABLE \"%1\"").arg(table), QStringLiteral("CREATE TABLE f.\"%1\"").arg(table));
+}
+
+void exportSqlite(const QString &backOfficeFile, const QString &projectFolder, const QString &rawFolder)
+{
+    Sqlite backOffice(backOfficeFile);
+    for (const QString &table : MasterDataDelivery::tables()) {
+        const QString target = TableFiles::fileName(rawFolder, table);
+        QFile::remove(target);
+        backOffice.exec(QStringLiteral("ATTACH DATABASE '%1' AS f").arg(target));
+        backOffice.exec(QStringLiteral("PRAGMA f.journal_mode = OFF"));
+        backOffice.exec(attachedCreate(createStatement(TableFiles::fileName(projectFolder, table), table), table));
+        backOffice.exec(QStringLiteral("INSERT INTO f.\"%1\" SELECT * FROM main.\"%1\"").arg(table));
+        backOffice.exec(QStringLiteral("DETACH DATABASE f"));
+    }
+}
+
+void pgCheck(PGconn *connection, PGresult *result, ExecStatusType expected)
+{
+    const bool ok = PQresultStatus(result) == expected;
+    PQclear(result);
+    if (!ok)
+        throw std::runtime_error(PQerrorMessage(connection));
+}
+
+void exportPostgres(const DbConnectionSettings &settings, const QString &projectFolder, const QString &rawFolder)
+{
+    const std::string info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
+                                 .arg(settings.host)
+                                 .arg(settings.port)
+                                 .arg(settings.databaseName, settings.userName, settings.password)
+                                 .toStdString();
+    PGconn *connection = PQconnectdb(info.c_str());
+    std::unique_ptr<PGconn, void (*)(PGconn *)> closer(connection, PQfinish);
+    if (PQstatus(connection) != CONNECTION_OK)
+        throw std::runtime_error(PQerrorMessage(connection));
+    pgCheck(connection, PQexec(connection, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), PGRES_COMMAND_OK);
+    for (const QString &table : MasterDataDelivery::tables()) {
+        const QString target = TableFiles::fileName(rawFolder, table);
+        QFile::remove(target);
+        Sqlite file(target);
+        file.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
+        file.exec(createStatement(TableFiles::fileName(projectFolder, table), table));
+        int columns = 0;
+        {
+            sqlite3_stmt *probe = nullptr;
+            sqlite3_prepare_v2(file.get(), QStringLiteral("SELECT * FROM \"%1\"").arg(table).toUtf8().constData(), -1, &probe, nullptr);
+            columns = sqlite3_column_count(probe);
+            sqlite3_finalize(probe);
+        }
+        QStringList marks;
+        for (int i = 0; i < columns; ++i)
+            marks.append(QStringLiteral("?"));
+        sqlite3_stmt *insert = nullptr;
+        sqlite3_prepare_v2(file.get(), QStringLiteral("INSERT INTO \"%1\" VALUES (%2)").arg(table, marks.join(u',')).toUtf8().constData(),
+                           -1, &insert, nullptr);
+        file.exec(QStringLiteral("BEGIN"));
+        pgCheck(connection, PQexec(connection, QStringLiteral("COPY %1 TO STDOUT").arg(table.toLower()).toUtf8().constData()),
+                PGRES_COPY_OUT);
+        char *row = nullptr;
+        int length = 0;
+        while ((length = PQgetCopyData(connection, &row, 0)) > 0) {
+            const char *end = row + length - 1;  // without the line end
+            const char *field = row;
+            for (int i = 0; i < columns; ++i) {
+                const char *fieldEnd = static_cast<const char *>(memchr(field, '\t', size_t(end - field)));
+                if (!fieldEnd)
+                    fieldEnd = end;
+                if (fieldEnd - field == 2 && field[0] == '\\' && field[1] == 'N')
+                    sqlite3_bind_null(insert, i + 1);
+                else
+                    sqlite3_bind_text(insert, i + 1, field, int(fieldEnd - field), SQLITE_STATIC);
+                field = fieldEnd < end ? fieldEnd + 1 : end;
+            }
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+            PQfreemem(row);
+        }
+        while (PGresult *result = PQgetResult(connection))
+            PQclear(result);
+        sqlite3_finalize(insert);
+        file.exec(QStringLiteral("COMMIT"));
+    }
+    pgCheck(connection, PQexec(connection, "COMMIT"), PGRES_COMMAND_OK);
+}
+
+void apply(const QString &tillFile, const QString &filesFolder)
+{
+    Sqlite till(tillFile);
+    const QStringList &tables = MasterDataDelivery::tables();
+    for (int i = 0; i < tables.size(); ++i)
+        till.exec(QStringLiteral("ATTACH DATABASE '%1' AS f%2").arg(TableFiles::fileName(filesFolder, tables.at(i))).arg(i));
+    till.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    for (int i = 0; i < tables.size(); ++i) {
+        till.exec(QStringLiteral("DELETE FROM main.\"%1\"").arg(tables.at(i)));
+        till.exec(QStringLiteral("INSERT INTO main.\"%1\" SELECT * FROM f%2.\"%1\"").arg(tables.at(i)).arg(i));
+    }
+    till.exec(QStringLiteral("COMMIT"));
+    for (int i = 0; i < tables.size(); ++i)
+        till.exec(QStringLiteral("DETACH DATABASE f%1").arg(i));
+}
+
+} // namespace raw
+
+void reportAgainstRaw(benchmark::State &state, double projectWall, double projectCpu, double rawWall, double rawCpu)
+{
+    state.counters["project_s"] = projectWall;
+    state.counters["project_cpu_s"] = projectCpu;
+    state.counters["raw_s"] = rawWall;
+    state.counters["raw_cpu_s"] = rawCpu;
+    state.counters["ratio"] = rawWall > 0 ? projectWall / rawWall : 0;
+}
+
+// The till applying the eight table files (TMasterDataUpdate's load) into a till database that
+// already holds the same data, beside the raw ATTACH and INSERT ... SELECT into a twin till.
+void Apply(benchmark::State &state)
+{
+    Shop &data = shop(DbBackend::SQLite);
+    QTemporaryDir folder;
+    const QString files = folder.filePath(QStringLiteral("files"));
+    {
+        DbTransaction snapshot(*data.session, DbTransaction::Mode::ReadOnly);
+        for (const QString &table : MasterDataDelivery::tables())
+            TableFiles::writeTableFile(*data.session, table, files);
+    }
+    std::vector<std::unique_ptr<DbSession>> tills;
+    QStringList tillFiles;
+    for (const QString &name : {QStringLiteral("till"), QStringLiteral("raw-till")}) {
+        const QString tillFolder = folder.filePath(name);
+        DbSession::createEmbeddedDatabase(tillFolder);
+        tills.push_back(std::make_unique<DbSession>());
+        tills.back()->connect(DbConnectionSettings::embedded(tillFolder));
+        SchemaLoader(SchemaLoader::findSchemaFile()).createTables(*tills.back());
+        TableFiles::replaceTables(*tills.back(), MasterDataDelivery::tables(), files);
+        tillFiles.append(DbSession::embeddedDatabaseFile(tillFolder));
+    }
+    tills.back()->disconnect();
+    double projectWall = 0, projectCpu = 0, rawWall = 0, rawCpu = 0;
+    for (auto _ : state) {
+        Stopwatch project;
+        TableFiles::replaceTables(*tills.front(), MasterDataDelivery::tables(), files);
+        projectWall += project.wall();
+        projectCpu += project.cpu();
+        state.PauseTiming();
+        Stopwatch bare;
+        raw::apply(tillFiles.back(), files);
+        rawWall += bare.wall();
+        rawCpu += bare.cpu();
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    reportAgainstRaw(state, projectWall / n, projectCpu / n, rawWall / n, rawCpu / n);
+}
+
 enum class Step { Export, Package, WholeForOneTill };
 
 // Export: the eight table files; Package: export and Crunza; WholeForOneTill: the package, then
@@ -161,11 +397,26 @@ void Poll(benchmark::State &state, DbBackend backend, Step step)
     setup.programsFolder = programsFolder();
     QDir().mkpath(setup.pollFolder);
     qint64 archiveBytes = 0;
+    double projectWall = 0, projectCpu = 0, rawWall = 0, rawCpu = 0;
+    const QString rawFolder = folder.filePath(QStringLiteral("raw"));
+    QDir().mkpath(rawFolder);
     for (auto _ : state) {
         PollRun run(*data.session, setup);
         bool ok = true;
         if (step == Step::Export) {
+            Stopwatch project;
             ok = run.exportTables();
+            projectWall += project.wall();
+            projectCpu += project.cpu();
+            state.PauseTiming();
+            Stopwatch bare;
+            if (backend == DbBackend::SQLite)
+                raw::exportSqlite(data.session->database().databaseName(), run.workFolder(), rawFolder);
+            else
+                raw::exportPostgres(data.database->settings(), run.workFolder(), rawFolder);
+            rawWall += bare.wall();
+            rawCpu += bare.cpu();
+            state.ResumeTiming();
         } else {
             ok = run.buildPackage();
             archiveBytes = QFileInfo(run.archiveFile()).size();
@@ -180,6 +431,10 @@ void Poll(benchmark::State &state, DbBackend backend, Step step)
         }
     }
     state.counters["archive_MB"] = double(archiveBytes) / (1 << 20);
+    if (step == Step::Export && state.iterations() > 0) {
+        const double n = double(state.iterations());
+        reportAgainstRaw(state, projectWall / n, projectCpu / n, rawWall / n, rawCpu / n);
+    }
 }
 
 } // namespace
@@ -193,6 +448,7 @@ int main(int argc, char **argv)
     add("Export/Embedded", DbBackend::SQLite, Step::Export);
     add("Package/Embedded", DbBackend::SQLite, Step::Package);
     add("WholeForOneTill/Embedded", DbBackend::SQLite, Step::WholeForOneTill);
+    benchmark::RegisterBenchmark("Apply", Apply)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     if (TestDatabase::postgresConfigured()) {
         add("Export/PostgreSQL", DbBackend::PostgreSQL, Step::Export);
         add("Package/PostgreSQL", DbBackend::PostgreSQL, Step::Package);

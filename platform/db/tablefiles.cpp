@@ -5,6 +5,7 @@
 #include "platform/db/dbsession.h"
 #include "platform/db/dbtransaction.h"
 #include "platform/db/dbvalue.h"
+#include "platform/db/tablefilecopy.h"
 #include "platform/files/paths.h"
 
 #include <QCoreApplication>
@@ -75,11 +76,7 @@ QVariant forTableFile(const QVariant &value, DbColumnType type)
     return DbValue::forBinding(typed, false);
 }
 
-QString quotedUpper(const QString &identifier)
-{
-    DbCatalog::quoted(identifier);  // checks it is a plain identifier
-    return u'"' + identifier.toUpper() + u'"';
-}
+using TableFileCopy::quotedUpper;
 
 QString createStatement(const DbTableInfo &info)
 {
@@ -95,44 +92,16 @@ QString createStatement(const DbTableInfo &info)
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedUpper(info.name), definitions.join(u','));
 }
 
-QString insertStatement(const QString &table, const QStringList &columns, bool quoteLower)
-{
-    QStringList names;
-    QStringList values;
-    for (int i = 0; i < columns.size(); ++i) {
-        names.append(quoteLower ? DbCatalog::quoted(columns.at(i)) : quotedUpper(columns.at(i)));
-        values.append(QStringLiteral("?"));
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(quoteLower ? DbCatalog::quoted(table) : quotedUpper(table), names.join(u','),
-             values.join(u','));
-}
-
-QString selectStatement(const DbTableInfo &info, bool quoteLower)
-{
-    QStringList names;
-    for (const DbColumn &column : info.columns)
-        names.append(quoteLower ? DbCatalog::quoted(column.name) : quotedUpper(column.name));
-    QStringList key;
-    for (const QString &column : info.primaryKey)
-        key.append(quoteLower ? DbCatalog::quoted(column) : quotedUpper(column));
-    QString sql = QStringLiteral("SELECT %1 FROM %2")
-                      .arg(names.join(u','), quoteLower ? DbCatalog::quoted(info.name) : quotedUpper(info.name));
-    if (!key.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + key.join(u',');
-    return sql;
-}
-
 void copyRows(DbSession &session, const DbTableInfo &info, const TableFileConnection &file)
 {
     QSqlQuery source(session.database());
     source.setForwardOnly(true);
     source.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!source.exec(selectStatement(info, true)))
+    if (!source.exec(TableFileCopy::selectStatement(info, true)))
         throw session.statementError(source.lastError());
 
     QSqlQuery insert(file.database());
-    if (!insert.prepare(insertStatement(info.name, info.columnNames(), false)))
+    if (!insert.prepare(TableFileCopy::insertStatement(info, false)))
         throw DbError(DbError::Kind::Other, insert.lastError().text());
     while (source.next()) {
         for (int i = 0; i < info.columns.size(); ++i)
@@ -221,6 +190,44 @@ CheckedFile checkTableFile(DbSession &session, const QString &table, const QStri
     return checked;
 }
 
+// The checked table files attached to a SQLite session while it loads them (SQLite attaches
+// at most ten databases, so a longer list is loaded value by value).
+class AttachedFiles
+{
+public:
+    AttachedFiles(DbSession &session, size_t count, const std::vector<CheckedFile> &files) : m_session(session)
+    {
+        if (!session.isSqlite() || count > 8)
+            return;
+        for (size_t i = 0; i < count; ++i) {
+            const QString alias = QStringLiteral("tablefile%1").arg(i + 1);
+            QSqlQuery attach(session.database());
+            attach.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias));
+            attach.addBindValue(files[i].connection->database().databaseName());
+            if (!attach.exec())
+                throw DbError(DbError::Kind::Other, QStringLiteral("Cannot read the table file %1: %2")
+                                                        .arg(files[i].connection->database().databaseName(),
+                                                             attach.lastError().text()));
+            m_aliases.append(alias);
+        }
+    }
+    ~AttachedFiles()
+    {
+        for (const QString &alias : std::as_const(m_aliases)) {
+            QSqlQuery detach(m_session.database());
+            detach.exec(QStringLiteral("DETACH DATABASE %1").arg(alias));
+        }
+    }
+    AttachedFiles(const AttachedFiles &) = delete;
+    AttachedFiles &operator=(const AttachedFiles &) = delete;
+
+    QString alias(size_t index) const { return qsizetype(index) < m_aliases.size() ? m_aliases.at(qsizetype(index)) : QString(); }
+
+private:
+    DbSession &m_session;
+    QStringList m_aliases;
+};
+
 void loadRows(DbSession &session, const CheckedFile &file)
 {
     const DbTableInfo &info = file.target;
@@ -229,11 +236,11 @@ void loadRows(DbSession &session, const CheckedFile &file)
 
     QSqlQuery source(file.connection->database());
     source.setForwardOnly(true);
-    if (!source.exec(selectStatement(info, false)))
+    if (!source.exec(TableFileCopy::selectStatement(info, false)))
         throw DbError(DbError::Kind::Other, QStringLiteral("Cannot read the table file of %1: %2")
                                                 .arg(info.name, source.lastError().text()));
     QSqlQuery insert(session.database());
-    if (!insert.prepare(insertStatement(info.name, info.columnNames(), true)))
+    if (!insert.prepare(TableFileCopy::insertStatement(info, true)))
         throw session.statementError(insert.lastError());
     for (int row = 1; source.next(); ++row) {
         for (int i = 0; i < info.columns.size(); ++i) {
@@ -264,7 +271,7 @@ QString TableFiles::fileName(const QString &folder, const QString &tableName)
     return Paths::join(folder, tableName.toUpper() + QStringLiteral(".tbl"));
 }
 
-void TableFiles::writeTableFile(DbSession &session, const QString &tableName, const QString &folder)
+void TableFiles::writeTableFile(DbSession &session, const QString &tableName, const QString &folder, Copy copy)
 {
     std::unique_ptr<DbTransaction> transaction;
     if (!session.inTransaction())
@@ -283,7 +290,10 @@ void TableFiles::writeTableFile(DbSession &session, const QString &tableName, co
         file.execute(QStringLiteral("PRAGMA journal_mode = OFF"), temporary);
         file.execute(createStatement(info), temporary);
         file.execute(QStringLiteral("BEGIN"), temporary);
-        copyRows(session, info, file);
+        // The rows go straight through the engines; values the table file keeps in another
+        // form than the source are converted one by one.
+        if (copy == Copy::ValueByValue || !TableFileCopy::writeRows(session, info, file.database()))
+            copyRows(session, info, file);
         file.execute(QStringLiteral("COMMIT"), temporary);
     } catch (...) {
         QFile::remove(temporary);
@@ -300,7 +310,7 @@ void TableFiles::writeTableFile(DbSession &session, const QString &tableName, co
 }
 
 void TableFiles::replaceTables(DbSession &session, const QStringList &tables, const QString &folder,
-                               const std::function<void(DbSession &)> &beforeCommit)
+                               const std::function<void(DbSession &)> &beforeCommit, Copy copy)
 {
     if (session.inTransaction())
         throw DbError(DbError::Kind::Other,
@@ -309,9 +319,20 @@ void TableFiles::replaceTables(DbSession &session, const QStringList &tables, co
     for (const QString &table : tables)
         files.push_back(checkTableFile(session, table, folder));
 
+    // On SQLite the files are attached before the transaction (a file read in a transaction
+    // cannot be detached before it ends) and copied by INSERT ... SELECT wherever their values
+    // are already in the forms the database keeps.
+    AttachedFiles attached(session, copy == Copy::Direct ? files.size() : 0, files);
     DbTransaction transaction(session);
-    for (const CheckedFile &file : files)
-        loadRows(session, file);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const QString alias = attached.alias(i);
+        if (!alias.isEmpty() && TableFileCopy::holdsStoredForms(session, files[i].target, alias)) {
+            TableFileCopy::loadAttached(session, files[i].target, alias);
+            DbCatalog::resetAutoIncrement(session, files[i].target.name);
+        } else {
+            loadRows(session, files[i]);
+        }
+    }
     if (beforeCommit)
         beforeCommit(session);
     transaction.commit();

@@ -14,13 +14,21 @@ class DbSession;
 class TableFiles
 {
 public:
+    // How the rows travel: Direct goes through the engines themselves (SQLite copies stored
+    // values, PostgreSQL streams COPY text, a SQLite target loads by INSERT ... SELECT with its
+    // indexes made after the load) wherever that gives the same rows as ValueByValue, which
+    // converts every value through its portable type and takes over for values kept in other
+    // forms. Both give the same files and the same tables.
+    enum class Copy { Direct, ValueByValue };
+
     // "<folder>/<TABLE>.tbl", the table name in upper case.
     static QString fileName(const QString &folder, const QString &tableName);
 
     // Writes the table's rows, read from session inside one read transaction (or inside the
     // session's open transaction), into its table file in folder. The file is written under a
     // temporary name and renamed into place, so a reader never sees half a file. Throws DbError.
-    static void writeTableFile(DbSession &session, const QString &tableName, const QString &folder);
+    static void writeTableFile(DbSession &session, const QString &tableName, const QString &folder,
+                               Copy copy = Copy::Direct);
 
     // Replaces all rows of each table with the rows of its file in folder, in one transaction of
     // session: all tables or none. Every file is checked before anything is changed; a missing,
@@ -30,5 +38,6 @@ public:
     // must stand or fall with the new rows); whatever it throws rolls everything back.
     // Throws DbError.
     static void replaceTables(DbSession &session, const QStringList &tables, const QString &folder,
-                              const std::function<void(DbSession &)> &beforeCommit = {});
+                              const std::function<void(DbSession &)> &beforeCommit = {},
+                              Copy copy = Copy::Direct);
 };

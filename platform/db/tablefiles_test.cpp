@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace {
@@ -30,7 +32,65 @@ CREATE TABLE STAFF (
   ID INTEGER NOT NULL PRIMARY KEY,
   USERNAME VARCHAR(30) NOT NULL
 );
+CREATE TABLE MIXED (
+  CODE VARCHAR(40) NOT NULL PRIMARY KEY,
+  NAME VARCHAR(60),
+  PRICE NUMERIC(19,4),
+  RATE DOUBLE PRECISION,
+  SOLD DATE,
+  SOLD_AT TIME,
+  STAMP TIMESTAMP,
+  ACTIVE BOOLEAN,
+  QTY INTEGER,
+  NOTE TEXT
+);
+CREATE INDEX MIXED_NAME ON MIXED (NAME);
+CREATE TABLE UNUSED_CODES (
+  ID INTEGER NOT NULL PRIMARY KEY,
+  NAME VARCHAR(10)
+);
 )";
+
+// A SQLite file's (or the session's) table as stored: its definition, then every value with its
+// storage class, row by row in key order.
+QStringList storedContent(const QSqlDatabase &db, const QString &table)
+{
+    QStringList content;
+    QSqlQuery query(db);
+    query.prepare("SELECT type || ' ' || name || ' ' || sql FROM sqlite_master WHERE tbl_name = ? COLLATE NOCASE "
+                  "AND sql IS NOT NULL ORDER BY type, name");
+    query.addBindValue(table);
+    query.exec();
+    while (query.next())
+        content.append(query.value(0).toString());
+    QStringList columns;
+    query.prepare("SELECT name FROM pragma_table_info(?) ORDER BY cid");
+    query.addBindValue(table);
+    query.exec();
+    while (query.next())
+        columns.append(QString("typeof(\"%1\") || ':' || quote(\"%1\")").arg(query.value(0).toString()));
+    EXPECT_FALSE(columns.isEmpty()) << table.toStdString();
+    query.exec(QString("SELECT %1 FROM \"%2\" ORDER BY 1").arg(columns.join(" || ' | ' || "), table));
+    while (query.next())
+        content.append(query.value(0).toString());
+    return content;
+}
+
+QStringList fileContent(const QString &path, const QString &table)
+{
+    static int counter = 0;
+    const QString name = QString("ContentOf-%1").arg(++counter);
+    QStringList content;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open()) << path.toStdString();
+        content = storedContent(db, table);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return content;
+}
 
 void changeTableFile(const QString &path, const QStringList &statements)
 {
@@ -155,6 +215,151 @@ TEST_P(TableFilesTest, RoundTripsEveryValueIntoTheOtherDatabases)
         items.post();
         EXPECT_EQ(items.lastInsertId().toLongLong(), 78);
     }
+}
+
+class TableFilesBothWays : public TableFilesTest
+{
+protected:
+    // Values that travel badly: quotes, escapes and COPY's own marks, unicode, empty texts,
+    // NULLs, money at its limits, doubles with long expansions, dates at the edges.
+    void fillMixed()
+    {
+        struct Row
+        {
+            QString code;
+            QVariant name;
+            QVariant price;
+            QVariant rate;
+            QVariant sold;
+            QVariant soldAt;
+            QVariant stamp;
+            QVariant active;
+            QVariant qty;
+            QVariant note;
+        };
+        const QList<Row> rows = {
+            {"A", "it's", QVariant::fromValue(Money::fromUnits(125000)), 0.1, QDate(2024, 2, 29), QTime(23, 59, 59),
+             QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)), true, 0, "say \"hi\""},
+            {"B", "back\\slash\ttab\nline\rend", QVariant::fromValue(Money::fromUnits(-1)), 1e-7,
+             QDate(1, 1, 1), QTime(0, 0, 0), QDateTime(QDate(2030, 1, 1), QTime(0, 0, 0)), false,
+             2147483647, "\\N"},
+            {"C", QString::fromUtf8("caf\u00e9 \u6f22\u5b57 \U0001F600"), QVariant::fromValue(Money::fromUnits(1)),
+             -3.25, QDate(9999, 12, 31), QTime(12, 0, 1), QVariant(), QVariant(), -7, QString("")},
+            {"D", QString(""), QVariant::fromValue(Money::fromUnits(1234567891234)), 1e15, QVariant(), QVariant(),
+             QVariant(), true, QVariant(), QVariant()},
+            {"E", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+             "  spaced  "},
+            {"F", "123", QVariant::fromValue(Money::fromUnits(999999999999)), 2.0 / 3.0, QDate(2024, 1, 5),
+             QTime(1, 2, 3), QDateTime(QDate(2024, 1, 5), QTime(1, 2, 3)), false, -1, "\t"},
+            {"G'\"\\", "x", QVariant::fromValue(Money::fromUnits(0)), 0.0, QDate(2000, 2, 29), QTime(10, 0, 0),
+             QDateTime(QDate(2000, 2, 29), QTime(10, 0, 0)), true, 42, "tab\there"},
+        };
+        DbQuery insert(session(), "INSERT INTO MIXED (CODE, NAME, PRICE, RATE, SOLD, SOLD_AT, STAMP, ACTIVE, QTY, "
+                                  "NOTE) VALUES (:CODE, :NAME, :PRICE, :RATE, :SOLD, :SOLD_AT, :STAMP, :ACTIVE, "
+                                  ":QTY, :NOTE)");
+        for (const Row &row : rows) {
+            insert.bindValue(":CODE", row.code);
+            insert.bindValue(":NAME", row.name, DbColumnType::Text);
+            insert.bindValue(":PRICE", row.price, DbColumnType::Numeric);
+            insert.bindValue(":RATE", row.rate, DbColumnType::Double);
+            insert.bindValue(":SOLD", row.sold, DbColumnType::Date);
+            insert.bindValue(":SOLD_AT", row.soldAt, DbColumnType::Time);
+            insert.bindValue(":STAMP", row.stamp, DbColumnType::Timestamp);
+            insert.bindValue(":ACTIVE", row.active, DbColumnType::Boolean);
+            insert.bindValue(":QTY", row.qty, DbColumnType::Integer);
+            insert.bindValue(":NOTE", row.note, DbColumnType::Text);
+            insert.exec();
+        }
+    }
+
+    const QStringList tables{"MIXED", "ITEMS", "STAFF", "UNUSED_CODES"};
+
+    // Writes every table both ways and expects the same files; returns the two folders.
+    std::pair<QString, QString> writeBothWays(const QString &name)
+    {
+        const QString direct = folder.filePath(name + "-direct");
+        const QString byValue = folder.filePath(name + "-by-value");
+        for (const QString &table : tables) {
+            TableFiles::writeTableFile(session(), table, direct, TableFiles::Copy::Direct);
+            TableFiles::writeTableFile(session(), table, byValue, TableFiles::Copy::ValueByValue);
+            SCOPED_TRACE(table.toStdString());
+            const QStringList content = fileContent(TableFiles::fileName(direct, table), table);
+            EXPECT_EQ(content, fileContent(TableFiles::fileName(byValue, table), table));
+            EXPECT_GT(content.size(), 0);
+        }
+        return {direct, byValue};
+    }
+
+    // Loads the files into two tills both ways and expects the same stored tables.
+    void applyBothWays(const QString &files)
+    {
+        DbSession direct, byValue;
+        auto directDatabase = makeTarget(DbBackend::SQLite, direct);
+        auto byValueDatabase = makeTarget(DbBackend::SQLite, byValue);
+        TableFiles::replaceTables(direct, tables, files, {}, TableFiles::Copy::Direct);
+        TableFiles::replaceTables(byValue, tables, files, {}, TableFiles::Copy::ValueByValue);
+        for (const QString &table : tables) {
+            SCOPED_TRACE(table.toStdString());
+            EXPECT_EQ(storedContent(direct.database(), table), storedContent(byValue.database(), table));
+            EXPECT_EQ(rowsOf(direct, table), rowsOf(session(), table));
+        }
+    }
+};
+
+TEST_P(TableFilesBothWays, DirectCopiesEqualTheValueByValueOnes)
+{
+    fillMixed();
+    const auto files = writeBothWays("mixed");
+    EXPECT_EQ(fileContent(TableFiles::fileName(files.first, "UNUSED_CODES"), "UNUSED_CODES").size(), 1);  // the table only
+    applyBothWays(files.first);
+}
+
+TEST_P(TableFilesBothWays, ValuesStoredInOtherFormsAreConvertedAsBefore)
+{
+    fillMixed();
+    if (isPostgres())
+        GTEST_SKIP() << "only SQLite keeps a value in another form than its column's";
+    // What older writers or hand edits can leave: text in number, date and flag columns.
+    for (const char *change : {"UPDATE MIXED SET SOLD = '2024-2-3' WHERE CODE = 'A'",
+                               "UPDATE MIXED SET PRICE = ' 12.5' WHERE CODE = 'B'",
+                               "UPDATE MIXED SET ACTIVE = 'true' WHERE CODE = 'C'",
+                               "UPDATE MIXED SET STAMP = '2024-01-05T01:02:03' WHERE CODE = 'F'",
+                               "UPDATE MIXED SET NAME = 12 WHERE CODE = 'G''\"\\'"})
+        session().execute(change);
+    const auto files = writeBothWays("other-forms");
+    applyBothWays(files.first);
+
+    // The same forms inside a table file reach the till as the value-by-value load makes them.
+    const QString mixedFile = TableFiles::fileName(files.first, "MIXED");
+    changeTableFile(mixedFile, {"UPDATE MIXED SET PRICE = ' 7', ACTIVE = 'y' WHERE CODE = 'A'"});
+    DbSession direct, byValue;
+    auto directDatabase = makeTarget(DbBackend::SQLite, direct);
+    auto byValueDatabase = makeTarget(DbBackend::SQLite, byValue);
+    TableFiles::replaceTables(direct, {"MIXED"}, files.first, {}, TableFiles::Copy::Direct);
+    TableFiles::replaceTables(byValue, {"MIXED"}, files.first, {}, TableFiles::Copy::ValueByValue);
+    EXPECT_EQ(storedContent(direct.database(), "MIXED"), storedContent(byValue.database(), "MIXED"));
+    EXPECT_TRUE(storedContent(direct.database(), "MIXED").join('\n').contains("integer:7"));
+}
+
+TEST_P(TableFilesBothWays, AFailedDirectLoadKeepsTheOldRowsAndIndexes)
+{
+    fillMixed();
+    const auto files = writeBothWays("failed");
+    DbSession till;
+    auto database = makeTarget(DbBackend::SQLite, till);
+    till.execute("INSERT INTO MIXED (CODE, NAME) VALUES ('OLD', 'OLD ROW')");
+    const QStringList before = storedContent(till.database(), "MIXED");
+    ASSERT_TRUE(before.join('\n').contains("MIXED_NAME"));
+    EXPECT_THROW(TableFiles::replaceTables(till, tables, files.first,
+                                           [](DbSession &inside) { inside.execute("UPDATE NO_SUCH_TABLE SET X = 1"); }),
+                 DbError);
+    EXPECT_FALSE(till.inTransaction());
+    EXPECT_EQ(storedContent(till.database(), "MIXED"), before);
+    EXPECT_EQ(storedContent(till.database(), "STAFF").size(), 2);  // the table and its old row
+
+    // The files stay free: the next load takes them.
+    TableFiles::replaceTables(till, tables, files.first);
+    EXPECT_EQ(rowsOf(till, "MIXED"), rowsOf(session(), "MIXED"));
 }
 
 TEST_P(TableFilesTest, WritingAgainReplacesTheFile)
@@ -333,5 +538,6 @@ TEST_P(TableFilesTest, ReplacingNeedsASessionOutsideATransaction)
 
 INSTANTIATE_DATABASE_TEST(TableFilesTest);
 INSTANTIATE_DATABASE_TEST(TableFilesFaults);
+INSTANTIATE_DATABASE_TEST(TableFilesBothWays);
 
 } // namespace
