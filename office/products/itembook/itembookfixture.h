@@ -68,8 +68,10 @@ protected:
 
     void settings(const QByteArray &local)
     {
-        // The back office's folder (and so its Images folder) is the test's own.
-        appData.writeSettings("[Database]\r\nDBHost=" + boFolder.path().toUtf8() + "\r\n[Local]\r\n" + local);
+        // The back office's folder and its share (and so the Images folder) are the test's own,
+        // so tests running at once never share a picture.
+        const QByteArray folder = boFolder.path().toUtf8();
+        appData.writeSettings("[Database]\r\nDBHost=" + folder + "\r\nDBSharePath=" + folder + "/\r\n[Local]\r\n" + local);
     }
 
     QTemporaryDir boFolder;
