@@ -7,6 +7,7 @@
 #include "office/products/costdial/pricesearch.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/schemaloader.h"
+#include "platform/db/testing/benchmarksql.h"
 #include "platform/db/testing/testdatabase.h"
 
 #include <QCoreApplication>
@@ -22,11 +23,8 @@ constexpr int Products = 200000;
 constexpr int Branches = 50;
 constexpr int StockPerProduct = 5;
 
-QString pluExpression(bool postgres, const QString &n)
-{
-    return postgres ? QStringLiteral("LPAD(CAST(%1 AS VARCHAR(8)), 8, '0') || '00'").arg(n)
-                    : QStringLiteral("SUBSTR('00000000' || %1, -8) || '00'").arg(n);
-}
+using BenchmarkSql::pluExpression;
+using BenchmarkSql::series;
 
 struct Shop
 {
@@ -39,9 +37,6 @@ void fill(DbSession &session)
     const bool pg = session.isPostgres();
     SchemaLoader(SchemaLoader::findSchemaFile()).createTables(session);
     session.begin();
-    auto series = [](int count) {
-        return QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < %1) ").arg(count);
-    };
     session.execute(series(Branches) + QStringLiteral("INSERT INTO BRANCHES (ID, NAME) SELECT I, 'BRANCH ' || I FROM N"));
     session.execute(QStringLiteral("INSERT INTO PARAMETERS (TYPE, NAME, RATE) VALUES ('VAT', 'STANDARD', 17.5)"));
     session.execute(QStringLiteral("INSERT INTO PARAMETERS (TYPE, NAME, RATE) VALUES ('VAT', 'REDUCED', 5)"));

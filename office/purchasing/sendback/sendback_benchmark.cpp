@@ -5,6 +5,7 @@
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/schemaloader.h"
+#include "platform/db/testing/benchmarksql.h"
 #include "platform/db/testing/testdatabase.h"
 
 #include <QCoreApplication>
@@ -21,11 +22,8 @@ constexpr int Suppliers = 10;
 constexpr int ReturnLines = 100000;
 constexpr int LinesPerReturn = 25;
 
-QString pluExpression(bool postgres, const QString &n)
-{
-    return postgres ? QStringLiteral("LPAD(CAST(%1 AS VARCHAR(8)), 8, '0') || '00'").arg(n)
-                    : QStringLiteral("SUBSTR('00000000' || %1, -8) || '00'").arg(n);
-}
+using BenchmarkSql::pluExpression;
+using BenchmarkSql::series;
 
 struct Shop
 {
@@ -38,9 +36,6 @@ void fill(DbSession &session)
     const bool pg = session.isPostgres();
     SchemaLoader(SchemaLoader::findSchemaFile()).createTables(session);
     session.begin();
-    auto series = [](int count) {
-        return QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < %1) ").arg(count);
-    };
     const QString plu = pluExpression(pg, QStringLiteral("I"));
     session.execute(series(3) + QStringLiteral("INSERT INTO BRANCHES (ID, NAME) SELECT I, 'BRANCH ' || I FROM N"));
     session.execute(series(Suppliers) + QStringLiteral("INSERT INTO PARAMETERS (ID, TYPE, NAME) SELECT I, 'SUPPLIER', 'SUPPLIER ' || I FROM N"));

@@ -2,6 +2,7 @@
 
 #include "platform/db/dbsession.h"
 #include "platform/db/schemaloader.h"
+#include "platform/db/testing/benchmarksql.h"
 
 #include <QString>
 
@@ -16,18 +17,8 @@ constexpr int Suppliers = 10;
 constexpr int OrderLines = 500000;
 constexpr int LinesPerOrder = 25;
 
-// The ten-character PLU of the number n (an SQL expression).
-inline QString pluExpression(bool postgres, const QString &n)
-{
-    return postgres ? QStringLiteral("LPAD(CAST(%1 AS VARCHAR(8)), 8, '0') || '00'").arg(n)
-                    : QStringLiteral("SUBSTR('00000000' || %1, -8) || '00'").arg(n);
-}
-
-// "WITH RECURSIVE N(I)" counting from 1 to count, in front of a statement.
-inline QString series(int count)
-{
-    return QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < %1) ").arg(count);
-}
+using BenchmarkSql::pluExpression;
+using BenchmarkSql::series;
 
 // Makes the schema's tables and fills them, in one transaction.
 inline void fill(DbSession &session)
