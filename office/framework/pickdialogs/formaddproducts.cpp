@@ -371,3 +371,13 @@ void TFormAddProducts::SpeedButtonCreateStyleClick()
         Office::DMDB->LogException(error, QStringLiteral("Create Products"));
     }
 }
+
+QList<qint64> TFormAddProducts::BranchQuantities() const
+{
+    QList<qint64> quantities;
+    for (int row = 1; row < StringGrid2->rowCount() - 1; ++row) {
+        const QTableWidgetItem *cell = StringGrid2->item(row, 2);
+        quantities.append(cell ? cell->text().toLongLong() : 0);
+    }
+    return quantities;
+}

@@ -47,6 +47,8 @@ public:
     // Fills the strip, the branch grid and the picture from the found PRODUCTS row.
     void LoadProductGrid(const DbFields &product);
     void UpdateTotals();
+    // The quantities typed in the branch rows, in row order (a cell that is no number reads 0).
+    QList<qint64> BranchQuantities() const;
 
     // The search dialogs the fallback shows (the purchase orders program colours the results'
     // header yellow).

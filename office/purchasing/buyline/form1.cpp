@@ -417,9 +417,7 @@ void TForm1::ButtonAddProductsClick()
             return;
         ReadHeader();
         int last = -1;
-        for (int row = 1; row < dialog.StringGrid2->rowCount() - 1; ++row) {
-            const QTableWidgetItem *cell = dialog.StringGrid2->item(row, 2);
-            const qint64 quantity = cell ? cell->text().toLongLong() : 0;
+        for (const qint64 quantity : dialog.BranchQuantities()) {
             if (quantity > 0)
                 last = m_order.addProduct(*product, quantity);
         }
