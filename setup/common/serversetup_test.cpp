@@ -9,6 +9,7 @@
 #include "setup/common/testing/setuptesting.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,9 +49,21 @@ protected:
             for (const QString &found : databases(name))
                 made.append(found.section(' ', 0, 0));
         }
-        // Names of the test's own, read back from the server.
-        for (const QString &name : made)
-            admin.execute(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(name));
+        // Names of the test's own, read back from the server. The server's own autovacuum may
+        // still be at work in a database just filled, which this login may not end: try again
+        // shortly.
+        for (const QString &name : made) {
+            for (int attempt = 1;; ++attempt) {
+                try {
+                    admin.execute(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(name));
+                    break;
+                } catch (const DbError &) {
+                    if (attempt == 10)
+                        throw;
+                    QThread::msleep(300);
+                }
+            }
+        }
     }
 
     DbConnectionSettings settings(const QString &database) const
