@@ -127,12 +127,13 @@ bool PollRun::exportTables()
     addLogLine(QStringLiteral("From: ") + source);
     addLogLine(QStringLiteral("To: ") + work);
     // One read-only transaction for all the tables: the files show the database at one moment.
-    try {
-        m_backOffice.beginReadOnly();
-    } catch (const DbError &error) {
-        if (m_hooks.dailyLog)
-            m_hooks.dailyLog(error.message());  // each table then reports its own failure
-    }
+    // They are made ready before it begins and put in place after it ends.
+    TableFileExport files(m_backOffice, MasterDataDelivery::tables(), work);
+    const auto failed = [&](const QString &table, const QString &message) {
+        fail({QStringLiteral("ERROR: Copying File From: ") + source + QStringLiteral(", table ") + table,
+              QStringLiteral("ERROR: Copying File To: ") + Paths::join(work, tableFileName(table)), message},
+             message);
+    };
     for (const QString &table : MasterDataDelivery::tables()) {
         const QString name = tableFileName(table);
         busy(QStringLiteral("Please wait... Polling Filename: ") + name);
@@ -142,15 +143,14 @@ bool PollRun::exportTables()
             m_hooks.beforeTable(table);
         addLogLine(QStringLiteral("Copying File: ") + name);
         try {
-            TableFiles::writeTableFile(m_backOffice, table, work);
+            files.write(table);
             addLogLine(QStringLiteral("Copied File: ") + name);
         } catch (const DbError &error) {
-            fail({QStringLiteral("ERROR: Copying File From: ") + source + QStringLiteral(", table ") + table,
-                  QStringLiteral("ERROR: Copying File To: ") + Paths::join(work, name), error.message()},
-                 error.message());
+            failed(table, error.message());
         }
     }
-    m_backOffice.rollback();  // read only: nothing to keep
+    for (const TableFileExport::Failure &failure : files.finish())
+        failed(failure.table, failure.message);
     return m_errors == errorsBefore;
 }
 

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ Handle *driverHandle(const QSqlDatabase &db, const char *typeName, const char *o
 }
 
 sqlite3 *sqliteHandle(const QSqlDatabase &db) { return driverHandle<sqlite3>(db, "sqlite3*"); }
+
+// The table file's table, inside the attached database schema when one is given.
+QString qualifiedUpper(const QString &schema, const QString &table)
+{
+    const QString name = TableFileCopy::quotedUpper(table);
+    return schema.isEmpty() ? name : DbCatalog::quoted(schema) + u'.' + name;
+}
 
 class Statement
 {
@@ -171,28 +179,136 @@ bool bindStored(sqlite3_stmt *insert, int index, sqlite3_value *value, DbColumnT
     return false;
 }
 
-bool writeFromSqlite(DbSession &session, const DbTableInfo &info, sqlite3 *file)
+// Whether the table file keeps the stored value exactly as it is, so the engine may copy it
+// inside its whole record: bindStored would bind the very same value. Money stored as REAL is
+// written as its four-place text, which the file's NUMERIC column reads back as the same REAL
+// when that REAL is the nearest double of its four-place value and no whole number.
+bool keptAsStored(sqlite3_value *value, DbColumnType type)
+{
+    const int stored = sqlite3_value_type(value);
+    if (stored == SQLITE_NULL)
+        return true;
+    switch (type) {
+    case DbColumnType::Integer:
+        return stored == SQLITE_INTEGER;
+    case DbColumnType::Numeric:
+        if (stored == SQLITE_INTEGER)
+            return std::llabs(sqlite3_value_int64(value)) < 100000000000LL;
+        if (stored == SQLITE_FLOAT) {
+            const double number = sqlite3_value_double(value);
+            return std::fabs(number) < 1e11 && number != std::trunc(number)
+                && std::nearbyint(number * 10000.0) / 10000.0 == number;
+        }
+        return false;
+    case DbColumnType::Double:
+        return stored == SQLITE_FLOAT || stored == SQLITE_INTEGER;
+    case DbColumnType::Text:
+        return stored == SQLITE_TEXT && sqlite3_value_bytes(value) > 0;
+    case DbColumnType::Date:
+    case DbColumnType::Time:
+    case DbColumnType::Timestamp: {
+        if (stored != SQLITE_TEXT)
+            return false;
+        const unsigned char *text = sqlite3_value_text(value);
+        const int length = sqlite3_value_bytes(value);
+        return type == DbColumnType::Date ? length == 10 && isDateText(text)
+             : type == DbColumnType::Time ? length == 8 && isTimeText(text)
+             : length == 19 && text[10] == ' ' && isDateText(text) && isTimeText(text + 11);
+    }
+    case DbColumnType::Boolean:
+        return stored == SQLITE_INTEGER && (sqlite3_value_int64(value) == 0 || sqlite3_value_int64(value) == 1);
+    case DbColumnType::Blob:
+        return stored == SQLITE_BLOB && sqlite3_value_bytes(value) > 0;
+    }
+    return false;
+}
+
+// The SQL function keptAsStored(kinds, value...): kinds holds one letter a column ('a' + its
+// DbColumnType), the row's values follow.
+const char *const KeptFunction = "tablefile_kept_as_stored";
+
+void keptAsStoredFunction(sqlite3_context *context, int count, sqlite3_value **values)
+{
+    const unsigned char *kinds = sqlite3_value_text(values[0]);
+    bool kept = kinds && sqlite3_value_bytes(values[0]) == count - 1;
+    for (int i = 1; kept && i < count; ++i)
+        kept = keptAsStored(values[i], DbColumnType(kinds[i - 1] - 'a'));
+    sqlite3_result_int(context, kept ? 1 : 0);
+}
+
+// Prepares sql on db, first making the function known to the connection when it is not yet.
+// Null when that fails.
+std::unique_ptr<Statement> withKeptFunction(sqlite3 *db, const QString &sql)
+{
+    try {
+        return std::make_unique<Statement>(db, sql);
+    } catch (const DbError &) {
+        // Only for statements run directly, never from a view or trigger of the database.
+        if (sqlite3_create_function_v2(db, KeptFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                       keptAsStoredFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
+            return nullptr;
+    }
+    try {
+        return std::make_unique<Statement>(db, sql);
+    } catch (const DbError &) {
+        return nullptr;
+    }
+}
+
+// Whether the table file keeps its rows under their key as row numbers (a single INTEGER key):
+// its rows then stand in key order whatever order they arrive in.
+bool keyedByRowNumber(const DbTableInfo &info)
+{
+    if (info.primaryKey.size() != 1)
+        return false;
+    const int key = info.indexOf(info.primaryKey.first());
+    return key >= 0 && info.columns.at(key).declaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+}
+
+// Binds the select's current row into insert as the table file keeps it; false (bindings
+// cleared) when a value needs the value-by-value conversion.
+class StoredRowBinder
+{
+public:
+    explicit StoredRowBinder(const DbTableInfo &info) : m_buffers(static_cast<size_t>(info.columns.size()) * 32)
+    {
+        for (const DbColumn &column : info.columns)
+            m_types.push_back(column.type);
+    }
+    bool bind(sqlite3_stmt *insert, sqlite3_stmt *select)
+    {
+        for (size_t i = 0; i < m_types.size(); ++i) {
+            if (!bindStored(insert, int(i) + 1, sqlite3_column_value(select, int(i)), m_types[i], m_buffers.data() + i * 32)) {
+                sqlite3_clear_bindings(insert);
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::vector<DbColumnType> m_types;
+    std::vector<char> m_buffers;
+};
+
+void emptyFileTable(sqlite3 *file, const DbTableInfo &info, const QString &schema)
+{
+    char *ignored = nullptr;
+    sqlite3_exec(file, ("DELETE FROM " + qualifiedUpper(schema, info.name)).toUtf8().constData(), nullptr, nullptr, &ignored);
+    sqlite3_free(ignored);
+}
+
+bool writeFromSqlite(DbSession &session, const DbTableInfo &info, sqlite3 *file, const QString &schema)
 {
     sqlite3 *source = sqliteHandle(session.database());
     Statement select(source, TableFileCopy::selectStatement(info, true));
-    Statement insert(file, TableFileCopy::insertStatement(info, false));
-    const int columns = int(info.columns.size());
-    std::vector<DbColumnType> types;
-    for (const DbColumn &column : info.columns)
-        types.push_back(column.type);
-    std::vector<char> buffers(static_cast<size_t>(columns) * 32);
+    Statement insert(file, TableFileCopy::insertStatement(info, false, schema));
+    StoredRowBinder binder(info);
     int stepped;
     while ((stepped = sqlite3_step(select.get())) == SQLITE_ROW) {
-        for (int i = 0; i < columns; ++i) {
-            if (!bindStored(insert.get(), i + 1, sqlite3_column_value(select.get(), i), types[size_t(i)],
-                            buffers.data() + size_t(i) * 32)) {
-                sqlite3_clear_bindings(insert.get());
-                char *ignored = nullptr;
-                sqlite3_exec(file, ("DELETE FROM " + TableFileCopy::quotedUpper(info.name)).toUtf8().constData(),
-                             nullptr, nullptr, &ignored);
-                sqlite3_free(ignored);
-                return false;
-            }
+        if (!binder.bind(insert.get(), select.get())) {
+            emptyFileTable(file, info, schema);
+            return false;
         }
         insertRow(file, insert.get());
     }
@@ -303,7 +419,7 @@ DbError postgresError(DbSession &session, const QString &text)
     return session.statementError(QSqlError(text, text, QSqlError::StatementError));
 }
 
-bool writeFromPostgres(DbSession &session, const DbTableInfo &info, sqlite3 *file)
+bool writeFromPostgres(DbSession &session, const DbTableInfo &info, sqlite3 *file, const QString &schema)
 {
     QStringList texts;
     for (const DbColumn &column : info.columns) {
@@ -318,7 +434,7 @@ bool writeFromPostgres(DbSession &session, const DbTableInfo &info, sqlite3 *fil
     if (!key.isEmpty())
         select += QStringLiteral(" ORDER BY ") + key.join(u',');
 
-    Statement insert(file, TableFileCopy::insertStatement(info, false));
+    Statement insert(file, TableFileCopy::insertStatement(info, false, schema));
     const QSqlDatabase db = session.database();  // throws when the transaction is spoilt
     PGconn *connection = driverHandle<PGconn>(db, "PGconn*", "pg_conn*");
     PGresult *started = PQexec(connection, QStringLiteral("COPY (%1) TO STDOUT").arg(select).toUtf8().constData());
@@ -403,6 +519,20 @@ QString TableFileCopy::quotedUpper(const QString &identifier)
     return u'"' + identifier.toUpper() + u'"';
 }
 
+QString TableFileCopy::createStatement(const DbTableInfo &info, const QString &schema)
+{
+    QStringList definitions;
+    for (const DbColumn &column : info.columns)
+        definitions.append(quotedUpper(column.name) + u' ' + column.declaredType);
+    if (!info.primaryKey.isEmpty()) {
+        QStringList key;
+        for (const QString &column : info.primaryKey)
+            key.append(quotedUpper(column));
+        definitions.append(QStringLiteral("PRIMARY KEY (%1)").arg(key.join(u',')));
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(qualifiedUpper(schema, info.name), definitions.join(u','));
+}
+
 QString TableFileCopy::selectStatement(const DbTableInfo &info, bool quoteLower)
 {
     const auto quote = [quoteLower](const QString &name) { return quoteLower ? DbCatalog::quoted(name) : quotedUpper(name); };
@@ -418,7 +548,7 @@ QString TableFileCopy::selectStatement(const DbTableInfo &info, bool quoteLower)
     return sql;
 }
 
-QString TableFileCopy::insertStatement(const DbTableInfo &info, bool quoteLower)
+QString TableFileCopy::insertStatement(const DbTableInfo &info, bool quoteLower, const QString &schema)
 {
     const auto quote = [quoteLower](const QString &name) { return quoteLower ? DbCatalog::quoted(name) : quotedUpper(name); };
     QStringList names;
@@ -427,13 +557,103 @@ QString TableFileCopy::insertStatement(const DbTableInfo &info, bool quoteLower)
         names.append(quote(column.name));
         values.append(QStringLiteral("?"));
     }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quote(info.name), names.join(u','), values.join(u','));
+    QString table = quote(info.name);
+    if (!schema.isEmpty())
+        table = DbCatalog::quoted(schema) + u'.' + table;
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), values.join(u','));
 }
 
-bool TableFileCopy::writeRows(DbSession &session, const DbTableInfo &info, const QSqlDatabase &file)
+bool TableFileCopy::writeRows(DbSession &session, const DbTableInfo &info, const QSqlDatabase &file, const QString &schema)
 {
     sqlite3 *target = sqliteHandle(file);
-    return session.isPostgres() ? writeFromPostgres(session, info, target) : writeFromSqlite(session, info, target);
+    return session.isPostgres() ? writeFromPostgres(session, info, target, schema)
+                                : writeFromSqlite(session, info, target, schema);
+}
+
+bool TableFileCopy::copyWholeRecords(DbSession &session, const DbTableInfo &info, const QString &schema)
+{
+    sqlite3 *db = sqliteHandle(session.database());
+    const QString source = QStringLiteral("main.") + DbCatalog::quoted(info.name);
+    // SELECT * must give the columns the table file is made with, in their order; keepFileForms
+    // takes one function argument a column and one more.
+    if (info.columns.size() + 1 > sqlite3_limit(db, SQLITE_LIMIT_FUNCTION_ARG, -1))
+        return false;
+    {
+        Statement all(db, QStringLiteral("SELECT * FROM %1").arg(source));
+        if (sqlite3_column_count(all.get()) != info.columns.size())
+            return false;
+        for (int i = 0; i < int(info.columns.size()); ++i)
+            if (QString::fromUtf8(sqlite3_column_name(all.get(), i)).compare(info.columns.at(i).name, Qt::CaseInsensitive) != 0)
+                return false;
+    }
+    // Without an ORDER BY the engine moves whole records from table to table; a file keyed by
+    // row number holds them in key order anyway.
+    QString copy = QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(qualifiedUpper(schema, info.name), source);
+    if (!info.primaryKey.isEmpty() && !keyedByRowNumber(info)) {
+        QStringList key;
+        for (const QString &column : info.primaryKey)
+            key.append(DbCatalog::quoted(column));
+        copy += QStringLiteral(" ORDER BY ") + key.join(u',');
+    }
+    char *error = nullptr;
+    if (sqlite3_exec(db, copy.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+        sqlite3_free(error);
+        throw DbError(DbError::Kind::Other, QStringLiteral("Cannot write the table file: %1").arg(reason));
+    }
+    return true;
+}
+
+std::vector<qint64> TableFileCopy::keepFileForms(const QSqlDatabase &file, const DbTableInfo &info)
+{
+    sqlite3 *db = sqliteHandle(file);
+    const QString table = quotedUpper(info.name);
+    QByteArray kinds;
+    QStringList columns;
+    QStringList assignments;
+    for (const DbColumn &column : info.columns) {
+        kinds.append(char('a' + int(column.type)));
+        columns.append(quotedUpper(column.name));
+        assignments.append(quotedUpper(column.name) + QStringLiteral(" = ?"));
+    }
+    // Found first, changed after: the scan never meets a row it changed.
+    std::vector<qint64> others;
+    {
+        const std::unique_ptr<Statement> check = withKeptFunction(
+            db, QStringLiteral("SELECT rowid FROM %1 WHERE NOT %2(?, %3)").arg(table, QLatin1String(KeptFunction), columns.join(u',')));
+        if (!check)
+            throw DbError(DbError::Kind::Other, QStringLiteral("Cannot check the table file of %1: %2")
+                                                    .arg(info.name, QString::fromUtf8(sqlite3_errmsg(db))));
+        sqlite3_bind_text(check->get(), 1, kinds.constData(), int(kinds.size()), SQLITE_STATIC);
+        int stepped;
+        while ((stepped = sqlite3_step(check->get())) == SQLITE_ROW)
+            others.push_back(sqlite3_column_int64(check->get(), 0));
+        if (stepped != SQLITE_DONE)
+            throw DbError(DbError::Kind::Other, QStringLiteral("Cannot check the table file of %1: %2")
+                                                    .arg(info.name, QString::fromUtf8(sqlite3_errmsg(db))));
+    }
+    if (others.empty())
+        return others;
+
+    Statement select(db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns.join(u','), table));
+    Statement update(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, assignments.join(u',')));
+    const int rowIdParameter = int(info.columns.size()) + 1;
+    StoredRowBinder binder(info);
+    std::vector<qint64> valueByValue;
+    for (const qint64 rowId : others) {
+        sqlite3_bind_int64(select.get(), 1, rowId);
+        if (sqlite3_step(select.get()) != SQLITE_ROW)
+            throw DbError(DbError::Kind::Other, QStringLiteral("Cannot read the table file of %1: %2")
+                                                    .arg(info.name, QString::fromUtf8(sqlite3_errmsg(db))));
+        if (binder.bind(update.get(), select.get())) {
+            sqlite3_bind_int64(update.get(), rowIdParameter, rowId);
+            insertRow(db, update.get());
+        } else {
+            valueByValue.push_back(rowId);
+        }
+        sqlite3_reset(select.get());
+    }
+    return valueByValue;
 }
 
 bool TableFileCopy::holdsStoredForms(DbSession &session, const DbTableInfo &target, const QString &alias)

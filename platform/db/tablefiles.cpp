@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/dbtransaction.h"
+#include "platform/db/dbtransaction.h"
 #include "platform/db/dbvalue.h"
 #include "platform/db/tablefilecopy.h"
 #include "platform/files/paths.h"
@@ -15,9 +16,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -76,23 +79,7 @@ QVariant forTableFile(const QVariant &value, DbColumnType type)
     return DbValue::forBinding(typed, false);
 }
 
-using TableFileCopy::quotedUpper;
-
-QString createStatement(const DbTableInfo &info)
-{
-    QStringList definitions;
-    for (const DbColumn &column : info.columns)
-        definitions.append(quotedUpper(column.name) + u' ' + column.declaredType);
-    if (!info.primaryKey.isEmpty()) {
-        QStringList key;
-        for (const QString &column : info.primaryKey)
-            key.append(quotedUpper(column));
-        definitions.append(QStringLiteral("PRIMARY KEY (%1)").arg(key.join(u',')));
-    }
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedUpper(info.name), definitions.join(u','));
-}
-
-void copyRows(DbSession &session, const DbTableInfo &info, const TableFileConnection &file)
+void copyRows(DbSession &session, const DbTableInfo &info, const QSqlDatabase &file, const QString &schema = {})
 {
     QSqlQuery source(session.database());
     source.setForwardOnly(true);
@@ -100,8 +87,8 @@ void copyRows(DbSession &session, const DbTableInfo &info, const TableFileConnec
     if (!source.exec(TableFileCopy::selectStatement(info, true)))
         throw session.statementError(source.lastError());
 
-    QSqlQuery insert(file.database());
-    if (!insert.prepare(TableFileCopy::insertStatement(info, false)))
+    QSqlQuery insert(file);
+    if (!insert.prepare(TableFileCopy::insertStatement(info, false, schema)))
         throw DbError(DbError::Kind::Other, insert.lastError().text());
     while (source.next()) {
         for (int i = 0; i < info.columns.size(); ++i)
@@ -273,40 +260,11 @@ QString TableFiles::fileName(const QString &folder, const QString &tableName)
 
 void TableFiles::writeTableFile(DbSession &session, const QString &tableName, const QString &folder, Copy copy)
 {
-    std::unique_ptr<DbTransaction> transaction;
-    if (!session.inTransaction())
-        transaction = std::make_unique<DbTransaction>(session, DbTransaction::Mode::ReadOnly);
-
-    const DbTableInfo info = DbCatalog::tableInfo(session, tableName);
-    const QString target = fileName(folder, info.name);
-    const QString temporary = QStringLiteral("%1.%2.tmp").arg(target).arg(QCoreApplication::applicationPid());
-    if (!Paths::ensureFolder(folder))
-        throw DbError(DbError::Kind::Other, QStringLiteral("Cannot create the folder %1").arg(folder));
-    QFile::remove(temporary);
-
-    try {
-        TableFileConnection file(temporary, false);
-        // A temporary file needs no journal: it is renamed into place only when complete.
-        file.execute(QStringLiteral("PRAGMA journal_mode = OFF"), temporary);
-        file.execute(createStatement(info), temporary);
-        file.execute(QStringLiteral("BEGIN"), temporary);
-        // The rows go straight through the engines; values the table file keeps in another
-        // form than the source are converted one by one.
-        if (copy == Copy::ValueByValue || !TableFileCopy::writeRows(session, info, file.database()))
-            copyRows(session, info, file);
-        file.execute(QStringLiteral("COMMIT"), temporary);
-    } catch (...) {
-        QFile::remove(temporary);
-        throw;
-    }
-    if (transaction)
-        transaction->commit();
-
-    // rename() replaces an existing file in one step.
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(temporary);
-        throw DbError(DbError::Kind::Other, QStringLiteral("Cannot write the table file %1").arg(target));
-    }
+    TableFileExport files(session, {tableName}, folder, copy);
+    files.write(tableName);
+    const std::vector<TableFileExport::Failure> failures = files.finish();
+    if (!failures.empty())
+        throw DbError(DbError::Kind::Other, failures.front().message);
 }
 
 void TableFiles::replaceTables(DbSession &session, const QStringList &tables, const QString &folder,
@@ -322,7 +280,7 @@ void TableFiles::replaceTables(DbSession &session, const QStringList &tables, co
     // On SQLite the files are attached before the transaction (a file read in a transaction
     // cannot be detached before it ends) and copied by INSERT ... SELECT wherever their values
     // are already in the forms the database keeps.
-    AttachedFiles attached(session, copy == Copy::Direct ? files.size() : 0, files);
+    AttachedFiles attached(session, copy != Copy::ValueByValue ? files.size() : 0, files);
     DbTransaction transaction(session);
     for (size_t i = 0; i < files.size(); ++i) {
         const QString alias = attached.alias(i);
@@ -336,4 +294,277 @@ void TableFiles::replaceTables(DbSession &session, const QStringList &tables, co
     if (beforeCommit)
         beforeCommit(session);
     transaction.commit();
+}
+
+struct TableFileExport::File
+{
+    QString table;
+    QString target;
+    QString temporary;
+    QString alias;              // attached to the session under this name; empty when not attached
+    bool written = false;       // complete under its temporary name (or inside the snapshot)
+    bool intoAttached = false;  // written through the session, kept only by its commit
+    DbTableInfo wholeRecords;   // the table when its rows were copied as stored, for keepFileForms
+    bool inPlace = false;
+};
+
+namespace {
+
+QString temporaryNameOf(const QString &target)
+{
+    return QStringLiteral("%1.%2.tmp").arg(target).arg(QCoreApplication::applicationPid());
+}
+
+// Runs a statement of the export's own on the session's connection: a failure is the table
+// file's, never the session's transaction's.
+void runOnSession(DbSession &session, const QString &sql, const QString &what)
+{
+    QSqlQuery query(session.database());
+    if (!query.exec(sql))
+        throw DbError(DbError::Kind::Other, QStringLiteral("%1: %2").arg(what, query.lastError().text()));
+}
+
+// Puts a table file copied whole records at a time into the forms the file keeps: each row
+// holding a value in another form is written again as the stored-values way writes it, or value
+// by value where that way does. Its own connection: any thread.
+void keepFileForms(const QString &path, const DbTableInfo &info)
+{
+    TableFileConnection file(path, false);
+    file.execute(QStringLiteral("PRAGMA journal_mode = OFF"), path);
+    file.execute(QStringLiteral("BEGIN"), path);
+    const std::vector<qint64> valueByValue = TableFileCopy::keepFileForms(file.database(), info);
+    if (!valueByValue.empty()) {
+        QStringList columns;
+        QStringList assignments;
+        for (const DbColumn &column : info.columns) {
+            columns.append(TableFileCopy::quotedUpper(column.name));
+            assignments.append(TableFileCopy::quotedUpper(column.name) + QStringLiteral(" = ?"));
+        }
+        const QString table = TableFileCopy::quotedUpper(info.name);
+        QSqlQuery read(file.database());
+        read.setForwardOnly(true);
+        read.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        QSqlQuery update(file.database());
+        if (!read.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns.join(u','), table))
+            || !update.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, assignments.join(u','))))
+            throw DbError(DbError::Kind::Other, QStringLiteral("Cannot write the table file: %1").arg(file.database().lastError().text()));
+        for (const qint64 rowId : valueByValue) {
+            read.bindValue(0, rowId);
+            if (!read.exec() || !read.next())
+                throw DbError(DbError::Kind::Other, QStringLiteral("Cannot read the table file: %1").arg(read.lastError().text()));
+            for (int i = 0; i < info.columns.size(); ++i)
+                update.bindValue(i, forTableFile(read.value(i), info.columns.at(i).type));
+            read.finish();
+            update.bindValue(int(info.columns.size()), rowId);
+            if (!update.exec())
+                throw DbError(DbError::Kind::Other, QStringLiteral("Cannot write the table file: %1").arg(update.lastError().text()));
+        }
+    }
+    file.execute(QStringLiteral("COMMIT"), path);
+}
+
+} // namespace
+
+TableFileExport::TableFileExport(DbSession &session, const QStringList &tables, const QString &folder,
+                                 TableFiles::Copy copy)
+    : m_session(session)
+    , m_folder(folder)
+    , m_copy(copy)
+{
+    const bool attach = session.isSqlite() && !session.inTransaction() && Paths::ensureFolder(folder);
+    for (const QString &table : tables) {
+        File &file = *fileOf(table);
+        if (!attach || !file.alias.isEmpty())
+            continue;
+        // Attached outside any transaction; a file that cannot be is written through its own
+        // connection instead.
+        static std::atomic<int> counter{0};
+        const QString alias = QStringLiteral("tablefile_out%1").arg(++counter);
+        QFile::remove(file.temporary);
+        try {
+            QSqlQuery attachFile(session.database());
+            attachFile.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias));
+            attachFile.addBindValue(file.temporary);
+            if (!attachFile.exec())
+                continue;
+            file.alias = alias;
+            // A temporary file needs no journal: it is renamed into place only when complete.
+            runOnSession(session, QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(alias), file.temporary);
+        } catch (const DbError &) {
+            detach(file);
+            QFile::remove(file.temporary);
+        }
+    }
+}
+
+TableFileExport::~TableFileExport()
+{
+    if (m_ownsSnapshot)
+        m_session.rollback();
+    removeUnfinished();
+}
+
+TableFileExport::File *TableFileExport::fileOf(const QString &table)
+{
+    for (const std::unique_ptr<File> &file : m_files)
+        if (file->table.compare(table, Qt::CaseInsensitive) == 0)
+            return file.get();
+    auto file = std::make_unique<File>();
+    file->table = table;
+    file->target = TableFiles::fileName(m_folder, table);
+    file->temporary = temporaryNameOf(file->target);
+    m_files.push_back(std::move(file));
+    return m_files.back().get();
+}
+
+void TableFileExport::beginSnapshot()
+{
+    if (m_session.inTransaction())
+        return;
+    m_session.beginReadOnly();
+    m_ownsSnapshot = true;
+}
+
+TableFileExport::Way TableFileExport::write(const QString &table)
+{
+    File &file = *fileOf(table);
+    if (file.written || m_finished)
+        throw DbError(DbError::Kind::Other, QStringLiteral("The table file %1 is already written").arg(file.target));
+    beginSnapshot();
+    const DbTableInfo info = DbCatalog::tableInfo(m_session, table);
+    using Copy = TableFiles::Copy;
+
+    if (!file.alias.isEmpty() && m_ownsSnapshot) {
+        const QString what = QStringLiteral("Cannot write the table file %1").arg(file.target);
+        file.intoAttached = true;
+        runOnSession(m_session, TableFileCopy::createStatement(info, file.alias), what);
+        Way way = Way::WholeRecords;
+        if (m_copy == Copy::Direct && TableFileCopy::copyWholeRecords(m_session, info, file.alias)) {
+            file.wholeRecords = info;  // put in the file's forms after the snapshot
+        } else {
+            way = Way::StoredValues;
+            const QSqlDatabase db = m_session.database();
+            if (m_copy == Copy::ValueByValue || !TableFileCopy::writeRows(m_session, info, db, file.alias)) {
+                way = Way::ValueByValue;
+                copyRows(m_session, info, db, file.alias);
+            }
+        }
+        file.written = true;
+        return way;
+    }
+
+    // Through the file's own connection, inside the session's transaction.
+    if (!Paths::ensureFolder(m_folder))
+        throw DbError(DbError::Kind::Other, QStringLiteral("Cannot create the folder %1").arg(m_folder));
+    QFile::remove(file.temporary);
+    Way way = Way::StoredValues;
+    try {
+        TableFileConnection output(file.temporary, false);
+        output.execute(QStringLiteral("PRAGMA journal_mode = OFF"), file.temporary);
+        output.execute(TableFileCopy::createStatement(info), file.temporary);
+        output.execute(QStringLiteral("BEGIN"), file.temporary);
+        // Values the table file keeps in another form than the source are converted one by one.
+        if (m_copy == Copy::ValueByValue || !TableFileCopy::writeRows(m_session, info, output.database())) {
+            way = Way::ValueByValue;
+            copyRows(m_session, info, output.database());
+        }
+        output.execute(QStringLiteral("COMMIT"), file.temporary);
+    } catch (...) {
+        QFile::remove(file.temporary);
+        throw;
+    }
+    file.written = true;
+    return way;
+}
+
+std::vector<TableFileExport::Failure> TableFileExport::finish()
+{
+    std::vector<Failure> failures;
+    const auto fail = [&failures](File &file, const QString &message) {
+        failures.push_back({file.table, message});
+        file.written = false;
+    };
+    m_finished = true;
+    if (m_ownsSnapshot) {
+        m_ownsSnapshot = false;
+        const bool keep = std::any_of(m_files.begin(), m_files.end(),
+                                      [](const auto &file) { return file->written && file->intoAttached; });
+        if (!keep) {
+            m_session.rollback();  // read only: nothing to keep
+        } else {
+            // What the attached files received is theirs only once the transaction commits.
+            try {
+                m_session.commit();
+            } catch (const DbError &error) {
+                for (const std::unique_ptr<File> &file : m_files)
+                    if (file->written && file->intoAttached)
+                        fail(*file, QStringLiteral("Cannot write the table file %1: %2").arg(file->target, error.message()));
+            }
+        }
+    }
+    for (const std::unique_ptr<File> &file : m_files) {
+        const QString failed = detach(*file);
+        if (!failed.isEmpty() && file->written)  // its temporary file goes all the same
+            fail(*file, QStringLiteral("Cannot write the table file %1: %2").arg(file->target, failed));
+    }
+    // The files copied whole records at a time, each on its own connection and thread.
+    std::vector<std::pair<File *, QString>> checked;
+    for (const std::unique_ptr<File> &file : m_files)
+        if (file->written && !file->wholeRecords.columns.isEmpty())
+            checked.push_back({file.get(), QString()});
+    {
+        std::vector<std::thread> threads;
+        for (auto &[file, failure] : checked)
+            threads.emplace_back([file = file, &failure = failure] {
+                try {
+                    keepFileForms(file->temporary, file->wholeRecords);
+                } catch (const DbError &error) {
+                    failure = error.message();
+                } catch (...) {
+                    failure = QStringLiteral("the check of its values failed");
+                }
+            });
+        for (std::thread &thread : threads)
+            thread.join();
+    }
+    for (const auto &[file, failure] : checked)
+        if (!failure.isEmpty())
+            fail(*file, QStringLiteral("Cannot write the table file %1: %2").arg(file->target, failure));
+    for (const std::unique_ptr<File> &file : m_files) {
+        if (!file->written)
+            continue;
+        // rename() replaces an existing file in one step.
+        if (std::rename(QFile::encodeName(file->temporary).constData(), QFile::encodeName(file->target).constData()) != 0)
+            fail(*file, QStringLiteral("Cannot write the table file %1").arg(file->target));
+        else
+            file->inPlace = true;
+    }
+    removeUnfinished();
+    return failures;
+}
+
+QString TableFileExport::detach(File &file)
+{
+    if (file.alias.isEmpty())
+        return QString();
+    try {
+        QSqlQuery query(m_session.database());
+        if (!query.exec(QStringLiteral("DETACH DATABASE %1").arg(file.alias)))
+            return query.lastError().text();
+    } catch (const DbError &error) {
+        if (m_session.isConnected())
+            return error.message();
+        // without a connection nothing is attached any more
+    }
+    file.alias.clear();
+    return QString();
+}
+
+void TableFileExport::removeUnfinished()
+{
+    for (const std::unique_ptr<File> &file : m_files) {
+        detach(*file);
+        if (!file->inPlace)
+            QFile::remove(file->temporary);
+    }
 }

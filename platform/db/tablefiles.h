@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class DbSession;
 
@@ -14,12 +16,14 @@ class DbSession;
 class TableFiles
 {
 public:
-    // How the rows travel: Direct goes through the engines themselves (SQLite copies stored
-    // values, PostgreSQL streams COPY text, a SQLite target loads by INSERT ... SELECT with its
-    // indexes made after the load) wherever that gives the same rows as ValueByValue, which
+    // How the rows travel. StoredValues goes through the engines themselves (SQLite binds each
+    // stored value, PostgreSQL streams COPY text, a SQLite target loads by INSERT ... SELECT with
+    // its indexes made after the load) wherever that gives the same rows as ValueByValue, which
     // converts every value through its portable type and takes over for values kept in other
-    // forms. Both give the same files and the same tables.
-    enum class Copy { Direct, ValueByValue };
+    // forms. Direct is StoredValues, except that a SQLite table whose stored values are all
+    // exactly what its file keeps is copied by the engine whole records at a time, when the file
+    // can be attached to the session (see TableFileExport). All give the same files and tables.
+    enum class Copy { Direct, StoredValues, ValueByValue };
 
     // "<folder>/<TABLE>.tbl", the table name in upper case.
     static QString fileName(const QString &folder, const QString &tableName);
@@ -27,6 +31,7 @@ public:
     // Writes the table's rows, read from session inside one read transaction (or inside the
     // session's open transaction), into its table file in folder. The file is written under a
     // temporary name and renamed into place, so a reader never sees half a file. Throws DbError.
+    // Several tables from one snapshot: TableFileExport.
     static void writeTableFile(DbSession &session, const QString &tableName, const QString &folder,
                                Copy copy = Copy::Direct);
 
@@ -40,4 +45,56 @@ public:
     static void replaceTables(DbSession &session, const QStringList &tables, const QString &folder,
                               const std::function<void(DbSession &)> &beforeCommit = {},
                               Copy copy = Copy::Direct);
+};
+
+// The table files of several tables written from one snapshot of a session, each under a
+// temporary name, renamed into place only after the snapshot has ended.
+//
+//     TableFileExport files(session, tables, folder);   // before the snapshot
+//     files.write(table);                               // each table; throws DbError
+//     for (const auto &failure : files.finish()) ...    // ends the snapshot, files into place
+//
+// On SQLite, with the session outside a transaction, each file is attached to the session
+// before the snapshot's read transaction begins (a database written inside a transaction cannot
+// be detached before it ends), so the engine can copy a table whole records at a time; the
+// transaction is committed to keep what the files received. Otherwise, and on PostgreSQL, each
+// file is written through its own connection as writeTableFile does. The first write begins
+// the read transaction when the session is outside one; a transaction the caller holds is left
+// to the caller. A file that fails is removed; the file already in place stays as it was.
+class TableFileExport
+{
+public:
+    // How a table's rows went into its file.
+    enum class Way { WholeRecords, StoredValues, ValueByValue };
+    struct Failure
+    {
+        QString table;
+        QString message;
+    };
+
+    TableFileExport(DbSession &session, const QStringList &tables, const QString &folder,
+                    TableFiles::Copy copy = TableFiles::Copy::Direct);
+    ~TableFileExport();  // an open snapshot of its own is rolled back, unfinished files removed
+    TableFileExport(const TableFileExport &) = delete;
+    TableFileExport &operator=(const TableFileExport &) = delete;
+
+    // Writes one table's file under its temporary name; a failed table is left out.
+    Way write(const QString &table);
+    // Ends the snapshot when it is this export's own, then renames each written file into
+    // place; the tables whose files could not be kept or put in place, with the reason.
+    std::vector<Failure> finish();
+
+private:
+    struct File;
+    File *fileOf(const QString &table);
+    QString detach(File &file);  // the reason when it stays attached
+    void beginSnapshot();
+    void removeUnfinished();
+
+    DbSession &m_session;
+    QString m_folder;
+    TableFiles::Copy m_copy;
+    std::vector<std::unique_ptr<File>> m_files;
+    bool m_ownsSnapshot = false;
+    bool m_finished = false;
 };
