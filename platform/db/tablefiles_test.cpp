@@ -92,6 +92,15 @@ QStringList fileContent(const QString &path, const QString &table)
     return content;
 }
 
+// Empty when both contents are the same, else the first line where they part.
+std::string firstDifference(const QStringList &content, const QStringList &expected)
+{
+    for (qsizetype i = 0; i < std::max(content.size(), expected.size()); ++i)
+        if (content.value(i, "(none)") != expected.value(i, "(none)"))
+            return QString("line %1: %2\n expected: %3").arg(i).arg(content.value(i, "(none)"), expected.value(i, "(none)")).toStdString();
+    return {};
+}
+
 void changeTableFile(const QString &path, const QStringList &statements)
 {
     const QString failure = runOnSqliteFile(path, statements);
@@ -339,6 +348,130 @@ TEST_P(TableFilesBothWays, ValuesStoredInOtherFormsAreConvertedAsBefore)
     TableFiles::replaceTables(byValue, {"MIXED"}, files.first, {}, TableFiles::Copy::ValueByValue);
     EXPECT_EQ(storedContent(direct.database(), "MIXED"), storedContent(byValue.database(), "MIXED"));
     EXPECT_TRUE(storedContent(direct.database(), "MIXED").join('\n').contains("integer:7"));
+}
+
+// The export of several tables from one snapshot copies whole records and puts the values its
+// files keep in another form right afterwards: the files must hold exactly what the
+// stored-values and the value-by-value ways write, value for value and type for type.
+TEST_P(TableFilesBothWays, WholeRecordCopiesEqualTheStoredValueAndValueByValueOnes)
+{
+    fillMixed();
+    // Many prices, as the programs store them and as SQL arithmetic leaves them.
+    DbQuery insert(session(), "INSERT INTO ITEMS (NAME, PRICE, RATE, SOLD, ACTIVE, QTY) "
+                              "VALUES (:NAME, :PRICE, :RATE, :SOLD, :ACTIVE, :QTY)");
+    quint64 seed = 20261217;
+    for (int i = 0; i < 2000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const qint64 units = qint64(seed >> 20) % 1000000000000LL - 20000000000LL;
+        insert.bindValue(":NAME", QString("ITEM %1").arg(i));
+        insert.bindValue(":PRICE", QVariant::fromValue(Money::fromUnits(units)), DbColumnType::Numeric);
+        insert.bindValue(":RATE", double(units) / 7.0, DbColumnType::Double);
+        insert.bindValue(":SOLD", QDate(2020, 1, 1).addDays(i), DbColumnType::Date);
+        insert.bindValue(":ACTIVE", i % 3 == 0, DbColumnType::Boolean);
+        insert.bindValue(":QTY", i % 5 == 0 ? QVariant() : QVariant(i - 1500), DbColumnType::Integer);
+        insert.exec();
+    }
+    if (!isPostgres()) {
+        // Forms older writers, hand edits and arithmetic leave behind, among rows that are fine.
+        for (const char *change : {"UPDATE ITEMS SET PRICE = PRICE - 1.1 WHERE ID % 7 = 0",
+                                   "UPDATE ITEMS SET PRICE = 12.34567 WHERE ID = 20",
+                                   "UPDATE ITEMS SET NAME = '' WHERE ID % 11 = 0",
+                                   "UPDATE ITEMS SET SOLD = '2024-2-3' WHERE ID = 30",
+                                   "UPDATE ITEMS SET QTY = 'many' WHERE ID = 31",
+                                   "UPDATE ITEMS SET ACTIVE = 'yes' WHERE ID = 32",
+                                   "UPDATE ITEMS SET PICTURE = x'' WHERE ID = 33",
+                                   "UPDATE ITEMS SET NOTE = x'41' WHERE ID = 34",
+                                   "UPDATE ITEMS SET PRICE = 123456789012 WHERE ID = 35",
+                                   "UPDATE MIXED SET PRICE = PRICE / 3 WHERE CODE = 'F'",
+                                   "UPDATE MIXED SET STAMP = '2024-01-05T01:02:03' WHERE CODE = 'A'"})
+            session().execute(change);
+    }
+
+    const QString whole = folder.filePath("whole");
+    {
+        TableFileExport files(session(), tables, whole);
+        // PostgreSQL's rows always travel as values (COPY, or value by value for pictures).
+        for (const QString &table : tables)
+            EXPECT_EQ(files.write(table) == TableFileExport::Way::WholeRecords, !isPostgres()) << table.toStdString();
+        EXPECT_TRUE(files.finish().empty());
+    }
+    EXPECT_FALSE(session().inTransaction());
+    EXPECT_EQ(QDir(whole).entryList(QDir::Files).size(), tables.size());  // no temporary file left
+    const QString stored = folder.filePath("stored");
+    const QString byValue = folder.filePath("by-value");
+    for (const QString &table : tables) {
+        SCOPED_TRACE(table.toStdString());
+        TableFiles::writeTableFile(session(), table, stored, TableFiles::Copy::StoredValues);
+        TableFiles::writeTableFile(session(), table, byValue, TableFiles::Copy::ValueByValue);
+        const QStringList content = fileContent(TableFiles::fileName(whole, table), table);
+        EXPECT_EQ(firstDifference(content, fileContent(TableFiles::fileName(stored, table), table)), "");
+        EXPECT_EQ(firstDifference(content, fileContent(TableFiles::fileName(byValue, table), table)), "");
+    }
+    EXPECT_GT(fileContent(TableFiles::fileName(whole, "ITEMS"), "ITEMS").size(), 2000);
+    applyBothWays(whole);
+}
+
+TEST_P(TableFilesTest, AFailedExportLeavesTheFilesInPlaceAsTheyWereAndNoTemporaryFile)
+{
+    TableFiles::writeTableFile(session(), "ITEMS", folder.path());
+    TableFiles::writeTableFile(session(), "STAFF", folder.path());
+    const QStringList itemsBefore = fileContent(TableFiles::fileName(folder.path(), "ITEMS"), "ITEMS");
+    const QStringList staffBefore = fileContent(TableFiles::fileName(folder.path(), "STAFF"), "STAFF");
+    session().execute("DELETE FROM ITEMS");
+    session().execute("DELETE FROM STAFF");
+    const auto attachedDatabases = [this] {
+        QSqlQuery list(session().database());
+        list.exec("SELECT count(*) FROM pragma_database_list");
+        return list.next() ? list.value(0).toInt() : -1;
+    };
+    const int databasesBefore = attachedDatabases();
+
+    {
+        // Left without finish(), as when the run fails: nothing is put in place.
+        TableFileExport files(session(), {"ITEMS", "STAFF"}, folder.path());
+        files.write("ITEMS");
+        files.write("STAFF");
+    }
+    EXPECT_FALSE(session().inTransaction());
+    EXPECT_EQ(attachedDatabases(), databasesBefore);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"ITEMS.tbl", "STAFF.tbl"}));
+    EXPECT_EQ(fileContent(TableFiles::fileName(folder.path(), "ITEMS"), "ITEMS"), itemsBefore);
+    EXPECT_EQ(fileContent(TableFiles::fileName(folder.path(), "STAFF"), "STAFF"), staffBefore);
+
+    // A table that cannot be read and a file that cannot be put in place fail on their own.
+    ASSERT_TRUE(QFile::remove(TableFiles::fileName(folder.path(), "STAFF")));
+    ASSERT_TRUE(QDir(folder.path()).mkpath("STAFF.tbl/taken"));
+    {
+        TableFileExport files(session(), {"ITEMS", "NO_SUCH_TABLE", "STAFF"}, folder.path());
+        files.write("ITEMS");
+        EXPECT_THROW(files.write("NO_SUCH_TABLE"), DbError);
+        files.write("STAFF");
+        const std::vector<TableFileExport::Failure> failures = files.finish();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures.front().table, "STAFF");
+        EXPECT_EQ(failures.front().message, "Cannot write the table file " + TableFiles::fileName(folder.path(), "STAFF"));
+    }
+    EXPECT_FALSE(session().inTransaction());
+    EXPECT_EQ(attachedDatabases(), databasesBefore);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"ITEMS.tbl", "STAFF.tbl"}));
+    EXPECT_EQ(fileContent(TableFiles::fileName(folder.path(), "ITEMS"), "ITEMS").size(), 1);  // the table, no rows
+}
+
+TEST_P(TableFilesTest, InsideTheCallersTransactionEachFileHasItsOwnConnection)
+{
+    session().beginReadOnly();
+    {
+        TableFileExport files(session(), {"ITEMS"}, folder.path());
+        EXPECT_NE(files.write("ITEMS"), TableFileExport::Way::WholeRecords);
+        EXPECT_TRUE(files.finish().empty());
+    }
+    EXPECT_TRUE(session().inTransaction());  // the caller's to end
+    session().rollback();
+    DbSession target;
+    auto database = makeTarget(DbBackend::SQLite, target);
+    TableFiles::replaceTables(target, {"ITEMS"}, folder.path());
+    EXPECT_EQ(rowsOf(target, "ITEMS"), rowsOf(session(), "ITEMS"));
 }
 
 TEST_P(TableFilesBothWays, AFailedDirectLoadKeepsTheOldRowsAndIndexes)
