@@ -93,6 +93,14 @@ bool isTimeText(const unsigned char *text)
         && second >= 0 && second < 60;
 }
 
+// Whether a date, time or time stamp text is in the canonical form the table file keeps.
+bool isCanonicalText(const unsigned char *text, int length, DbColumnType type)
+{
+    return type == DbColumnType::Date ? length == 10 && isDateText(text)
+         : type == DbColumnType::Time ? length == 8 && isTimeText(text)
+         : length == 19 && text[10] == ' ' && isDateText(text) && isTimeText(text + 11);
+}
+
 // Money's four-place decimal text of number ("-12.5000") into buffer; its length. A number
 // that is the nearest double of its four-place value is written straight from its units, any
 // other goes through Money's own rounding.
@@ -163,10 +171,7 @@ bool bindStored(sqlite3_stmt *insert, int index, sqlite3_value *value, DbColumnT
         const int length = sqlite3_value_bytes(value);
         if (length == 0)
             return sqlite3_bind_null(insert, index) == SQLITE_OK;
-        const bool canonical = type == DbColumnType::Date ? length == 10 && isDateText(text)
-                             : type == DbColumnType::Time ? length == 8 && isTimeText(text)
-                             : length == 19 && text[10] == ' ' && isDateText(text) && isTimeText(text + 11);
-        return canonical
+        return isCanonicalText(text, length, type)
             && sqlite3_bind_text(insert, index, reinterpret_cast<const char *>(text), length, SQLITE_STATIC) == SQLITE_OK;
     }
     case DbColumnType::Boolean:
@@ -209,11 +214,7 @@ bool keptAsStored(sqlite3_value *value, DbColumnType type)
     case DbColumnType::Timestamp: {
         if (stored != SQLITE_TEXT)
             return false;
-        const unsigned char *text = sqlite3_value_text(value);
-        const int length = sqlite3_value_bytes(value);
-        return type == DbColumnType::Date ? length == 10 && isDateText(text)
-             : type == DbColumnType::Time ? length == 8 && isTimeText(text)
-             : length == 19 && text[10] == ' ' && isDateText(text) && isTimeText(text + 11);
+        return isCanonicalText(sqlite3_value_text(value), sqlite3_value_bytes(value), type);
     }
     case DbColumnType::Boolean:
         return stored == SQLITE_INTEGER && (sqlite3_value_int64(value) == 0 || sqlite3_value_int64(value) == 1);

@@ -480,6 +480,8 @@ TableFileExport::Way TableFileExport::write(const QString &table)
 std::vector<TableFileExport::Failure> TableFileExport::finish()
 {
     std::vector<Failure> failures;
+    if (m_finished)
+        return failures;
     const auto fail = [&failures](File &file, const QString &message) {
         failures.push_back({file.table, message});
         file.written = false;

@@ -20,9 +20,10 @@ public:
     // stored value, PostgreSQL streams COPY text, a SQLite target loads by INSERT ... SELECT with
     // its indexes made after the load) wherever that gives the same rows as ValueByValue, which
     // converts every value through its portable type and takes over for values kept in other
-    // forms. Direct is StoredValues, except that a SQLite table whose stored values are all
-    // exactly what its file keeps is copied by the engine whole records at a time, when the file
-    // can be attached to the session (see TableFileExport). All give the same files and tables.
+    // forms. Direct is StoredValues, except where the table file can be attached to a SQLite
+    // session (see TableFileExport): there the engine copies the table whole records at a time,
+    // and the rows holding a value in another form than the file keeps are then written again
+    // the StoredValues or ValueByValue way. All give the same files and tables.
     enum class Copy { Direct, StoredValues, ValueByValue };
 
     // "<folder>/<TABLE>.tbl", the table name in upper case.
