@@ -113,6 +113,8 @@ SalesAnalysis::SalesAnalysis(const SalesAnalysisProgram &program, ReportGrid &gr
                              DbQuery &query)
     : m_program(program), m_grid(grid), m_runQuery(std::move(runQuery)), m_query(query)
 {
+    // One statement runs over a week or a whole year.
+    m_query.setPlanEachRun(true);
 }
 
 QString SalesAnalysis::Sql(const SalesAnalysisFilter &filter) const
