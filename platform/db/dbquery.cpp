@@ -121,6 +121,8 @@ QSqlQuery &DbQuery::start(Running &running)
         return query;
     }
 
+    if (m_planEachRun)
+        m_session.forgetStatement(m_sql);
     QSqlError failure;
     if (runKept(running, &failure))
         return running.kept->query;

@@ -40,6 +40,11 @@ public:
 
     void setSql(const QString &sql);  // forgets the bound values and the result
     const QString &sql() const { return m_sql; }
+    // For a statement whose best plan depends on its values (a date range of a week or of a
+    // year): prepared afresh at every run, so that PostgreSQL plans it for the values bound. A
+    // kept statement goes over to one plan for all values after its fifth run, which can read
+    // a year's lines as if they were a few.
+    void setPlanEachRun(bool planEachRun) { m_planEachRun = planEachRun; }
 
     // name with or without the leading ':'. A bound name must occur in the text.
     void bindValue(const QString &name, const QVariant &value);
@@ -103,6 +108,7 @@ private:
     QList<QVector<QVariant>> m_rows;
     int m_position = 0;
     bool m_active = false;
+    bool m_planEachRun = false;
     bool m_eof = true;
     bool m_bof = true;
     int m_rowsAffected = 0;

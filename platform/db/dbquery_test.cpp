@@ -396,6 +396,37 @@ TEST_P(DbQueryTest, AKeptStatementReadsTheRowsAfterASchemaChange)
     EXPECT_EQ(query.integer("BIN"), 4);
 }
 
+// After five runs PostgreSQL may run a kept statement on one plan for all values; a statement
+// planned each run gets a plan for its own values every time.
+TEST_P(DbQueryTest, AStatementPlannedEachRunNeverGoesOverToOnePlanForAllValues)
+{
+    if (!session().isPostgres())
+        GTEST_SKIP() << "plans of prepared statements are the server's";
+    insertItem("SCARF");
+    auto plans = [&](const char *kind) {
+        DbQuery read(session());
+        read.run(QStringLiteral("SELECT COALESCE(SUM(%1), 0) AS N FROM pg_prepared_statements "
+                                "WHERE statement LIKE '%ITEMS WHERE ID >=%' AND statement NOT LIKE '%pg_prepared%'")
+                     .arg(QLatin1String(kind)));
+        return read.integer("N");
+    };
+    const QString sql = "SELECT NAME FROM ITEMS WHERE ID >= :FROM";
+    DbQuery kept(session());
+    for (int run = 0; run < 8; ++run)
+        kept.run(sql, {{":FROM", 0}});
+    EXPECT_GT(plans("generic_plans"), 0);
+
+    session().forgetPreparedStatements();
+    DbQuery planned(session());
+    planned.setPlanEachRun(true);
+    for (int run = 0; run < 8; ++run) {
+        planned.run(sql, {{":FROM", 0}});
+        EXPECT_EQ(names(planned), QStringList{"SCARF"});
+    }
+    EXPECT_EQ(plans("generic_plans"), 0);
+    EXPECT_EQ(plans("custom_plans"), 1);
+}
+
 TEST_P(DbQueryTest, AKeptStatementWorksAgainAfterAFailure)
 {
     insertItem("SCARF");

@@ -50,8 +50,11 @@ double AnalysisTotals::Margin() const
     return PercentOf(grand.profit, grand.net);
 }
 
-// Names beside the group keys come through MIN(); a category's name is the first of the copies
-// its products carry, the same on every row of the category.
+// The lines are summed per branch, day, VAT rate and group ID alone, in the order of the index
+// TRANSACTIONS_ANALYSIS, which holds every column the sums read: the names are joined to the
+// far fewer sums afterwards. A branch, department (PARAMETERS) and category ID names one row, so
+// joining after the sums drops and keeps the same lines as joining before them. A category's
+// name is the first of the copies its products carry, the same on every row of the category.
 const SalesAnalysisProgram &SalesAnalysisProgram::TotalSales()
 {
     static const SalesAnalysisProgram program{
@@ -60,11 +63,11 @@ const SalesAnalysisProgram &SalesAnalysisProgram::TotalSales()
         false,
         QString(),
         1,
+        QStringLiteral(" INNER JOIN PRODUCTS ON PRODUCTS.PLU = T.PLU"),
         QString(),
-        QStringLiteral("INNER JOIN PRODUCTS ON PRODUCTS.PLU = T.PLU INNER JOIN BRANCHES B ON B.ID = T.BRANCH_ID"),
         QString(),
         QString(),
-        QStringLiteral("BRANCH_NAME NULLS FIRST"),
+        QStringLiteral("B.NAME NULLS FIRST"),
         [](const DbQuery &row) { return row.text(QStringLiteral("BRANCH_NAME")); }};
     return program;
 }
@@ -77,11 +80,11 @@ const SalesAnalysisProgram &SalesAnalysisProgram::DepartmentSales()
         true,
         QStringLiteral("DEPARTMENT:"),
         2,
-        QStringLiteral("T.DEPT_ID AS GROUP_ID, MIN(P.NAME) AS NAME, MIN(P.PARENT_NAME) AS PARENT_NAME, "),
-        QStringLiteral("INNER JOIN PARAMETERS P ON P.ID = T.DEPT_ID INNER JOIN BRANCHES B ON B.ID = T.BRANCH_ID"),
+        QString(),
         QStringLiteral("T.DEPT_ID"),
-        QStringLiteral("T.DEPT_ID"),
-        QStringLiteral("PARENT_NAME NULLS FIRST, NAME NULLS FIRST"),
+        QStringLiteral("P.NAME AS NAME, P.PARENT_NAME AS PARENT_NAME, "),
+        QStringLiteral(" INNER JOIN PARAMETERS P ON P.ID = S.GROUP_ID"),
+        QStringLiteral("P.PARENT_NAME NULLS FIRST, P.NAME NULLS FIRST"),
         [](const DbQuery &row) {
             return DepartmentLabel(row.text(QStringLiteral("PARENT_NAME")), row.text(QStringLiteral("NAME")));
         }};
@@ -96,13 +99,12 @@ const SalesAnalysisProgram &SalesAnalysisProgram::CategorySales()
         true,
         QStringLiteral("CATEGORY:"),
         2,
-        QStringLiteral("PRODUCTS.CATEGORY_ID AS GROUP_ID, MIN(C.CATEGORY_NAME) AS CATEGORY_NAME, "),
-        QStringLiteral("INNER JOIN PRODUCTS ON PRODUCTS.PLU = T.PLU INNER JOIN BRANCHES B ON B.ID = T.BRANCH_ID "
-                       "LEFT JOIN (SELECT CATEGORY_ID, MIN(CATEGORY_NAME) AS CATEGORY_NAME FROM PRODUCTS "
-                       "GROUP BY CATEGORY_ID) C ON C.CATEGORY_ID = PRODUCTS.CATEGORY_ID"),
+        QStringLiteral(" INNER JOIN PRODUCTS ON PRODUCTS.PLU = T.PLU"),
         QStringLiteral("PRODUCTS.CATEGORY_ID"),
-        QStringLiteral("PRODUCTS.CATEGORY_ID"),
-        QStringLiteral("CATEGORY_NAME NULLS FIRST"),
+        QStringLiteral("C.CATEGORY_NAME AS CATEGORY_NAME, "),
+        QStringLiteral(" LEFT JOIN (SELECT CATEGORY_ID, MIN(CATEGORY_NAME) AS CATEGORY_NAME FROM PRODUCTS "
+                       "GROUP BY CATEGORY_ID) C ON C.CATEGORY_ID = S.GROUP_ID"),
+        QStringLiteral("C.CATEGORY_NAME NULLS FIRST"),
         [](const DbQuery &row) { return row.text(QStringLiteral("CATEGORY_NAME")); }};
     return program;
 }
@@ -111,29 +113,40 @@ SalesAnalysis::SalesAnalysis(const SalesAnalysisProgram &program, ReportGrid &gr
                              DbQuery &query)
     : m_program(program), m_grid(grid), m_runQuery(std::move(runQuery)), m_query(query)
 {
+    // One statement runs over a week or a whole year.
+    m_query.setPlanEachRun(true);
 }
 
 QString SalesAnalysis::Sql(const SalesAnalysisFilter &filter) const
 {
-    QString sql = QStringLiteral("SELECT MIN(B.NAME) AS BRANCH_NAME, T.BRANCH_ID, ") + m_program.groupColumns
+    const bool grouped = !m_program.groupKey.isEmpty();
+    QString sums = QStringLiteral("SELECT T.BRANCH_ID, ")
+        + (grouped ? m_program.groupKey + QStringLiteral(" AS GROUP_ID, ") : QString())
         + QStringLiteral("T.DATE, T.VAT_RATE, SUM(T.QUANTITY) AS TOTAL_QTY, SUM(T.COST_PRICE) AS TOTAL_COST, "
                          "SUM(T.QUANTITY * T.RETAIL_PRICE) AS TOTAL_NSP, SUM(T.TOTAL_PRICE) AS TOTAL_SALES, "
-                         "SUM(T.DISCOUNT) AS TOTAL_DISCOUNTS FROM TRANSACTIONS T ")
-        + m_program.joins + QStringLiteral(" WHERE T.DATE >= :START_DATE AND T.DATE <= :END_DATE");
+                         "SUM(T.DISCOUNT) AS TOTAL_DISCOUNTS FROM TRANSACTIONS T")
+        + m_program.lineJoins + QStringLiteral(" WHERE T.DATE >= :START_DATE AND T.DATE <= :END_DATE");
     if (filter.branchId)
-        sql += QStringLiteral(" AND T.BRANCH_ID = :BRANCH_ID");
-    if (filter.groupId && !m_program.groupFilterColumn.isEmpty())
-        sql += QStringLiteral(" AND ") + m_program.groupFilterColumn + QStringLiteral(" = :GROUP_ID");
-    sql += filter.criteria.text;
-    const QString groupKey = m_program.groupKey.isEmpty() ? QString() : m_program.groupKey + QStringLiteral(", ");
-    sql += QStringLiteral(" GROUP BY T.BRANCH_ID, ") + groupKey + QStringLiteral("T.DATE, T.VAT_RATE");
+        sums += QStringLiteral(" AND T.BRANCH_ID = :BRANCH_ID");
+    if (filter.groupId && grouped)
+        sums += QStringLiteral(" AND ") + m_program.groupKey + QStringLiteral(" = :GROUP_ID");
+    sums += filter.criteria.text;
+    // The keys in the index's order, so that the sums can be read off it without sorting.
+    sums += QStringLiteral(" GROUP BY T.DATE, T.BRANCH_ID, T.VAT_RATE")
+        + (grouped ? QStringLiteral(", ") + m_program.groupKey : QString());
+
+    QString sql = QStringLiteral("SELECT B.NAME AS BRANCH_NAME, S.BRANCH_ID, ")
+        + (grouped ? QStringLiteral("S.GROUP_ID, ") + m_program.nameColumns : QString())
+        + QStringLiteral("S.DATE, S.VAT_RATE, S.TOTAL_QTY, S.TOTAL_COST, S.TOTAL_NSP, S.TOTAL_SALES, S.TOTAL_DISCOUNTS "
+                         "FROM (")
+        + sums + QStringLiteral(") S INNER JOIN BRANCHES B ON B.ID = S.BRANCH_ID") + m_program.nameJoins;
     // The program's keys, then tie-breakers so both databases give one order.
     sql += QStringLiteral(" ORDER BY ") + m_program.orderKeys
-        + (filter.descending ? QStringLiteral(", T.DATE DESC") : QStringLiteral(", T.DATE"))
-        + QStringLiteral(", T.VAT_RATE NULLS FIRST, ");
-    if (!m_program.groupKey.isEmpty())
-        sql += m_program.groupKey + QStringLiteral(" NULLS FIRST, ");
-    sql += QStringLiteral("T.BRANCH_ID");
+        + (filter.descending ? QStringLiteral(", S.DATE DESC") : QStringLiteral(", S.DATE"))
+        + QStringLiteral(", S.VAT_RATE NULLS FIRST, ");
+    if (grouped)
+        sql += QStringLiteral("S.GROUP_ID NULLS FIRST, ");
+    sql += QStringLiteral("S.BRANCH_ID");
     return sql;
 }
 
@@ -142,7 +155,7 @@ DbParams SalesAnalysis::Params(const SalesAnalysisFilter &filter) const
     DbParams params{{QStringLiteral("START_DATE"), filter.start}, {QStringLiteral("END_DATE"), filter.end}};
     if (filter.branchId)
         params.append({QStringLiteral("BRANCH_ID"), *filter.branchId});
-    if (filter.groupId && !m_program.groupFilterColumn.isEmpty())
+    if (filter.groupId && !m_program.groupKey.isEmpty())
         params.append({QStringLiteral("GROUP_ID"), *filter.groupId});
     params.append(filter.criteria.values);
     return params;

@@ -21,13 +21,14 @@ struct SalesAnalysisProgram
     bool groupColumn = false;
     QString groupHeader;  // "DEPARTMENT:", "CATEGORY:"
     int emptyRowsAfterSubtotal = 1;
-    // The query's pieces on TRANSACTIONS T and BRANCHES B: extra select columns (GROUP_ID and
-    // the names of the group), the joins, the column the group filter compares, the group key,
-    // the order keys before DATE.
-    QString groupColumns;
-    QString joins;
-    QString groupFilterColumn;
+    // The query's pieces. The lines of TRANSACTIONS T are summed per integer key only (the
+    // joins the lines need, the group key, which the group filter compares too); the sums S
+    // then get their names (the name columns and their joins on S.GROUP_ID) and their order
+    // (the order keys before DATE).
+    QString lineJoins;
     QString groupKey;
+    QString nameColumns;
+    QString nameJoins;
     QString orderKeys;
     // The row's group label (branch name, department label, category name).
     std::function<QString(const DbQuery &)> label;

@@ -125,8 +125,6 @@ inline void fill(DbSession &session)
         tenders.exec();
     }
     session.execute(QStringLiteral("DROP TABLE BENCH_TIMES"));
-    if (session.isPostgres())
-        session.execute(QStringLiteral("ANALYZE"));
 }
 
 struct Year
@@ -161,6 +159,11 @@ inline DbSession &session(DbBackend backend)
         DbTransaction transaction(*year.session);
         fill(*year.session);
         transaction.commit();
+        // As the server's autovacuum does within a minute of the lines arriving: statistics, and
+        // the visibility map that lets a query read settled lines off an index alone. (VACUUM
+        // runs outside a transaction.)
+        if (year.session->isPostgres())
+            year.session->execute(QStringLiteral("VACUUM ANALYZE"));
         std::cerr << TestDatabase::backendName(backend).toStdString() << ": " << Days * LinesPerDay << " lines made in "
                   << timer.elapsed() / 1000.0 << " s\n";
     }
