@@ -17,6 +17,7 @@
 #include "platform/db/dbsession.h"
 #include "platform/db/schemaloader.h"
 #include "platform/db/testing/testdatabase.h"
+#include "scenarios/rawengines.h"
 #include "testsupport/programdata.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
@@ -26,8 +27,6 @@
 #include "till/sale/productrow.h"
 
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <QApplication>
 #include <QDir>
@@ -44,6 +43,7 @@
 
 namespace {
 
+using namespace RawEngines;
 using Clock = std::chrono::steady_clock;
 
 constexpr int ProductCount = 200000;
@@ -75,68 +75,6 @@ void timed(Clock::duration &total, Work &&work)
     const auto start = Clock::now();
     work();
     total += Clock::now() - start;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The bare SQLite engine
-
-class RawSqlite
-{
-public:
-    explicit RawSqlite(const QString &file)
-    {
-        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open " + file.toStdString());
-        // The pragmas of DbSession's connections.
-        exec("PRAGMA journal_mode = WAL");
-        exec("PRAGMA foreign_keys = OFF");
-        exec("PRAGMA case_sensitive_like = ON");
-        sqlite3_busy_timeout(m_db, DbSession::lockTimeoutMs);
-    }
-    ~RawSqlite()
-    {
-        for (sqlite3_stmt *statement : m_statements)
-            sqlite3_finalize(statement);
-        sqlite3_close(m_db);
-    }
-
-    void exec(const char *sql)
-    {
-        char *message = nullptr;
-        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-            const std::string text = message ? message : "?";
-            sqlite3_free(message);
-            throw std::runtime_error(text);
-        }
-    }
-
-    sqlite3_stmt *prepare(const QString &sql)
-    {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(m_db));
-        m_statements.push_back(statement);
-        return statement;
-    }
-
-    void done(sqlite3_stmt *statement, int result)
-    {
-        if (result != SQLITE_DONE && result != SQLITE_ROW)
-            throw std::runtime_error(sqlite3_errmsg(m_db));
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-    }
-
-    int changes() const { return sqlite3_changes(m_db); }
-
-private:
-    sqlite3 *m_db = nullptr;
-    std::vector<sqlite3_stmt *> m_statements;
-};
-
-void bindText(sqlite3_stmt *statement, int index, const QByteArray &text)
-{
-    sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -443,60 +381,6 @@ private:
     std::unique_ptr<TestDatabase> m_database;
 };
 
-// The till's lines as the raw path reads them: every column as text (NULL as null).
-struct TillLines
-{
-    std::vector<std::string> names;
-    std::vector<std::vector<std::optional<std::string>>> rows;
-};
-
-TillLines readTillLines(const QString &file)
-{
-    RawSqlite till(file);
-    sqlite3_stmt *select = till.prepare(QStringLiteral("SELECT * FROM TRANSACTIONSZREAD ORDER BY ID"));
-    TillLines lines;
-    for (int c = 1; c < sqlite3_column_count(select); ++c)
-        lines.names.push_back(sqlite3_column_name(select, c));
-    int result;
-    while ((result = sqlite3_step(select)) == SQLITE_ROW) {
-        std::vector<std::optional<std::string>> row;
-        for (int c = 1; c < sqlite3_column_count(select); ++c) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(select, c));
-            row.push_back(text ? std::optional<std::string>(text) : std::nullopt);
-        }
-        lines.rows.push_back(std::move(row));
-    }
-    till.done(select, result);
-    return lines;
-}
-
-std::string insertSql(const TillLines &lines, bool postgres)
-{
-    std::string columns;
-    std::string values;
-    for (size_t c = 0; c < lines.names.size(); ++c) {
-        columns += (c ? ", \"" : "\"") + QString::fromStdString(lines.names[c]).toLower().toStdString() + "\"";
-        values += (c ? ", " : "") + std::string(postgres ? "$" : "?") + std::to_string(c + 1);
-    }
-    return "INSERT INTO TRANSACTIONS (" + columns + ") VALUES (" + values
-        + ") ON CONFLICT (TRANSACTION_NO, ITEM_NO) DO NOTHING";
-}
-
-const char *const RawStockUpsert =
-    "INSERT INTO BRANCHSTOCK (PLU, ROOT_PLU, BRANCH_ID, BRANCH_NAME, STOCK_QUANTITY)"
-    " VALUES (%1, %2, %3, (SELECT NAME FROM BRANCHES WHERE ID = %3), %4)"
-    " ON CONFLICT (PLU, BRANCH_ID) DO UPDATE"
-    " SET STOCK_QUANTITY = COALESCE(BRANCHSTOCK.STOCK_QUANTITY, 0) + excluded.STOCK_QUANTITY"
-    " RETURNING STOCK_QUANTITY";
-
-int column(const TillLines &lines, const char *name)
-{
-    for (size_t c = 0; c < lines.names.size(); ++c)
-        if (QString::fromStdString(lines.names[c]).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return int(c);
-    throw std::runtime_error(std::string("no column ") + name);
-}
-
 void rawCopySqlite(SyncRoad &road, const TillLines &lines)
 {
     RawSqlite backOffice(DbSession::embeddedDatabaseFile(road.backOffice().embeddedFolder));
@@ -524,29 +408,6 @@ void rawCopySqlite(SyncRoad &road, const TillLines &lines)
         }
     }
     backOffice.exec("COMMIT");
-}
-
-PGconn *connectRaw(const DbConnectionSettings &settings)
-{
-    const std::string info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
-                                 .arg(settings.host)
-                                 .arg(settings.port)
-                                 .arg(settings.databaseName, settings.userName, settings.password)
-                                 .toStdString();
-    PGconn *connection = PQconnectdb(info.c_str());
-    if (PQstatus(connection) != CONNECTION_OK)
-        throw std::runtime_error(PQerrorMessage(connection));
-    return connection;
-}
-
-void pgRun(PGconn *connection, PGresult *result)
-{
-    const ExecStatusType status = PQresultStatus(result);
-    const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-    const std::string message = ok ? std::string() : PQerrorMessage(connection);
-    PQclear(result);
-    if (!ok)
-        throw std::runtime_error(message);
 }
 
 void rawCopyPostgres(SyncRoad &road, const TillLines &lines)

@@ -309,6 +309,40 @@ TEST_P(SaleLineTransferTest, InsideTheCallersTransactionTheCallerDecides)
     EXPECT_EQ(stock(Shirt), QVariant(qint64(10)));
 }
 
+// Batches of several tills touching the same stock rows take their locks in one order, so
+// none waits for another that waits for it. New stock rows number in the order they are made.
+TEST_P(SaleLineTransferTest, ABatchChangesItsStockRowsInPluThenBranchOrder)
+{
+    const QString jeans = QStringLiteral("1000045602");
+    SaleLineSamples::addBranch(session(), 2, QStringLiteral("MARKET SQUARE"));
+    const QString number = QStringLiteral("010100000060");
+    SaleLineSamples::addLine(till(), TillLines, {number, 1, jeans, 1, 2});
+    SaleLineSamples::addLine(till(), TillLines, {number, 2, Shirt, 1, 2});
+    SaleLineSamples::addLine(till(), TillLines, {number, 3, jeans, 1, 1});
+    SaleLineSamples::addLine(till(), TillLines, {number, 4, Shirt, 1, 1});
+    SaleLineSamples::addLine(till(), TillLines, {number, 5, jeans, 2, 2});
+
+    SaleLineTransfer transfer(session());
+    DbQuery lines(till(), QStringLiteral("SELECT * FROM TRANSACTIONSZREAD ORDER BY ID"));
+    lines.open();
+    const QList<SaleLineTransfer::Result> results = transfer.transferBatch(lines);
+
+    DbQuery rows(session());
+    rows.run(QStringLiteral("SELECT PLU, BRANCH_ID FROM BRANCHSTOCK ORDER BY ID"));
+    QStringList made;
+    for (; !rows.eof(); rows.next())
+        made.append(rows.text(QStringLiteral("PLU")) + u'/' + QString::number(rows.integer(QStringLiteral("BRANCH_ID"))));
+    EXPECT_EQ(made, QStringList({Shirt + QStringLiteral("/1"), Shirt + QStringLiteral("/2"), jeans + QStringLiteral("/1"),
+                                 jeans + QStringLiteral("/2")}));
+    // The results stay in line order.
+    ASSERT_EQ(results.size(), 5);
+    ASSERT_TRUE(results.at(0).stock && results.at(4).stock);
+    EXPECT_EQ(results.at(0).stock->newQuantity, -1);
+    EXPECT_EQ(results.at(4).stock->oldQuantity, -1);
+    EXPECT_EQ(results.at(4).stock->newQuantity, -3);
+    EXPECT_EQ(results.at(2).stock->branchId, 1);
+}
+
 TEST_P(SaleLineTransferTest, TwoSendersAtOnceCopyEachLineOnceAndMoveTheStockOnce)
 {
     // The sales sync and the Z read sending the same lines at the same moment, each through

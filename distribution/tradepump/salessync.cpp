@@ -223,8 +223,10 @@ bool TSalesSync::CopyBatch(SaleLineTransfer &transfer, DbQuery &lines, bool *cla
             results = transfer.transferBatch(lines, steps);
             break;
         } catch (const DbError &error) {
-            if (error.kind() == DbError::Kind::Busy && attempt < BusyAttempts)
+            if (error.kind() == DbError::Kind::Busy && attempt < BusyAttempts) {
+                ++m_busyRetries;
                 continue;
+            }
             QStringList entries;
             for (int line = 0; line < tried.size() && (failedLine < 0 || line <= failedLine); ++line)
                 entries += tried.at(line);

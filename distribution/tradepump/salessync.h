@@ -60,6 +60,9 @@ public:
     qint64 LastCopiedId() const { return m_lastCopiedId; }
     // Set when the exit flag was found between two batches of copied lines.
     bool ExitRequested() const { return m_exitRequested; }
+    // Batches tried again in this run after the back office refused them for a deadlock or a
+    // lock wait (tills of one branch share stock rows).
+    int BusyRetries() const { return m_busyRetries; }
 
     // The window closes while a cycle runs (its pump lets the click through): the copy stops
     // after the batch in hand, and the cycle closes its sessions and logs nothing more.
@@ -89,6 +92,7 @@ private:
     bool m_exitRequested = false;
     bool m_stopRequested = false;
     bool m_inCycle = false;
+    int m_busyRetries = 0;
     bool m_lostRemote = false;  // a failure in this cycle: connect anew next time
     std::function<void()> m_pump;
     std::function<void()> m_connected;

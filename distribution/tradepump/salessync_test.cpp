@@ -276,6 +276,76 @@ TEST_P(SalesSyncTest, ABatchThatFailsMidwayLeavesTheEarlierBatchesAndTheNextCycl
     EXPECT_EQ(entries().filter(QStringLiteral("DUPLICATE: 010100000001, 3")).size(), 1);
 }
 
+// The server refuses the next inserts of sale lines with the SQLSTATE code it gives for a
+// deadlock or a lock not granted in time (the refusals are counted by a sequence, which a
+// rolled-back batch does not take back).
+void refuseLineInserts(DbSession &backOffice, const QString &sqlState, int refusals)
+{
+    backOffice.execute(QStringLiteral("DROP SEQUENCE IF EXISTS REFUSALS"));
+    backOffice.execute(QStringLiteral("CREATE SEQUENCE REFUSALS"));
+    backOffice.execute(QStringLiteral("CREATE OR REPLACE FUNCTION REFUSE_LINE() RETURNS trigger AS $$"
+                                      " BEGIN IF nextval('REFUSALS') <= %1 THEN"
+                                      " RAISE EXCEPTION 'refused' USING ERRCODE = '%2'; END IF; RETURN NEW; END"
+                                      " $$ LANGUAGE plpgsql")
+                           .arg(refusals)
+                           .arg(sqlState));
+    backOffice.execute(QStringLiteral("DROP TRIGGER IF EXISTS REFUSE_LINE ON TRANSACTIONS"));
+    backOffice.execute(QStringLiteral("CREATE TRIGGER REFUSE_LINE BEFORE INSERT ON TRANSACTIONS"
+                                      " FOR EACH ROW EXECUTE FUNCTION REFUSE_LINE()"));
+}
+
+// Tills of one branch share stock rows: a batch the server refuses for a deadlock (40P01) or a
+// lock wait (55P03) goes again at once, and once sent it is logged and moves the stock once.
+TEST_P(SalesSyncTest, ABatchRefusedForADeadlockOrALockWaitIsTriedAgain)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "the refusals are raised with the server's SQLSTATE codes";
+    SaleLineSamples::addStock(session(), Shirt, 1, 10);
+    int sent = 0;
+    for (const QString &sqlState : {QStringLiteral("40P01"), QStringLiteral("55P03")}) {
+        SCOPED_TRACE(sqlState.toStdString());
+        refuseLineInserts(session(), sqlState, 2);  // the third and last attempt goes through
+        const int retriesBefore = sync().BusyRetries();
+        for (int item = 1; item <= 3; ++item)
+            sell(QStringLiteral("0101000001") + sqlState.left(2), item, Shirt, 1);
+        sent += 3;
+
+        EXPECT_TRUE(sync().RunCycle());
+
+        EXPECT_EQ(sync().BusyRetries() - retriesBefore, 2);
+        EXPECT_EQ(backOfficeLines(), sent);
+        EXPECT_EQ(stock(Shirt), QVariant(qint64(10 - sent)));
+        EXPECT_TRUE(entries().filter(QStringLiteral("ERROR")).isEmpty()) << entries().join(u'\n').toStdString();
+        EXPECT_EQ(entries().filter(QStringLiteral("SAVED")).size(), sent);
+        EXPECT_EQ(entries().filter(QStringLiteral("STOCK UPDATE")).size(), sent);
+    }
+}
+
+TEST_P(SalesSyncTest, ABatchStillRefusedAtItsLastAttemptIsLeftForTheNextCycle)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "the refusals are raised with the server's SQLSTATE codes";
+    SaleLineSamples::addStock(session(), Shirt, 1, 10);
+    for (int item = 1; item <= 3; ++item)
+        sell(QStringLiteral("010100000001"), item, Shirt, 1);
+    refuseLineInserts(session(), QStringLiteral("40P01"), 3);
+
+    EXPECT_TRUE(sync().RunCycle());
+
+    EXPECT_EQ(sync().BusyRetries(), 2);
+    EXPECT_EQ(backOfficeLines(), 0);
+    EXPECT_EQ(stock(Shirt), QVariant(qint64(10)));
+    EXPECT_EQ(entries().filter(QStringLiteral("ERROR: ")).size(), 1);
+    EXPECT_EQ(sync().LastCopiedId(), 0);
+
+    EXPECT_TRUE(sync().RunCycle());
+
+    EXPECT_EQ(backOfficeLines(), 3);
+    EXPECT_EQ(stock(Shirt), QVariant(qint64(7)));
+    EXPECT_EQ(entries().filter(QStringLiteral("ERROR: ")).size(), 1);
+    EXPECT_EQ(entries().filter(QStringLiteral("SAVED")).size(), 3);
+}
+
 TEST_P(SalesSyncTest, TheExitFlagStopsTheCopyAfterTheLineBeingCopied)
 {
     for (int item = 1; item <= 20; ++item)
