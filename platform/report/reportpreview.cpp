@@ -1,6 +1,8 @@
 #include "platform/report/reportpreview.h"
 
 #include "platform/messages/messages.h"
+#include "platform/report/bandedreport.h"
+#include "platform/report/reportstream.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -13,9 +15,33 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 ReportPreview::ReportPreview(ReportDocument document, const QString &title, QWidget *parent)
-    : QDialog(parent), m_document(std::move(document))
+    : QDialog(parent), m_document(std::make_unique<ReportDocument>(std::move(document)))
+{
+    m_pages = m_document->source();
+    build(title);
+}
+
+ReportPreview::ReportPreview(BandedReport &report, QWidget *parent) : QDialog(parent), m_report(&report)
+{
+    auto stream = std::make_unique<ReportPageStream>(report);
+    stream->lookAhead(LookAheadPages);
+    m_pages = std::move(stream);
+    build(report.title());
+}
+
+ReportPreview::~ReportPreview() = default;
+
+const ReportDocument &ReportPreview::document() const
+{
+    if (!m_document)
+        m_document = std::make_unique<ReportDocument>(m_report->layout());
+    return *m_document;
+}
+
+void ReportPreview::build(const QString &title)
 {
     setWindowTitle(title.isEmpty() ? QStringLiteral("Print Preview") : title);
     auto *bar = new QHBoxLayout;
@@ -50,7 +76,7 @@ ReportPreview::ReportPreview(ReportDocument document, const QString &title, QWid
     connect(m_first, &QPushButton::clicked, this, [this] { showPage(0); });
     connect(m_prior, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
     connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
-    connect(m_last, &QPushButton::clicked, this, [this] { showPage(m_document.pageCount() - 1); });
+    connect(m_last, &QPushButton::clicked, this, [this] { showLastPage(); });
     connect(m_zoomIn, &QPushButton::clicked, this, [this] { setZoom(m_zoom * 1.25); });
     connect(m_zoomOut, &QPushButton::clicked, this, [this] { setZoom(m_zoom / 1.25); });
     connect(m_print, &QPushButton::clicked, this, [this] { printDocument(); });
@@ -67,8 +93,20 @@ ReportPreview::ReportPreview(ReportDocument document, const QString &title, QWid
 
 void ReportPreview::showPage(int index)
 {
-    m_page = std::clamp(index, 0, std::max(0, m_document.pageCount() - 1));
+    m_page = std::max(0, index);
+    // Past the end of a report whose length was not known: the end is known now.
+    if (m_page > 0 && !m_pages->pageAt(m_page))
+        m_page = std::max(0, m_pages->knownPageCount() - 1);
     refresh();
+}
+
+void ReportPreview::showLastPage()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (auto *stream = dynamic_cast<ReportPageStream *>(m_pages.get()))
+        stream->countPages();
+    QGuiApplication::restoreOverrideCursor();
+    showPage(m_pages->knownPageCount() - 1);
 }
 
 void ReportPreview::setZoom(double zoom)
@@ -82,21 +120,33 @@ bool ReportPreview::printDocument()
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(windowTitle());
     QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, std::max(1, m_document.pageCount()));
+    const int count = m_pages->knownPageCount();
+    dialog.setMinMax(1, count > 0 ? count : std::numeric_limits<int>::max());
     if (Dialogs::exec(dialog) != QDialog::Accepted)
         return false;
-    return m_document.print(printer);
+    if (!m_report)
+        return ReportPainter::print(printer, *m_pages);
+    // A run of its own, page by page; the preview's pages are laid out again when next shown.
+    ReportPageStream pages(*m_report, 1);
+    return ReportPainter::print(printer, pages);
 }
 
 void ReportPreview::refresh()
 {
-    const int count = m_document.pageCount();
-    m_pageLabel->setText(QStringLiteral("Page %1 of %2").arg(count ? m_page + 1 : 0).arg(count));
+    m_shown = m_pages->pageAt(m_page);
+    if (m_shown)
+        m_pageImage->setPixmap(QPixmap::fromImage(ReportPainter::renderPage(*m_shown, ReportPainter::paperSizeMm(m_pages->pageLayout()), 96.0 * m_zoom)));
+    // Whether a next page exists is known by laying it out (it is kept for the next step).
+    const bool hasNext = m_shown && m_pages->pageAt(m_page + 1);
+    m_shown = m_pages->pageAt(m_page);
+    const int count = m_pages->knownPageCount();
+    if (count >= 0)
+        m_pageLabel->setText(QStringLiteral("Page %1 of %2").arg(count ? m_page + 1 : 0).arg(count));
+    else
+        m_pageLabel->setText(QStringLiteral("Page %1").arg(m_page + 1));
     m_zoomLabel->setText(QStringLiteral("%1%").arg(qRound(m_zoom * 100)));
     m_first->setEnabled(m_page > 0);
     m_prior->setEnabled(m_page > 0);
-    m_next->setEnabled(m_page + 1 < count);
-    m_last->setEnabled(m_page + 1 < count);
-    if (count)
-        m_pageImage->setPixmap(QPixmap::fromImage(m_document.renderPage(m_page, 96.0 * m_zoom)));
+    m_next->setEnabled(hasNext);
+    m_last->setEnabled(hasNext);
 }
