@@ -128,7 +128,7 @@ void ReportLayouter::newPage()
     ++m_position.page;
     m_position.open = true;
     m_position.pageHasContent = false;
-    m_page = ReportPage();
+    m_page.items.clear();
     if (m_report.pageSetup().framed && recording()) {
         ReportItem frame;
         frame.kind = ReportItem::Kind::Frame;
@@ -187,10 +187,9 @@ void ReportLayouter::finishPage()
         emitBand(*footer, false, m_paper.height() - m_margins.bottom() - footer->height(), footer->height(), nullptr, {});
     }
     m_position.open = false;
-    ReportPage page = std::move(m_page);
-    m_page = ReportPage();
     if (m_sink)
-        m_sink(m_position.page, std::move(page), m_position.pageHasContent);
+        m_sink(m_position.page, std::move(m_page), m_position.pageHasContent);
+    m_page.items.clear();
 }
 
 void ReportLayouter::placeBand(const ReportBand &band, bool flowing)
