@@ -24,7 +24,14 @@ public:
         m_next = 0;
         ++rewinds;
     }
+    QVariant position() const override { return QVariant(qint64(m_next)); }
+    void seek(const QVariant &position) override
+    {
+        m_next = position.toLongLong();
+        ++seeks;
+    }
     int rewinds = 0;
+    int seeks = 0;
 
 private:
     QList<Labels::LabelRow> m_rows;
