@@ -93,6 +93,7 @@ ReportDocument BandedReport::layout()
     });
     while (layouter.step()) {
     }
+    markDataUser(nullptr);
     // Blank lines at the end (a grid's empty last rows) do not make a page of their own.
     while (document.pageCount() > 1 && !content.at(document.pageCount() - 1))
         document.pages().removeLast();

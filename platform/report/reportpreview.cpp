@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 
 ReportPreview::ReportPreview(ReportDocument document, const QString &title, QWidget *parent)
@@ -73,12 +74,13 @@ void ReportPreview::build(const QString &title)
     layout->addLayout(bar);
     layout->addWidget(m_scroll);
 
-    connect(m_first, &QPushButton::clicked, this, [this] { showPage(0); });
-    connect(m_prior, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
-    connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
-    connect(m_last, &QPushButton::clicked, this, [this] { showLastPage(); });
-    connect(m_zoomIn, &QPushButton::clicked, this, [this] { setZoom(m_zoom * 1.25); });
-    connect(m_zoomOut, &QPushButton::clicked, this, [this] { setZoom(m_zoom / 1.25); });
+    // Pages are laid out as they are shown: a failure is reported, never let into the event loop.
+    connect(m_first, &QPushButton::clicked, this, [this] { guarded([this] { showPage(0); }); });
+    connect(m_prior, &QPushButton::clicked, this, [this] { guarded([this] { showPage(m_page - 1); }); });
+    connect(m_next, &QPushButton::clicked, this, [this] { guarded([this] { showPage(m_page + 1); }); });
+    connect(m_last, &QPushButton::clicked, this, [this] { guarded([this] { showLastPage(); }); });
+    connect(m_zoomIn, &QPushButton::clicked, this, [this] { guarded([this] { setZoom(m_zoom * 1.25); }); });
+    connect(m_zoomOut, &QPushButton::clicked, this, [this] { guarded([this] { setZoom(m_zoom / 1.25); }); });
     connect(m_print, &QPushButton::clicked, this, [this] { printDocument(); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -102,10 +104,14 @@ void ReportPreview::showPage(int index)
 
 void ReportPreview::showLastPage()
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (auto *stream = dynamic_cast<ReportPageStream *>(m_pages.get()))
+    if (auto *stream = dynamic_cast<ReportPageStream *>(m_pages.get())) {
+        struct WaitCursor
+        {
+            WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+            ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+        } wait;
         stream->countPages();
-    QGuiApplication::restoreOverrideCursor();
+    }
     showPage(m_pages->knownPageCount() - 1);
 }
 
@@ -124,11 +130,34 @@ bool ReportPreview::printDocument()
     dialog.setMinMax(1, count > 0 ? count : std::numeric_limits<int>::max());
     if (Dialogs::exec(dialog) != QDialog::Accepted)
         return false;
-    if (!m_report)
-        return ReportPainter::print(printer, *m_pages);
-    // A run of its own, page by page; the preview's pages are laid out again when next shown.
-    ReportPageStream pages(*m_report, 1);
-    return ReportPainter::print(printer, pages);
+    bool printed = false;
+    guarded([&] {
+        if (!m_report) {
+            printed = ReportPainter::print(printer, *m_pages);
+            return;
+        }
+        // A run of its own, page by page; the preview's pages are laid out again when next shown.
+        ReportPageStream pages(*m_report, 1);
+        printed = ReportPainter::print(printer, pages);
+    });
+    return printed;
+}
+
+bool ReportPreview::guarded(const std::function<void()> &step)
+{
+    const int page = m_page;
+    try {
+        step();
+        return true;
+    } catch (const std::exception &error) {
+        m_page = page;
+        const QString message = QString::fromLocal8Bit(error.what());
+        if (m_failure)
+            m_failure(message);
+        else
+            Messages::show(QStringLiteral("The report could not be laid out: ") + message, QString(), MessageKind::Error);
+    }
+    return false;
 }
 
 void ReportPreview::refresh()

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class BandedReport;
@@ -57,10 +58,17 @@ public:
     // Offers the print dialog and prints the document when it is accepted; whether it printed.
     bool printDocument();
 
+    // A page that cannot be laid out while the window is open (its data failed to read): the
+    // failure is handed here and the page shown stays. By default shown as an error message.
+    void setFailureHandler(std::function<void(const QString &message)> handler) { m_failure = std::move(handler); }
+
 private:
     void build(const QString &title);
+    // Runs a step of the window, handing a failure to the failure handler.
+    bool guarded(const std::function<void()> &step);
     void refresh();
 
+    std::function<void(const QString &message)> m_failure;
     BandedReport *m_report = nullptr;
     mutable std::unique_ptr<ReportDocument> m_document;
     std::unique_ptr<ReportPageSource> m_pages;

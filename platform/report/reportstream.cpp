@@ -120,6 +120,19 @@ void ReportPageStream::runTo(int lastOpenPage)
 
 void ReportPageStream::stepOnce()
 {
+    try {
+        takeStep();
+    } catch (...) {
+        // A step that failed half way leaves nothing to go on from: the next page starts afresh.
+        m_report.markDataUser(nullptr);
+        m_run.reset();
+        m_pending.clear();
+        throw;
+    }
+}
+
+void ReportPageStream::takeStep()
+{
     // Where the run stands is kept before a step that may open a restart page.
     const LayoutPosition &position = m_run->position();
     m_haveStepStart = false;

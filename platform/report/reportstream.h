@@ -62,6 +62,7 @@ private:
     void restartFor(int index, int recordFrom);
     void runTo(int lastOpenPage);
     void stepOnce();
+    void takeStep();
     void pageOpening(int index);
     void pageDone(int index, ReportPage &&page, bool hasContent);
     void finalise(int index, ReportPage &&page, bool recorded);

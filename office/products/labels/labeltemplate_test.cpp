@@ -473,7 +473,8 @@ TEST_F(LabelPrint, StreamedPagesForwardAndBackAreTheWholePassPictures)
     EXPECT_GT(source->seeks, 0);
 
     // A streamed PDF has the whole pass's pages.
-    const QString streamed = dir.filePath(QStringLiteral("streamed.pdf"));
+    QDir().mkpath(QStringLiteral(LABEL_TEST_OUTPUT));
+    const QString streamed = QStringLiteral(LABEL_TEST_OUTPUT "/streamed-labels.pdf");
     const QString wholePdf = dir.filePath(QStringLiteral("whole.pdf"));
     ASSERT_TRUE(form->QuickRepTicket().writePdf(streamed));
     ASSERT_TRUE(whole.writePdf(wholePdf));
