@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <map>
@@ -42,8 +43,12 @@ struct ReportPageSetup
 // Title, page header, page footer and summary span the page; detail and group bands flow in
 // the page's columns. A band that does not fit the room left moves to the next column or page;
 // a band with a stretching label that does not fit is split between its text lines and
-// continues there. Pages are laid out once into a ReportDocument (page count known, each page
-// painted alone), from which the preview, printing and the PDF file are drawn.
+// continues there.
+//
+// The preview, printing and the PDF file lay pages out as they draw them (ReportPageStream):
+// one page after the other, holding a few at a time, so a report of any length costs the
+// memory of a few pages. A report that prints the page count ("%2") is counted first, without
+// keeping its pages. layout() lays out every page at once into a ReportDocument.
 class BandedReport
 {
 public:
@@ -74,26 +79,60 @@ public:
     void feedTable(const QList<QStringList> &rows, const QHash<int, ReportElement *> &columnLabels,
                    int groupColumn = -1);
 
+    // Optional: where the data steps stand (an invalid value: nowhere to come back to) and going
+    // back there. With them a streamed preview lays an earlier page out again from a position
+    // kept near it rather than from the first line.
+    void setDataMarks(std::function<QVariant()> mark, std::function<void(const QVariant &)> restore)
+    {
+        m_dataMark = std::move(mark);
+        m_dataRestore = std::move(restore);
+    }
+
     // The time the print date and time elements show (now, unless set).
     void setPrintTime(const QDateTime &time) { m_printTime = time; }
 
     QPageLayout pageLayout() const;
-    // Runs the data steps and lays out every page.
+    // Runs the data steps and lays out every page, all held at once.
     ReportDocument layout();
+    // The print time a run without a set time uses: now.
+    QDateTime printTime() const;
 
-    // Lay out and: write a PDF file; print on the printer; show the preview window through the
-    // modal-dialog seam (its Print button offers the print dialog, printing to a PDF file too).
+    // Lay out page by page and: write a PDF file; print on the printer; show the preview window
+    // through the modal-dialog seam (its Print button offers the print dialog, printing to a PDF
+    // file too).
     bool writePdf(const QString &fileName);
     bool print(QPrinter &printer);
     int preview(QWidget *parent = nullptr);
 
+    // Whether a band prints the page count ("%2"), which has to be known before the first page.
+    bool needsPageCount() const;
+
 private:
+    friend class ReportLayouter;
+    friend class ReportPageStream;
+
+    // The data steps as the layouter runs them.
+    void startData();
+    bool nextLine();
+    bool hasGroupKey() const { return bool(m_groupKey); }
+    QString lineGroupKey() const { return m_groupKey(); }
+    bool hasDataMarks() const { return m_dataMark && m_dataRestore; }
+    QVariant dataMark() const { return m_dataMark ? m_dataMark() : QVariant(); }
+    void restoreData(const QVariant &mark) { m_dataRestore(mark); }
+    // Runs of the report share its data steps: the run that moved them last. Another run takes
+    // them up again from a kept position or from the start.
+    void markDataUser(const void *run) { m_dataUser = run; }
+    const void *dataUser() const { return m_dataUser; }
+
     ReportPageSetup m_setup;
     std::map<BandKind, std::unique_ptr<ReportBand>> m_bands;
     QString m_title;
     std::function<void()> m_beforePrint;
     std::function<bool()> m_needData;
     std::function<QString()> m_groupKey;
+    std::function<QVariant()> m_dataMark;
+    std::function<void(const QVariant &)> m_dataRestore;
+    const void *m_dataUser = nullptr;
     QList<QStringList> m_feedRows;
     int m_feedRow = -1;
     QDateTime m_printTime;

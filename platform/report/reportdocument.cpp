@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QTextLayout>
 
+#include <atomic>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -23,7 +25,7 @@ QStringList ReportPage::texts() const
 
 QSizeF ReportDocument::paperSizeMm() const
 {
-    return m_layout.fullRect(QPageLayout::Millimeter).size();
+    return ReportPainter::paperSizeMm(m_layout);
 }
 
 namespace {
@@ -128,73 +130,151 @@ void keepFreedMemoryForReuse()
 
 } // namespace
 
-void ReportDocument::paintPage(QPainter &painter, int index) const
+namespace {
+
+std::atomic<qint64> livePages{0};
+std::atomic<qint64> peakPages{0};
+
+// A document's pages as a page source.
+class DocumentPages : public ReportPageSource
+{
+public:
+    explicit DocumentPages(const ReportDocument &document) : m_document(document) {}
+    QPageLayout pageLayout() const override { return m_document.pageLayout(); }
+    const ReportPage *pageAt(int index) override
+    {
+        return index >= 0 && index < m_document.pageCount() ? &m_document.page(index) : nullptr;
+    }
+    int knownPageCount() const override { return m_document.pageCount(); }
+
+private:
+    const ReportDocument &m_document;
+};
+
+} // namespace
+
+void ReportPage::count(int change)
+{
+    const qint64 now = livePages.fetch_add(change) + change;
+    qint64 peak = peakPages.load();
+    while (now > peak && !peakPages.compare_exchange_weak(peak, now)) {
+    }
+}
+
+qint64 ReportPage::liveCount()
+{
+    return livePages.load();
+}
+
+qint64 ReportPage::peakLiveCount()
+{
+    return peakPages.load();
+}
+
+void ReportPage::resetPeak()
+{
+    peakPages.store(livePages.load());
+}
+
+QSizeF ReportPainter::paperSizeMm(const QPageLayout &layout)
+{
+    return layout.fullRect(QPageLayout::Millimeter).size();
+}
+
+void ReportPainter::paintPage(QPainter &painter, const ReportPage &page)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (const ReportItem &item : m_pages.at(index).items)
+    for (const ReportItem &item : page.items)
         paintItem(painter, item);
     painter.restore();
 }
 
-QImage ReportDocument::renderPage(int index, double dotsPerInch) const
+QImage ReportPainter::renderPage(const ReportPage &page, const QSizeF &mm, double dotsPerInch)
 {
-    const QSizeF mm = paperSizeMm();
     const double scale = dotsPerInch / ReportFonts::DotsPerInch;
     const QSize pixels(int(mm.width() * ReportFonts::DotsPerMm * scale), int(mm.height() * ReportFonts::DotsPerMm * scale));
     QImage image(pixels, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.scale(scale, scale);
-    paintPage(painter, index);
+    paintPage(painter, page);
     return image;
 }
 
-bool ReportDocument::paint(QPagedPaintDevice &device, int resolution) const
+bool ReportPainter::paint(QPagedPaintDevice &device, int resolution, ReportPageSource &pages, int first, int last)
 {
     keepFreedMemoryForReuse();
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     painter.scale(resolution / ReportFonts::DotsPerInch, resolution / ReportFonts::DotsPerInch);
-    for (int index = 0; index < pageCount(); ++index) {
-        if (index > 0)
+    // Each page is laid out (or fetched), drawn and let go before the next.
+    for (int index = first; last < 0 || index <= last; ++index) {
+        const ReportPage *page = pages.pageAt(index);
+        if (!page)
+            break;
+        if (index > first)
             device.newPage();
-        paintPage(painter, index);
+        paintPage(painter, *page);
     }
     return painter.end();
+}
+
+bool ReportPainter::print(QPrinter &printer, ReportPageSource &pages)
+{
+    const QPageLayout layout = pages.pageLayout();
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(layout.pageSize(), layout.orientation(), QMarginsF()));
+    int first = 0;
+    int last = -1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = printer.fromPage() - 1;
+        last = printer.toPage() - 1;
+    }
+    return paint(printer, printer.resolution(), pages, first, last);
+}
+
+bool ReportPainter::writePdf(const QString &fileName, ReportPageSource &pages)
+{
+    const QPageLayout layout = pages.pageLayout();
+    QPdfWriter writer(fileName);
+    writer.setResolution(int(ReportFonts::DotsPerInch));
+    writer.setPageLayout(QPageLayout(layout.pageSize(), layout.orientation(), QMarginsF()));
+    writer.setCreator(QStringLiteral("Brisko Retail"));
+    return paint(writer, int(ReportFonts::DotsPerInch), pages);
+}
+
+std::unique_ptr<ReportPageSource> ReportDocument::source() const
+{
+    return std::make_unique<DocumentPages>(*this);
+}
+
+void ReportDocument::paintPage(QPainter &painter, int index) const
+{
+    ReportPainter::paintPage(painter, m_pages.at(index));
+}
+
+QImage ReportDocument::renderPage(int index, double dotsPerInch) const
+{
+    return ReportPainter::renderPage(m_pages.at(index), paperSizeMm(), dotsPerInch);
+}
+
+bool ReportDocument::paint(QPagedPaintDevice &device, int resolution) const
+{
+    DocumentPages pages(*this);
+    return ReportPainter::paint(device, resolution, pages);
 }
 
 bool ReportDocument::print(QPrinter &printer) const
 {
-    printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(m_layout.pageSize(), m_layout.orientation(), QMarginsF()));
-    int first = 0;
-    int last = pageCount() - 1;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = printer.fromPage() - 1;
-        last = std::min(last, printer.toPage() - 1);
-    }
-    keepFreedMemoryForReuse();
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    const double scale = printer.resolution() / ReportFonts::DotsPerInch;
-    painter.scale(scale, scale);
-    for (int index = first; index <= last; ++index) {
-        if (index > first)
-            printer.newPage();
-        paintPage(painter, index);
-    }
-    return painter.end();
+    DocumentPages pages(*this);
+    return ReportPainter::print(printer, pages);
 }
 
 bool ReportDocument::writePdf(const QString &fileName) const
 {
-    QPdfWriter writer(fileName);
-    writer.setResolution(int(ReportFonts::DotsPerInch));
-    writer.setPageLayout(QPageLayout(m_layout.pageSize(), m_layout.orientation(), QMarginsF()));
-    writer.setCreator(QStringLiteral("Brisko Retail"));
-    return paint(writer, int(ReportFonts::DotsPerInch));
+    DocumentPages pages(*this);
+    return ReportPainter::writePdf(fileName, pages);
 }

@@ -1,8 +1,11 @@
 // 1,000 labels on A4 sheets of 24 (the sample sheet: six fields, the price, an EAN-13 with its
 // digits and a shared background picture) laid out and written to a PDF file; and, beside it,
-// the layout alone.
+// the layout alone. Then long prints as the label print makes them, laid out page by page
+// while they are written: their peak resident memory (reset before each case) and the most
+// laid-out pages alive at once.
 #include "office/products/labels/labeltemplate.h"
 #include "office/products/labels/testing/labelfixtures.h"
+#include "platform/report/reportstream.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -67,10 +73,86 @@ void LabelsLayoutOnly(benchmark::State &state)
     }
 }
 
+// The process's peak resident set (VmHWM) in MB, and setting it back to the present size.
+double peakResidentMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+void resetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// state.range(0) labels, five of each product, streamed to a PDF file (range(1) = 1) or only laid
+// out page by page (range(1) = 0).
+void LabelsStreamed(benchmark::State &state)
+{
+    SampleSheet &sample = sheet();
+    const QString pdf = sample.folder.filePath(QStringLiteral("streamed.pdf"));
+    const bool toPdf = state.range(1) == 1;
+    int pages = 0;
+    qint64 bytes = 0;
+    double peakMb = 0;
+    qint64 peakPages = 0;
+    for (auto _ : state) {
+        resetPeakResident();
+        ReportPage::resetPeak();
+        CountedLabelSource source(state.range(0), 5);
+        Labels::TFormTemplate form(sample.layout, sample.settings, source);
+        ReportPageStream stream(form.QuickRepTicket(), 1);
+        if (toPdf) {
+            if (!ReportPainter::writePdf(pdf, stream))
+                state.SkipWithError("the PDF could not be written");
+            bytes = QFile(pdf).size();
+            QFile::remove(pdf);
+            pages = stream.knownPageCount();
+        } else {
+            pages = 0;
+            while (stream.pageAt(pages))
+                ++pages;
+        }
+        peakMb = peakResidentMb();
+        peakPages = ReportPage::peakLiveCount();
+    }
+    state.counters["pages"] = pages;
+    state.counters["pdf_mb"] = double(bytes) / (1024 * 1024);
+    state.counters["peak_rss_mb"] = peakMb;
+    state.counters["peak_pages"] = double(peakPages);
+}
+
+// The same labels laid out whole into one document, every page held (what a streamed print
+// avoids): its peak resident memory beside the streamed run's.
+void LabelsWholeLayout(benchmark::State &state)
+{
+    SampleSheet &sample = sheet();
+    double peakMb = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        resetPeakResident();
+        CountedLabelSource source(state.range(0), 5);
+        Labels::TFormTemplate form(sample.layout, sample.settings, source);
+        const ReportDocument document = form.layout();
+        pages = document.pageCount();
+        peakMb = peakResidentMb();
+    }
+    state.counters["pages"] = pages;
+    state.counters["peak_rss_mb"] = peakMb;
+}
+
 } // namespace
 
 BENCHMARK(LabelsToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(LabelsLayoutOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(LabelsStreamed)->Args({1000, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(LabelsStreamed)->Args({100000, 0})->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(LabelsWholeLayout)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char **argv)
 {

@@ -80,11 +80,16 @@ bool LabelPrintRun::run(LabelPrintRequest &request, const std::function<void(int
             return false;
         }
         TFormTemplate form(layout, settings, *labels);
-        ReportDocument document = form.layout();
+        // The PLUs without a barcode are named first; the pages are laid out as they are shown
+        // or printed, never all at once.
+        form.checkBarcodes();
         wait.Close();
         if (form.refusedCount() > 0)
             showMessage(refusedText(form));
-        ReportPreview preview(std::move(document), form.QuickRepTicket().title(), parent);
+        wait.Show(QStringLiteral("Please wait..."));
+        ReportPreview preview(form.QuickRepTicket(), parent);
+        preview.setFailureHandler([](const QString &message) { showFailure(QStringLiteral("The labels could not be printed: ") + message); });
+        wait.Close();
         Dialogs::exec(preview);
         return true;
     } catch (const std::exception &error) {

@@ -38,6 +38,27 @@ TFormTemplate::TFormTemplate(const TFCustomLabel &layout, const LabelPrintSettin
     shape();
     m_report.setBeforePrint([this] { beforePrint(); });
     m_report.setNeedData([this] { return needData(); });
+    // A position: the blank start positions given so far and the source's own position.
+    m_report.setDataMarks(
+        [this]() -> QVariant {
+            const QVariant source = m_labels.position();
+            if (!source.isValid())
+                return QVariant();
+            return QVariantList{m_blankCounter, source};
+        },
+        [this](const QVariant &mark) {
+            const QVariantList parts = mark.toList();
+            m_blankCounter = parts.value(0).toInt();
+            m_labels.seek(parts.value(1));
+        });
+}
+
+void TFormTemplate::checkBarcodes()
+{
+    m_labels.forEachPlu([this](const QString &plu) {
+        if (!plu.isEmpty())
+            barcodeRefused(plu);
+    });
 }
 
 QString TFormTemplate::barcodeText(const QString &plu, bool extended)
@@ -132,17 +153,19 @@ void TFormTemplate::fill(const LabelRow &row)
         m_barcode->setText(QString());
         return;
     }
-    const QString text = barcodeText(row.plu, m_layout.IsExtended());
-    if (Barcode::encodeEan13(text, m_layout.ShowsDigits())) {
-        m_barcode->setText(text);
-        return;
-    }
-    m_barcode->setText(QString());
-    if (!m_refused.contains(row.plu)) {
-        m_refused.insert(row.plu);
+    m_barcode->setText(barcodeRefused(row.plu) ? QString() : barcodeText(row.plu, m_layout.IsExtended()));
+}
+
+bool TFormTemplate::barcodeRefused(const QString &plu)
+{
+    if (Barcode::encodeEan13(barcodeText(plu, m_layout.IsExtended()), m_layout.ShowsDigits()))
+        return false;
+    if (!m_refused.contains(plu)) {
+        m_refused.insert(plu);
         if (m_refusedListed.size() < MaxRefusedListed)
-            m_refusedListed << row.plu;
+            m_refusedListed << plu;
     }
+    return true;
 }
 
 QImage TFormTemplate::productPicture(const QString &plu)

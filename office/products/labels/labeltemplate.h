@@ -24,6 +24,9 @@ struct LabelPrintSettings {
 // The label print form: a report of one detail band per label, as many across as the layout
 // has columns, filled across a row and then down, shaped from the layout. The labels are asked
 // for one at a time; the blank start positions come first, keeping the background picture.
+// The preview, printer and PDF lay the labels out page by page as they draw them
+// (QuickRepTicket() streams), so no print holds more than a few pages of labels; where the
+// source can say where it stands, an earlier page is laid out again from near it.
 class TFormTemplate {
 public:
     TFormTemplate(const TFCustomLabel &layout, const LabelPrintSettings &settings, LabelSource &labels);
@@ -32,6 +35,10 @@ public:
 
     BandedReport &QuickRepTicket() { return m_report; }
     ReportDocument layout() { return m_report.layout(); }
+
+    // Goes through the print's PLUs (not its labels) so refusedPlus() names every PLU without a
+    // barcode before the first page is drawn.
+    void checkBarcodes();
 
     // The PLUs whose barcode text makes no EAN-13 (their labels print without a barcode), in
     // the order first met, at most MaxRefusedListed of them; refusedCount() counts them all.
@@ -51,6 +58,7 @@ private:
     void beforePrint();
     bool needData();
     void fill(const LabelRow &row);
+    bool barcodeRefused(const QString &plu);
 
     const TFCustomLabel &m_layout;
     LabelPrintSettings m_settings;

@@ -3,6 +3,8 @@
 
 #include "core/plu.h"
 #include "platform/barcode/testing/zbar.h"
+#include "platform/report/reportstream.h"
+#include "platform/report/testing/pdftext.h"
 #include "testsupport/qstringprinter.h"
 
 #include <QDir>
@@ -441,6 +443,75 @@ TEST_F(LabelPrint, TheSampleLayoutsPrintAndTheirCodesScan)
         expected.sort();
         EXPECT_EQ(scanPdf(pdf), expected);
     }
+}
+
+} // namespace
+
+namespace {
+
+QImage pictureOf(const ReportPage &page, const QPageLayout &layout)
+{
+    return ReportPainter::renderPage(page, ReportPainter::paperSizeMm(layout), 30);
+}
+
+TEST_F(LabelPrint, StreamedPagesForwardAndBackAreTheWholePassPictures)
+{
+    settings.startLabel = 5;
+    settings.showPrice = true;
+    const ReportDocument whole = print(Sheet, numberedLabels(30, 7, QStringLiteral("£12.50")));
+    ASSERT_EQ(whole.pageCount(), 9);  // 5 blank positions and 210 labels, 24 a sheet
+    ReportPageStream stream(form->QuickRepTicket(), 2);
+    QList<int> order{0, 1, 2, 3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3, 2, 1, 0, 8, 3, 0};
+    for (int index : order) {
+        const ReportPage *page = stream.pageAt(index);
+        ASSERT_NE(page, nullptr) << index;
+        EXPECT_EQ(page->texts(), whole.page(index).texts()) << index;
+        EXPECT_EQ(pictureOf(*page, stream.pageLayout()), whole.renderPage(index, 30)) << index;
+    }
+    EXPECT_EQ(stream.pageAt(9), nullptr);
+    // Going back took the source to a kept position rather than reading from the first label.
+    EXPECT_GT(source->seeks, 0);
+
+    // A streamed PDF has the whole pass's pages.
+    QDir().mkpath(QStringLiteral(LABEL_TEST_OUTPUT));
+    const QString streamed = QStringLiteral(LABEL_TEST_OUTPUT "/streamed-labels.pdf");
+    const QString wholePdf = dir.filePath(QStringLiteral("whole.pdf"));
+    ASSERT_TRUE(form->QuickRepTicket().writePdf(streamed));
+    ASSERT_TRUE(whole.writePdf(wholePdf));
+    const QList<QStringList> pages = pdfPages(streamed);
+    EXPECT_EQ(pages.size(), 9);
+    EXPECT_EQ(pages, pdfPages(wholePdf));
+}
+
+TEST_F(LabelPrint, TwoHundredThousandLabelsAreLaidOutHoldingAFewPages)
+{
+    constexpr qint64 Labels = 200000;
+    constexpr int PerSheet = 24;
+    CountedLabelSource labels(Labels, 5);
+    layout = layoutOf(Sheet);
+    TFormTemplate large(layout, settings, labels);
+    ReportPage::resetPeak();
+    const qint64 before = ReportPage::liveCount();
+    ReportPageStream stream(large.QuickRepTicket(), 3);
+    int pages = 0;
+    int lastPageLabels = 0;
+    while (const ReportPage *page = stream.pageAt(pages)) {
+        lastPageLabels = int(itemsOf(*page, ReportItem::Kind::Barcode).size());
+        ++pages;
+    }
+    EXPECT_EQ(pages, (Labels + PerSheet - 1) / PerSheet);
+    EXPECT_EQ(lastPageLabels, int(Labels % PerSheet));
+    EXPECT_EQ(labels.handedOut, Labels);
+    // Three kept, the page being laid out and the one handed over: never more, whatever the count.
+    EXPECT_LE(ReportPage::peakLiveCount() - before, 5);
+    EXPECT_LE(stream.restartPointCount(), ReportPageStream::MaxRestartPoints);
+
+    // Back to a page far behind: laid out from a kept position near it, not from the first label.
+    const qint64 handedOut = labels.handedOut;
+    const ReportPage *page = stream.pageAt(4000);
+    ASSERT_NE(page, nullptr);
+    EXPECT_LE(labels.handedOut - handedOut, qint64(stream.restartSpacing() + 1) * PerSheet);
+    EXPECT_EQ(page->texts().first(), QStringLiteral("F1 0000%1").arg(4000 * PerSheet / 5 + 1, 6, 10, QLatin1Char('0')));
 }
 
 } // namespace

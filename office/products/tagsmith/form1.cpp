@@ -67,10 +67,14 @@ const SortButton sortButtons[] = {
     {"SpeedButton2", "Sort By Retail Price", QueueSort::RetailPrice},
 };
 
+TicketQueue::Settings queueSettings()
+{
+    return {Office::DMDB->Settings->LOBranchID, Office::DMDB->Settings->LOUseBSPrice};
+}
+
 TicketQueue queueOnServer()
 {
-    return TicketQueue(Office::DMDB->DBSessionRemote,
-                       {Office::DMDB->Settings->LOBranchID, Office::DMDB->Settings->LOUseBSPrice});
+    return TicketQueue(Office::DMDB->DBSessionRemote, queueSettings());
 }
 
 // Shows a database failure of a command and logs it.
@@ -325,6 +329,7 @@ void TForm1::FormShow()
 
 void TForm1::LoadQueue(QueueSort sort)
 {
+    m_sort = sort;
     QList<QueueRow> rows;
     try {
         rows = queueOnServer().load(sort);
@@ -542,7 +547,21 @@ void TForm1::ButtonPrintClick()
 
 std::unique_ptr<Labels::LabelSource> TForm1::MakeLabels() const
 {
-    return std::make_unique<QueueLabelSource>(Office::DMDB->DBSessionRemote, RowsToPrint(), m_options);
+    // The rows are read from the database as the labels are asked for, never copied whole:
+    // all of the queue a page at a time in the grid's order, or the selected rows by key.
+    DbSession &session = Office::DMDB->DBSessionRemote;
+    std::unique_ptr<QueueRowReader> rows;
+    if (m_options.printType == TicketOptions::PrintAll) {
+        rows = std::make_unique<QueuePageReader>(session, queueSettings(), m_sort);
+    } else {
+        QList<QPair<QString, qint64>> keys;
+        if (m_options.printType == TicketOptions::PrintSelected) {
+            for (const QueueRow &row : SelectedRows())
+                keys.append({row.plu, row.branchId});
+        }
+        rows = std::make_unique<QueueKeyReader>(session, queueSettings(), std::move(keys));
+    }
+    return std::make_unique<QueueLabelSource>(std::move(rows), m_options);
 }
 
 void TForm1::RunLabelPrint()

@@ -63,7 +63,8 @@ public:
     QList<QueueRow> SelectedRows() const;
     // The rows "Print:" asks for: all, or the selected ones.
     QList<QueueRow> RowsToPrint() const;
-    // The labels of the rows to print, made as the printer asks for them.
+    // The labels of the rows to print, made as the printer asks for them from rows read from
+    // the database as they are reached.
     std::unique_ptr<Labels::LabelSource> MakeLabels() const;
 
     // The label print once Print's checks have passed: the layout chooser (the chosen
@@ -112,6 +113,7 @@ private:
     void ShowTotal();
 
     QueueModel *m_queue = nullptr;
+    QueueSort m_sort = QueueSort::Supplier;  // the grid's order, which a print follows
     std::unique_ptr<Labels::LabelPrintRun> m_labelPrint;
     TicketOptions m_options;
     bool m_loadingOptions = false;

@@ -88,6 +88,96 @@ TEST_P(QueueLabelsTest, RowsWithoutTicketsGiveNoLabels)
     EXPECT_FALSE(empty.next(label));
 }
 
+// A queue whose sort columns hold NULLs, ties and one product at two branches.
+class QueuePagesTest : public QueueLabelsTest
+{
+protected:
+    void SetUp() override
+    {
+        QueueLabelsTest::SetUp();
+        const QStringList brands = {"", "ALPHA", "ALPHA", "", "BETA", "ALPHA", "GAMMA", ""};
+        const QStringList retail = {"10.00", "", "4.50", "10.00", "4.50", "99.99", "", "0.25"};
+        for (int i = 0; i < brands.size(); ++i) {
+            Product p{QStringLiteral("10000%1").arg(i, 5, 10, QLatin1Char('0'))};
+            p.brand = brands.at(i);
+            p.retail = retail.at(i);
+            p.supplier = i % 3 == 0 ? QString() : QStringLiteral("SUPPLIER %1").arg(i % 2);
+            p.description = QStringLiteral("ITEM %1").arg(7 - i);
+            p.sku = i % 2 ? QStringLiteral("SKU") : QString();
+            product(p);
+            queued(p.plu, 1, i + 1);
+            if (i % 2 == 0)
+                queued(p.plu, 3, 2);
+        }
+    }
+
+    static QStringList keysOf(const QList<QueueRow> &rows)
+    {
+        QStringList keys;
+        for (const QueueRow &row : rows)
+            keys << row.plu + QLatin1Char('/') + QString::number(row.branchId);
+        return keys;
+    }
+};
+
+TEST_P(QueuePagesTest, ThePageReaderReadsEachSortsOrderAPageOfRowsAtATime)
+{
+    const TicketQueue queue(session(), {});
+    for (QueueSort sort : {QueueSort::Brand, QueueSort::Plu, QueueSort::Sku, QueueSort::Description, QueueSort::Department,
+                           QueueSort::Category, QueueSort::Supplier, QueueSort::Branch, QueueSort::RetailPrice}) {
+        const QList<QueueRow> loaded = queue.load(sort);
+        ASSERT_EQ(loaded.size(), 12);
+        QueuePageReader reader(session(), {}, sort, 5);
+        QList<QueueRow> read;
+        QueueEntry entry;
+        while (reader.next(entry)) {
+            read << entry.row;
+            EXPECT_TRUE(entry.product.found);
+            EXPECT_EQ(entry.product.plu, entry.row.plu);
+        }
+        EXPECT_EQ(keysOf(read), keysOf(loaded)) << int(sort);
+        EXPECT_EQ(reader.pagesRead(), 3) << int(sort);  // 5 + 5 + 2 rows
+        for (int i = 0; i < read.size(); ++i)
+            EXPECT_EQ(read.at(i).cells(), loaded.at(i).cells()) << int(sort) << " " << i;
+    }
+}
+
+TEST_P(QueuePagesTest, ALabelSourceGoesBackToAPositionInsideARow)
+{
+    TicketOptions options;
+    QueueLabelSource source(std::make_unique<QueuePageReader>(session(), TicketQueue::Settings{}, QueueSort::Brand, 2), options,
+                            locale);
+    EXPECT_EQ(source.labelCount(), 36 + 8);
+    Labels::LabelRow label;
+    for (int i = 0; i < 13; ++i)
+        ASSERT_TRUE(source.next(label));
+    const QVariant position = source.position();
+    QStringList after;
+    while (source.next(label))
+        after << label.plu;
+    EXPECT_EQ(after.size(), 44 - 13);
+    source.seek(position);
+    QStringList again;
+    while (source.next(label))
+        again << label.plu;
+    EXPECT_EQ(again, after);
+
+    QStringList plus;
+    source.forEachPlu([&](const QString &plu) { plus << plu; });
+    EXPECT_EQ(plus.size(), 12);
+}
+
+TEST_P(QueuePagesTest, TheKeyReaderReadsTheChosenRowsAndPassesOverOnesNoLongerWaiting)
+{
+    execute(QStringLiteral("UPDATE BRANCHSTOCK SET BARCODES_QUANTITY = 0 WHERE PLU = '1000000002' AND BRANCH_ID = 1"));
+    QueueKeyReader reader(session(), {}, {{"1000000004", 3}, {"1000000002", 1}, {"1000000001", 1}, {"1000000009", 1}});
+    QStringList read;
+    QueueEntry entry;
+    while (reader.next(entry))
+        read << entry.row.plu + QLatin1Char('/') + QString::number(entry.row.quantity);
+    EXPECT_EQ(read, (QStringList{"1000000004/2", "1000000001/2"}));
+}
+
 TEST(LargeTicketQuestion, NamesTheNumber)
 {
     EXPECT_EQ(largeTicketQuestion(12345, QStringLiteral("print")),
@@ -95,5 +185,6 @@ TEST(LargeTicketQuestion, NamesTheNumber)
 }
 
 INSTANTIATE_DATABASE_TEST(QueueLabelsTest);
+INSTANTIATE_DATABASE_TEST(QueuePagesTest);
 
 } // namespace

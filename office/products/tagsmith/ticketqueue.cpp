@@ -57,30 +57,39 @@ QString sortColumn(QueueSort sort)
     return QStringLiteral("P.SUPPLIER_NAME");
 }
 
+// The queue's columns, with more behind them when a print reads the rows' products too.
+QString queueSelect(const QString &moreColumns = QString())
+{
+    return QStringLiteral("SELECT B.BRANCH_ID, B.BRANCH_NAME, P.PLU, P.DESCRIPTION, P.SKU, P.CATEGORY_NAME, P.DEPARTMENT_NAME, "
+                          "P.BRANDLABEL_NAME, B.BARCODES_QUANTITY, P.RETAIL_PRICE, B.BSRETAIL_PRICE, P.SUPPLIER_NAME%1 "
+                          "FROM PRODUCTS P INNER JOIN BRANCHSTOCK B ON B.PLU = P.PLU WHERE B.BARCODES_QUANTITY > 0")
+        .arg(moreColumns);
+}
+
+// The PRODUCTS columns of a ticket's fields beyond the queue's own.
+const QString ProductColumns = QStringLiteral(", P.CURRENT_COST_PRICE, P.DATE_CREATED, P.DATE_LASTDEL");
+
+bool isMoneySort(QueueSort sort)
+{
+    return sort == QueueSort::RetailPrice;
+}
+
 } // namespace
 
 TicketQueue::TicketQueue(DbSession &session, Settings settings) : m_session(session), m_settings(settings) {}
 
 QString TicketQueue::sql(QueueSort sort) const
 {
-    QString text = QStringLiteral(
-        "SELECT B.BRANCH_ID, B.BRANCH_NAME, P.PLU, P.DESCRIPTION, P.SKU, P.CATEGORY_NAME, P.DEPARTMENT_NAME, "
-        "P.BRANDLABEL_NAME, B.BARCODES_QUANTITY, P.RETAIL_PRICE, B.BSRETAIL_PRICE, P.SUPPLIER_NAME "
-        "FROM PRODUCTS P INNER JOIN BRANCHSTOCK B ON B.PLU = P.PLU WHERE B.BARCODES_QUANTITY > 0");
+    QString text = queueSelect();
     if (m_settings.branchId != 0)
         text += QStringLiteral(" AND B.BRANCH_ID = :BRANCH_ID");
     text += QStringLiteral(" ORDER BY %1 NULLS FIRST, P.PLU, B.BRANCH_ID").arg(sortColumn(sort));
     return text;
 }
 
-QList<QueueRow> TicketQueue::load(QueueSort sort) const
+QueueRow TicketQueue::rowFrom(const DbFields &row) const
 {
-    DbQuery query(m_session, sql(sort));
-    if (m_settings.branchId != 0)
-        query.bindValue(QStringLiteral(":BRANCH_ID"), m_settings.branchId);
-    QList<QueueRow> rows;
-    query.execEach([&](const DbFields &row) {
-        QueueRow item;
+    QueueRow item;
         item.branchId = row.integer(QStringLiteral("BRANCH_ID"));
         item.branchName = row.text(QStringLiteral("BRANCH_NAME"));
         item.supplier = row.text(QStringLiteral("SUPPLIER_NAME"));
@@ -95,9 +104,71 @@ QList<QueueRow> TicketQueue::load(QueueSort sort) const
         const Money branchPrice = row.money(QStringLiteral("BSRETAIL_PRICE"));
         if (m_settings.useBranchPrice && branchPrice > Money())
             item.price = branchPrice;
-        rows.append(item);
-    });
+    return item;
+}
+
+QList<QueueRow> TicketQueue::load(QueueSort sort) const
+{
+    DbQuery query(m_session, sql(sort));
+    if (m_settings.branchId != 0)
+        query.bindValue(QStringLiteral(":BRANCH_ID"), m_settings.branchId);
+    QList<QueueRow> rows;
+    query.execEach([&](const DbFields &row) { rows.append(rowFrom(row)); });
     return rows;
+}
+
+// Pages by key: the rows after the last one read in the order (sort column with NULLs first,
+// PLU, branch), so each page costs the same however far the print has gone.
+QList<QueueEntry> TicketQueue::pageAfter(QueueSort sort, const QVariantList &after, int limit) const
+{
+    const QString column = sortColumn(sort);
+    QString text = queueSelect(ProductColumns + QStringLiteral(", %1 AS SORT_KEY").arg(column));
+    DbParams params;
+    if (m_settings.branchId != 0) {
+        text += QStringLiteral(" AND B.BRANCH_ID = :BRANCH_ID");
+        params.append({QStringLiteral(":BRANCH_ID"), m_settings.branchId});
+    }
+    if (after.size() == 4) {
+        const QString afterPluAndBranch =
+            QStringLiteral("(P.PLU > :AFTER_PLU1 OR (P.PLU = :AFTER_PLU2 AND B.BRANCH_ID > :AFTER_BRANCH))");
+        if (after.at(0).toBool()) {
+            text += QStringLiteral(" AND (%1 IS NOT NULL OR %2)").arg(column, afterPluAndBranch);
+        } else {
+            text += QStringLiteral(" AND (%1 > :AFTER_KEY1 OR (%1 = :AFTER_KEY2 AND %2))").arg(column, afterPluAndBranch);
+            const QVariant key = isMoneySort(sort) ? QVariant::fromValue(Money::fromUnits(after.at(1).toLongLong())) : after.at(1);
+            params.append({QStringLiteral(":AFTER_KEY1"), key});
+            params.append({QStringLiteral(":AFTER_KEY2"), key});
+        }
+        params.append({QStringLiteral(":AFTER_PLU1"), after.at(2)});
+        params.append({QStringLiteral(":AFTER_PLU2"), after.at(2)});
+        params.append({QStringLiteral(":AFTER_BRANCH"), after.at(3)});
+    }
+    text += QStringLiteral(" ORDER BY %1 NULLS FIRST, P.PLU, B.BRANCH_ID LIMIT :ROWS").arg(column);
+    params.append({QStringLiteral(":ROWS"), limit});
+
+    DbQuery query(m_session);
+    query.run(text, params);
+    QList<QueueEntry> entries;
+    for (; !query.eof(); query.next()) {
+        QueueEntry entry{rowFrom(query), TicketProduct::fromRow(query), {}};
+        const bool null = query.isNull(QStringLiteral("SORT_KEY"));
+        QVariant key;
+        if (!null)
+            key = isMoneySort(sort) ? QVariant(query.money(QStringLiteral("SORT_KEY")).units()) : QVariant(query.text(QStringLiteral("SORT_KEY")));
+        entry.key = {null, key, entry.row.plu, entry.row.branchId};
+        entries.append(std::move(entry));
+    }
+    return entries;
+}
+
+std::optional<QueueEntry> TicketQueue::entry(const QString &plu, qint64 branchId) const
+{
+    DbQuery query(m_session);
+    query.run(queueSelect(ProductColumns) + QStringLiteral(" AND B.PLU = :PLU AND B.BRANCH_ID = :BRANCH_ID"),
+              {{QStringLiteral(":PLU"), plu}, {QStringLiteral(":BRANCH_ID"), branchId}});
+    if (query.eof())
+        return std::nullopt;
+    return QueueEntry{rowFrom(query), TicketProduct::fromRow(query), {}};
 }
 
 qint64 TicketQueue::totalTickets(const QList<QueueRow> &rows)

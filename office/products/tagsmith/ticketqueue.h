@@ -1,11 +1,16 @@
 #pragma once
 
 #include "core/money.h"
+#include "office/products/tagsmith/fieldvalues.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
+#include <optional>
+
+class DbFields;
 class DbSession;
 
 // The queue grid's columns, fixed in this one place.
@@ -39,6 +44,15 @@ const QStringList &queueHeaders();
 // then by PLU and branch, so equal keys always come in the same order.
 enum class QueueSort { Brand, Plu, Sku, Description, Department, Category, Supplier, Branch, RetailPrice };
 
+// A queue row with its product, as a print reads them, and the row's place in its sort order
+// (to read on after it).
+struct QueueEntry
+{
+    QueueRow row;
+    TicketProduct product;
+    QVariantList key;
+};
+
 // The ticket queue on the back-office database: reading it, changing one row's count, purging.
 // Failures throw DbError; a write that fails changes nothing.
 class TicketQueue
@@ -56,6 +70,13 @@ public:
     QString sql(QueueSort sort) const;
     QList<QueueRow> load(QueueSort sort) const;
 
+    // At most limit rows of the queue in the sort's order, following the row whose key is given
+    // (from the first row with an empty key), each with its product: a print reads the queue a
+    // page at a time, never all of it at once.
+    QList<QueueEntry> pageAfter(QueueSort sort, const QVariantList &after, int limit) const;
+    // The queued row of the product at the branch with its product; none when nothing waits.
+    std::optional<QueueEntry> entry(const QString &plu, qint64 branchId) const;
+
     // The sum of the rows' counts.
     static qint64 totalTickets(const QList<QueueRow> &rows);
 
@@ -68,6 +89,8 @@ public:
     void purgeAll();
 
 private:
+    QueueRow rowFrom(const DbFields &row) const;
+
     DbSession &m_session;
     Settings m_settings;
 };

@@ -24,7 +24,14 @@ public:
         m_next = 0;
         ++rewinds;
     }
+    QVariant position() const override { return QVariant(qint64(m_next)); }
+    void seek(const QVariant &position) override
+    {
+        m_next = position.toLongLong();
+        ++seeks;
+    }
     int rewinds = 0;
+    int seeks = 0;
 
 private:
     QList<Labels::LabelRow> m_rows;
@@ -52,6 +59,31 @@ inline QList<Labels::LabelRow> numberedLabels(int count, int copies = 1, const Q
     }
     return rows;
 }
+
+// count labels made as they are asked for, copies of each product in a row (so a print of
+// millions needs no list): PLUs 0000100001, 0000100002, ...; where it stands is the label's number.
+class CountedLabelSource : public Labels::LabelSource {
+public:
+    CountedLabelSource(qint64 count, int copies) : m_count(count), m_copies(copies) {}
+    bool next(Labels::LabelRow &row) override
+    {
+        if (m_next >= m_count)
+            return false;
+        const qint64 product = m_next++ / m_copies + 1;
+        row = labelOf(QStringLiteral("0000%1").arg(product, 6, 10, QLatin1Char('0')), QStringLiteral("£5.00"));
+        ++handedOut;
+        return true;
+    }
+    void rewind() override { m_next = 0; }
+    QVariant position() const override { return m_next; }
+    void seek(const QVariant &position) override { m_next = position.toLongLong(); }
+    qint64 handedOut = 0;
+
+private:
+    qint64 m_count;
+    int m_copies;
+    qint64 m_next = 0;
+};
 
 inline bool writeFile(const QString &path, const QByteArray &content)
 {
