@@ -175,6 +175,8 @@ bool TSalesSync::CopyNewSales()
                 break;
             lines.last();
             from = lines.integer(QStringLiteral("ID")) + 1;
+            if (m_batchRead)
+                m_batchRead();
             const bool copied = CopyBatch(transfer, lines, &clashed);
             Pump();
             if (m_stopRequested)
@@ -223,8 +225,10 @@ bool TSalesSync::CopyBatch(SaleLineTransfer &transfer, DbQuery &lines, bool *cla
             results = transfer.transferBatch(lines, steps);
             break;
         } catch (const DbError &error) {
-            if (error.kind() == DbError::Kind::Busy && attempt < BusyAttempts)
+            if (error.kind() == DbError::Kind::Busy && attempt < BusyAttempts) {
+                m_log.write(QStringLiteral("RETRY: ") + error.message());
                 continue;
+            }
             QStringList entries;
             for (int line = 0; line < tried.size() && (failedLine < 0 || line <= failedLine); ++line)
                 entries += tried.at(line);
