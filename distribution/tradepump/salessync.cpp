@@ -175,6 +175,8 @@ bool TSalesSync::CopyNewSales()
                 break;
             lines.last();
             from = lines.integer(QStringLiteral("ID")) + 1;
+            if (m_batchRead)
+                m_batchRead();
             const bool copied = CopyBatch(transfer, lines, &clashed);
             Pump();
             if (m_stopRequested)
@@ -225,6 +227,7 @@ bool TSalesSync::CopyBatch(SaleLineTransfer &transfer, DbQuery &lines, bool *cla
         } catch (const DbError &error) {
             if (error.kind() == DbError::Kind::Busy && attempt < BusyAttempts) {
                 ++m_busyRetries;
+                m_log.write(QStringLiteral("RETRY: ") + error.message());
                 continue;
             }
             QStringList entries;

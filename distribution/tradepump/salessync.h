@@ -73,6 +73,9 @@ public:
     void SetPump(std::function<void()> pump) { m_pump = std::move(pump); }
     // Called in a cycle as soon as the back office has answered, before the copy.
     void SetOnConnected(std::function<void()> connected) { m_connected = std::move(connected); }
+    // Called when a batch of lines has been read from the till, before it is sent (a test lets
+    // the Z read run just there).
+    void SetOnBatchRead(std::function<void()> batchRead) { m_batchRead = std::move(batchRead); }
 
     QString WorkFile(const QString &name) const;  // a file in the till's work folder
 
@@ -96,4 +99,5 @@ private:
     bool m_lostRemote = false;  // a failure in this cycle: connect anew next time
     std::function<void()> m_pump;
     std::function<void()> m_connected;
+    std::function<void()> m_batchRead;
 };

@@ -63,6 +63,25 @@ qint64 maxId(DbSession &session, const QString &table)
     return query.integer(QStringLiteral("LAST"));
 }
 
+// A back-office transaction refused for a lock (a deadlock, or a wait past the lock timeout) was
+// rolled back whole; it is run again this often before the move fails.
+constexpr int BusyAttempts = 3;
+
+void inTransaction(DbSession &session, const std::function<void()> &work)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            DbTransaction transaction(session);
+            work();
+            transaction.commit();
+            return;
+        } catch (const DbError &error) {
+            if (error.kind() != DbError::Kind::Busy || attempt == BusyAttempts)
+                throw;
+        }
+    }
+}
+
 // Copies the buffered rows up to lastId, in ID order, into the back-office table, which
 // numbers them itself. Rows go in statements of up to RowsPerInsert rows each (IDs are given in
 // row order, so the order is kept). Answers the rows copied.
@@ -167,8 +186,11 @@ SalesMove::SendResult SalesMove::Send(DbSession &backOffice)
     resolvePendingDelivery(backOffice);
     SendResult result;
 
-    // Sale lines: inserted if absent, each with its stock change, in one transaction; read
-    // from the buffer and sent a batch of lines at a time.
+    // Sale lines: inserted if absent, each with its stock change, read from the buffer and sent a
+    // batch at a time, each batch in a back-office transaction of its own, as the sales sync
+    // sends its batches. So both take their locks in one order (the lines in ID order, then the
+    // stock rows of one batch in PLU order) and hold none from one batch to the next: the two
+    // sending the same lines at once wait for each other but never deadlock.
     if (busyText)
         busyText(QStringLiteral("Copying TRANSACTIONSZREAD..."));
     QList<qint64> keptLines;
@@ -176,7 +198,6 @@ SalesMove::SendResult SalesMove::Send(DbSession &backOffice)
     {
         SaleLineTransfer transfer(backOffice);
         DbQuery lines(m_till);
-        DbTransaction transaction(backOffice);
         for (qint64 after = 0;;) {  // the buffer's IDs start at 1
             lines.run(QStringLiteral("SELECT * FROM %1 WHERE ID > :AFTER AND ID <= :LAST ORDER BY ID LIMIT %2")
                           .arg(bufferTable(Lines))
@@ -184,7 +205,8 @@ SalesMove::SendResult SalesMove::Send(DbSession &backOffice)
                       {{QStringLiteral("AFTER"), after}, {QStringLiteral("LAST"), lastLine}});
             if (lines.isEmpty())
                 break;
-            const QList<SaleLineTransfer::Result> sent = transfer.transferBatch(lines);
+            QList<SaleLineTransfer::Result> sent;
+            inTransaction(backOffice, [&] { sent = transfer.transferBatch(lines); });
             lines.first();
             for (const SaleLineTransfer::Result &line : sent) {
                 if (line.copied)
@@ -199,7 +221,6 @@ SalesMove::SendResult SalesMove::Send(DbSession &backOffice)
             if (processEvents)
                 processEvents();
         }
-        transaction.commit();
     }
 
     // Tenders and drawer events: noted on the till first, then delivered all or none.
@@ -212,8 +233,7 @@ SalesMove::SendResult SalesMove::Send(DbSession &backOffice)
          {QStringLiteral("LINE"), lastLine},
          {QStringLiteral("TENDER"), lastTender},
          {QStringLiteral("DRAWER"), lastDrawer}});
-    {
-        DbTransaction transaction(backOffice);
+    inTransaction(backOffice, [&] {
         if (busyText)
             busyText(QStringLiteral("Copying TENDERSZREAD..."));
         result.tendersCopied = copyRows(m_till, bufferTable(Tenders), lastTender, backOffice, Tenders, processEvents);
@@ -229,8 +249,7 @@ SalesMove::SendResult SalesMove::Send(DbSession &backOffice)
              {QStringLiteral("NOW"), QDateTime::currentDateTime()},
              {QStringLiteral("TENDERS"), result.tendersCopied},
              {QStringLiteral("DRAWER"), result.drawerEventsCopied}});
-        transaction.commit();
-    }
+    });
     if (delivered)
         delivered();
     emptyDelivered(lastLine, lastTender, lastDrawer, keptLines);

@@ -17,10 +17,11 @@ class DbSession;
 //
 // Send copies the buffers to the back office and then empties them; nothing leaves the
 // buffers before the back office has committed it:
-// - sale lines go one by one through SaleLineTransfer, as the sales sync sends them, all in
-//   one back-office transaction: a line the back office holds already is skipped and moves no
-//   stock again; a line whose number the back office holds for another line (a clash) stays
-//   in the buffer and is reported;
+// - sale lines go through SaleLineTransfer a batch at a time, as the sales sync sends them,
+//   each batch in a back-office transaction of its own (so the two, sending the same lines at
+//   once, take their locks in one order and never deadlock): a line the back office holds
+//   already is skipped and moves no stock again; a line whose number the back office holds for
+//   another line (a clash) stays in the buffer and is reported;
 // - tenders and drawer events go in one back-office transaction, all or none, in the till's ID
 //   order (the change row keeps the lowest ID of its sale), numbered by the back office. The
 //   delivery carries a key: the till notes it with the highest buffered IDs it covers
@@ -29,7 +30,9 @@ class DbSession;
 //   asks at the next send whether the key arrived: then it only empties those rows, else it
 //   sends them again under a new key. So a resend after any failure adds nothing twice.
 //
-// Failures throw DbError; the buffers then keep every row not yet delivered.
+// A back-office transaction refused for a lock (a deadlock, a lock wait past its limit) is run
+// again, twice at most. Failures throw DbError; the buffers then keep every row not yet
+// delivered.
 class SalesMove
 {
 public:

@@ -208,6 +208,42 @@ TEST_P(SalesMoveTest, AFailureAfterTheBackOfficeCommittedSendsNothingTwice)
     EXPECT_EQ(count(m_till, "ZREADSENDING"), 0);
 }
 
+TEST_P(SalesMoveTest, ADeliveryRefusedForALockIsTriedAgainAndAddsNothingTwice)
+{
+    SalesMove sales = move();
+    sales.Backup();
+    // The back office refuses the delivery for a lock (a deadlock, a lock wait past its limit)
+    // once its tenders are in, as many times as refusalsLeft says.
+    QString stage;
+    int attempts = 0;
+    int refusalsLeft = 0;
+    sales.busyText = [&](const QString &text) { stage = text; };
+    sales.processEvents = [&] {
+        if (stage != "Copying OPENTILLZREAD...")
+            return;
+        ++attempts;
+        if (refusalsLeft-- > 0)
+            throw DbError(DbError::Kind::Busy, "deadlock detected");
+    };
+
+    refusalsLeft = 3;  // every attempt
+    EXPECT_THROW(sales.Send(session()), DbError);
+    EXPECT_EQ(attempts, 3);
+    EXPECT_EQ(count(session(), "TENDERS"), 0);
+    EXPECT_EQ(count(session(), "ZREADDELIVERIES"), 0);
+    EXPECT_EQ(count(m_till, "TENDERSZRBUF"), 9);
+
+    attempts = 0;
+    refusalsLeft = 1;
+    const SalesMove::SendResult result = sales.Send(session());
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(result.tendersCopied, 9);
+    EXPECT_EQ(result.drawerEventsCopied, 3);
+    expectDeliveredOnce();
+    EXPECT_EQ(count(session(), "ZREADDELIVERIES"), 1);
+    EXPECT_EQ(tillRows(), 0);
+}
+
 TEST_P(SalesMoveTest, LinesTheSalesSyncSentAreSkippedAndMoveTheStockOnce)
 {
     SalesMove sales = move();

@@ -236,9 +236,13 @@ void pdq_commidea_ociusforpc::printReceiptFile(const QString &fileName)
 
 bool pdq_commidea_ociusforpc::IsComplete()
 {
+    // The terminal writes its receipts before its answer: the answer is looked for first, so
+    // receipts that came just before it are printed in this poll too, not left behind unprinted
+    // once the wait ends (the next command deletes them as stale).
+    const bool answered = d_O4PC_ReadOut(m_expectedAnswer);
     printReceiptFile(m_settings.RctMerFName);
     printReceiptFile(m_settings.RctCustFName);
-    return d_O4PC_ReadOut(m_expectedAnswer);
+    return answered;
 }
 
 bool pdq_commidea_ociusforpc::d_O4PC_ReadOut(const QString &fileName)

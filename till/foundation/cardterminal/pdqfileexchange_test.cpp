@@ -9,6 +9,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -85,7 +86,9 @@ protected:
         ASSERT_TRUE(responder.waitForStarted());
     }
 
-    // The till's start-up of the terminal; the cashier gives up any wait once Cancel is there.
+    // The till's start-up of the terminal. The cashier waits for the responder's answer, and
+    // gives up once Cancel is there only where the test says no usable answer will come, and
+    // only once the responder has done what it does with the command.
     bool start()
     {
         settings.RootPath = root.path() + u'/';
@@ -115,11 +118,23 @@ protected:
             }
         }
         TFormWaitCancel *wait = front->WaitWindow();
-        if (part<QPushButton>(*wait, "BitBtnCancel")->isEnabled()) {
+        if (!part<QPushButton>(*wait, "BitBtnCancel")->isEnabled()) {
+            cancelAllowed.invalidate();
+            return;
+        }
+        // The till's clock runs far ahead of the responder, a process of its own that a busy
+        // machine may keep waiting for seconds: an answer still to come is waited for.
+        if (!cancelAllowed.isValid())
+            cancelAllowed.start();
+        const bool responderGone = cancelAllowed.hasExpired(ResponderSilenceMs);
+        if ((giveUpWhen && giveUpWhen()) || responderGone) {
+            EXPECT_FALSE(responderGone) << "no answer from the responder";
             part<QPushButton>(*wait, "BitBtnCancel")->click();
             part<QPushButton>(*wait, "BitBtnConfirm")->click();
         }
     }
+
+    static constexpr int ResponderSilenceMs = 60000;  // a net against a responder gone, never met
 
     QTemporaryDir root;
     TPOSSetupClass settings;
@@ -130,6 +145,11 @@ protected:
     QStringList tenderWhenPrinted;
     bool releaseHalf = false;
     int halfSightings = 0;
+    // Set for a command whose step never gives a usable answer: when the responder is done.
+    std::function<bool()> giveUpWhen;
+    std::function<bool()> commandTaken = [this] { return !QFile::exists(path(QStringLiteral("cmd/trec0000.in"))); };
+    std::function<bool()> answerWritten = [this] { return QFile::exists(path(QStringLiteral("cmd/trec0000.out"))); };
+    QElapsedTimer cancelAllowed;
 };
 
 } // namespace
@@ -207,6 +227,9 @@ TEST_F(FileExchange, AnswersDecideThePayment)
     ASSERT_TRUE(start());
     for (const Case &c : cases) {
         releaseHalf = QByteArray(c.step) == "halves";
+        giveUpWhen = QByteArray(c.step) == "emptyline" ? answerWritten
+                     : QByteArray(c.step) == "none"    ? commandTaken
+                                                       : std::function<bool()>();
         EXPECT_EQ(front->Purchase(Money::fromText(QStringLiteral("4.00")), Money()), c.approved) << c.step;
         if (!c.approved) {
             EXPECT_TRUE(front->GetLastError().startsWith(QString::fromLatin1(c.lastError))) << c.step;
@@ -222,7 +245,9 @@ TEST_F(FileExchange, LateApprovalIsReadLoggedAndShownOnce)
 {
     startResponder({"approve", "hold", "approve"});
     ASSERT_TRUE(start());
+    giveUpWhen = commandTaken;
     EXPECT_FALSE(front->Purchase(Money::fromText(QStringLiteral("8.00")), Money()));  // given up at the till
+    giveUpWhen = nullptr;
     EXPECT_TRUE(front->GetLastError().startsWith(QStringLiteral("Transaction cancelled.")));
 
     writeBytes(path(QStringLiteral("cmd/release")), "go");

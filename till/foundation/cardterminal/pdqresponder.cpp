@@ -99,12 +99,13 @@ private:
             return;
         const QByteArray record = file.readAll();
         file.close();
-        QFile::remove(path);
+        // Recorded before the command file goes, so a command taken is a command recorded.
         if (!m_received.isEmpty()) {
             QFile log(m_received);
             if (log.open(QIODevice::WriteOnly | QIODevice::Append))
                 log.write(record);
         }
+        QFile::remove(path);
         const QString command = name.chopped(3);
         if (command == QStringLiteral("logout00"))
             return;
