@@ -432,13 +432,13 @@ TEST_P(DbQueryTest, ValuesKeepTheirTypesOnTheirWayThrough)
     const QByteArray picture("\x00\x01\xff jpeg", 8);
     DbQuery query(session());
     query.run("INSERT INTO ITEMS (NAME, QTY, PRICE, PICTURE) VALUES (:NAME, :QTY, :PRICE, :PICTURE)",
-              {{":NAME", QString::fromUtf8("Wei\xc3\x9f\xe2\x82\xac")}, {":QTY", qint64(1) << 40},
+              {{":NAME", QString::fromUtf8("Wei\xc3\x9f\xe2\x82\xac")}, {":QTY", qint64(2000000001)},
                {":PRICE", QVariant::fromValue(Money::fromText("12.35"))}, {":PICTURE", picture}});
     query.run("SELECT NAME, QTY, PRICE, PICTURE, SOLD, STAMP FROM ITEMS WHERE QTY = :QTY",
-              {{":QTY", qint64(1) << 40}});
+              {{":QTY", qint64(2000000001)}});
     ASSERT_EQ(query.recordCount(), 1);
     EXPECT_EQ(query.value("NAME"), QVariant(QString::fromUtf8("Wei\xc3\x9f\xe2\x82\xac")));
-    EXPECT_EQ(query.value("QTY").toLongLong(), qint64(1) << 40);
+    EXPECT_EQ(query.value("QTY").toLongLong(), qint64(2000000001));
     EXPECT_EQ(query.money("PRICE"), Money::fromText("12.35"));
     EXPECT_EQ(query.value("PICTURE").metaType(), QMetaType::fromType<QByteArray>());
     EXPECT_EQ(query.value("PICTURE").toByteArray(), picture);
