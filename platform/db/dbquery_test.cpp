@@ -445,6 +445,13 @@ TEST_P(DbQueryTest, ValuesKeepTheirTypesOnTheirWayThrough)
     EXPECT_TRUE(query.isNull("SOLD"));
     EXPECT_TRUE(query.value("SOLD").isNull());
     EXPECT_EQ(query.text("STAMP"), "");
+    // A number without a value is NULL, as is a column given no value at all.
+    DbQuery nulls(session());
+    nulls.run("INSERT INTO ITEMS (NAME, QTY, PRICE) VALUES ('nulls', :QTY, :PRICE)",
+              {{":QTY", QVariant(QMetaType::fromType<qlonglong>())}});
+    nulls.run("SELECT QTY, PRICE FROM ITEMS WHERE NAME = 'nulls'");
+    EXPECT_TRUE(nulls.isNull("QTY"));
+    EXPECT_TRUE(nulls.isNull("PRICE"));
     if (isPostgres())
         return;
     EXPECT_EQ(query.value("NAME").metaType(), QMetaType::fromType<QString>());

@@ -71,6 +71,8 @@ int SqliteStatement::parameterIndex(const QString &name)
 // caller holds are bound without a copy.
 int SqliteStatement::bind(int index, const QVariant &value)
 {
+    if (value.isNull())  // also a number of no value, as QVariant(QMetaType::fromType<qlonglong>())
+        return sqlite3_bind_null(m_statement, index);
     switch (value.metaType().id()) {
     case QMetaType::QString: {
         const QString &text = *static_cast<const QString *>(value.constData());
@@ -93,13 +95,9 @@ int SqliteStatement::bind(int index, const QVariant &value)
         return sqlite3_bind_int64(m_statement, index, value.toLongLong());
     case QMetaType::Double:
         return sqlite3_bind_double(m_statement, index, value.toDouble());
-    case QMetaType::UnknownType:
-        return sqlite3_bind_null(m_statement, index);
     default:
         break;
     }
-    if (value.isNull())
-        return sqlite3_bind_null(m_statement, index);
     // Dates, times and money in their stored form; anything else as its text, as Qt does.
     const QVariant stored = DbValue::forBinding(value, false);
     if (stored.metaType().id() == QMetaType::Double)
