@@ -505,6 +505,10 @@ TEST_P(DbQueryTest, ErrorsKeepTheDatabasesTexts)
     const DbError syntax = errorOf("SELEKT NAME FROM ITEMS WHERE ID = :ID", {{":ID", 1}});
     EXPECT_EQ(syntax.kind(), DbError::Kind::Other);
     EXPECT_FALSE(query.isActive());
+    // A second statement is refused, never left unrun; a comment after the one is no statement.
+    errorOf("SELECT PLU FROM STOCK WHERE PLU = :PLU; DELETE FROM STOCK", {{":PLU", "100"}});
+    query.run("SELECT PLU FROM STOCK WHERE PLU = :PLU -- the one line\n", {{":PLU", "100"}});
+    EXPECT_EQ(query.recordCount(), 1);
     if (isPostgres()) {
         EXPECT_EQ(duplicate.nativeCode(), "23505");
         EXPECT_EQ(missing.nativeCode(), "23502");

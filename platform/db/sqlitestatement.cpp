@@ -4,7 +4,6 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <cstring>
 
 namespace {
@@ -14,13 +13,16 @@ QString errorText(sqlite3 *db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-bool isBlank(const char *text)
+// Whether text after a statement holds more than blanks and comments: a second statement, which
+// would otherwise never run.
+bool holdsMore(sqlite3 *db, const char *tail)
 {
-    for (; text && *text; ++text) {
-        if (!std::isspace(static_cast<unsigned char>(*text)) && *text != ';')
-            return false;
-    }
-    return true;
+    if (!tail || !*tail)
+        return false;
+    sqlite3_stmt *more = nullptr;
+    const int code = sqlite3_prepare_v2(db, tail, -1, &more, nullptr);
+    sqlite3_finalize(more);
+    return code != SQLITE_OK || more != nullptr;
 }
 
 } // namespace
@@ -38,7 +40,7 @@ std::unique_ptr<SqliteStatement> SqliteStatement::prepare(sqlite3 *db, const QSt
         sqlite3_finalize(statement);
         return nullptr;
     }
-    if (!isBlank(tail)) {
+    if (holdsMore(db, tail)) {
         *failure = QSqlError(QStringLiteral("Unable to execute multiple statements at a time"), QString(),
                              QSqlError::StatementError, QString::number(SQLITE_MISUSE));
         sqlite3_finalize(statement);
