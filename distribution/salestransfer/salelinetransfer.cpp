@@ -69,6 +69,8 @@ SaleLineTransfer::SaleLineTransfer(DbSession &backOffice)
                            values.join(QStringLiteral(", ")));
 }
 
+SaleLineTransfer::~SaleLineTransfer() = default;
+
 QString SaleLineTransfer::columnMismatchMessage()
 {
     return QStringLiteral("CheckFieldMatch Failed:  Check source and destination tables match");
@@ -113,14 +115,14 @@ void SaleLineTransfer::checkColumns(const DbFields &line) const
 bool SaleLineTransfer::insertIfAbsent(const DbFields &line)
 {
     const QString generated = m_table.autoIncrementColumn();
-    DbQuery insert(m_session, m_insertSql);
+    DbQuery &insert = kept(m_insert, m_insertSql);
     int next = 0;
     for (int i = 0; i < m_table.columns.size(); ++i) {
         const DbColumn &column = m_table.columns.at(i);
         if (column.name == generated)
             continue;
         // checkColumns made sure the line's columns are the table's, in its order.
-        insert.bindValue(m_placeholders.at(next++), line.value(column.name), column.type);
+        insert.bindValue(m_placeholders.at(next++), line.at(i), column.type);
     }
     insert.exec();
     return insert.rowsAffected() > 0;
@@ -245,6 +247,13 @@ QList<SaleLineTransfer::Result> SaleLineTransfer::transferBatch(DbQuery &lines, 
     return results;
 }
 
+DbQuery &SaleLineTransfer::kept(std::unique_ptr<DbQuery> &query, const QString &sql)
+{
+    if (!query)
+        query = std::make_unique<DbQuery>(m_session, sql);
+    return *query;
+}
+
 StockChange SaleLineTransfer::changeStock(const QString &plu, qint64 branchId, qint64 adjustment,
                                           const Steps &steps)
 {
@@ -254,7 +263,7 @@ StockChange SaleLineTransfer::changeStock(const QString &plu, qint64 branchId, q
     change.adjustment = adjustment;
     change.newQuantity = adjustment;  // as far as it got: nothing read
     try {
-        DbQuery upsert(m_session, StockUpsertSql);
+        DbQuery &upsert = kept(m_upsert, StockUpsertSql);
         upsert.bindValue(QStringLiteral(":PLU"), plu);
         upsert.bindValue(QStringLiteral(":ROOT_PLU"), Plu::rootPlu(plu));
         upsert.bindValue(QStringLiteral(":BRANCH_ID"), branchId);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class DbFields;
@@ -69,6 +70,7 @@ public:
 
     // Reads the columns of the back-office TRANSACTIONS; throws DbError when it cannot.
     explicit SaleLineTransfer(DbSession &backOffice);
+    ~SaleLineTransfer();
 
     // line stands on one row of a till's sale-line table (TRANSACTIONSZREAD, TRANSACTIONSZRBUF).
     // Runs in a transaction of its own, or inside the session's open transaction when there
@@ -105,8 +107,12 @@ private:
     QHash<QString, QString> heldLines(DbQuery &lines);
     static void judgeHeld(const DbFields &line, const QString &there, Result &result);
     StockChange changeStock(const QString &plu, qint64 branchId, qint64 adjustment, const Steps &steps);
+    // The query of sql kept in query for every line: its named values are not looked up anew.
+    DbQuery &kept(std::unique_ptr<DbQuery> &query, const QString &sql);
 
     DbSession &m_session;
+    std::unique_ptr<DbQuery> m_insert;
+    std::unique_ptr<DbQuery> m_upsert;
     DbTableInfo m_table;
     QStringList m_columnNames;
     QStringList m_placeholders;  // of the inserted columns, in table order

@@ -20,6 +20,9 @@ public:
     virtual ~DbFields() = default;
 
     QVariant value(const QString &name) const;  // as the database returned it
+    // The value of the column at index in fieldNames(): for callers that made sure of the
+    // columns' order and read every one of many rows.
+    QVariant at(int index) const { return valueAt(index); }
     QString text(const QString &name) const;    // NULL -> ""
     qint64 integer(const QString &name) const;
     double number(const QString &name) const;   // DOUBLE PRECISION columns

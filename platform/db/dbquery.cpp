@@ -3,6 +3,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/dbvalue.h"
+#include "platform/db/sqlitestatement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -125,12 +126,12 @@ QSqlQuery &DbQuery::start(Running &running)
         m_session.forgetStatement(m_sql);
     QSqlError failure;
     if (runKept(running, &failure))
-        return running.kept->query;
+        return *running.kept->query;
     // Another session changed the table so that the server refuses the kept plan ("cached
     // plan must not change result type"): outside a transaction it is prepared afresh once.
     const bool planOutdated = m_session.isPostgres() && failure.nativeErrorCode() == QLatin1String("0A000");
     if (planOutdated && !m_session.inTransaction() && runKept(running, &failure))
-        return running.kept->query;
+        return *running.kept->query;
     throw m_session.statementError(failure);
 }
 
@@ -139,7 +140,7 @@ bool DbQuery::runKept(Running &running, QSqlError *failure)
     running.kept = m_session.preparedStatement(m_sql, failure);
     if (!running.kept)
         return false;
-    QSqlQuery &query = running.kept->query;
+    QSqlQuery &query = *running.kept->query;
     const bool postgres = m_session.isPostgres();
     QStringList bound;
     bound.reserve(m_bindings.size());
@@ -159,6 +160,99 @@ bool DbQuery::runKept(Running &running, QSqlError *failure)
         return false;
     }
     return true;
+}
+
+bool DbQuery::runsDirect() const
+{
+    return m_session.isSqlite() && !runsUnprepared(m_sql, m_bindings);
+}
+
+SqliteStatement &DbQuery::startDirect(std::shared_ptr<DbSession::PreparedStatement> &kept)
+{
+    QSqlError failure;
+    kept = m_session.preparedStatement(m_sql, &failure);
+    if (!kept)
+        throw m_session.statementError(failure);
+    if (!kept->direct->start(m_bindings, &failure))
+        throw directError(failure);
+    return *kept->direct;
+}
+
+DbError DbQuery::directError(const QSqlError &failure)
+{
+    m_session.forgetStatement(m_sql);
+    return m_session.statementError(failure);
+}
+
+// As takeFieldNames, compared with the engine's names without building them.
+void DbQuery::takeDirectFieldNames(DbSession::PreparedStatement &kept)
+{
+    if (!kept.columns || !kept.direct->sameColumns())
+        kept.columns = std::make_shared<ColumnNames>(kept.direct->columnNames());
+    shareFieldNames(*kept.columns);
+}
+
+void DbQuery::execDirect()
+{
+    std::shared_ptr<DbSession::PreparedStatement> kept;
+    SqliteStatement &statement = startDirect(kept);
+    const auto finished = qScopeGuard([&statement] { statement.reset(); });
+    const int columns = statement.columnCount();
+    if (columns > 0) {
+        takeDirectFieldNames(*kept);
+        QSqlError failure;
+        while (statement.hasRow()) {
+            QVector<QVariant> row;
+            row.reserve(columns);
+            for (int i = 0; i < columns; ++i)
+                row.append(statement.value(i));
+            m_rows.append(std::move(row));
+            if (!statement.next(&failure) && failure.isValid())
+                throw directError(failure);
+        }
+    } else {
+        m_rowsAffected = statement.changes();
+    }
+    m_lastInsertId = statement.lastInsertId();
+    m_active = true;
+    first();
+}
+
+namespace {
+
+// The row of an engine's statement a streaming read stands on.
+class DirectRow : public DbFields
+{
+public:
+    DirectRow(const SqliteStatement &statement, const DbFields &names) : m_statement(statement)
+    {
+        shareFieldNames(names);
+    }
+
+protected:
+    QVariant valueAt(int index) const override { return m_statement.value(index); }
+
+private:
+    const SqliteStatement &m_statement;
+};
+
+} // namespace
+
+void DbQuery::execEachDirect(const std::function<void(const DbFields &row)> &visit)
+{
+    std::shared_ptr<DbSession::PreparedStatement> kept;
+    SqliteStatement &statement = startDirect(kept);
+    const auto finished = qScopeGuard([&statement] { statement.reset(); });
+    if (statement.columnCount() == 0)
+        throw DbError(DbError::Kind::Other, QStringLiteral("The statement returned no result"));
+    takeDirectFieldNames(*kept);
+    const DirectRow row(statement, *kept->columns);
+    QSqlError failure;
+    while (statement.hasRow()) {
+        visit(row);
+        if (!statement.next(&failure) && failure.isValid())
+            throw directError(failure);
+    }
 }
 
 namespace {
@@ -188,6 +282,10 @@ private:
 void DbQuery::execEach(const std::function<void(const DbFields &row)> &visit)
 {
     close();
+    if (runsDirect()) {
+        execEachDirect(visit);
+        return;
+    }
     Running running;
     QSqlQuery &query = start(running);
     // A kept statement is reset whatever happens, so it holds no lock between runs.
@@ -225,6 +323,11 @@ DbError DbQuery::readError(const QSqlQuery &query)
 void DbQuery::exec()
 {
     close();
+    // The embedded database's kept statements run through the engine itself.
+    if (runsDirect()) {
+        execDirect();
+        return;
+    }
     Running running;
     QSqlQuery &query = start(running);
     const auto finished = qScopeGuard([&query] { query.finish(); });

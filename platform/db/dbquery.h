@@ -3,6 +3,7 @@
 #include "platform/db/dbcolumn.h"
 #include "platform/db/dbfields.h"
 #include "platform/db/dbparams.h"
+#include "platform/db/dbsession.h"
 
 #include <QHash>
 #include <QList>
@@ -12,9 +13,9 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class DbError;
-class DbSession;
 class QSqlError;
 class QSqlQuery;
 
@@ -92,6 +93,17 @@ protected:
     QVariant valueAt(int index) const override;
 
 private:
+    // SQLite: a statement with values or a SELECT runs as the session's kept engine statement.
+    bool runsDirect() const;
+    void execDirect();
+    void execEachDirect(const std::function<void(const DbFields &row)> &visit);
+    // Binds and takes the first step of the session's kept statement; throws DbError.
+    SqliteStatement &startDirect(std::shared_ptr<DbSession::PreparedStatement> &kept);
+    void takeDirectFieldNames(DbSession::PreparedStatement &kept);
+    // The error of a failed run; the statement is prepared afresh next time.
+    DbError directError(const QSqlError &failure);
+
+    // PostgreSQL, and SQLite statements without values that are no SELECT: through Qt SQL.
     struct Running;
     // Binds and runs the statement, kept in running while its result is read; throws DbError.
     QSqlQuery &start(Running &running);

@@ -456,6 +456,160 @@ TEST_P(DbQueryTest, AKeptStatementWorksAgainAfterAFailure)
     EXPECT_THROW(query.exec(), DbError);
 }
 
+// SQLite hands values over in the types the programs read: whole numbers as qlonglong, REAL as
+// double, text as QString, blobs as QByteArray, NULL as a null QString value.
+TEST_P(DbQueryTest, ValuesKeepTheirTypesOnTheirWayThrough)
+{
+    const QByteArray picture("\x00\x01\xff jpeg", 8);
+    DbQuery query(session());
+    query.run("INSERT INTO ITEMS (NAME, QTY, PRICE, PICTURE) VALUES (:NAME, :QTY, :PRICE, :PICTURE)",
+              {{":NAME", QString::fromUtf8("Wei\xc3\x9f\xe2\x82\xac")}, {":QTY", qint64(2000000001)},
+               {":PRICE", QVariant::fromValue(Money::fromText("12.35"))}, {":PICTURE", picture}});
+    query.run("SELECT NAME, QTY, PRICE, PICTURE, SOLD, STAMP FROM ITEMS WHERE QTY = :QTY",
+              {{":QTY", qint64(2000000001)}});
+    ASSERT_EQ(query.recordCount(), 1);
+    EXPECT_EQ(query.value("NAME"), QVariant(QString::fromUtf8("Wei\xc3\x9f\xe2\x82\xac")));
+    EXPECT_EQ(query.value("QTY").toLongLong(), qint64(2000000001));
+    EXPECT_EQ(query.money("PRICE"), Money::fromText("12.35"));
+    EXPECT_EQ(query.value("PICTURE").metaType(), QMetaType::fromType<QByteArray>());
+    EXPECT_EQ(query.value("PICTURE").toByteArray(), picture);
+    EXPECT_TRUE(query.isNull("SOLD"));
+    EXPECT_TRUE(query.value("SOLD").isNull());
+    EXPECT_EQ(query.text("STAMP"), "");
+    // A number without a value is NULL, as is a column given no value at all.
+    DbQuery nulls(session());
+    nulls.run("INSERT INTO ITEMS (NAME, QTY, PRICE) VALUES ('nulls', :QTY, :PRICE)",
+              {{":QTY", QVariant(QMetaType::fromType<qlonglong>())}});
+    nulls.run("SELECT QTY, PRICE FROM ITEMS WHERE NAME = 'nulls'");
+    EXPECT_TRUE(nulls.isNull("QTY"));
+    EXPECT_TRUE(nulls.isNull("PRICE"));
+    if (isPostgres())
+        return;
+    EXPECT_EQ(query.value("NAME").metaType(), QMetaType::fromType<QString>());
+    EXPECT_EQ(query.value("QTY").metaType(), QMetaType::fromType<qlonglong>());
+    EXPECT_EQ(query.value("PRICE").metaType(), QMetaType::fromType<double>());
+    EXPECT_EQ(query.value("PRICE").toDouble(), 12.35);
+    EXPECT_EQ(query.value("SOLD").metaType(), QMetaType::fromType<QString>());
+    query.run("SELECT 5.0 AS WHOLE, 0.1 + 0.2 AS SUM, -3 AS MINUS, X'00FF' AS BYTES, NULL AS EMPTY_VALUE");
+    const auto typed = [&](const QString &name) {
+        return QString(query.value(name).metaType().name()) + '=' + query.value(name).toString();
+    };
+    EXPECT_EQ(typed("WHOLE"), "double=5");
+    EXPECT_EQ(query.value("SUM").toDouble(), 0.1 + 0.2);
+    EXPECT_EQ(typed("MINUS"), "qlonglong=-3");
+    EXPECT_EQ(query.value("BYTES").metaType(), QMetaType::fromType<QByteArray>());
+    EXPECT_EQ(query.value("BYTES").toByteArray(), QByteArray("\x00\xff", 2));
+    EXPECT_EQ(query.value("EMPTY_VALUE").metaType(), QMetaType::fromType<QString>());
+    EXPECT_TRUE(query.value("EMPTY_VALUE").isNull());
+}
+
+TEST_P(DbQueryTest, ANamedParameterUsedTwiceTakesOneValue)
+{
+    insertItem("a");
+    insertItem("b");
+    DbQuery query(session());
+    query.run("SELECT NAME FROM ITEMS WHERE NAME = :NAME OR (NAME > :NAME AND NAME <> 'z') ORDER BY NAME",
+              {{":NAME", "a"}});
+    EXPECT_EQ(names(query), (QStringList{"a", "b"}));
+    query.run("SELECT NAME FROM ITEMS WHERE NAME = :NAME OR (NAME > :NAME AND NAME <> 'z') ORDER BY NAME",
+              {{":NAME", "b"}});
+    EXPECT_EQ(names(query), (QStringList{"b"}));
+}
+
+TEST_P(DbQueryTest, ErrorsKeepTheDatabasesTexts)
+{
+    DbQuery query(session());
+    const QString insert = "INSERT INTO STOCK (PLU, BRANCH_ID, QTY) VALUES (:PLU, :BRANCH, :QTY)";
+    query.run(insert, {{":PLU", "100"}, {":BRANCH", 1}, {":QTY", 5}});
+    const auto errorOf = [&](const QString &sql, const DbParams &params) {
+        try {
+            query.run(sql, params);
+        } catch (const DbError &error) {
+            return error;
+        }
+        ADD_FAILURE() << "no error: " << sql.toStdString();
+        return DbError(DbError::Kind::Other, QString());
+    };
+    const DbError duplicate = errorOf(insert, {{":PLU", "100"}, {":BRANCH", 1}, {":QTY", 6}});
+    EXPECT_EQ(duplicate.kind(), DbError::Kind::UniqueViolation);
+    const DbError missing = errorOf(insert, {{":BRANCH", 1}, {":QTY", 6}});
+    const DbError syntax = errorOf("SELEKT NAME FROM ITEMS WHERE ID = :ID", {{":ID", 1}});
+    EXPECT_EQ(syntax.kind(), DbError::Kind::Other);
+    EXPECT_FALSE(query.isActive());
+    // A second statement is refused on SQLite, never left unrun (Qt's PostgreSQL driver sends
+    // it along with its PREPARE); a comment after the one is no statement.
+    if (!isPostgres())
+        errorOf("SELECT PLU FROM STOCK WHERE PLU = :PLU; DELETE FROM STOCK", {{":PLU", "100"}});
+    query.run("SELECT PLU FROM STOCK WHERE PLU = :PLU -- the one line\n", {{":PLU", "100"}});
+    EXPECT_EQ(query.recordCount(), 1);
+    if (isPostgres()) {
+        EXPECT_EQ(duplicate.nativeCode(), "23505");
+        EXPECT_EQ(missing.nativeCode(), "23502");
+        EXPECT_EQ(syntax.nativeCode(), "42601");
+        return;
+    }
+    EXPECT_EQ(duplicate.message(), "UNIQUE constraint failed: STOCK.PLU, STOCK.BRANCH_ID");
+    EXPECT_EQ(duplicate.nativeCode(), "1555");
+    EXPECT_EQ(missing.message(), "NOT NULL constraint failed: STOCK.PLU");
+    EXPECT_EQ(missing.nativeCode(), "1299");
+    EXPECT_EQ(syntax.message(), "near \"SELEKT\": syntax error");
+    EXPECT_EQ(syntax.nativeCode(), "1");
+}
+
+TEST_P(DbQueryTest, AStatementWaitingTooLongForALockIsBusy)
+{
+    DbQuery(session()).run("INSERT INTO STOCK (PLU, BRANCH_ID, QTY) VALUES ('100', 1, 5)");
+    auto other = openSession();
+    other->execute(isPostgres() ? "SET lock_timeout = 50" : "PRAGMA busy_timeout = 50");
+    DbTransaction holding(session());
+    DbQuery(session()).run("UPDATE STOCK SET QTY = :QTY WHERE PLU = '100'", {{":QTY", 6}});
+    DbQuery theirs(*other);
+    try {
+        theirs.run("UPDATE STOCK SET QTY = :QTY WHERE PLU = '100'", {{":QTY", 7}});
+        FAIL() << "no error";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.kind(), DbError::Kind::Busy);
+        if (!isPostgres()) {
+            EXPECT_EQ(error.message(), "database is locked");
+        }
+    }
+    holding.commit();
+    // The kept statement runs once the lock is free.
+    theirs.run("UPDATE STOCK SET QTY = :QTY WHERE PLU = '100'", {{":QTY", 7}});
+    EXPECT_EQ(theirs.rowsAffected(), 1);
+    theirs.run("SELECT QTY FROM STOCK");
+    EXPECT_EQ(theirs.integer("QTY"), 7);
+}
+
+// Another program makes the table anew: the kept statement of this session reads the new
+// table's columns, in their new order.
+TEST_P(DbQueryTest, AKeptStatementFollowsATableMadeAnewByAnotherSession)
+{
+    const QString everyColumn = "SELECT * FROM STOCK WHERE BRANCH_ID = :BRANCH";
+    DbQuery query(session());
+    query.run("INSERT INTO STOCK (PLU, BRANCH_ID, QTY) VALUES ('100', 1, 5)");
+    query.run(everyColumn, {{":BRANCH", 1}});
+    EXPECT_EQ(query.fieldNames(), (QStringList{"PLU", "BRANCH_ID", "QTY"}));
+
+    const auto other = openSession();
+    other->execute("DROP TABLE STOCK");
+    other->execute("CREATE TABLE STOCK (QTY INTEGER, BRANCH_ID INTEGER NOT NULL, PLU VARCHAR(10) NOT NULL)");
+    DbQuery(*other).run("INSERT INTO STOCK (QTY, BRANCH_ID, PLU) VALUES (9, 1, '300')");
+    query.run(everyColumn, {{":BRANCH", 1}});
+    EXPECT_EQ(query.fieldNames(), (QStringList{"QTY", "BRANCH_ID", "PLU"}));
+    ASSERT_EQ(query.recordCount(), 1);
+    EXPECT_EQ(query.text("PLU"), "300");
+    EXPECT_EQ(query.integer("QTY"), 9);
+
+    // A table gone: an error, and the statement works again once the table is back.
+    other->execute("DROP TABLE STOCK");
+    EXPECT_THROW(query.run(everyColumn, {{":BRANCH", 1}}), DbError);
+    other->execute("CREATE TABLE STOCK (PLU VARCHAR(10) NOT NULL, BRANCH_ID INTEGER NOT NULL)");
+    query.run(everyColumn, {{":BRANCH", 1}});
+    EXPECT_EQ(query.fieldNames(), (QStringList{"PLU", "BRANCH_ID"}));
+    EXPECT_TRUE(query.isEmpty());
+}
+
 INSTANTIATE_DATABASE_TEST(DbQueryTest);
 
 } // namespace

@@ -5,8 +5,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include <atomic>
 
@@ -32,6 +35,15 @@ const char *const sqlitePragmas[] = {
 // More distinct statements than a program runs: past it the kept ones are dropped and
 // prepared again as they come.
 constexpr int maximumKeptStatements = 256;
+
+// The engine's handle under Qt's embedded connection, on which statements run directly.
+sqlite3 *sqliteHandleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
 
 QString busyTimeoutOption()
 {
@@ -93,6 +105,13 @@ void DbSession::connect(const DbConnectionSettings &settings)
     }
     // Kept at hand: looking the connection up by name takes a global lock on every statement.
     m_db = QSqlDatabase::database(m_connectionName, false);
+    if (!m_postgres) {
+        m_sqlite = sqliteHandleOf(m_db);
+        if (!m_sqlite) {
+            disconnect();
+            throw DbError(DbError::Kind::Connection, QStringLiteral("The embedded connection gives no engine handle"));
+        }
+    }
 }
 
 // Each open function keeps its Qt handles in its own scope, so that a failed connection can be
@@ -150,6 +169,7 @@ void DbSession::disconnect()
     forgetPreparedStatements();
     m_memos.clear();
     m_db = QSqlDatabase();
+    m_sqlite = nullptr;
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
@@ -166,12 +186,17 @@ bool DbSession::isConnected() const
 
 QSqlDatabase DbSession::database() const
 {
+    checkUsable();
+    return m_db;
+}
+
+void DbSession::checkUsable() const
+{
     if (!isConnected())
         throw DbError(DbError::Kind::Connection, QStringLiteral("The database is not connected"));
     if (m_transactionFailed)
         throw DbError(DbError::Kind::Other,
                       QStringLiteral("The transaction failed and must be rolled back"));
-    return m_db;
 }
 
 DbError DbSession::statementError(const QSqlError &error)
@@ -279,18 +304,26 @@ std::shared_ptr<DbSession::PreparedStatement> DbSession::preparedStatement(const
                                                                           QSqlError *failedPrepare)
 {
     // Checked on every use: a spoilt transaction refuses kept statements too.
-    const QSqlDatabase db = database();
+    checkUsable();
     const auto found = m_statements.constFind(sql);
     if (found != m_statements.constEnd())
         return found.value();
     if (m_statements.size() >= maximumKeptStatements)
         m_statements.clear();
-    auto statement = std::make_shared<PreparedStatement>(db);
-    statement->query.setForwardOnly(true);
+    auto statement = std::make_shared<PreparedStatement>();
+    if (!m_postgres) {
+        statement->direct = SqliteStatement::prepare(m_sqlite, sql, failedPrepare);
+        if (!statement->direct)
+            return nullptr;
+        m_statements.insert(sql, statement);
+        return statement;
+    }
+    QSqlQuery &query = statement->query.emplace(m_db);
+    query.setForwardOnly(true);
     // NUMERIC columns arrive as exact decimal text instead of double.
-    statement->query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!statement->query.prepare(sql)) {
-        *failedPrepare = statement->query.lastError();
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query.prepare(sql)) {
+        *failedPrepare = query.lastError();
         return nullptr;
     }
     m_statements.insert(sql, statement);

@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 
 #include "platform/db/dbcatalog.h"
+#include "platform/db/sqlitestatement.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -13,6 +14,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 class DbFields;
 class QSqlError;
@@ -74,13 +76,14 @@ public:
 
     // The prepared statement of this SQL text, prepared at its first use and kept while the
     // session lasts, so a statement run again is not prepared again (on PostgreSQL that saves
-    // a prepare and a deallocate per call). boundNames holds the placeholders the last run
+    // a prepare and a deallocate per call). On SQLite it is the engine's own statement on this
+    // connection (direct), on PostgreSQL a Qt query (query) with the placeholders its last run
     // bound. Null when preparing failed: the reason is in failedPrepare.
     // Shared, so a statement in use stays alive while the session forgets it.
     struct PreparedStatement
     {
-        explicit PreparedStatement(const QSqlDatabase &db) : query(db) {}
-        QSqlQuery query;
+        std::unique_ptr<SqliteStatement> direct;
+        std::optional<QSqlQuery> query;
         QStringList boundNames;
         std::shared_ptr<DbFields> columns;  // the names of its result columns, once read
     };
@@ -108,6 +111,7 @@ public:
     static void createEmbeddedDatabase(const QString &folder);
 
 private:
+    void checkUsable() const;  // throws when not connected or the transaction is spoilt
     QString openEmbedded();
     QString openServer();
     void runControl(const QString &sql);
@@ -116,6 +120,7 @@ private:
 
     QString m_connectionName;
     QSqlDatabase m_db;  // the open connection; invalid when not connected
+    sqlite3 *m_sqlite = nullptr;  // the engine's handle of an embedded connection
     DbConnectionSettings m_settings;
     bool m_postgres = false;
     bool m_inTransaction = false;

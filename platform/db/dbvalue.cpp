@@ -317,6 +317,14 @@ QVariant DbValue::ofType(const QVariant &value, DbColumnType type)
 
 QVariant DbValue::forColumn(const QVariant &value, DbColumnType type, bool postgres)
 {
+    // A value already in its column's type, and money, skip the detour through ofType's text
+    // (a copy of every line moves thirty of them).
+    const int id = value.metaType().id();
+    if ((type == DbColumnType::Integer && id == QMetaType::LongLong)
+        || (type == DbColumnType::Text && id == QMetaType::QString))
+        return forBinding(value, postgres);
+    if (type == DbColumnType::Numeric && !isNull(value) && (id == QMetaType::Double || id == QMetaType::LongLong))
+        return forBinding(QVariant::fromValue(toMoney(value)), postgres);
     const QVariant typed = ofType(value, type);
     if (type == DbColumnType::Numeric && !isNull(typed))
         return forBinding(QVariant::fromValue(Money::fromText(typed.toString())), postgres);

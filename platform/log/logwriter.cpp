@@ -90,7 +90,16 @@ void LogWriter::logAfterPost(const QString &tableName, const QSqlRecord &record,
 
 QString LogWriter::timeStamp()
 {
-    return Formats::logTimeStamp();
+    // The local time looks at the time zone file on every call, which showed when a program
+    // logs many records a second; within one second the text is the same.
+    thread_local qint64 second = -1;
+    thread_local QString text;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != second) {
+        text = Formats::dateTimeText(QDateTime::fromSecsSinceEpoch(now));
+        second = now;
+    }
+    return text;
 }
 
 const QString &LogWriter::maskedValue()
