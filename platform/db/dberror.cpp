@@ -59,6 +59,10 @@ DbError::Kind DbError::kindOf(const QSqlError &error, bool postgres)
         const Kind kind = postgres ? postgresKind(code) : sqliteKind(code.toInt());
         if (kind != Kind::Other)
             return kind;
+        // A violated NOT NULL or CHECK is a fault in the row, though it is reported while
+        // fetching, which Qt's SQLite driver calls a connection error: no reconnect cures it.
+        if (!postgres && (code.toInt() & 0xff) == 19)  // SQLITE_CONSTRAINT
+            return Kind::Other;
     }
     if (error.type() == QSqlError::ConnectionError)
         return Kind::Connection;

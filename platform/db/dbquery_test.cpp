@@ -533,6 +533,7 @@ TEST_P(DbQueryTest, ErrorsKeepTheDatabasesTexts)
     const DbError duplicate = errorOf(insert, {{":PLU", "100"}, {":BRANCH", 1}, {":QTY", 6}});
     EXPECT_EQ(duplicate.kind(), DbError::Kind::UniqueViolation);
     const DbError missing = errorOf(insert, {{":BRANCH", 1}, {":QTY", 6}});
+    EXPECT_EQ(missing.kind(), DbError::Kind::Other);  // a fault in the row, not a lost connection
     const DbError syntax = errorOf("SELEKT NAME FROM ITEMS WHERE ID = :ID", {{":ID", 1}});
     EXPECT_EQ(syntax.kind(), DbError::Kind::Other);
     EXPECT_FALSE(query.isActive());
