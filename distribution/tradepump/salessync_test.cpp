@@ -68,6 +68,15 @@ protected:
     QVariant stock(const QString &plu) { return SaleLineSamples::stock(session(), plu, 1); }
     int backOfficeLines() { return SaleLineSamples::rowCount(session(), QStringLiteral("TRANSACTIONS")); }
     QStringList entries() const { return m_folder->logEntries(); }
+    // The lines that report a failure; a RETRY line quotes the server's own "ERROR:" text.
+    QStringList errorEntries() const
+    {
+        QStringList errors;
+        for (const QString &entry : entries())
+            if (entry.startsWith(QStringLiteral("ERROR")))
+                errors += entry;
+        return errors;
+    }
 
     TillFolder &folder() { return *m_folder; }
     DbSession &till() { return m_till; }
@@ -228,7 +237,7 @@ TEST_P(SalesSyncTest, AFailedStockChangeStopsTheCycleAndTheNextOneSendsTheLine)
 
     EXPECT_EQ(backOfficeLines(), 1);  // the line before; the failed one left nothing behind
     EXPECT_EQ(sync().LastCopiedId(), first - 1);
-    EXPECT_EQ(entries().filter(QStringLiteral("ERROR: ")).size(), 1);
+    EXPECT_EQ(errorEntries().size(), 1);
     EXPECT_EQ(entries().filter(QStringLiteral("SAVED")).size(), 1);
     EXPECT_TRUE(entries().contains(CopyFinished));
     // The attempt is logged with the values it reached, before its error.
@@ -315,7 +324,8 @@ TEST_P(SalesSyncTest, ABatchRefusedForADeadlockOrALockWaitIsTriedAgain)
         EXPECT_EQ(sync().BusyRetries() - retriesBefore, 2);
         EXPECT_EQ(backOfficeLines(), sent);
         EXPECT_EQ(stock(Shirt), QVariant(qint64(10 - sent)));
-        EXPECT_TRUE(entries().filter(QStringLiteral("ERROR")).isEmpty()) << entries().join(u'\n').toStdString();
+        EXPECT_TRUE(errorEntries().isEmpty()) << entries().join(u'\n').toStdString();
+        EXPECT_EQ(entries().filter(QStringLiteral("RETRY: ")).size(), 2 * (sent / 3));
         EXPECT_EQ(entries().filter(QStringLiteral("SAVED")).size(), sent);
         EXPECT_EQ(entries().filter(QStringLiteral("STOCK UPDATE")).size(), sent);
     }
@@ -335,14 +345,14 @@ TEST_P(SalesSyncTest, ABatchStillRefusedAtItsLastAttemptIsLeftForTheNextCycle)
     EXPECT_EQ(sync().BusyRetries(), 2);
     EXPECT_EQ(backOfficeLines(), 0);
     EXPECT_EQ(stock(Shirt), QVariant(qint64(10)));
-    EXPECT_EQ(entries().filter(QStringLiteral("ERROR: ")).size(), 1);
+    EXPECT_EQ(errorEntries().size(), 1);
     EXPECT_EQ(sync().LastCopiedId(), 0);
 
     EXPECT_TRUE(sync().RunCycle());
 
     EXPECT_EQ(backOfficeLines(), 3);
     EXPECT_EQ(stock(Shirt), QVariant(qint64(7)));
-    EXPECT_EQ(entries().filter(QStringLiteral("ERROR: ")).size(), 1);
+    EXPECT_EQ(errorEntries().size(), 1);
     EXPECT_EQ(entries().filter(QStringLiteral("SAVED")).size(), 3);
 }
 
