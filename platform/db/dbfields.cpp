@@ -7,6 +7,13 @@
 
 void DbFields::setFieldNames(const QStringList &names)
 {
+    // A table opened again and again (a till appends each sale line so) has the same names:
+    // the last ones made are taken back rather than made anew.
+    if (!names.isEmpty() && names == m_lastNamesGiven) {
+        m_names = m_lastNames;
+        m_index = m_lastIndex;
+        return;
+    }
     m_names.clear();
     m_index.clear();
     for (const QString &name : names) {
@@ -14,6 +21,11 @@ void DbFields::setFieldNames(const QStringList &names)
         m_names.append(upper);
         if (!m_index.contains(upper))
             m_index.insert(upper, int(m_names.size()) - 1);
+    }
+    if (!names.isEmpty()) {
+        m_lastNamesGiven = names;
+        m_lastNames = m_names;
+        m_lastIndex = m_index;
     }
 }
 
@@ -99,12 +111,16 @@ bool DbFields::isNull(const QString &name) const
 
 QSqlRecord DbFields::record() const
 {
-    QSqlRecord result;
-    for (int i = 0; i < m_names.size(); ++i) {
-        const QVariant current = valueAt(i);
-        QSqlField field(m_names.at(i), current.metaType());
-        field.setValue(current);
-        result.append(field);
+    // The named fields are made once per set of names; each record shares them and takes the
+    // row's values (a till logs some thirty records a sale).
+    if (m_recordTemplateNames != m_names) {
+        m_recordTemplate.clear();
+        for (const QString &name : m_names)
+            m_recordTemplate.append(QSqlField(name));
+        m_recordTemplateNames = m_names;
     }
+    QSqlRecord result = m_recordTemplate;
+    for (int i = 0; i < m_names.size(); ++i)
+        result.setValue(i, valueAt(i));
     return result;
 }

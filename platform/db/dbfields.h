@@ -52,4 +52,9 @@ protected:
 private:
     QStringList m_names;
     QHash<QString, int> m_index;
+    QStringList m_lastNamesGiven;  // setFieldNames' last non-empty names, and what it made
+    QStringList m_lastNames;
+    QHash<QString, int> m_lastIndex;
+    mutable QSqlRecord m_recordTemplate;  // record()'s fields, valueless
+    mutable QStringList m_recordTemplateNames;  // the names they were made for
 };

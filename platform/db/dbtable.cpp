@@ -5,16 +5,28 @@
 #include "platform/db/dbsession.h"
 #include "platform/db/dbvalue.h"
 
+#include <optional>
+
 namespace {
 
-QString keyName(int index)
+// ":<prefix><index>", made once per index.
+const QString &placeholder(QStringList &names, QChar prefix, int index)
 {
-    return QStringLiteral(":K%1").arg(index);
+    while (names.size() <= index)
+        names.append(QStringLiteral(":%1%2").arg(prefix).arg(names.size()));
+    return names.at(index);
 }
 
-QString valueName(int index)
+const QString &keyName(int index)
 {
-    return QStringLiteral(":V%1").arg(index);
+    thread_local QStringList names;
+    return placeholder(names, u'K', index);
+}
+
+const QString &valueName(int index)
+{
+    thread_local QStringList names;
+    return placeholder(names, u'V', index);
 }
 
 } // namespace
@@ -49,7 +61,14 @@ void DbTable::openLayout(const QString &tableName, const QStringList &keyColumns
                       QStringLiteral("Table %1 has no key to order its rows by").arg(info.name));
     m_info = info;
     m_key = key;
-    setFieldNames(m_info.columnNames());
+    const QStringList names = m_info.columnNames();
+    auto known = m_postSqlColumns.find(m_info.name);
+    if (known == m_postSqlColumns.end() || known.value() != names) {
+        if (known != m_postSqlColumns.end())
+            m_postSql.clear();  // the table changed since its statements were made
+        m_postSqlColumns.insert(m_info.name, names);
+    }
+    setFieldNames(names);
     m_state = State::Browse;
 }
 
@@ -315,11 +334,21 @@ void DbTable::cancel()
     m_modified.clear();
 }
 
-void DbTable::post()
+// The INSERT or UPDATE of post() for the columns set, with RETURNING every column in table
+// order unless plain. Made once per table, mode and set of columns: a till posts the same rows
+// all day.
+const QString &DbTable::postSql(bool plain)
 {
-    checkOpen();
-    if (m_state == State::Browse)
-        return;
+    QString key = m_info.name;
+    key += m_state == State::Insert ? u'I' : u'E';
+    key += plain ? u'P' : u'R';
+    for (const bool modified : std::as_const(m_modified))
+        key += modified ? u'1' : u'0';
+    if (m_state == State::Edit)
+        key += m_key.join(u',');  // the row is found by the key it was opened with
+    auto known = m_postSql.constFind(key);
+    if (known != m_postSql.constEnd())
+        return known.value();
 
     QStringList returning;
     for (const DbColumn &column : m_info.columns)
@@ -353,9 +382,31 @@ void DbTable::post()
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                   .arg(table, assignments.join(u','), keyCondition(int(m_key.size())));
     }
-    sql += QStringLiteral(" RETURNING ") + returning.join(u',');
+    if (!plain)
+        sql += QStringLiteral(" RETURNING ") + returning.join(u',');
+    return *m_postSql.insert(key, sql);
+}
 
-    DbQuery query(m_session, sql);
+// SQLite: the row an INSERT has just added, every column in table order, by its rowid (:K0).
+const QString &DbTable::insertedRowSql()
+{
+    const QString key = m_info.name + QStringLiteral("/inserted");
+    auto known = m_postSql.constFind(key);
+    if (known != m_postSql.constEnd())
+        return known.value();
+    return *m_postSql.insert(key, selectSql() + QStringLiteral(" WHERE rowid = ") + keyName(0));
+}
+
+void DbTable::post()
+{
+    checkOpen();
+    if (m_state == State::Browse)
+        return;
+
+    // SQLite answers INSERT ... RETURNING through a scratch table made and freed for every row,
+    // which was most of a till's sale save; the new row is read back by its rowid instead.
+    const bool readBack = m_state == State::Insert && !m_session.isPostgres();
+    DbQuery query(m_session, postSql(readBack));
     for (int i = 0; i < m_info.columns.size(); ++i) {
         if (m_modified.at(i))
             query.bindValue(valueName(i), bindable(i, m_buffer.at(i)));
@@ -365,15 +416,25 @@ void DbTable::post()
         for (int i = 0; i < key.size(); ++i)
             query.bindValue(keyName(i), bindable(m_info.indexOf(m_key.at(i)), key.at(i)));
     }
-    query.open();
-    if (query.isEmpty())
+    std::optional<DbQuery> inserted;
+    if (readBack) {
+        query.exec();
+        inserted.emplace(m_session, insertedRowSql());
+        inserted->bindValue(keyName(0), query.lastInsertId());
+        inserted->open();
+    } else {
+        query.open();
+    }
+    const DbQuery &posted = inserted ? *inserted : query;
+    if (posted.isEmpty())
         throw DbError(DbError::Kind::Other,
                       QStringLiteral("The row of %1 was deleted by another user").arg(m_info.name));
 
-    const bool inserted = m_state == State::Insert;
+    const bool wasInsert = m_state == State::Insert;
     QVector<QVariant> row;
-    for (const QString &name : m_info.columnNames())
-        row.append(query.value(name));
+    row.reserve(m_info.columns.size());
+    for (int i = 0; i < m_info.columns.size(); ++i)
+        row.append(posted.at(i));  // the columns in table order
     takeRow(row);
     m_state = State::Browse;
     m_buffer.clear();
@@ -381,9 +442,8 @@ void DbTable::post()
     m_bof = false;
 
     const QString autoIncrement = m_info.autoIncrementColumn();
-    if (inserted) {
+    if (wasInsert)
         m_lastInsertId = autoIncrement.isEmpty() ? QVariant() : value(autoIncrement);
-    }
     const int autoIndex = autoIncrement.isEmpty() ? -1 : m_info.indexOf(autoIncrement);
     if (autoIndex >= 0 && m_modified.at(autoIndex))
         DbCatalog::resetAutoIncrement(m_session, m_info.name);

@@ -3,6 +3,7 @@
 #include "platform/db/dbcatalog.h"
 #include "platform/db/dbfields.h"
 
+#include <QHash>
 #include <QSqlRecord>
 #include <QVariant>
 #include <QVariantList>
@@ -95,6 +96,8 @@ private:
     void takeRow(const QVector<QVariant> &row);
     QVariantList currentKey() const;
     QVariant bindable(int column, const QVariant &value) const;
+    const QString &postSql(bool plain);
+    const QString &insertedRowSql();
 
     DbSession &m_session;
     DbTableInfo m_info;
@@ -108,4 +111,8 @@ private:
     bool m_bof = true;
     QVariant m_lastInsertId;
     AfterPost m_afterPost;
+    // post()'s statements by table, mode and columns set; a table whose layout changes is
+    // given new ones (see openLayout).
+    QHash<QString, QString> m_postSql;
+    QHash<QString, QStringList> m_postSqlColumns;  // the columns each table had then
 };

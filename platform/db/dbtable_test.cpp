@@ -335,6 +335,57 @@ TEST_P(DbTableTest, ADuplicateKeyFailsThePostAndKeepsTheRowPending)
     EXPECT_EQ(table.recordCount(), 2);
 }
 
+// A row without an auto-increment key comes back as stored: its defaults filled in, its
+// values in the column types; a table posted again after its layout changed gets statements
+// for the new columns, whichever set of columns the earlier posts had.
+TEST_P(DbTableTest, APostedRowComesBackAsStoredAlsoAfterTheTableChanged)
+{
+    session().execute("CREATE TABLE SIZES (CODE VARCHAR(10) PRIMARY KEY, NAME VARCHAR(20),"
+                      " RANK INTEGER DEFAULT 5, PRICE NUMERIC(19,4))");
+    QList<QSqlRecord> posted;
+    DbTable table(session());
+    table.setAfterPost([&](const QString &, const QSqlRecord &record) { posted.append(record); });
+    for (const QString &code : {QStringLiteral("S"), QStringLiteral("M")}) {
+        table.openForAppend("SIZES");
+        table.append();
+        table.setValue("CODE", code);
+        table.setValue("NAME", "SMALL");
+        table.setValue("PRICE", Money::fromUnits(25000));
+        table.post();
+    }
+    ASSERT_EQ(posted.size(), 2);
+    EXPECT_EQ(posted.last().value("CODE"), QVariant(QString("M")));
+    EXPECT_EQ(posted.last().value("RANK"), QVariant(qint64(5)));
+    EXPECT_EQ(posted.last().value("PRICE"), QVariant(QString("2.5000")));
+    EXPECT_EQ(table.money("PRICE"), Money::fromUnits(25000));
+    EXPECT_FALSE(table.lastInsertId().isValid());
+
+    session().execute("ALTER TABLE SIZES ADD COLUMN SHELF INTEGER");
+    table.openForAppend("SIZES");
+    table.append();
+    table.setValue("CODE", "L");
+    table.setValue("NAME", "SMALL");
+    table.setValue("PRICE", Money::fromUnits(25000));
+    table.setValue("SHELF", 3);
+    table.post();
+    EXPECT_EQ(posted.last().count(), 5);
+    EXPECT_EQ(posted.last().value("SHELF"), QVariant(qint64(3)));
+
+    table.open("SIZES");
+    ASSERT_TRUE(table.findKey({"S"}));
+    table.edit();
+    table.setValue("SHELF", 9);
+    table.post();
+    EXPECT_EQ(posted.last().value("CODE"), QVariant(QString("S")));
+    EXPECT_EQ(posted.last().value("SHELF"), QVariant(qint64(9)));
+    DbQuery stored(session(), "SELECT CODE, SHELF FROM SIZES ORDER BY CODE");
+    stored.open();
+    QStringList rows;
+    for (; !stored.eof(); stored.next())
+        rows.append(stored.text("CODE") + '=' + stored.text("SHELF"));
+    EXPECT_EQ(rows, QStringList({"L=3", "M=", "S=9"}));
+}
+
 INSTANTIATE_DATABASE_TEST(DbTableTest);
 
 } // namespace

@@ -25,10 +25,10 @@ char byteFor(char16_t character)
 
 QByteArray CodePage1252::encode(const QString &text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
     for (const QChar character : text)
-        bytes.append(byteFor(character.unicode()));
+        *out++ = byteFor(character.unicode());
     return bytes;
 }
 

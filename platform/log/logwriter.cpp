@@ -11,17 +11,28 @@
 #include <QTime>
 #include <QVariant>
 
+#include <utility>
+
 namespace {
 
 // Every line of a log ends CR LF, also the inner lines of a text that holds line breaks; the
 // text is in the old single-byte code page, as the log's other readers expect.
 QByteArray withLineEnds(const QString &text)
 {
-    QString lines = text;
-    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    lines.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    lines.append(QLatin1String("\r\n"));
+    // CR LF, a lone CR and a lone LF each end one line.
+    QString lines;
+    lines.reserve(text.size() + text.size() / 16 + 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar character = text.at(i);
+        if (character == u'\r' || character == u'\n') {
+            if (character == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            lines += QLatin1String("\r\n");
+        } else {
+            lines += character;
+        }
+    }
+    lines += QLatin1String("\r\n");
     return CodePage1252::encode(lines);
 }
 
@@ -39,10 +50,31 @@ void LogWriter::appendLines(const QString &lines)
 {
     if (!m_enabled || m_fileName.isEmpty())
         return;
+    if (m_gathering > 0)
+        m_gathered += withLineEnds(lines);
+    else
+        writeToFile(withLineEnds(lines));
+}
+
+void LogWriter::writeToFile(const QByteArray &bytes) const
+{
+    if (bytes.isEmpty() || m_fileName.isEmpty())
+        return;
     QFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return;
-    file.write(withLineEnds(lines));
+    file.write(bytes);
+}
+
+LogWriter::OneAppend::OneAppend(LogWriter &log) : m_log(log)
+{
+    ++m_log.m_gathering;
+}
+
+LogWriter::OneAppend::~OneAppend()
+{
+    if (--m_log.m_gathering == 0)
+        m_log.writeToFile(std::exchange(m_log.m_gathered, {}));
 }
 
 void LogWriter::writeLog(const QString &text, bool withTimeStamp)
@@ -56,36 +88,59 @@ void LogWriter::logException(const QString &message, const QString &context)
     appendLines(context + QLatin1Char('\n') + timeStamp() + QLatin1Char('\n') + message + QLatin1Char('\n'));
 }
 
+namespace {
+
+// An after-post record: its head, NAME=value per field, its time stamp and end line.
+class AfterPostText
+{
+public:
+    AfterPostText(const QString &tableName, qsizetype fieldCount)
+    {
+        m_text.reserve(64 + 32 * fieldCount);
+        m_text += QLatin1String("\n[x]after post: ") + tableName + QLatin1String("[=]\n");
+    }
+    void add(const QString &name, const QString &value)
+    {
+        m_text += name;
+        m_text += QLatin1Char('=');
+        m_text += value;
+        m_text += QLatin1Char('\n');
+    }
+    const QString &end(const QString &timeStamp, bool trailingEmptyLine)
+    {
+        m_text += timeStamp + QLatin1String("\n[=]------end------[=]");
+        if (trailingEmptyLine)
+            m_text += QLatin1Char('\n');
+        return m_text;
+    }
+
+private:
+    QString m_text;
+};
+
+} // namespace
+
 void LogWriter::logAfterPost(const QString &tableName, const QList<LogField> &fields, bool trailingEmptyLine)
 {
     if (!m_enabled)
         return;
-    QString record;
-    record.reserve(64 + 32 * int(fields.size()));
-    record += QLatin1String("\n[x]after post: ") + tableName + QLatin1String("[=]\n");
-    for (const LogField &field : fields) {
-        const QString &value = isSecretField(field.name) ? maskedValue() : field.value;
-        record += field.name + QLatin1Char('=') + value + QLatin1Char('\n');
-    }
-    record += timeStamp() + QLatin1String("\n[=]------end------[=]");
-    if (trailingEmptyLine)
-        record += QLatin1Char('\n');
-    appendLines(record);
+    AfterPostText record(tableName, fields.size());
+    for (const LogField &field : fields)
+        record.add(field.name, isSecretField(field.name) ? maskedValue() : field.value);
+    appendLines(record.end(timeStamp(), trailingEmptyLine));
 }
 
 void LogWriter::logAfterPost(const QString &tableName, const QSqlRecord &record, bool trailingEmptyLine)
 {
     if (!m_enabled)
         return;
-    QList<LogField> fields;
-    fields.reserve(record.count());
+    AfterPostText text(tableName, record.count());
     for (int i = 0; i < record.count(); ++i) {
-        const QSqlField field = record.field(i);
+        const QString name = record.fieldName(i);
         // A secret is never turned into text, not even on its way to the mask.
-        const QString value = isSecretField(field.name()) ? maskedValue() : fieldText(field.value());
-        fields.append({field.name(), value});
+        text.add(name, isSecretField(name) ? maskedValue() : fieldText(record.value(i)));
     }
-    logAfterPost(tableName, fields, trailingEmptyLine);
+    appendLines(text.end(timeStamp(), trailingEmptyLine));
 }
 
 QString LogWriter::timeStamp()

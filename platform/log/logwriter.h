@@ -52,9 +52,27 @@ public:
     static QString fieldText(const QVariant &value);
     static bool isSecretField(const QString &fieldName);
 
+    // While one lives, the records written through log are gathered and reach the file in one
+    // append when it ends: the records of one transaction (a sale's thirty rows) cost one open
+    // and one write, and land together.
+    class OneAppend
+    {
+    public:
+        explicit OneAppend(LogWriter &log);
+        ~OneAppend();
+        OneAppend(const OneAppend &) = delete;
+        OneAppend &operator=(const OneAppend &) = delete;
+
+    private:
+        LogWriter &m_log;
+    };
+
 private:
     void appendLines(const QString &lines);
+    void writeToFile(const QByteArray &bytes) const;
 
+    int m_gathering = 0;     // OneAppend objects alive
+    QByteArray m_gathered;   // what they hold for the file
     bool m_enabled = false;
     QString m_fileName;
     QString m_lastError;

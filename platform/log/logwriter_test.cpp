@@ -66,6 +66,10 @@ TEST(LogWriterSilent, NothingIsWrittenBeforeTheLogIsEnabled)
         {"writeLog stamped", [](LogWriter &l) { l.writeLog(QStringLiteral("abc"), true); }},
         {"writeLog plain", [](LogWriter &l) { l.writeLog(QStringLiteral("abc"), false); }},
         {"appendLogLine", [](LogWriter &l) { l.appendLogLine(QStringLiteral("abc")); }},
+        {"gathered", [](LogWriter &l) {
+             LogWriter::OneAppend together(l);
+             l.appendLogLine(QStringLiteral("abc"));
+         }},
         {"logException", [](LogWriter &l) { l.logException(QStringLiteral("boom")); }},
         {"logAfterPost", [](LogWriter &l) { l.logAfterPost(QStringLiteral("PARAMETERS"), QList<LogField>{{"ID", "1"}}); }},
         {"logAfterPost record", [](LogWriter &l) {
@@ -120,6 +124,61 @@ TEST_F(LogWriterTest, TextWithLineBreaksIsWrittenAsItsLines)
 {
     log.appendLogLine(QStringLiteral("first\nsecond\r\nthird\rfourth"));
     EXPECT_EQ(lines(), (QStringList{"first", "second", "third", "fourth"}));
+
+    const struct
+    {
+        const char *text;
+        QByteArray written;
+    } cases[] = {
+        {"", "\r\n"},
+        {"a\n", "a\r\n\r\n"},
+        {"a\r\r\nb", "a\r\n\r\nb\r\n"},
+        {"\n\r", "\r\n\r\n\r\n"},
+        {"a\r\n\nb", "a\r\n\r\nb\r\n"},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir other;
+        LogWriter one;
+        one.setLogFileName(other.filePath(QStringLiteral("x.log")));
+        one.setLogEnabled(true);
+        one.appendLogLine(QString::fromLatin1(c.text));
+        QFile file(one.logFileName());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.written) << QByteArray(c.text).toHex().constData();
+    }
+}
+
+// The records of one transaction are written together when the last OneAppend ends, byte for
+// byte as they would have been one by one; none reaches the file before.
+TEST_F(LogWriterTest, RecordsGatheredByOneAppendAreWrittenTogetherAtItsEnd)
+{
+    const auto writeRecords = [](LogWriter &to) {
+        to.appendLogLine(QStringLiteral("sale 1"));
+        to.logAfterPost(QStringLiteral("TENDERS"), QList<LogField>{{"TYPE", "CASH"}, {"PASSWORD", "x"}}, true);
+        to.logException(QStringLiteral("boom"));
+    };
+    {
+        LogWriter::OneAppend sale(log);
+        writeRecords(log);
+        {
+            LogWriter::OneAppend inner(log);
+            log.appendLogLine(QStringLiteral("inner"));
+        }
+        EXPECT_FALSE(QFile::exists(fileName)) << "written before the outer end";
+    }
+    QTemporaryDir otherFolder;
+    LogWriter oneByOne;
+    oneByOne.setLogFileName(otherFolder.filePath(QStringLiteral("x.log")));
+    oneByOne.setLogEnabled(true);
+    writeRecords(oneByOne);
+    oneByOne.appendLogLine(QStringLiteral("inner"));
+    QFile expected(oneByOne.logFileName());
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    EXPECT_EQ(contents(), expected.readAll());
+
+    { LogWriter::OneAppend nothing(log); }  // nothing gathered: the file is left as it was
+    log.appendLogLine(QStringLiteral("after"));
+    EXPECT_EQ(lines().last(), QStringLiteral("after"));
 }
 
 TEST_F(LogWriterTest, TextIsWrittenInTheOldSingleByteCodePage)

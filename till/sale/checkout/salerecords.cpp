@@ -5,6 +5,7 @@
 #include "platform/db/dbtable.h"
 #include "platform/db/dbtransaction.h"
 #include "platform/db/heldafterpost.h"
+#include "platform/log/logwriter.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/possetupclass.h"
@@ -65,7 +66,10 @@ bool SaleRecords::Save(FinishedSale &sale, QString &error)
         error = TDMHWS::ExceptionMessage(exception);
         return false;
     }
-    held.release();
+    {
+        LogWriter::OneAppend oneRecordForTheSale(m_db.HWS().Log());
+        held.release();
+    }
     sale = saved;
     return true;
 }
