@@ -325,6 +325,8 @@ QVariant DbValue::forColumn(const QVariant &value, DbColumnType type, bool postg
         return forBinding(value, postgres);
     if (type == DbColumnType::Numeric && !isNull(value) && (id == QMetaType::Double || id == QMetaType::LongLong))
         return forBinding(QVariant::fromValue(toMoney(value)), postgres);
+    if (type == DbColumnType::Numeric && id == QMetaType::QString && !isNull(value) && !value.toString().isEmpty())
+        return forBinding(QVariant::fromValue(Money::fromText(value.toString())), postgres);
     const QVariant typed = ofType(value, type);
     if (type == DbColumnType::Numeric && !isNull(typed))
         return forBinding(QVariant::fromValue(Money::fromText(typed.toString())), postgres);

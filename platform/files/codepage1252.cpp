@@ -32,6 +32,11 @@ QByteArray CodePage1252::encode(const QString &text)
     return bytes;
 }
 
+char CodePage1252::encode(QChar character)
+{
+    return byteFor(character.unicode());
+}
+
 QString CodePage1252::decode(const QByteArray &bytes)
 {
     QString text;

@@ -11,6 +11,7 @@ class CodePage1252
 public:
     // A character the code page lacks becomes "?".
     static QByteArray encode(const QString &text);
+    static char encode(QChar character);  // '?' where the code page has no such character
     // Every byte is a character; the five bytes the code page leaves free keep their value.
     static QString decode(const QByteArray &bytes);
     // A file of either age: UTF-8 when it is valid UTF-8 (a byte-order mark dropped), else 1252.

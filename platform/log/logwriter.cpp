@@ -20,20 +20,20 @@ namespace {
 QByteArray withLineEnds(const QString &text)
 {
     // CR LF, a lone CR and a lone LF each end one line.
-    QString lines;
-    lines.reserve(text.size() + text.size() / 16 + 2);
+    QByteArray bytes;
+    bytes.reserve(text.size() + text.size() / 16 + 2);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar character = text.at(i);
         if (character == u'\r' || character == u'\n') {
             if (character == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
                 ++i;
-            lines += QLatin1String("\r\n");
+            bytes += "\r\n";
         } else {
-            lines += character;
+            bytes += CodePage1252::encode(character);
         }
     }
-    lines += QLatin1String("\r\n");
-    return CodePage1252::encode(lines);
+    bytes += "\r\n";
+    return bytes;
 }
 
 } // namespace
