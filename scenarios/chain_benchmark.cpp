@@ -32,7 +32,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDir>
 
 #include <algorithm>
 #include <chrono>
@@ -79,14 +78,10 @@ public:
     // Adds the stock movements of the till's lines to movements.
     ChainTill(int branch, int pos, std::map<StockKey, qint64> &movements)
     {
-        m_folder.setSetting(QStringLiteral("Till"), QStringLiteral("TillBranchID"), QString::number(branch));
-        m_folder.setSetting(QStringLiteral("Till"), QStringLiteral("TillPOSID"), QString::number(pos));
-        m_folder.createTillDatabase();
-        m_folder.setIdle(true);
+        m_folder.prepareTill(branch, pos);
         // The paths are read while this till's folder is PROGRAMDATA, and kept.
         if (!m_setup.InitPaths() || !m_setup.ReadSetup())
             throw std::runtime_error("no till settings");
-        QDir().mkpath(m_folder.path(QStringLiteral("logs/tradepump")));
         m_log.open(TradepumpLog::fileNameFor(m_setup.GetDataPath(), QDate::currentDate()));
 
         const QString file = DbSession::embeddedDatabaseFile(m_folder.tillDatabase().embeddedFolder);

@@ -325,12 +325,9 @@ class SyncRoad
 public:
     explicit SyncRoad(DbBackend backOffice) : m_backOffice(backOffice)
     {
-        m_folder.setSetting(QStringLiteral("Till"), QStringLiteral("TillBranchID"), QStringLiteral("1"));
-        m_folder.createTillDatabase();
-        m_folder.setIdle(true);
+        m_folder.prepareTill(1);
         if (!m_setup.InitPaths() || !m_setup.ReadSetup())
             throw std::runtime_error("no till settings");
-        QDir().mkpath(m_folder.path(QStringLiteral("logs/tradepump")));
         m_log.open(TradepumpLog::fileNameFor(m_setup.GetDataPath(), QDate::currentDate()));
         RawSqlite till(DbSession::embeddedDatabaseFile(m_folder.tillDatabase().embeddedFolder));
         till.exec("BEGIN");

@@ -17,6 +17,7 @@
 #include "platform/db/dbtransaction.h"
 #include "platform/db/schemaloader.h"
 #include "platform/db/testing/testdatabase.h"
+#include "scenarios/rawengines.h"
 
 #include <benchmark/benchmark.h>
 
@@ -253,15 +254,8 @@ void pgCheck(PGconn *connection, PGresult *result, ExecStatusType expected)
 
 void exportPostgres(const DbConnectionSettings &settings, const QString &projectFolder, const QString &rawFolder)
 {
-    const std::string info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
-                                 .arg(settings.host)
-                                 .arg(settings.port)
-                                 .arg(settings.databaseName, settings.userName, settings.password)
-                                 .toStdString();
-    PGconn *connection = PQconnectdb(info.c_str());
+    PGconn *connection = RawEngines::connectRaw(settings);
     std::unique_ptr<PGconn, void (*)(PGconn *)> closer(connection, PQfinish);
-    if (PQstatus(connection) != CONNECTION_OK)
-        throw std::runtime_error(PQerrorMessage(connection));
     pgCheck(connection, PQexec(connection, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), PGRES_COMMAND_OK);
     for (const QString &table : MasterDataDelivery::tables()) {
         const QString target = TableFiles::fileName(rawFolder, table);

@@ -32,13 +32,10 @@ protected:
         if (HasFatalFailure())
             return;
         m_folder = std::make_unique<TillFolder>();
-        m_folder->setSetting(QStringLiteral("Till"), QStringLiteral("TillBranchID"), QStringLiteral("1"));
-        m_folder->createTillDatabase();
-        m_folder->setIdle(true);
+        m_folder->prepareTill(1);
         m_till.connect(m_folder->tillDatabase());
         ASSERT_TRUE(m_setup.InitPaths());
         ASSERT_TRUE(m_setup.ReadSetup());
-        QDir().mkpath(m_folder->path(QStringLiteral("logs/tradepump")));
         m_log.open(TradepumpLog::fileNameFor(m_setup.GetDataPath(), QDate::currentDate()));
         m_sync = newSync();
         SaleLineSamples::addBranch(session(), 1, QStringLiteral("HIGH STREET"));

@@ -60,6 +60,16 @@ DbConnectionSettings TillFolder::createEmbeddedBackOffice(const QString &folder)
     return DbConnectionSettings::embedded(database);
 }
 
+void TillFolder::prepareTill(int branch, int pos)
+{
+    setSetting(QStringLiteral("Till"), QStringLiteral("TillBranchID"), QString::number(branch));
+    if (pos != NoTillNumber)
+        setSetting(QStringLiteral("Till"), QStringLiteral("TillPOSID"), QString::number(pos));
+    createTillDatabase();
+    setIdle(true);
+    QDir().mkpath(path(QStringLiteral("logs/tradepump")));
+}
+
 void TillFolder::setIdle(bool idle)
 {
     SyncFlags(root()).SetIdle(idle);

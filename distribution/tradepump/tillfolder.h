@@ -32,6 +32,11 @@ public:
     static DbConnectionSettings createEmbeddedBackOffice(const QString &folder);
 
     void setIdle(bool idle);  // receipt.txt, as POS writes it
+
+    // A till as Tradepump finds it at work: the settings of its branch (and of its till number
+    // when pos is given), its database, idle, and the folder of Tradepump's logs.
+    void prepareTill(int branch, int pos = NoTillNumber);
+    static constexpr int NoTillNumber = -1;  // the settings' default
     void createExitFlag();
     bool exitFlagExists() const;
 

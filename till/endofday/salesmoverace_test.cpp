@@ -22,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QDir>
 #include <QHash>
 #include <QThread>
 
@@ -278,11 +277,7 @@ protected:
         if (HasFatalFailure())
             return;
         m_folder = std::make_unique<TillFolder>();
-        m_folder->setSetting(QStringLiteral("Till"), QStringLiteral("TillBranchID"), QString::number(Branch));
-        m_folder->setSetting(QStringLiteral("Till"), QStringLiteral("TillPOSID"), QString::number(Till));
-        m_folder->createTillDatabase();
-        m_folder->setIdle(true);
-        ASSERT_TRUE(QDir().mkpath(m_folder->path(QStringLiteral("logs/tradepump"))));
+        m_folder->prepareTill(Branch, Till);
         m_till.connect(m_folder->tillDatabase());
         SaleLineSamples::addBranch(session(), Branch, QStringLiteral("HIGH STREET"));
         for (const QString &plu : Plus)
