@@ -296,44 +296,21 @@ private:
 
     static void sendRawLines(PGconn *connection, const TillLines &lines)
     {
-        const QString upsertSql = QString::fromLatin1(RawStockUpsert).arg("$1", "$2", "$3", "$4");
-        pgRun(connection, PQprepare(connection, "line", insertSql(lines, true).c_str(), 0, nullptr));
-        pgRun(connection, PQprepare(connection, "stock", upsertSql.toUtf8().constData(), 0, nullptr));
-        const int pluColumn = column(lines, "PLU");
-        const int branchColumn = column(lines, "BRANCH_ID");
-        const int quantityColumn = column(lines, "QUANTITY");
-        struct Change
-        {
-            std::string plu;
-            long long branch;
-            std::string quantity;
-        };
-        std::vector<const char *> values(lines.names.size());
+        RawPgLineCopy copy(connection, lines);
         size_t at = 0;
         for (size_t batch = 1; at < lines.rows.size(); batch = std::min<size_t>(batch * 2, LargestBatch)) {
             const size_t end = std::min(at + batch, lines.rows.size());
-            std::vector<Change> changes;
+            std::vector<RawPgLineCopy::StockChange> changes;
             pgRun(connection, PQexec(connection, "BEGIN"));
             for (; at < end; ++at) {
-                const auto &row = lines.rows[at];
-                for (size_t c = 0; c < row.size(); ++c)
-                    values[c] = row[c] ? row[c]->c_str() : nullptr;
-                PGresult *inserted = PQexecPrepared(connection, "line", int(values.size()), values.data(), nullptr, nullptr, 0);
-                const bool added = PQresultStatus(inserted) == PGRES_COMMAND_OK && std::string(PQcmdTuples(inserted)) == "1";
-                pgRun(connection, inserted);
-                if (added && row[pluColumn])
-                    changes.push_back({*row[pluColumn], std::stoll(*row[branchColumn]),
-                                       std::to_string(-std::stoll(*row[quantityColumn]))});
+                if (auto change = copy.insertLine(lines.rows[at]))
+                    changes.push_back(*change);
             }
-            std::stable_sort(changes.begin(), changes.end(), [](const Change &a, const Change &b) {
+            std::stable_sort(changes.begin(), changes.end(), [](const auto &a, const auto &b) {
                 return a.plu != b.plu ? a.plu < b.plu : a.branch < b.branch;
             });
-            for (const Change &change : changes) {
-                const std::string root = change.plu.substr(0, 8);
-                const std::string branch = std::to_string(change.branch);
-                const char *stock[] = {change.plu.c_str(), root.c_str(), branch.c_str(), change.quantity.c_str()};
-                pgRun(connection, PQexecPrepared(connection, "stock", 4, stock, nullptr, nullptr, 0));
-            }
+            for (const auto &change : changes)
+                copy.changeStock(change);
             pgRun(connection, PQexec(connection, "COMMIT"));
         }
     }

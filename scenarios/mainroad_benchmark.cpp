@@ -410,26 +410,11 @@ void rawCopySqlite(SyncRoad &road, const TillLines &lines)
 void rawCopyPostgres(SyncRoad &road, const TillLines &lines)
 {
     PGconn *connection = connectRaw(road.backOffice());
-    const QString upsertSql = QString::fromLatin1(RawStockUpsert).arg("$1", "$2", "$3", "$4");
-    pgRun(connection, PQprepare(connection, "line", insertSql(lines, true).c_str(), 0, nullptr));
-    pgRun(connection, PQprepare(connection, "stock", upsertSql.toUtf8().constData(), 0, nullptr));
-    const int pluColumn = column(lines, "PLU");
-    const int branchColumn = column(lines, "BRANCH_ID");
-    const int quantityColumn = column(lines, "QUANTITY");
+    RawPgLineCopy copy(connection, lines);
     pgRun(connection, PQexec(connection, "BEGIN"));
-    std::vector<const char *> values(lines.names.size());
     for (const auto &row : lines.rows) {
-        for (size_t c = 0; c < row.size(); ++c)
-            values[c] = row[c] ? row[c]->c_str() : nullptr;
-        PGresult *inserted = PQexecPrepared(connection, "line", int(values.size()), values.data(), nullptr, nullptr, 0);
-        const bool added = PQresultStatus(inserted) == PGRES_COMMAND_OK && std::string(PQcmdTuples(inserted)) == "1";
-        pgRun(connection, inserted);
-        if (added && row[pluColumn]) {
-            const std::string root = row[pluColumn]->substr(0, 8);
-            const std::string quantity = std::to_string(-std::stoll(*row[quantityColumn]));
-            const char *stock[] = {row[pluColumn]->c_str(), root.c_str(), row[branchColumn]->c_str(), quantity.c_str()};
-            pgRun(connection, PQexecPrepared(connection, "stock", 4, stock, nullptr, nullptr, 0));
-        }
+        if (const auto change = copy.insertLine(row))
+            copy.changeStock(*change);
     }
     pgRun(connection, PQexec(connection, "COMMIT"));
     PQfinish(connection);

@@ -103,6 +103,39 @@ const char *const RawStockUpsert =
     " SET STOCK_QUANTITY = COALESCE(BRANCHSTOCK.STOCK_QUANTITY, 0) + excluded.STOCK_QUANTITY"
     " RETURNING STOCK_QUANTITY";
 
+RawPgLineCopy::RawPgLineCopy(PGconn *connection, const TillLines &lines)
+    : m_connection(connection),
+      m_values(lines.names.size()),
+      m_pluColumn(column(lines, "PLU")),
+      m_branchColumn(column(lines, "BRANCH_ID")),
+      m_quantityColumn(column(lines, "QUANTITY"))
+{
+    const QString upsertSql = QString::fromLatin1(RawStockUpsert).arg("$1", "$2", "$3", "$4");
+    pgRun(connection, PQprepare(connection, "line", insertSql(lines, true).c_str(), 0, nullptr));
+    pgRun(connection, PQprepare(connection, "stock", upsertSql.toUtf8().constData(), 0, nullptr));
+}
+
+std::optional<RawPgLineCopy::StockChange> RawPgLineCopy::insertLine(const std::vector<std::optional<std::string>> &row)
+{
+    for (size_t c = 0; c < row.size(); ++c)
+        m_values[c] = row[c] ? row[c]->c_str() : nullptr;
+    PGresult *inserted = PQexecPrepared(m_connection, "line", int(m_values.size()), m_values.data(), nullptr, nullptr, 0);
+    const bool added = PQresultStatus(inserted) == PGRES_COMMAND_OK && std::string(PQcmdTuples(inserted)) == "1";
+    pgRun(m_connection, inserted);
+    if (!added || !row[m_pluColumn])
+        return std::nullopt;
+    return StockChange{*row[m_pluColumn], std::stoll(*row[m_branchColumn]), -std::stoll(*row[m_quantityColumn])};
+}
+
+void RawPgLineCopy::changeStock(const StockChange &change)
+{
+    const std::string root = change.plu.substr(0, 8);
+    const std::string branch = std::to_string(change.branch);
+    const std::string adjustment = std::to_string(change.adjustment);
+    const char *values[] = {change.plu.c_str(), root.c_str(), branch.c_str(), adjustment.c_str()};
+    pgRun(m_connection, PQexecPrepared(m_connection, "stock", 4, values, nullptr, nullptr, 0));
+}
+
 PGconn *connectRaw(const DbConnectionSettings &settings)
 {
     const std::string info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")

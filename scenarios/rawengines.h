@@ -60,4 +60,32 @@ PGconn *connectRaw(const DbConnectionSettings &settings);
 // Clears the result; throws with the server's message when it is a failure.
 void pgRun(PGconn *connection, PGresult *result);
 
+// The bare copy of till lines into a PostgreSQL back office, statement by statement, in the
+// caller's transactions: a line inserted unless its number is there, and for a line added with
+// a PLU its stock upsert. Prepares both statements on the connection.
+class RawPgLineCopy
+{
+public:
+    RawPgLineCopy(PGconn *connection, const TillLines &lines);
+
+    // The stock change a line added makes: minus its quantity at its branch.
+    struct StockChange
+    {
+        std::string plu;
+        long long branch;
+        long long adjustment;
+    };
+    // Inserts row unless the back office holds its number; the stock change it then makes, none
+    // when it was there or has no PLU.
+    std::optional<StockChange> insertLine(const std::vector<std::optional<std::string>> &row);
+    void changeStock(const StockChange &change);
+
+private:
+    PGconn *m_connection;
+    std::vector<const char *> m_values;
+    int m_pluColumn;
+    int m_branchColumn;
+    int m_quantityColumn;
+};
+
 } // namespace RawEngines
