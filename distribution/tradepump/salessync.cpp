@@ -4,6 +4,7 @@
 #include "distribution/tradepump/tradepumplog.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbquery.h"
+#include "platform/db/dbtransaction.h"
 #include "platform/files/paths.h"
 #include "till/foundation/possetupclass.h"
 #include "till/foundation/syncflags.h"
@@ -218,24 +219,24 @@ bool TSalesSync::CopyBatch(SaleLineTransfer &transfer, DbQuery &lines, bool *cla
         tried[line].append(stockUpdateText(stock));
     };
     QList<SaleLineTransfer::Result> results;
-    for (int attempt = 1;; ++attempt) {
-        tried = QList<QStringList>(lines.recordCount());
-        failedLine = -1;
-        try {
-            results = transfer.transferBatch(lines, steps);
-            break;
-        } catch (const DbError &error) {
-            if (error.kind() == DbError::Kind::Busy && attempt < BusyAttempts) {
+    try {
+        runRetryingBusy(
+            BusyAttempts,
+            [&] {
+                tried = QList<QStringList>(lines.recordCount());
+                failedLine = -1;
+                results = transfer.transferBatch(lines, steps);
+            },
+            [&](const DbError &error) {
                 ++m_busyRetries;
                 m_log.write(QStringLiteral("RETRY: ") + error.message());
-                continue;
-            }
-            QStringList entries;
-            for (int line = 0; line < tried.size() && (failedLine < 0 || line <= failedLine); ++line)
-                entries += tried.at(line);
-            m_log.writeAll(entries);
-            throw;
-        }
+            });
+    } catch (const DbError &) {
+        QStringList entries;
+        for (int line = 0; line < tried.size() && (failedLine < 0 || line <= failedLine); ++line)
+            entries += tried.at(line);
+        m_log.writeAll(entries);
+        throw;
     }
 
     QStringList entries;

@@ -1,3 +1,4 @@
+#include "platform/db/dberror.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/dbtransaction.h"
@@ -46,6 +47,49 @@ protected:
         return DbError(DbError::Kind::Other, QString());
     }
 };
+
+// Only a refusal for a lock is run again, at most the attempts given; the last refusal and any
+// other failure reach the caller.
+TEST(RunRetryingBusy, RunsAgainOnlyWhatALockRefused)
+{
+    const struct
+    {
+        const char *name;
+        int refusals;  // Busy errors before the work goes through
+        DbError::Kind kind;
+        int expectedRuns;
+        int expectedRetries;
+        bool expectedThrow;
+    } cases[] = {
+        {"goes through", 0, DbError::Kind::Busy, 1, 0, false},
+        {"refused twice", 2, DbError::Kind::Busy, 3, 2, false},
+        {"refused at the last attempt", 3, DbError::Kind::Busy, 3, 2, true},
+        {"another failure", 1, DbError::Kind::UniqueViolation, 1, 0, true},
+    };
+    for (const auto &c : cases) {
+        int runs = 0;
+        int retries = 0;
+        bool thrown = false;
+        try {
+            runRetryingBusy(
+                3,
+                [&] {
+                    if (++runs <= c.refusals)
+                        throw DbError(c.kind, QStringLiteral("refused"));
+                },
+                [&](const DbError &error) {
+                    EXPECT_EQ(error.kind(), DbError::Kind::Busy);
+                    ++retries;
+                });
+        } catch (const DbError &error) {
+            thrown = true;
+            EXPECT_EQ(error.kind(), c.kind) << c.name;
+        }
+        EXPECT_EQ(runs, c.expectedRuns) << c.name;
+        EXPECT_EQ(retries, c.expectedRetries) << c.name;
+        EXPECT_EQ(thrown, c.expectedThrow) << c.name;
+    }
+}
 
 TEST_P(DbSessionTest, ConnectsAndDisconnects)
 {

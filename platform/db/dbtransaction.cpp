@@ -1,5 +1,6 @@
 #include "platform/db/dbtransaction.h"
 
+#include "platform/db/dberror.h"
 #include "platform/db/dbsession.h"
 
 DbTransaction::DbTransaction(DbSession &session, Mode mode) : m_session(session)
@@ -26,4 +27,20 @@ void DbTransaction::rollback()
 {
     m_active = false;
     m_session.rollback();
+}
+
+void runRetryingBusy(int attempts, const std::function<void()> &work,
+                     const std::function<void(const DbError &)> &retrying)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            work();
+            return;
+        } catch (const DbError &error) {
+            if (error.kind() != DbError::Kind::Busy || attempt >= attempts)
+                throw;
+            if (retrying)
+                retrying(error);
+        }
+    }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+class DbError;
 class DbSession;
 
 // Scope guard for one business action: begins a transaction, and rolls it back when the scope
@@ -26,3 +29,11 @@ private:
     DbSession &m_session;
     bool m_active = true;
 };
+
+// A transaction the server refused for a lock (a deadlock, or a wait past the lock timeout:
+// DbError::Kind::Busy) was rolled back whole and may simply be run again. Runs work, which
+// makes and commits its own transaction, up to attempts times in all while it fails so;
+// retrying is told of each refusal before the next attempt. Any other failure, or the last
+// refusal, is thrown on.
+void runRetryingBusy(int attempts, const std::function<void()> &work,
+                     const std::function<void(const DbError &)> &retrying = {});

@@ -63,23 +63,16 @@ qint64 maxId(DbSession &session, const QString &table)
     return query.integer(QStringLiteral("LAST"));
 }
 
-// A back-office transaction refused for a lock (a deadlock, or a wait past the lock timeout) was
-// rolled back whole; it is run again this often before the move fails.
+// A back-office transaction refused for a lock is run again this often before the move fails.
 constexpr int BusyAttempts = 3;
 
 void inTransaction(DbSession &session, const std::function<void()> &work)
 {
-    for (int attempt = 1;; ++attempt) {
-        try {
-            DbTransaction transaction(session);
-            work();
-            transaction.commit();
-            return;
-        } catch (const DbError &error) {
-            if (error.kind() != DbError::Kind::Busy || attempt == BusyAttempts)
-                throw;
-        }
-    }
+    runRetryingBusy(BusyAttempts, [&] {
+        DbTransaction transaction(session);
+        work();
+        transaction.commit();
+    });
 }
 
 // Copies the buffered rows up to lastId, in ID order, into the back-office table, which
