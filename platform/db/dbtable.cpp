@@ -420,7 +420,8 @@ void DbTable::post()
     if (readBack) {
         query.exec();
         inserted.emplace(m_session, insertedRowSql());
-        inserted->bindValue(keyName(0), query.lastInsertId());
+        // Nothing added (a trigger may drop a row) reads nothing back, not the row added last.
+        inserted->bindValue(keyName(0), query.rowsAffected() > 0 ? query.lastInsertId() : QVariant());
         inserted->open();
     } else {
         query.open();

@@ -386,6 +386,25 @@ TEST_P(DbTableTest, APostedRowComesBackAsStoredAlsoAfterTheTableChanged)
     EXPECT_EQ(rows, QStringList({"L=3", "M=", "S=9"}));
 }
 
+// A row the database drops on its way in (here by a trigger) is reported, never taken for the
+// row added before it.
+TEST_P(DbTableTest, AnAppendTheDatabaseDropsIsReportedNotTakenForAnotherRow)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "the trigger is written in the embedded database's own form";
+    session().execute("CREATE TRIGGER DROP_NOSALE BEFORE INSERT ON DRAWER WHEN NEW.TYPE = 'DROP'"
+                      " BEGIN SELECT RAISE(IGNORE); END");
+    DbTable table(session());
+    table.openForAppend("DRAWER");
+    EXPECT_EQ(appendDrawer(table, "NOSALE"), 1);
+    table.append();
+    table.setValue("TYPE", "DROP");
+    EXPECT_THROW(table.post(), DbError);
+    DbQuery rows(session(), "SELECT COUNT(*) AS N FROM DRAWER");
+    rows.open();
+    EXPECT_EQ(rows.integer("N"), 1);
+}
+
 INSTANTIATE_DATABASE_TEST(DbTableTest);
 
 } // namespace
