@@ -3,6 +3,8 @@
 #include "core/nameid.h"
 #include "platform/db/dbquery.h"
 
+#include <utility>
+
 namespace {
 
 // One dimension a report can group by: its key column and the name of a group in the list.
@@ -64,6 +66,14 @@ QString groupListSql(const Dimension &dimension)
         .arg(QLatin1String(dimension.listName), QLatin1String(dimension.keyColumn));
 }
 
+// The products without a key: NULL, or '' where a hand edit or an import left an empty text in
+// the ID column (the embedded database keeps it; the cast keeps the test valid on the server,
+// whose integer column never holds it).
+QString noKeyCondition(const QString &column)
+{
+    return QStringLiteral("(%1 IS NULL OR CAST(%1 AS VARCHAR(20)) = '')").arg(column);
+}
+
 } // namespace
 
 QStringList GroupByItems(GroupReport report)
@@ -100,7 +110,7 @@ SearchFilter GroupCondition(const GroupByDefinition &groupBy, const QString &key
     SearchFilter condition;
     const QString column = QStringLiteral("PRODUCTS.") + groupBy.GroupKeyColumn;
     if (key.isEmpty()) {
-        condition.text = column + QStringLiteral(" IS NULL");
+        condition.text = noKeyCondition(column);
     } else {
         condition.text = column + QStringLiteral(" = :GROUP_KEY");
         condition.values.append({QStringLiteral(":GROUP_KEY"), key.toLongLong()});
@@ -127,7 +137,7 @@ SearchFilter PickedGroupsCondition(const GroupByDefinition &groupBy, const Picke
     if (!keys.isEmpty())
         parts.append(column + QStringLiteral(" IN (") + keys.join(QStringLiteral(", ")) + u')');
     if (withoutKey)
-        parts.append(column + QStringLiteral(" IS NULL"));
+        parts.append(noKeyCondition(column));
     // No group picked matches nothing.
     condition.text = parts.isEmpty() ? QStringLiteral("1 = 0") : u'(' + parts.join(QStringLiteral(" OR ")) + u')';
     return condition;
@@ -153,8 +163,14 @@ int LoadGroupList(const GroupByDefinition &groupBy, QStringList &items, const Re
 {
     runQuery(groupBy.GroupListSQL, {}, query);
     items.clear();
-    for (; !query.eof(); query.next())
-        items.append(NameIdItem::format(query.text(QStringLiteral("FNAME")), query.text(groupBy.GroupKeyColumn)));
+    bool emptyKeyListed = false;
+    for (; !query.eof(); query.next()) {
+        // NULL and '' are one group: the products without a key.
+        const QString key = query.text(groupBy.GroupKeyColumn);
+        if (key.isEmpty() && std::exchange(emptyKeyListed, true))
+            continue;
+        items.append(NameIdItem::format(query.text(QStringLiteral("FNAME")), key));
+    }
     return int(items.size());
 }
 

@@ -45,14 +45,14 @@ struct PickedGroup
 using PickedGroups = QList<PickedGroup>;
 
 // The condition restricting PRODUCTS to one group: "PRODUCTS.<key> = :GROUP_KEY" with the key
-// bound, or "PRODUCTS.<key> IS NULL" for the group listed with an empty key (the products that
-// have none).
+// bound, or the products that have none (NULL or an empty text) for the group listed with an
+// empty key.
 SearchFilter GroupCondition(const GroupByDefinition &groupBy, const QString &key);
 
 // The condition restricting PRODUCTS to all the picked groups at once, for a query that groups
-// its rows by the key column: "(PRODUCTS.<key> IN (...) OR PRODUCTS.<key> IS NULL)", the keys
-// bound, the IS NULL part only when the group listed with an empty key is picked. A report then
-// runs one query per block for every group rather than one per group.
+// its rows by the key column: "(PRODUCTS.<key> IN (...) OR <no key>)", the keys bound, the part
+// for the products without a key (NULL or '') only when the group listed with an empty key is
+// picked. A report then runs one query per block for every group rather than one per group.
 SearchFilter PickedGroupsCondition(const GroupByDefinition &groupBy, const PickedGroups &groups);
 
 // A group's key as a grouped query returns it (an ID, or NULL for the products without a key)

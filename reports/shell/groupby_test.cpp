@@ -2,6 +2,7 @@
 
 #include "platform/db/dbquery.h"
 #include "platform/db/testing/databasetest.h"
+#include "testsupport/qstringprinter.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ TEST(GroupBy, ConditionBindsTheKeyOrAsksForNoKey)
     ASSERT_EQ(keyed.values.size(), 1);
     EXPECT_EQ(keyed.values[0].second.toLongLong(), 12);
     const SearchFilter none = GroupCondition(groupBy, QString());
-    EXPECT_EQ(none.text, "PRODUCTS.DEPARTMENT_ID IS NULL");
+    EXPECT_EQ(none.text, "(PRODUCTS.DEPARTMENT_ID IS NULL OR CAST(PRODUCTS.DEPARTMENT_ID AS VARCHAR(20)) = '')");
     EXPECT_TRUE(none.values.isEmpty());
 }
 
@@ -172,6 +173,30 @@ TEST_P(GroupList, TheEmptyKeyMatchesTheProductsWithoutOne)
             found << query.text(QStringLiteral("PLU"));
         EXPECT_EQ(found, plus);
     }
+}
+
+// A hand edit or an import can leave '' in an ID column of the embedded database; those products
+// belong to the group without a key, as those holding NULL do.
+TEST_P(GroupList, AnEmptyTextKeyIsTheEmptyKey)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "PostgreSQL's integer ID columns cannot hold an empty text";
+    execute(QStringLiteral("INSERT INTO PRODUCTS (PLU, SUPPLIER_ID, SUPPLIER_NAME) VALUES ('P6', '', '')"));
+    EXPECT_EQ(list(GroupReport::Vendorscore, "Supplier"), (QStringList{"=", "ALDER=5", "ALDER=9", "ZEBRA-KNIT=7"}));
+
+    const GroupByDefinition groupBy = GroupByFor(GroupReport::Vendorscore, 3);  // Supplier
+    const auto plus = [&](const SearchFilter &condition) {
+        DbQuery query(session());
+        query.run(QStringLiteral("SELECT PLU FROM PRODUCTS WHERE ") + condition.text + QStringLiteral(" ORDER BY PLU"),
+                  condition.values);
+        QStringList found;
+        for (; !query.eof(); query.next())
+            found << query.text(QStringLiteral("PLU"));
+        return found;
+    };
+    EXPECT_EQ(plus(GroupCondition(groupBy, QString())), (QStringList{"P4", "P6"}));
+    EXPECT_EQ(plus(PickedGroupsCondition(groupBy, {{"ZEBRA", "7"}, {"", ""}})), (QStringList{"P1", "P3", "P4", "P6"}));
+    EXPECT_EQ(plus(PickedGroupsCondition(groupBy, {{"ZEBRA", "7"}})), (QStringList{"P1", "P3"}));
 }
 
 INSTANTIATE_DATABASE_TEST(GroupList);
