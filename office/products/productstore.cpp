@@ -241,7 +241,7 @@ ProductSaveResult ProductStore::writeBranches(const QString &plu, const QList<Br
     return ProductSaveResult{ProductSaveResult::Outcome::Saved, plu, 0};
 }
 
-bool ProductStore::deleteProduct(const QString &plu)
+ProductStore::Deletion ProductStore::deleteProduct(const QString &plu)
 {
     DbTransaction transaction(m_session);
     DbQuery stock(m_session, QStringLiteral("DELETE FROM BRANCHSTOCK WHERE PLU = :PLU"));
@@ -250,9 +250,9 @@ bool ProductStore::deleteProduct(const QString &plu)
     DbQuery product(m_session, QStringLiteral("DELETE FROM PRODUCTS WHERE PLU = :PLU"));
     product.bindValue(QStringLiteral(":PLU"), plu);
     product.exec();
-    const bool deleted = product.rowsAffected() > 0;
+    const Deletion deletion{stock.rowsAffected(), product.rowsAffected()};
     transaction.commit();
-    return deleted;
+    return deletion;
 }
 
 QList<LinkedSupplier> ProductStore::alternativeSuppliers(const QString &plu)

@@ -93,9 +93,15 @@ public:
     // when that PLU is no longer there.
     ProductSaveResult update(const ProductRecord &record, const QList<BranchStockChange> &branches = {});
 
-    // Removes the product and its BRANCHSTOCK rows in one transaction; false when there was no
-    // such product (branch rows of that PLU are removed all the same).
-    bool deleteProduct(const QString &plu);
+    // Removes the product's BRANCHSTOCK rows and then the product, in one transaction; the rows
+    // each statement removed (branch rows of a PLU without a product are removed all the same).
+    struct Deletion
+    {
+        int stockRows = 0;
+        int productRows = 0;
+        bool deleted() const { return productRows > 0; }
+    };
+    Deletion deleteProduct(const QString &plu);
 
     // The product's alternative suppliers, one per name, by name.
     QList<LinkedSupplier> alternativeSuppliers(const QString &plu);

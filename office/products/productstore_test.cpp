@@ -307,8 +307,13 @@ TEST_P(ProductStoreTest, DeletesAProductWithItsBranchStockOnly)
     execute(QStringLiteral("INSERT INTO BRANCHSTOCK (PLU, BRANCH_ID, STOCK_QUANTITY) VALUES ('0000000100', 3, 5)"));
     execute(QStringLiteral("INSERT INTO BRANCHSTOCK (PLU, BRANCH_ID, STOCK_QUANTITY) VALUES ('0000000200', 1, 5)"));
     ProductStore store(session());
-    EXPECT_TRUE(store.deleteProduct(QStringLiteral("0000000100")));
-    EXPECT_FALSE(store.deleteProduct(QStringLiteral("0000000100")));
+    const ProductStore::Deletion first = store.deleteProduct(QStringLiteral("0000000100"));
+    EXPECT_TRUE(first.deleted());
+    EXPECT_EQ(first.stockRows, 2);
+    EXPECT_EQ(first.productRows, 1);
+    const ProductStore::Deletion again = store.deleteProduct(QStringLiteral("0000000100"));
+    EXPECT_FALSE(again.deleted());
+    EXPECT_EQ(again.stockRows, 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS N FROM PRODUCTS")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS N FROM BRANCHSTOCK WHERE PLU = '0000000100'")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS N FROM BRANCHSTOCK WHERE PLU = '0000000200'")), 1);

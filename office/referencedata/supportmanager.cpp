@@ -178,7 +178,9 @@ bool SupportManager::Delete(Page page, const QStringList &keys, const QStringLis
     for (int i = 0; i < keys.size(); ++i) {
         const QString &key = keys.at(i);
         const QString line = lines.value(i);
-        if (!deleteOne(page, key)) {
+        // Only an entry whose statement removed rows is logged as deleted; one that failed or
+        // was no longer there is named in the done message.
+        if (deleteOne(page, key) <= 0) {
             failed.append(page == Page::Orders || page == Page::Parameters ? line : key);
             continue;
         }
@@ -196,33 +198,45 @@ bool SupportManager::Delete(Page page, const QStringList &keys, const QStringLis
     return true;
 }
 
-bool SupportManager::deleteOne(Page page, const QString &key)
+// The rows of the entry removed (the product's own for a product), or -1 when it failed. Each
+// statement is logged once it has run, with the rows it removed, in the order it ran.
+int SupportManager::deleteOne(Page page, const QString &key)
 {
     try {
         switch (page) {
-        case Page::Products:
+        case Page::Products: {
             // The product and its branch stock go together (one transaction), or neither.
-            for (const char *table : {"PRODUCTS", "BRANCHSTOCK"})
-                m_dm.WriteLog(QStringLiteral("DELETE FROM %1 WHERE PLU = '%2'").arg(QString::fromLatin1(table), key), true);
-            ProductStore(m_dm.DBSessionRemote).deleteProduct(key);
-            return true;
+            const ProductStore::Deletion deletion = ProductStore(m_dm.DBSessionRemote).deleteProduct(key);
+            logStatement(QStringLiteral("DELETE FROM BRANCHSTOCK WHERE PLU = '%1'").arg(key), deletion.stockRows);
+            logStatement(QStringLiteral("DELETE FROM PRODUCTS WHERE PLU = '%1'").arg(key), deletion.productRows);
+            return deletion.productRows;
+        }
         case Page::Orders: {
             DbQuery orders(m_dm.DBSessionRemote, QStringLiteral("DELETE FROM ORDERS WHERE NO = :NO"));
             orders.bindValue(QStringLiteral("NO"), key);
             orders.exec();
-            return true;
+            logStatement(QStringLiteral("DELETE FROM ORDERS WHERE NO = '%1'").arg(key), orders.rowsAffected());
+            return orders.rowsAffected();
         }
         case Page::Parameters: {
             DbQuery parameter(m_dm.DBSessionRemote, QStringLiteral("DELETE FROM PARAMETERS WHERE ID = :ID"));
             parameter.bindValue(QStringLiteral("ID"), key.toLongLong());
             parameter.exec();
-            return true;
+            logStatement(QStringLiteral("DELETE FROM PARAMETERS WHERE ID = %1").arg(key.toLongLong()),
+                         parameter.rowsAffected());
+            return parameter.rowsAffected();
         }
         }
     } catch (const std::exception &error) {
         m_dm.LogException(error);
     }
-    return false;
+    return -1;
+}
+
+void SupportManager::logStatement(const QString &statement, int rows)
+{
+    m_dm.WriteLog(statement + (rows == 1 ? QStringLiteral(": 1 row deleted") : QStringLiteral(": %1 rows deleted").arg(rows)),
+                  true);
 }
 
 void SupportManager::logDeletion(const QString &rest)

@@ -42,8 +42,9 @@ public:
     static QString ParameterKey(const QString &line);
 
     // The two questions (with the pause between them), then the deletion of every key given,
-    // in order. A deletion is logged only when it succeeded; the done message names the keys
-    // that failed. False when nothing was done (no line ticked, or a No).
+    // in order. Each statement is logged after it ran with the rows it removed; an entry is
+    // logged as deleted only when its rows went, and the done message names the entries that
+    // failed or were no longer there. False when nothing was done (no line ticked, or a No).
     bool Delete(Page page, const QStringList &keys, const QStringList &lines, const QString &parameterType = QString());
 
     // What waits 2 seconds between the two questions; tests replace it.
@@ -51,7 +52,8 @@ public:
 
 private:
     void logDeletion(const QString &rest);
-    bool deleteOne(Page page, const QString &key);
+    void logStatement(const QString &statement, int rows);
+    int deleteOne(Page page, const QString &key);
 
     Office::TDMDB &m_dm;
     std::function<void(int)> m_pause;

@@ -5,6 +5,7 @@
 
 #include <QInputDialog>
 #include <QListWidget>
+#include <QRegularExpression>
 
 namespace {
 
@@ -70,10 +71,55 @@ TEST_P(SupportManagerTest, ProductsGoWithTheirStockAndAreLogged)
     EXPECT_EQ(countOf("SELECT COUNT(*) AS N FROM BRANCHSTOCK WHERE PLU = '0000000100'"), 0);
     EXPECT_EQ(countOf("SELECT COUNT(*) AS N FROM BRANCHSTOCK"), 2);
     EXPECT_EQ(messages->texts().last(), "Products and stock levels have been deleted.");
+    // Each statement after it ran, in the order it ran, with the rows it removed; then the entry.
     const QString log = logText();
-    EXPECT_TRUE(log.contains("DELETE FROM PRODUCTS WHERE PLU = '0000000100'"));
-    EXPECT_TRUE(log.contains("DELETE FROM BRANCHSTOCK WHERE PLU = '0000000100'"));
-    EXPECT_TRUE(log.contains(" - ANNA DELETED PRODUCT: 0000000100"));
+    const qsizetype stock = log.indexOf("DELETE FROM BRANCHSTOCK WHERE PLU = '0000000100': 2 rows deleted");
+    const qsizetype product = log.indexOf("DELETE FROM PRODUCTS WHERE PLU = '0000000100': 1 row deleted");
+    const qsizetype entry = log.indexOf(" - ANNA DELETED PRODUCT: 0000000100");
+    EXPECT_GE(stock, 0);
+    EXPECT_GT(product, stock);
+    EXPECT_GT(entry, product);
+}
+
+// Another user deleted the entry after it was listed: nothing is logged as deleted and the done
+// message names it.
+TEST_P(SupportManagerTest, AnEntryNoLongerThereIsNotLoggedAsDeleted)
+{
+    insert("ORDERS", {{"NO", "PO1"}, {"QTY", 4}});
+    const qint64 colour = addParameter("COLOUR", "RED");
+    addParameter("COLOUR", "BLUE");
+    struct Case
+    {
+        SupportManager::Page page;
+        QString key;
+        QString line;
+        QString gone;       // deletes the entry behind the list's back
+        QString statement;  // as logged
+        QString entry;      // the deletion entry that must not be written
+    };
+    const Case cases[] = {
+        {SupportManager::Page::Products, "0000000100", "0000000100, SK, JUMPER, VELLOW",
+         "DELETE FROM PRODUCTS WHERE PLU = '0000000100'",
+         "DELETE FROM PRODUCTS WHERE PLU = '0000000100': 0 rows deleted", "DELETED PRODUCT"},
+        {SupportManager::Page::Orders, "PO1", "PO1, , , 4, , , 0", "DELETE FROM ORDERS WHERE NO = 'PO1'",
+         "DELETE FROM ORDERS WHERE NO = 'PO1': 0 rows deleted", "DELETED PURCHASE ORDER"},
+        {SupportManager::Page::Parameters, QString::number(colour), QStringLiteral("RED=%1").arg(colour),
+         QStringLiteral("DELETE FROM PARAMETERS WHERE ID = %1").arg(colour),
+         QStringLiteral("DELETE FROM PARAMETERS WHERE ID = %1: 0 rows deleted").arg(colour), "DELETED COLOUR"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.statement.toStdString());
+        execute(c.gone);
+        messages->clear();
+        messages->answerNext(true);
+        messages->answerNext(true);
+        ASSERT_TRUE(manager->Delete(c.page, {c.key}, {c.line}, "COLOUR"));
+        const QString log = logText();
+        EXPECT_TRUE(log.contains(c.statement));
+        EXPECT_FALSE(log.contains(c.entry));
+        EXPECT_EQ(messages->texts().last(), "These could not be deleted (see the log):\n"
+                                                + (c.page == SupportManager::Page::Products ? c.key : c.line));
+    }
 }
 
 TEST_P(SupportManagerTest, AFailingStockDeleteKeepsTheProductAndIsNotLoggedAsDeleted)
@@ -83,7 +129,9 @@ TEST_P(SupportManagerTest, AFailingStockDeleteKeepsTheProductAndIsNotLoggedAsDel
     messages->answerNext(true);
     ASSERT_TRUE(manager->Delete(SupportManager::Page::Products, {"0000000100"}, {"line"}));
     EXPECT_EQ(countOf("SELECT COUNT(*) AS N FROM PRODUCTS WHERE PLU = '0000000100'"), 1);
+    // Nothing ran to the end, so no statement is logged as if it had (the failure itself is).
     EXPECT_FALSE(logText().contains("DELETED PRODUCT"));
+    EXPECT_FALSE(logText().contains(QRegularExpression("rows? deleted")));
     EXPECT_TRUE(messages->texts().last().contains("0000000100"));
 }
 
