@@ -180,6 +180,14 @@ void PollRun::serveTill(const PollTill &till, bool packageBuilt)
     const int errorsBefore = m_errors;
     addLogLine(QStringLiteral("Started Polling Data To: ") + till.name);
     const QString root = TillList::tillRoot(till.share);
+    // A share that is empty or not a full path would resolve against the folder Harvester was
+    // started from: that till is refused, the others are still served.
+    const QString refusal = shareRefusal(till, root);
+    if (!refusal.isEmpty()) {
+        fail({refusal}, QString());
+        addLogLine(QStringLiteral("Finished Polling Data To: ") + till.name);
+        return;
+    }
     if (!root.isEmpty() && QFileInfo(root).isDir())
         addLogLine(till.share + QStringLiteral(" directory exists!"));
     else
@@ -199,6 +207,17 @@ void PollRun::serveTill(const PollTill &till, bool packageBuilt)
     else if (packageBuilt)
         sendArchiveAndFlag(poll, errorsBefore);
     addLogLine(QStringLiteral("Finished Polling Data To: ") + till.name);
+}
+
+QString PollRun::shareRefusal(const PollTill &till, const QString &root)
+{
+    if (till.share.trimmed().isEmpty())
+        return QStringLiteral("ERROR: Till ") + till.name + QStringLiteral(" has no share path in ") + TillList::FileName
+               + QStringLiteral("!");
+    if (QDir::isRelativePath(root))
+        return QStringLiteral("ERROR: The share path ") + till.share + QStringLiteral(" of till ") + till.name
+               + QStringLiteral(" is not a full path!");
+    return QString();
 }
 
 void PollRun::sendArchiveAndFlag(const QString &poll, int errorsBefore)

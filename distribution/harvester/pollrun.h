@@ -91,6 +91,8 @@ private:
     void copyNewerImages(const QString &source, const QString &target);
     bool copyOneFile(const QString &source, const QString &target, bool onlyWhenNewer);
     void sendArchiveAndFlag(const QString &poll, int errorsBefore);
+    // Why a till's share cannot be served (empty, or not a full path); empty when it can.
+    static QString shareRefusal(const PollTill &till, const QString &root);
     bool saveLogFile();
 
     DbSession &m_backOffice;

@@ -199,6 +199,51 @@ TEST_P(PollRunTest, OneMissingShareCountsThreeErrorsAndTheOtherTillsStillGetThei
         EXPECT_EQ(filesIn(pollOf(till)), QStringList({"harvester.zip", "updateok.txt"})) << till.name.toStdString();
 }
 
+// A hand-edited Tills.txt line "X=" (or a share that is no full path) would resolve against the
+// folder Harvester was started from: that till is refused with one error, the others are served.
+TEST_P(PollRunTest, ATillWithoutAFullSharePathIsRefusedAndTheOthersServed)
+{
+    struct Case
+    {
+        QString share;
+        QString error;
+    };
+    const QList<Case> cases = {
+        {"", "ERROR: Till X has no share path in Tills.txt!"},
+        {"  ", "ERROR: Till X has no share path in Tills.txt!"},
+        {"briskoPOS\\", "ERROR: The share path briskoPOS\\ of till X is not a full path!"},
+    };
+    QTemporaryDir startFolder;
+    ASSERT_TRUE(QDir().mkpath(startFolder.filePath("Images")));
+    ASSERT_TRUE(QDir().mkpath(startFolder.filePath("HARVESTER")));
+    ASSERT_TRUE(QDir().mkpath(startFolder.filePath("briskoPOS/Images")));
+    ASSERT_TRUE(QDir().mkpath(startFolder.filePath("briskoPOS/HARVESTER")));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(startFolder.path()));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.share.toStdString());
+        QDir(folder.filePath("tills")).removeRecursively();
+        const PollTill till1 = makeTill("TILL1");
+        const PollTill till3 = makeTill("TILL3");
+
+        PollRun run(session(), setup());
+        run.run({till1, {"X", c.share}, till3});
+
+        EXPECT_EQ(run.errorCount(), 1);
+        const QStringList log = texts(run.log());
+        const qsizetype started = log.indexOf("Started Polling Data To: X");
+        ASSERT_GE(started, 0);
+        EXPECT_EQ(log.mid(started, 3), (QStringList{"Started Polling Data To: X", c.error, "Finished Polling Data To: X"}));
+        for (const PollTill &till : {till1, till3}) {
+            EXPECT_EQ(filesIn(pollOf(till)), QStringList({"harvester.zip", "updateok.txt"})) << till.name.toStdString();
+            EXPECT_EQ(readFile(till.share + "Images/0000000100.jpg"), "the jumper");
+        }
+        for (const char *sub : {"Images", "HARVESTER", "briskoPOS/Images", "briskoPOS/HARVESTER"})
+            EXPECT_TRUE(filesIn(startFolder.filePath(sub)).isEmpty()) << sub;
+    }
+    QDir::setCurrent(before);
+}
+
 // Without a package no till's archive or flag is touched, but the pictures are still sent.
 TEST_P(PollRunTest, AFailedPackageTouchesNoTillsArchiveOrFlag)
 {
