@@ -19,7 +19,7 @@ namespace Harvester {
 // Runs on the program's data module Office::DMDB, which must exist first.
 //
 // Started with the argument "task" (any case) it runs unattended: every till ticked, no
-// question, 5 s after the window is shown; no message waits for anybody (see TaskMessages,
+// question, 5 s after the window is shown; no message waits for anybody (see UnattendedMessages,
 // which main() installs), and the program ends by itself with ExitCode().
 class TForm1 : public QWidget
 {

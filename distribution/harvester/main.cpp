@@ -1,6 +1,6 @@
 #include "distribution/harvester/form1.h"
-#include "distribution/harvester/taskmessages.h"
 #include "office/framework/officeapplication.h"
+#include "platform/messages/unattendedmessages.h"
 
 #include <QApplication>
 
@@ -15,15 +15,21 @@ int main(int argc, char **argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     const bool task = Harvester::TForm1::IsTaskRun(arguments);
     // The scheduler has no display: the window is then drawn off screen.
-    if (task && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (task)
+        UnattendedRun::useOffscreenWithoutDisplay();
 
     QApplication application(argc, argv);
     OfficeApplication office(Office::TDMDB::GlimraMultiClient);
-    std::optional<TaskMessages> taskMessages;
+    // Nobody is there to close a box: each message goes to the standard error output, and a
+    // question is answered No. ShowMsg has logged its text already; the plain system box (with a
+    // caption) has not, so its text goes to the daily log too.
+    std::optional<UnattendedMessages> taskMessages;
     if (task)
-        taskMessages.emplace([](const QString &text) { Office::DMDB->WriteLog(text, true); });
+        taskMessages.emplace(QStringLiteral("Harvester"), UnattendedMessages::Boxes::Never,
+                             [](const MessageRequest &request) {
+                                 if (!request.caption.isEmpty())
+                                     Office::DMDB->WriteLog(request.text, true);
+                             });
     Harvester::TForm1 form(arguments);
     if (OfficeProgramEnding())
         return task ? Harvester::TForm1::ExitRefused : 0;

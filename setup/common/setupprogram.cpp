@@ -1,9 +1,9 @@
 #include "setup/common/setupprogram.h"
 
+#include "platform/messages/unattendedmessages.h"
 #include "setup/common/dmdb.h"
 #include "setup/common/setupanswers.h"
 #include "setup/common/setupform.h"
-#include "setup/common/unattendedmessages.h"
 
 #include <QApplication>
 
@@ -15,16 +15,14 @@ int runSetupProgram(int argc, char **argv, const QString &programName,
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UnattendedRun::useOffscreenWithoutDisplay();
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(programName);
 
     std::unique_ptr<UnattendedMessages> unattended;
     if (SetupAnswers::isLoad(arguments))
-        unattended = std::make_unique<UnattendedMessages>(programName);
+        unattended = std::make_unique<UnattendedMessages>(programName, UnattendedMessages::Boxes::WhenOnScreen);
 
     Setup::TDMDB dm;
     const std::unique_ptr<SetupForm> form = makeForm(arguments, dm);
