@@ -80,7 +80,8 @@ QString ServerSetup::prepareDatabase(const QString &name)
         return QStringLiteral("not a valid database name");
     try {
         DbQuery existing(m_dm.DBSessionSRC,
-                         QStringLiteral("SELECT datname AS NAME, datcollate AS COLLATE_NAME FROM pg_database"
+                         QStringLiteral("SELECT datname AS NAME, datcollate AS COLLATE_NAME,"
+                                        " pg_encoding_to_char(encoding) AS ENCODING_NAME FROM pg_database"
                                         " WHERE lower(datname) = lower(:NAME) ORDER BY datname"));
         existing.bindValue(QStringLiteral(":NAME"), name);
         existing.open();
@@ -91,6 +92,11 @@ QString ServerSetup::prepareDatabase(const QString &name)
                 otherCase = found;
                 continue;
             }
+            // The programs store text in UTF-8; SQL_ASCII would keep any bytes and sort them as C
+            // does, so the collation alone does not tell.
+            const QString encoding = existing.text(QStringLiteral("ENCODING_NAME"));
+            if (encoding != QLatin1String("UTF8"))
+                return QStringLiteral("its encoding is %1, not UTF8; it was not used").arg(encoding);
             const QString collation = existing.text(QStringLiteral("COLLATE_NAME"));
             if (collation != QLatin1String("C"))
                 return QStringLiteral("its collation is %1, not C; it was not used").arg(collation);

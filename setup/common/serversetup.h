@@ -28,8 +28,8 @@ struct ServerSetupRequest
 // Hostforge's setup on a PostgreSQL server: logs in to the server's maintenance database,
 // makes each database that is missing (UTF8, C collation, from template0) and checks those
 // that exist, then brings the live and then the training database up to the SQL file. A
-// database of another collation, or one whose name differs only in letter case, is reported
-// and not used. The password never appears in a message.
+// database of another encoding or collation, or one whose name differs only in letter case, is
+// reported and not used. The password never appears in a message.
 class ServerSetup
 {
 public:

@@ -151,6 +151,21 @@ TEST_F(ServerSetupTest, ADatabaseOfAnotherCollationIsReportedAndNotUsed)
     EXPECT_TRUE(DbCatalog::tableNames(live).isEmpty());
 }
 
+// SQL_ASCII with the C collation keeps any bytes: the collation alone would let it through.
+TEST_F(ServerSetupTest, ADatabaseOfAnotherEncodingIsReportedAndNotUsed)
+{
+    admin.execute(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'SQL_ASCII'"
+                                 " LC_COLLATE 'C' LC_CTYPE 'C'")
+                      .arg(request.liveDatabase));
+    const SetupOutcome outcome = run();
+    EXPECT_FALSE(outcome.isComplete());
+    EXPECT_EQ(messageText(outcome),
+              "Database " + request.liveDatabase + ": its encoding is SQL_ASCII, not UTF8; it was not used");
+    DbSession live;
+    live.connect(settings(request.liveDatabase));
+    EXPECT_TRUE(DbCatalog::tableNames(live).isEmpty());
+}
+
 TEST_F(ServerSetupTest, ANameThatDiffersOnlyInLetterCaseIsReportedAndNotUsed)
 {
     const QString lower = request.trainingDatabase.toLower();

@@ -55,3 +55,14 @@ bool SetupAnswers::readServer(const QString &programFolder, ServerSetupRequest &
     request.sqlFile = ini.readString(QStringLiteral("sql"), QStringLiteral("file"), QString());
     return true;
 }
+
+QString SetupAnswers::missingFileText(const QString &programFolder, const QString &fileName)
+{
+    return QStringLiteral("The answer file %1 was not found; nothing was set up.").arg(Paths::join(programFolder, fileName));
+}
+
+QString SetupAnswers::noLiveFolderText(const QString &programFolder)
+{
+    return QStringLiteral("The answer file %1 names no live database folder ([database] dataretail); nothing was set up.")
+        .arg(Paths::join(programFolder, localFileName));
+}

@@ -26,6 +26,11 @@ public:
     // it was). False when there is no answer file or it was refused.
     static bool readServer(const QString &programFolder, ServerSetupRequest &request, QString &refusal);
 
+    // Why a -load run without anybody at the screen ends without a setup: no answer file beside
+    // the program, or possetup.ini without the live database folder.
+    static QString missingFileText(const QString &programFolder, const QString &fileName);
+    static QString noLiveFolderText(const QString &programFolder);
+
     static inline const QString localFileName = QStringLiteral("possetup.ini");
     static inline const QString serverFileName = QStringLiteral("serversetup.ini");
 };

@@ -89,6 +89,18 @@ TEST_F(HostforgeProgram, AWrongPasswordEndsNonZeroWithoutShowingItAndMakesNothin
     EXPECT_FALSE(databaseExists("DATARETAILTRAIN"));
 }
 
+// Without a screen nobody could use the window: the installer waiting for the program hears
+// why it ends instead of waiting for ever.
+TEST_F(HostforgeProgram, NoAnswerFileEndsNonZeroWithTheReason)
+{
+    run({"-load", "-silent"});
+    EXPECT_NE(exitCode, 0);
+    EXPECT_TRUE(output.contains("Hostforge: The answer file " + programFolder()
+                                + "/serversetup.ini was not found; nothing was set up.\n"))
+        << output.toStdString();
+    EXPECT_FALSE(databaseExists("DATARETAIL"));
+}
+
 TEST_F(HostforgeProgram, ThePasswordIsNotTakenFromAFileOthersMayRead)
 {
     const QString password = qEnvironmentVariable("BRISKO_TEST_PGPASSWORD");

@@ -2,6 +2,7 @@
 
 #include "platform/db/schemaloader.h"
 #include "platform/messages/messages.h"
+#include "platform/messages/unattendedmessages.h"
 #include "setup/common/dmdb.h"
 #include "setup/common/serversetup.h"
 #include "setup/common/setupanswers.h"
@@ -36,14 +37,20 @@ TMainForm::TMainForm(const QStringList &arguments, Setup::TDMDB &dm, QWidget *pa
 
 void TMainForm::FormShow()
 {
-    const bool answered = SetupAnswers::isLoad(m_arguments) && LoadSetupIni();
+    const bool load = SetupAnswers::isLoad(m_arguments);
+    const bool answered = load && LoadSetupIni();
     if (SetupAnswers::isSilent(m_arguments))
         ShowCompletion = false;
     if (answered) {
         ButtonSetupClick();
         ButtonCloseClick();
-    } else if (SetupAnswers::isLoad(m_arguments) && QFile::exists(m_dm.ProgramFolder() + SetupAnswers::serverFileName)) {
+    } else if (load && QFile::exists(m_dm.ProgramFolder() + SetupAnswers::serverFileName)) {
         // A refused answer file: an installer waits for this program, so it ends here.
+        ButtonCloseClick();
+    } else if (load && !UnattendedRun::hasScreen()) {
+        // No answer file and nobody to use the window: the installer learns why it ends.
+        Messages::show(SetupAnswers::missingFileText(m_dm.ProgramFolder(), SetupAnswers::serverFileName), windowTitle(),
+                       MessageKind::Error);
         ButtonCloseClick();
     }
 }

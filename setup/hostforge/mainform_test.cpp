@@ -3,6 +3,7 @@
 #include "platform/db/schemaloader.h"
 #include "platform/messages/messages.h"
 #include "setup/common/dmdb.h"
+#include "setup/common/setupanswers.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -107,6 +108,27 @@ TEST_F(HostforgeWindow, LoadCountsFirstAndSilentSecond)
             EXPECT_EQ(message.kind, MessageKind::Error);
         }
         EXPECT_EQ(form.exitCode(), 1);
+    }
+}
+
+// Tests have no screen: with -load and no answer file nobody could use the window, so the run
+// says why it ends (an installer waiting for it would otherwise wait for ever).
+TEST_F(HostforgeWindow, LoadWithoutAnAnswerFileEndsWithTheReasonWithoutAScreen)
+{
+    for (const QStringList &arguments : {QStringList{"-load"}, QStringList{"-load", "-silent"}, QStringList{}}) {
+        messages.clear();
+        TMainForm form(arguments, dm);
+        form.FormShow();
+        const std::string what = arguments.join(' ').toStdString();
+        if (arguments.isEmpty()) {
+            EXPECT_TRUE(messages.requests().isEmpty()) << what;
+        } else {
+            ASSERT_EQ(messages.requests().size(), 1) << what;
+            EXPECT_EQ(messages.texts().first(), SetupAnswers::missingFileText(dm.ProgramFolder(), "serversetup.ini"));
+            EXPECT_EQ(messages.requests().first().kind, MessageKind::Error);
+            EXPECT_EQ(messages.requests().first().caption, "Database Server Setup");
+        }
+        EXPECT_EQ(form.exitCode(), 1) << what;
     }
 }
 

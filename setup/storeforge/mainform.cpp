@@ -1,6 +1,7 @@
 #include "setup/storeforge/mainform.h"
 
 #include "platform/messages/messages.h"
+#include "platform/messages/unattendedmessages.h"
 #include "setup/common/dmdb.h"
 #include "setup/common/localsetup.h"
 #include "setup/common/setupanswers.h"
@@ -34,22 +35,29 @@ TMainForm::TMainForm(const QStringList &arguments, Setup::TDMDB &dm, QWidget *pa
 
 void TMainForm::FormShow()
 {
-    if (SetupAnswers::isLoad(m_arguments))
-        LoadSetupIni();
+    const bool load = SetupAnswers::isLoad(m_arguments);
+    const bool answered = load && LoadSetupIni();
     if (!EditDBDir->text().isEmpty()) {
         ButtonSetupClick();
+        ButtonCloseClick();
+    } else if (load && !UnattendedRun::hasScreen()) {
+        // Nobody can use the window: the installer waiting for this program learns why it ends.
+        Messages::show(answered ? SetupAnswers::noLiveFolderText(m_dm.ProgramFolder())
+                                : SetupAnswers::missingFileText(m_dm.ProgramFolder(), SetupAnswers::localFileName),
+                       windowTitle(), MessageKind::Error);
         ButtonCloseClick();
     }
 }
 
-void TMainForm::LoadSetupIni()
+bool TMainForm::LoadSetupIni()
 {
     LocalSetupRequest request;
     if (!SetupAnswers::readLocal(m_dm.ProgramFolder(), request))
-        return;
+        return false;
     EditDBDir->setText(request.liveFolder);
     EditDBTrainDir->setText(request.trainingFolder);
     EditSQLFile->setText(request.sqlFile);
+    return true;
 }
 
 void TMainForm::ButtonSetupClick()

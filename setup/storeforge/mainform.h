@@ -12,7 +12,8 @@ class TDMDB;
 
 // Storeforge's window "Database Setup": the live and training database folders, the temporary
 // folder and the SQL file. Started with -load it takes them from possetup.ini beside the
-// program, runs the setup and closes. The setup itself is LocalSetup's.
+// program, runs the setup and closes; without a screen and without a live folder to set up it
+// says why and closes too. The setup itself is LocalSetup's.
 class TMainForm : public SetupForm
 {
     Q_OBJECT
@@ -22,7 +23,8 @@ public:
 
     void FormShow() override;
     void ButtonSetupClick() override;
-    void LoadSetupIni();
+    // False when there is no answer file.
+    bool LoadSetupIni();
 
     QLineEdit *EditDBDir = nullptr;
     QLineEdit *EditDBTrainDir = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/db/schemaloader.h"
 #include "platform/messages/messages.h"
 #include "setup/common/dmdb.h"
+#include "setup/common/setupanswers.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,7 +58,7 @@ TEST_F(StoreforgeWindow, StartsWithTheTemporaryFolderOnly)
 struct StartCase
 {
     QStringList arguments;
-    const char *answers;  // %1: the live folder, %2: the schema file
+    const char *answers;  // %1: the live folder, %2: the schema file; nullptr: no answer file
     bool setupRuns;
     QStringList texts;  // the messages shown
 };
@@ -69,20 +70,27 @@ TEST_F(StoreforgeWindow, TheCommandLineAndAnswerFileDecideWhatRuns)
         {{" -LoAd "}, "[database]\r\ndataretail=%1\r\n[sql]\r\nfile=%2\r\n", true, {}},
         {{"-load", "-silent"}, "[database]\r\ndataretail=%1\r\n[sql]\r\nfile=%2\r\n", true, {"Database setup complete."}},
         {{"load"}, "[database]\r\ndataretail=%1\r\n[sql]\r\nfile=%2\r\n", false, {}},
-        {{"-load"}, "[sql]\r\nfile=%2\r\n", false, {}},
+        // Tests have no screen: nobody could use the window, so the run says why it ends.
+        {{"-load"}, "[sql]\r\nfile=%2\r\n", false, {SetupAnswers::noLiveFolderText(dm.ProgramFolder())}},
+        {{"-load"}, nullptr, false, {SetupAnswers::missingFileText(dm.ProgramFolder(), "possetup.ini")}},
+        {{}, nullptr, false, {}},
         {{"-load"}, "[database]\r\ndataretail=%1\r\n", false, {"Please select a SQL file."}},
     };
     for (const StartCase &entry : cases) {
         QDir(live).removeRecursively();
         QDir().mkpath(live);
         messages.clear();
-        writeAnswers(QString(entry.answers).arg(live, SchemaLoader::findSchemaFile()));
+        QFile::remove(folder.filePath("possetup.ini"));
+        if (entry.answers)
+            writeAnswers(QString(entry.answers).arg(live, SchemaLoader::findSchemaFile()));
         TMainForm form(entry.arguments, dm);
         form.FormShow();
-        const std::string what = entry.arguments.join(' ').toStdString() + " / " + entry.answers;
+        const std::string what = entry.arguments.join(' ').toStdString() + " / " + (entry.answers ? entry.answers : "no answer file");
         EXPECT_EQ(liveMade(), entry.setupRuns) << what;
         EXPECT_EQ(form.exitCode(), entry.setupRuns ? 0 : 1) << what;
         EXPECT_EQ(messages.texts(), entry.texts) << what;
+        for (const MessageRequest &message : messages.requests())
+            EXPECT_EQ(message.caption, "Database Setup") << what;
     }
 }
 

@@ -95,6 +95,31 @@ TEST_F(StoreforgeProgram, AMissingFolderEndsNonZeroNamingTheDatabase)
     expectSchema(tillRoot + "DATARETAIL");
 }
 
+// Without a screen nobody could use the window: the installer waiting for the program hears
+// why it ends instead of waiting for ever.
+TEST_F(StoreforgeProgram, NoAnswerFileOrNoLiveFolderEndsNonZeroWithTheReason)
+{
+    struct Case
+    {
+        const char *answers;  // nullptr: no answer file
+        QString reason;
+    };
+    const QString answerFile = copy.programFolder() + "/possetup.ini";
+    const Case cases[] = {
+        {nullptr, "The answer file " + answerFile + " was not found; nothing was set up."},
+        {"[sql]\r\nfile=/opt/schema.sql\r\n",
+         "The answer file " + answerFile + " names no live database folder ([database] dataretail); nothing was set up."},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(answerFile);
+        if (c.answers)
+            copy.writeAnswers(c.answers);
+        ASSERT_TRUE(copy.run({"-load"})) << "the program did not end";
+        EXPECT_NE(copy.exitCode, 0);
+        EXPECT_EQ(copy.errorOutput, "Storeforge: " + c.reason + "\n");
+    }
+}
+
 TEST_F(StoreforgeProgram, AnAnswerFileWithoutAnSqlFileWarnsAndCloses)
 {
     copy.writeAnswers(QStringLiteral("[database]\r\ndataretail=%1DATARETAIL\r\n").arg(tillRoot).toUtf8());
