@@ -1,6 +1,7 @@
 #include "office/purchasing/orderdocument.h"
 
-#include <QRegularExpression>
+#include "core/linequantity.h"
+
 
 const QString PurchaseOrder::Active = QStringLiteral("ACTIVE");
 const QString PurchaseOrder::Cancelled = QStringLiteral("CANCELLED");
@@ -40,11 +41,10 @@ void PurchaseOrder::appendStoredLine(const OrderLine &line)
 
 PurchaseOrder::Change PurchaseOrder::setQuantityText(int index, const QString &text)
 {
-    static const QRegularExpression wholeNumber(QStringLiteral("^\\d{1,9}$"));
-    const QString trimmed = text.trimmed();
-    if (index < 0 || index >= lineCount() || !wholeNumber.match(trimmed).hasMatch())
+    const std::optional<qint64> typed = LineQuantity::parse(text);
+    if (index < 0 || index >= lineCount() || !typed || text.trimmed().isEmpty())
         return Change::NotANumber;
-    const qint64 quantity = trimmed.toLongLong();
+    const qint64 quantity = *typed;
     if (quantity == 0 && m_lines.at(index).delivered > 0)
         return Change::BookedIn;
     if (quantity != m_lines.at(index).ordered)

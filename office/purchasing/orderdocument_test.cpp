@@ -119,6 +119,9 @@ TEST(PurchaseOrderTest, EditLineTakesWholeNumbersAndNeverDropsABookedLine)
         {"ABC", 0, PurchaseOrder::Change::NotANumber, 5},
         {"-2", 0, PurchaseOrder::Change::NotANumber, 5},
         {"2.5", 0, PurchaseOrder::Change::NotANumber, 5},
+        {"99999", 0, PurchaseOrder::Change::Done, 99999},
+        {"100000", 0, PurchaseOrder::Change::NotANumber, 5},
+        {"999999999", 0, PurchaseOrder::Change::NotANumber, 5},
         {"0", 4, PurchaseOrder::Change::BookedIn, 5},
         {"3", 4, PurchaseOrder::Change::Done, 3},
     };

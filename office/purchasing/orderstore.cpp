@@ -186,8 +186,11 @@ OrderSaveResult OrderStore::save(PurchaseOrder &order, const std::optional<Order
         while (exists(number.text()))
             number = number.next();
         saved.number = number.text();
+        // A reference or reason filled with the proposed number follows the number saved.
         if (saved.reference == proposed->text())
             saved.reference = saved.number;
+        if (saved.reason == proposed->text())
+            saved.reason = saved.number;
     }
     OrderLock::take(m_session, saved.number);
 

@@ -125,6 +125,12 @@ TEST_P(OrderStoreTest, TwoConnectionsSavingNewOrdersAtOnceGetTwoNumbers)
     EXPECT_NE(a.number, b.number);
     EXPECT_EQ(integer("SELECT COUNT(*) AS N FROM ORDERS WHERE NO = :NO", {{":NO", a.number}}), 2);
     EXPECT_EQ(integer("SELECT COUNT(*) AS N FROM ORDERS WHERE NO = :NO", {{":NO", b.number}}), 1);
+    // The renumbered order's reference and reason, filled with the proposed number, follow it.
+    EXPECT_EQ(b.reference, b.number);
+    EXPECT_EQ(b.reason, b.number);
+    EXPECT_EQ(integer("SELECT COUNT(*) AS N FROM ORDERS WHERE NO = :NO AND REF = :NO AND REASON = :NO",
+                      {{":NO", b.number}}),
+              1);
 }
 
 TEST_P(OrderStoreTest, ASecondNumbererWaitsForTheFirstToCommit)

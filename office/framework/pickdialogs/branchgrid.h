@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/linequantity.h"
+
 #include <QObject>
 #include <QString>
 
@@ -24,8 +26,8 @@ class QTableWidget;
 // - the cells are coloured by what they hold (see CellLook).
 namespace BranchGrid {
 
-// A quantity is an INTEGER column: nine digits always fit.
-constexpr int MaxQuantityDigits = 9;
+// The one limit of a typed order, booking or return quantity.
+constexpr int MaxQuantityDigits = LineQuantity::MaxDigits;
 constexpr int FixedColumns = 2;
 constexpr int QuantityColumn = 2;
 

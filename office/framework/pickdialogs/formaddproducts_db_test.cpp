@@ -261,7 +261,7 @@ TEST_P(AddProducts, TheGridTakesDigitsAndItsTotalLagsOneKey)
         {"DigitAfterEnterReplaces", [&] { QTest::keyClick(grid, Qt::Key_3); }, "3|12"},
         {"Backspace", [&] { QTest::keyClick(grid, Qt::Key_Backspace); }, "|3"},
         {"EnterOnEmptyIsZero", [&] { QTest::keyClick(grid, Qt::Key_Enter); }, "0|0"},
-        {"NoMoreDigitsThanAQuantityHolds", [&] { QTest::keyClicks(grid, "123456789012"); }, "123456789|123456789"},
+        {"NoMoreDigitsThanAQuantityHolds", [&] { QTest::keyClicks(grid, "123456789012"); }, "12345|12345"},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);

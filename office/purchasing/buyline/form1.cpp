@@ -1,5 +1,7 @@
 #include "office/purchasing/buyline/form1.h"
 
+#include "core/linequantity.h"
+
 #include "office/purchasing/buyline/commandshapes.h"
 
 #include "common/dialogs/waitclass.h"
@@ -664,7 +666,7 @@ void TForm1::PPMPOEditOrderLineClick()
         ReadHeader();
         switch (m_order.setQuantityText(selected, dialog.EditOrderedQty->text())) {
         case PurchaseOrder::Change::NotANumber:
-            DMDB->ShowMsg(QStringLiteral("Please enter a whole number of 0 or more."));
+            DMDB->ShowMsg(QStringLiteral("Please enter a whole number from 0 to %1.").arg(LineQuantity::Max));
             return;
         case PurchaseOrder::Change::BookedIn:
             DMDB->ShowMsg(PurchaseOrder::bookedInMessage(line.product.plu));

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -236,12 +237,16 @@ TEST_P(BuylineWindow, EditOrderLineTakesOnlyAWholeQuantity)
             auto &edit = static_cast<TFormEditOrderLine &>(dialog);
             EXPECT_EQ(edit.EditOrderedQty->text(), "3");
             EXPECT_EQ(edit.EditTotalCost->text(), "3.38");
+            // No more digits than the one limit of a quantity allows can be typed.
+            edit.EditOrderedQty->clear();
+            QTest::keyClicks(edit.EditOrderedQty, "1234567");
+            EXPECT_EQ(edit.EditOrderedQty->text(), "12345");
             edit.EditOrderedQty->setText(QString::fromLatin1(typed));
             return int(QDialog::Accepted);
         });
         form->PPMPOEditOrderLineClick();
     }
-    EXPECT_TRUE(script.sawText("Please enter a whole number of 0 or more."));
+    EXPECT_TRUE(script.sawText("Please enter a whole number from 0 to 99999."));
     EXPECT_EQ(form->Order().line(0).ordered, 8);
     EXPECT_EQ(form->PanelTotalCost->text(), "9.01");  // 8 x 3.38 / 3, not 8 x "1.13"
     EXPECT_EQ(form->PanelTotalProducts->text(), "8");

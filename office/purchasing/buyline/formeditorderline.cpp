@@ -1,5 +1,7 @@
 #include "office/purchasing/buyline/formeditorderline.h"
 
+#include "core/linequantity.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,8 @@ TFormEditOrderLine::TFormEditOrderLine(QWidget *parent)
         return box;
     };
     EditOrderedQty = edit(QStringLiteral("EditOrderedQty"), QStringLiteral("Ordered Quantity:"), true);
+    EditOrderedQty->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(LineQuantity::Pattern), EditOrderedQty));
     EditOrderedQty->setStyleSheet(QStringLiteral("QLineEdit { background-color: yellow; }"));
     EditTotalCost = edit(QStringLiteral("EditTotalCost"), QStringLiteral("Total Cost:"), false);
     EditTotalRetail = edit(QStringLiteral("EditTotalRetail"), QStringLiteral("Total Retail:"), false);

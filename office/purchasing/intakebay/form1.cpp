@@ -461,11 +461,8 @@ void TForm1::ReceiveOrder(int row)
         BeforeOrderDetails(dialog);
     if (Dialogs::exec(dialog) != QDialog::Accepted)
         return;
-    if (!DMDB->ConfirmMsg(QStringLiteral("Are you sure you want to Book these Goods In?"))
-        || !DMDB->ConfirmMsg(QStringLiteral("Are you REALLY sure you want to Book these Goods In?")))
-        return;
 
-    // Every quantity is checked before anything is written.
+    // Every quantity is checked before the questions and before anything is written.
     const QStringList texts = dialog.BookInTexts();
     QList<BookIn> lines;
     for (int i = 0; i < order.lines.size(); ++i) {
@@ -476,6 +473,9 @@ void TForm1::ReceiveOrder(int row)
         }
         lines.append(BookIn{order.lines.at(i).plu, *quantity});
     }
+    if (!DMDB->ConfirmMsg(QStringLiteral("Are you sure you want to Book these Goods In?"))
+        || !DMDB->ConfirmMsg(QStringLiteral("Are you REALLY sure you want to Book these Goods In?")))
+        return;
 
     wait.Show(QStringLiteral("Saving Purchase Order... Please wait..."));
     const BookingResult result = store.book(listed.number, lines, dialog.CheckBoxBarCodes->isChecked(), QDate::currentDate());

@@ -216,8 +216,9 @@ TEST_P(IntakebayWindow, RefusalsAndCancelsWriteNothing)
         {"no to the first question", "6", {false}, nullptr, true},
         {"no to the second question", "6", {true, false}, nullptr, true},
         {"nothing to book", "", {true, true}, "There are not any Goods to Book In!", true},
-        {"pasted text", "6X", {true, true}, "Book In: for PLU 0000000100 must be a whole number", true},
-        {"too large", "100000", {true, true}, "Book In: for PLU 0000000100 must be a whole number", true},
+        // Refused before the two questions are asked.
+        {"pasted text", "6X", {}, "Book In: for PLU 0000000100 must be a whole number from 0 to 99999", true},
+        {"too large", "100000", {}, "Book In: for PLU 0000000100 must be a whole number from 0 to 99999", true},
     };
     for (const Case &c : cases) {
         script.clear();
@@ -229,6 +230,7 @@ TEST_P(IntakebayWindow, RefusalsAndCancelsWriteNothing)
         if (c.message) {
             EXPECT_TRUE(script.sawText(c.message)) << c.name;
         }
+        EXPECT_EQ(script.texts().size(), c.answers.size() + (c.message ? 1 : 0)) << c.name;
         EXPECT_FALSE(script.sawText("Goods were Booked In Successfully!")) << c.name;
         EXPECT_EQ(delivery("SUPPL03BUYER000001", "0000000100"), 4) << c.name;
         EXPECT_EQ(integer("SELECT COUNT(*) AS N FROM BRANCHSTOCK"), 0) << c.name;

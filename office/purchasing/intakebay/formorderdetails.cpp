@@ -1,5 +1,7 @@
 #include "office/purchasing/intakebay/formorderdetails.h"
 
+#include "core/linequantity.h"
+
 #include "common/forms/look.h"
 #include "office/framework/dmdb.h"
 
@@ -38,7 +40,7 @@ QLabel *caption(QWidget *parent, const QString &text)
     return label;
 }
 
-// Only digits reach a "Book In:" cell; Escape while typing cancels the dialog rather than only
+// Only digits reach a "Book In:" cell, at most as many as a quantity may have; Escape while typing cancels the dialog rather than only
 // the typing.
 class DigitsDelegate : public QStyledItemDelegate
 {
@@ -62,7 +64,7 @@ public:
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor))
-            line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line));
+            line->setValidator(new QRegularExpressionValidator(QRegularExpression(LineQuantity::Pattern), line));
         return editor;
     }
 

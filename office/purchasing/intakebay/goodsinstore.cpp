@@ -200,19 +200,7 @@ GoodsInOrder GoodsInStore::readOrder(const QString &number)
 
 std::optional<qint64> GoodsInStore::parseBookIn(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return 0;
-    if (trimmed.size() > 9)
-        return std::nullopt;
-    for (const QChar c : trimmed) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    }
-    const qint64 quantity = trimmed.toLongLong();
-    if (quantity > MaxBookIn)
-        return std::nullopt;
-    return quantity;
+    return LineQuantity::parse(text);
 }
 
 QString GoodsInStore::bookInRefusal(const QString &plu)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/linequantity.h"
+
 #include "platform/db/dbparams.h"
 
 #include <QDate>
@@ -95,8 +97,8 @@ class GoodsInStore
 public:
     // The branch that receives every delivery.
     static constexpr qint64 ReceivingBranch = 1;
-    // The largest quantity one "Book In:" cell may book.
-    static constexpr qint64 MaxBookIn = 99999;
+    // The largest quantity one "Book In:" cell may book: the one limit of typed quantities.
+    static constexpr qint64 MaxBookIn = LineQuantity::Max;
 
     explicit GoodsInStore(DbSession &session);
 
