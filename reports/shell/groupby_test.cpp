@@ -124,6 +124,18 @@ protected:
         insert.exec();
     }
 
+    // The PLUs of the products the condition admits, in order.
+    QStringList plusOf(const SearchFilter &condition)
+    {
+        DbQuery query(session());
+        query.run(QStringLiteral("SELECT PLU FROM PRODUCTS WHERE ") + condition.text + QStringLiteral(" ORDER BY PLU"),
+                  condition.values);
+        QStringList found;
+        for (; !query.eof(); query.next())
+            found << query.text(QStringLiteral("PLU"));
+        return found;
+    }
+
     QStringList list(GroupReport report, const char *item)
     {
         const GroupByDefinition groupBy = GroupByFor(report, int(GroupByItems(report).indexOf(QString::fromLatin1(item))));
@@ -164,14 +176,7 @@ TEST_P(GroupList, TheEmptyKeyMatchesTheProductsWithoutOne)
 {
     const GroupByDefinition groupBy = GroupByFor(GroupReport::Shelfworth, 3);  // Supplier
     for (const auto &[key, plus] : {std::pair<QString, QStringList>{QString(), {"P4"}}, {"7", {"P1", "P3"}}}) {
-        const SearchFilter condition = GroupCondition(groupBy, key);
-        DbQuery query(session());
-        query.run(QStringLiteral("SELECT PLU FROM PRODUCTS WHERE ") + condition.text + QStringLiteral(" ORDER BY PLU"),
-                  condition.values);
-        QStringList found;
-        for (; !query.eof(); query.next())
-            found << query.text(QStringLiteral("PLU"));
-        EXPECT_EQ(found, plus);
+        EXPECT_EQ(plusOf(GroupCondition(groupBy, key)), plus);
     }
 }
 
@@ -185,18 +190,9 @@ TEST_P(GroupList, AnEmptyTextKeyIsTheEmptyKey)
     EXPECT_EQ(list(GroupReport::Vendorscore, "Supplier"), (QStringList{"=", "ALDER=5", "ALDER=9", "ZEBRA-KNIT=7"}));
 
     const GroupByDefinition groupBy = GroupByFor(GroupReport::Vendorscore, 3);  // Supplier
-    const auto plus = [&](const SearchFilter &condition) {
-        DbQuery query(session());
-        query.run(QStringLiteral("SELECT PLU FROM PRODUCTS WHERE ") + condition.text + QStringLiteral(" ORDER BY PLU"),
-                  condition.values);
-        QStringList found;
-        for (; !query.eof(); query.next())
-            found << query.text(QStringLiteral("PLU"));
-        return found;
-    };
-    EXPECT_EQ(plus(GroupCondition(groupBy, QString())), (QStringList{"P4", "P6"}));
-    EXPECT_EQ(plus(PickedGroupsCondition(groupBy, {{"ZEBRA", "7"}, {"", ""}})), (QStringList{"P1", "P3", "P4", "P6"}));
-    EXPECT_EQ(plus(PickedGroupsCondition(groupBy, {{"ZEBRA", "7"}})), (QStringList{"P1", "P3"}));
+    EXPECT_EQ(plusOf(GroupCondition(groupBy, QString())), (QStringList{"P4", "P6"}));
+    EXPECT_EQ(plusOf(PickedGroupsCondition(groupBy, {{"ZEBRA", "7"}, {"", ""}})), (QStringList{"P1", "P3", "P4", "P6"}));
+    EXPECT_EQ(plusOf(PickedGroupsCondition(groupBy, {{"ZEBRA", "7"}})), (QStringList{"P1", "P3"}));
 }
 
 INSTANTIATE_DATABASE_TEST(GroupList);

@@ -137,33 +137,33 @@ TEST_F(ServerSetupTest, AWrongPasswordFailsWithoutShowingItAndMakesNothing)
     EXPECT_TRUE(databases(request.trainingDatabase).isEmpty());
 }
 
-TEST_F(ServerSetupTest, ADatabaseOfAnotherCollationIsReportedAndNotUsed)
+// A database made by hand with another collation or encoding is not used. SQL_ASCII with the C
+// collation keeps any bytes: the collation alone would let it through.
+TEST_F(ServerSetupTest, ADatabaseOfAnotherCollationOrEncodingIsReportedAndNotUsed)
 {
-    admin.execute(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'"
-                                 " LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'")
-                      .arg(request.liveDatabase));
-    const SetupOutcome outcome = run();
-    EXPECT_FALSE(outcome.isComplete());
-    EXPECT_EQ(messageText(outcome),
-              "Database " + request.liveDatabase + ": its collation is C.UTF-8, not C; it was not used");
-    DbSession live;
-    live.connect(settings(request.liveDatabase));
-    EXPECT_TRUE(DbCatalog::tableNames(live).isEmpty());
-}
-
-// SQL_ASCII with the C collation keeps any bytes: the collation alone would let it through.
-TEST_F(ServerSetupTest, ADatabaseOfAnotherEncodingIsReportedAndNotUsed)
-{
-    admin.execute(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'SQL_ASCII'"
-                                 " LC_COLLATE 'C' LC_CTYPE 'C'")
-                      .arg(request.liveDatabase));
-    const SetupOutcome outcome = run();
-    EXPECT_FALSE(outcome.isComplete());
-    EXPECT_EQ(messageText(outcome),
-              "Database " + request.liveDatabase + ": its encoding is SQL_ASCII, not UTF8; it was not used");
-    DbSession live;
-    live.connect(settings(request.liveDatabase));
-    EXPECT_TRUE(DbCatalog::tableNames(live).isEmpty());
+    struct Case
+    {
+        const char *encoding;
+        const char *collation;
+        QString problem;
+    };
+    const Case cases[] = {
+        {"UTF8", "C.UTF-8", "its collation is C.UTF-8, not C; it was not used"},
+        {"SQL_ASCII", "C", "its encoding is SQL_ASCII, not UTF8; it was not used"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.encoding);
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(request.liveDatabase));
+        admin.execute(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING '%2'"
+                                     " LC_COLLATE '%3' LC_CTYPE '%3'")
+                          .arg(request.liveDatabase, QLatin1String(c.encoding), QLatin1String(c.collation)));
+        const SetupOutcome outcome = run();
+        EXPECT_FALSE(outcome.isComplete());
+        EXPECT_EQ(messageText(outcome), "Database " + request.liveDatabase + ": " + c.problem);
+        DbSession live;
+        live.connect(settings(request.liveDatabase));
+        EXPECT_TRUE(DbCatalog::tableNames(live).isEmpty());
+    }
 }
 
 TEST_F(ServerSetupTest, ANameThatDiffersOnlyInLetterCaseIsReportedAndNotUsed)
