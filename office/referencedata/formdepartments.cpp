@@ -28,6 +28,7 @@ QListWidget *listWithHeader(QWidget *parent, QHBoxLayout *layout, const QString 
     auto *list = new QListWidget(parent);
     list->setObjectName(name);
     list->setMinimumWidth(300);
+    EditorWindow::ShowNamesOnly(list);
     side->addWidget(list, 1);
     layout->addLayout(side);
     return list;
@@ -51,6 +52,7 @@ TFormDepartments::TFormDepartments(QWidget *parent)
     EditName->setObjectName(QStringLiteral("EditName"));
     EditName->setMaxLength(100);
     MakeUpperCase(EditName);
+    SetHoverText(EditName, QStringLiteral("Enter Name here"));
     fields->addRow(QStringLiteral("Name:"), EditName);
     ComboBoxVAT = new NameIdComboBox(Content);
     ComboBoxVAT->setObjectName(QStringLiteral("ComboBoxVAT"));

@@ -39,6 +39,7 @@ TFormListEditor::TFormListEditor(const ListEditorConfig &config, QWidget *parent
     ListBox1 = new QListWidget(Content);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setMinimumWidth(360);
+    ShowNamesOnly(ListBox1);
     listSide->addWidget(ListBox1, 1);
     layout->addLayout(listSide);
 
@@ -55,6 +56,7 @@ TFormListEditor::TFormListEditor(const ListEditorConfig &config, QWidget *parent
     EditName->setMaxLength(config.nameLimit);
     EditName->setMinimumWidth(FieldWidth);
     MakeUpperCase(EditName);
+    SetHoverText(EditName, QStringLiteral("Enter Name here"));
     fields->addRow(QStringLiteral("Name:"), EditName);
     if (config.hasCode) {
         EditCode = new QLineEdit(Content);
@@ -69,6 +71,7 @@ TFormListEditor::TFormListEditor(const ListEditorConfig &config, QWidget *parent
         EditRate->setObjectName(QStringLiteral("EditRate"));
         EditRate->setMaxLength(30);
         EditRate->setMinimumWidth(FieldWidth / 2);
+        SetHoverText(EditRate, QStringLiteral("Enter Rate here"));
         fields->addRow(config.rateCaption, EditRate);
         connect(EditRate, &QLineEdit::textChanged, this,
                 [this] { FilterDecimalEdit(EditRate, QStringLiteral("Rate can only have one decimal point.")); });

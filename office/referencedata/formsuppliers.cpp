@@ -63,6 +63,7 @@ TFormSuppliers::TFormSuppliers(QWidget *parent)
     ListBox1 = new QListWidget(Content);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setMinimumWidth(320);
+    ShowNamesOnly(ListBox1);
     listSide->addWidget(ListBox1, 1);
     layout->addLayout(listSide);
 
@@ -117,16 +118,19 @@ TFormSuppliers::TFormSuppliers(QWidget *parent)
     MainFields.insert(QStringLiteral("LEADTIME"), leadTime);
     MemoTerms = new QPlainTextEdit;
     MemoTerms->setObjectName(QStringLiteral("MemoTerms"));
-    terms->addRow(QStringLiteral("Terms & Conditions:"), MemoTerms);
+    terms->addRow(QStringLiteral("Terms && Conditions:"), MemoTerms);  // a lone & would be a shortcut
     right->addWidget(PageControl1, 1);
 
     PagePanels = new QWidget(Content);
     auto *panels = new QHBoxLayout(PagePanels);
     const char *panelNames[] = {"PanelSupAddress", "PanelSupRetAddress", "PanelSupAgent", "PanelSupTerms"};
     const char *panelCaptions[] = {"Main Address", "Return Address", "Agent", "Terms"};
+    const char *panelHovers[] = {"Click here to view Address Details", "Click here to view return address details",
+                                 "Click here to view Agent Details", "Click here to view Terms & Conditions"};
     for (int i = 0; i < 4; ++i) {
         auto *button = new QPushButton(QString::fromLatin1(panelCaptions[i]), PagePanels);
         button->setObjectName(QString::fromLatin1(panelNames[i]));
+        SetHoverText(button, QString::fromLatin1(panelHovers[i]));
         button->setMinimumHeight(40);
         panels->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, i] { ShowPage(i); });
@@ -145,6 +149,8 @@ TFormSuppliers::TFormSuppliers(QWidget *parent)
     connect(AddCommand(QStringLiteral("ButtonApply"), QStringLiteral("Save"), QStringLiteral("save")),
             &QToolButton::clicked, this, &TFormSuppliers::ButtonApplyClick);
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFormSuppliers::ListBox1Click);
+    for (QLineEdit *edit : allEdits())  // the terms memo has no hover text
+        SetHoverText(edit, QStringLiteral("Enter Name here"));
 
     Office::DMDB->StartUp();
     LoadCompanyLogo(ImageLogo);
