@@ -54,7 +54,7 @@ const FieldDef agentFields[] = {{"EditAgentFirstName", "First Name:", "AGENT_FIR
 namespace Suppliers {
 
 TFormSuppliers::TFormSuppliers(QWidget *parent)
-    : EditorWindow(QStringLiteral("Suppliers"), parent)
+    : ParameterEditorForm(QStringLiteral("Suppliers"), parent)
     , m_logic(*Office::DMDB)
 {
     auto *layout = new QHBoxLayout(Content);
@@ -138,16 +138,7 @@ TFormSuppliers::TFormSuppliers(QWidget *parent)
     right->addWidget(PagePanels);
     layout->addLayout(right, 1);
 
-    connect(AddCommand(QStringLiteral("ButtonPrint"), QStringLiteral("Print"), QStringLiteral("print")),
-            &QToolButton::clicked, this, &TFormSuppliers::ButtonPrintClick);
-    connect(AddCommand(QStringLiteral("ButtonAdd"), QStringLiteral("Add"), QStringLiteral("add")),
-            &QToolButton::clicked, this, &TFormSuppliers::ButtonAddClick);
-    connect(AddCommand(QStringLiteral("ButtonEdit"), QStringLiteral("Edit"), QStringLiteral("edit")),
-            &QToolButton::clicked, this, &TFormSuppliers::ButtonEditClick);
-    connect(AddCommand(QStringLiteral("ButtonCancel"), QStringLiteral("Cancel"), QStringLiteral("cancel")),
-            &QToolButton::clicked, this, &TFormSuppliers::ButtonCancelClick);
-    connect(AddCommand(QStringLiteral("ButtonApply"), QStringLiteral("Save"), QStringLiteral("save")),
-            &QToolButton::clicked, this, &TFormSuppliers::ButtonApplyClick);
+    AddModeCommands();
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFormSuppliers::ListBox1Click);
     for (QLineEdit *edit : allEdits())  // the terms memo has no hover text
         SetHoverText(edit, QStringLiteral("Enter Name here"));
@@ -224,24 +215,12 @@ SupplierEntry TFormSuppliers::shownEntry() const
     return entry;
 }
 
-void TFormSuppliers::SetViewMode()
+void TFormSuppliers::SetFieldsEditable(bool editable)
 {
-    m_logic.setMode(EditorMode::View);
-    SetModeCaption(EditorMode::View);
-    ShowModeCommands(EditorMode::View);
-    ListBox1->setEnabled(true);
+    ListBox1->setEnabled(!editable);
     for (QLineEdit *edit : allEdits())
-        edit->setReadOnly(true);
-    MemoTerms->setReadOnly(true);
-}
-
-void TFormSuppliers::SetEditMode()
-{
-    ShowModeCommands(EditorMode::Edit);
-    ListBox1->setEnabled(false);
-    for (QLineEdit *edit : allEdits())
-        edit->setReadOnly(false);
-    MemoTerms->setReadOnly(false);
+        edit->setReadOnly(!editable);
+    MemoTerms->setReadOnly(!editable);
 }
 
 void TFormSuppliers::ClearFields()
@@ -253,55 +232,28 @@ void TFormSuppliers::ClearFields()
     PagePanels->setVisible(false);
 }
 
-void TFormSuppliers::ButtonAddClick()
+void TFormSuppliers::InputStarted()
 {
-    SetEditMode();
-    m_logic.setMode(EditorMode::Add);
-    SetModeCaption(EditorMode::Add);
-    ClearFields();
-    EditName->setFocus();
     ShowPage(0);
     PagePanels->setVisible(true);
 }
 
-void TFormSuppliers::ButtonEditClick()
+bool TFormSuppliers::SaveShown()
 {
-    if (PanelID->text().isEmpty()) {
-        Office::DMDB->ShowMsg(QStringLiteral("Please select a Supplier!"));
-        return;
-    }
-    ShowPage(0);
-    SetEditMode();
-    m_logic.setMode(EditorMode::Edit);
-    SetModeCaption(EditorMode::Edit);
-    EditName->setFocus();
-    EditName->selectAll();
-}
-
-void TFormSuppliers::ButtonCancelClick()
-{
-    if (m_logic.mode() != EditorMode::View)
-        FormShow();
-}
-
-void TFormSuppliers::ButtonApplyClick()
-{
-    if (m_logic.mode() == EditorMode::View)
-        return;
     SupplierEntry entry = shownEntry();
     const QString savedId = m_logic.Save(entry);
     EditName->setText(entry.name);
     if (savedId.isEmpty()) {
         EditName->setFocus();
-        return;
+        return false;
     }
-    FormShow();
-    if (OfficeProgramEnding())
-        return;
-    {
-        const QSignalBlocker quiet(ListBox1);
-        ListBox1->setCurrentRow(IndexOfListName(ListBox1, entry.name));
-    }
+    m_savedName = entry.name;
+    return true;
+}
+
+void TFormSuppliers::SelectSaved()
+{
+    SelectListName(ListBox1, m_savedName);
     ListBox1Click();
 }
 
