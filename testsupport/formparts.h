@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QListWidget>
+#include <QLocale>
+#include <QStyledItemDelegate>
 #include <QObject>
 #include <QString>
 
@@ -22,4 +25,14 @@ Widget *part(const QObject &form, const QString &objectName)
 inline QAbstractButton *padKey(const QObject &form, int tag)
 {
     return part<QAbstractButton>(form, tag == 10 ? QStringLiteral("ButtonPad00") : QStringLiteral("ButtonPad%1").arg(tag));
+}
+
+// The text a list shows for a row, as its delegate draws it: a list of NAME=ID items that shows
+// names only gives the name.
+inline QString shownText(const QListWidget *list, int row)
+{
+    const QVariant value = list->item(row)->data(Qt::DisplayRole);
+    if (auto *delegate = qobject_cast<QStyledItemDelegate *>(list->itemDelegate()))
+        return delegate->displayText(value, QLocale());
+    return value.toString();
 }

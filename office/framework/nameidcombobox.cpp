@@ -24,6 +24,11 @@ NameIdComboBox::NameIdComboBox(QWidget *parent) : QComboBox(parent)
     setItemDelegate(new NameOnlyDelegate(this));
 }
 
+QString NameIdComboBox::ShownText() const
+{
+    return shownText(currentText());
+}
+
 void NameIdComboBox::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);

@@ -16,6 +16,8 @@ class NameIdComboBox : public QComboBox
 {
 public:
     explicit NameIdComboBox(QWidget *parent = nullptr);
+    // What the closed box shows: the current item's name.
+    QString ShownText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -91,47 +91,24 @@ bool DepartmentsEditor::ValidateEntry(DepartmentEntry &entry)
 
 QString DepartmentsEditor::duplicateRefusal(const DepartmentEntry &entry)
 {
-    DbQuery &query = m_dm.DBQueryRemote2;
-    query.setSql(QStringLiteral("SELECT ID FROM PARAMETERS WHERE TYPE = :TYPE AND NAME = :NAME AND PARENT_ID = :PARENT AND ID <> :ID"));
-    query.bindValue(QStringLiteral("TYPE"), Department);
-    query.bindValue(QStringLiteral("NAME"), entry.name);
-    query.bindValue(QStringLiteral("PARENT"), entry.categoryId.toLongLong());
-    query.bindValue(QStringLiteral("ID"), m_mode == EditorMode::Edit ? entry.id.toLongLong() : qint64(-1));
-    query.exec();
-    return query.isEmpty() ? QString() : QStringLiteral("There is already a Department with the same name!");
+    return nameTaken(Department, entry.name, entry.id, QStringLiteral("There is already a Department with the same name!"),
+                     entry.categoryId.toLongLong());
 }
 
 QString DepartmentsEditor::Save(DepartmentEntry &entry)
 {
     if (m_mode == EditorMode::View || !ValidateEntry(entry))
         return QString();
-    if (m_beforeWrite)
-        m_beforeWrite();
-    QString savedId;
-    const auto outcome = ReferenceSave::run(m_dm, QStringLiteral("PARAMETERS ") + Department,
-                                            [&] { return write(entry, &savedId); });
-    return outcome == ReferenceSave::Outcome::Saved ? savedId : QString();
-}
-
-QString DepartmentsEditor::write(DepartmentEntry &entry, QString *savedId)
-{
-    const QString duplicate = duplicateRefusal(entry);
-    if (!duplicate.isEmpty())
-        return duplicate;
-    if (!ReferenceSave::openParametersRow(m_dm, m_mode, entry.id.toLongLong()))
-        return EntryDeletedMeanwhile;
-    DbTable &table = m_dm.DBTableRemote1;
-    table.setValue(QStringLiteral("NAME"), entry.name);
-    table.setValue(QStringLiteral("TYPE"), Department);
-    table.setValue(QStringLiteral("PARENT_ID"), entry.categoryId.toLongLong());
-    table.setValue(QStringLiteral("PARENT_NAME"), entry.categoryName);
-    table.setValue(QStringLiteral("EXTRA"), entry.vatId);
-    table.post();
-    const qint64 id = m_mode == EditorMode::Add ? table.lastInsertId().toLongLong() : entry.id.toLongLong();
-    table.close();
-    *savedId = QString::number(id);
-
-    if (m_mode == EditorMode::Edit) {
+    const auto setColumns = [&](DbTable &table) {
+        table.setValue(QStringLiteral("NAME"), entry.name);
+        table.setValue(QStringLiteral("TYPE"), Department);
+        table.setValue(QStringLiteral("PARENT_ID"), entry.categoryId.toLongLong());
+        table.setValue(QStringLiteral("PARENT_NAME"), entry.categoryName);
+        table.setValue(QStringLiteral("EXTRA"), entry.vatId);
+    };
+    const auto copyName = [&](qint64 id) {
+        if (m_mode != EditorMode::Edit)
+            return;
         // A changed VAT choice rewrites nothing but EXTRA: products keep their own VAT.
         DbQuery products(m_dm.DBSessionRemote, QStringLiteral("UPDATE PRODUCTS SET DEPARTMENT_NAME = :NAME WHERE DEPARTMENT_ID = :ID"));
         products.bindValue(QStringLiteral("NAME"), entry.name);
@@ -143,8 +120,9 @@ QString DepartmentsEditor::write(DepartmentEntry &entry, QString *savedId)
         children.bindValue(QStringLiteral("TYPE"), QStringLiteral("SUBDEPARTMENT"));
         children.bindValue(QStringLiteral("ID"), id);
         children.exec();
-    }
-    return QString();
+    };
+    return saveEntry(entry.id, {QStringLiteral("PARAMETERS ") + Department, [&] { return duplicateRefusal(entry); }, setColumns,
+                                copyName});
 }
 
 ListPrint DepartmentsEditor::Print()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "office/referencedata/listprint.h"
-#include "office/referencedata/referencesave.h"
+#include "office/referencedata/parametereditor.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,13 +23,10 @@ struct DepartmentEntry
 
 // The logic of Departments: departments under their categories with a VAT row each. Saves as
 // the list editors do (one transaction, writers of the list taking turns).
-class DepartmentsEditor
+class DepartmentsEditor : public ParameterEditor
 {
 public:
-    explicit DepartmentsEditor(Office::TDMDB &dm) : m_dm(dm) {}
-
-    EditorMode mode() const { return m_mode; }
-    void setMode(EditorMode mode) { m_mode = mode; }
+    explicit DepartmentsEditor(Office::TDMDB &dm) : ParameterEditor(dm) {}
 
     QStringList LoadCategories();
     QStringList LoadDepartments(const QString &categoryId);
@@ -45,13 +42,6 @@ public:
     QString Save(DepartmentEntry &entry);
     ListPrint Print();
 
-    void setBeforeWrite(std::function<void()> action) { m_beforeWrite = std::move(action); }
-
 private:
     QString duplicateRefusal(const DepartmentEntry &entry);
-    QString write(DepartmentEntry &entry, QString *savedId);
-
-    Office::TDMDB &m_dm;
-    EditorMode m_mode = EditorMode::View;
-    std::function<void()> m_beforeWrite;
 };

@@ -2,6 +2,7 @@
 
 #include "common/forms/look.h"
 #include "common/forms/titlebar.h"
+#include "office/framework/nameidcombobox.h"
 #include "office/framework/officeapplication.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
@@ -104,10 +106,20 @@ QToolButton *EditorWindow::AddCommand(const QString &objectName, const QString &
     button->setText(hoverText);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setFocusPolicy(Qt::NoFocus);
-    button->installEventFilter(this);
-    m_hover.insert(button, hoverText);
+    SetHoverText(button, hoverText);
     m_commands->insertWidget(m_commands->count() - 1, button);
     return button;
+}
+
+void EditorWindow::SetHoverText(QWidget *widget, const QString &text)
+{
+    widget->installEventFilter(this);
+    m_hover.insert(widget, text);
+}
+
+void EditorWindow::ShowNamesOnly(QListWidget *list)
+{
+    list->setItemDelegate(new NameOnlyDelegate(list));
 }
 
 void EditorWindow::ShowModeCommands(EditorMode mode)

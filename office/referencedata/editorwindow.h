@@ -9,6 +9,7 @@
 
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QToolButton;
 class QVBoxLayout;
 
@@ -26,6 +27,10 @@ public:
 
     // A command image at the foot of the column; hover names it in the message line.
     QToolButton *AddCommand(const QString &objectName, const QString &hoverText, const QString &iconName);
+    // The text the message line shows while the mouse is over the widget.
+    void SetHoverText(QWidget *widget, const QString &text);
+    // A list of NAME=ID items shows each item's name only.
+    static void ShowNamesOnly(QListWidget *list);
     // View: Print, Add and Edit shown, Save and Cancel hidden; Add and Edit the reverse.
     void ShowModeCommands(EditorMode mode);
     void SetModeCaption(EditorMode mode);

@@ -28,6 +28,7 @@ QListWidget *listWithHeader(QWidget *parent, QHBoxLayout *layout, const QString 
     auto *list = new QListWidget(parent);
     list->setObjectName(name);
     list->setMinimumWidth(300);
+    EditorWindow::ShowNamesOnly(list);
     side->addWidget(list, 1);
     layout->addLayout(side);
     return list;
@@ -36,7 +37,7 @@ QListWidget *listWithHeader(QWidget *parent, QHBoxLayout *layout, const QString 
 } // namespace
 
 TFormDepartments::TFormDepartments(QWidget *parent)
-    : EditorWindow(QStringLiteral("Departments"), parent)
+    : ParameterEditorForm(QStringLiteral("Departments"), parent)
     , m_logic(*Office::DMDB)
 {
     auto *layout = new QHBoxLayout(Content);
@@ -51,6 +52,7 @@ TFormDepartments::TFormDepartments(QWidget *parent)
     EditName->setObjectName(QStringLiteral("EditName"));
     EditName->setMaxLength(100);
     MakeUpperCase(EditName);
+    SetHoverText(EditName, QStringLiteral("Enter Name here"));
     fields->addRow(QStringLiteral("Name:"), EditName);
     ComboBoxVAT = new NameIdComboBox(Content);
     ComboBoxVAT->setObjectName(QStringLiteral("ComboBoxVAT"));
@@ -65,16 +67,7 @@ TFormDepartments::TFormDepartments(QWidget *parent)
     middle->addStretch();
     layout->addLayout(middle, 1);
 
-    connect(AddCommand(QStringLiteral("ButtonPrint"), QStringLiteral("Print"), QStringLiteral("print")),
-            &QToolButton::clicked, this, &TFormDepartments::ButtonPrintClick);
-    connect(AddCommand(QStringLiteral("ButtonAdd"), QStringLiteral("Add"), QStringLiteral("add")),
-            &QToolButton::clicked, this, &TFormDepartments::ButtonAddClick);
-    connect(AddCommand(QStringLiteral("ButtonEdit"), QStringLiteral("Edit"), QStringLiteral("edit")),
-            &QToolButton::clicked, this, &TFormDepartments::ButtonEditClick);
-    connect(AddCommand(QStringLiteral("ButtonCancel"), QStringLiteral("Cancel"), QStringLiteral("cancel")),
-            &QToolButton::clicked, this, &TFormDepartments::ButtonCancelClick);
-    connect(AddCommand(QStringLiteral("ButtonApply"), QStringLiteral("Save"), QStringLiteral("save")),
-            &QToolButton::clicked, this, &TFormDepartments::ButtonApplyClick);
+    AddModeCommands();
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFormDepartments::ListBox1Click);
     connect(ListBox2, &QListWidget::currentRowChanged, this, &TFormDepartments::ListBox2Click);
     connect(ComboBoxVAT, &QComboBox::currentIndexChanged, this, &TFormDepartments::ComboBoxVATChange);
@@ -151,24 +144,12 @@ void TFormDepartments::ComboBoxVATChange()
         LabelVATRate->setText(m_logic.VatRate(ComboSelectedValue(ComboBoxVAT)));
 }
 
-void TFormDepartments::SetViewMode()
+void TFormDepartments::SetFieldsEditable(bool editable)
 {
-    m_logic.setMode(EditorMode::View);
-    SetModeCaption(EditorMode::View);
-    ShowModeCommands(EditorMode::View);
-    ListBox1->setEnabled(true);
-    ListBox2->setEnabled(true);
-    EditName->setReadOnly(true);
-    ComboBoxVAT->setEnabled(false);
-}
-
-void TFormDepartments::SetEditMode()
-{
-    ShowModeCommands(EditorMode::Edit);
-    ListBox1->setEnabled(false);
-    ListBox2->setEnabled(false);
-    EditName->setReadOnly(false);
-    ComboBoxVAT->setEnabled(true);
+    ListBox1->setEnabled(!editable);
+    ListBox2->setEnabled(!editable);
+    EditName->setReadOnly(!editable);
+    ComboBoxVAT->setEnabled(editable);
 }
 
 void TFormDepartments::ClearFields()
@@ -180,38 +161,8 @@ void TFormDepartments::ClearFields()
     LabelVATRate->clear();
 }
 
-void TFormDepartments::ButtonAddClick()
+bool TFormDepartments::SaveShown()
 {
-    SetEditMode();
-    m_logic.setMode(EditorMode::Add);
-    SetModeCaption(EditorMode::Add);
-    ClearFields();
-    EditName->setFocus();
-}
-
-void TFormDepartments::ButtonEditClick()
-{
-    if (PanelID->text().isEmpty()) {
-        Office::DMDB->ShowMsg(QStringLiteral("Please select a Department!"));
-        return;
-    }
-    SetEditMode();
-    m_logic.setMode(EditorMode::Edit);
-    SetModeCaption(EditorMode::Edit);
-    EditName->setFocus();
-    EditName->selectAll();
-}
-
-void TFormDepartments::ButtonCancelClick()
-{
-    if (m_logic.mode() != EditorMode::View)
-        FormShow();
-}
-
-void TFormDepartments::ButtonApplyClick()
-{
-    if (m_logic.mode() == EditorMode::View)
-        return;
     DepartmentEntry entry;
     entry.id = PanelID->text();
     entry.name = EditName->text();
@@ -222,20 +173,17 @@ void TFormDepartments::ButtonApplyClick()
     EditName->setText(entry.name);
     if (savedId.isEmpty()) {
         EditName->setFocus();
-        return;
+        return false;
     }
-    FormShow();
-    if (OfficeProgramEnding())
-        return;
-    {
-        const QSignalBlocker quiet(ListBox1);
-        ListBox1->setCurrentRow(IndexOfListName(ListBox1, entry.categoryName));
-    }
+    m_saved = entry;
+    return true;
+}
+
+void TFormDepartments::SelectSaved()
+{
+    SelectListName(ListBox1, m_saved.categoryName);
     ListBox1Click();
-    {
-        const QSignalBlocker quiet(ListBox2);
-        ListBox2->setCurrentRow(IndexOfListName(ListBox2, entry.name));
-    }
+    SelectListName(ListBox2, m_saved.name);
     ListBox2Click();
 }
 

@@ -26,7 +26,7 @@ constexpr int FieldWidth = 440;  // pixels: a name of 100 characters shows most 
 } // namespace
 
 TFormListEditor::TFormListEditor(const ListEditorConfig &config, QWidget *parent)
-    : EditorWindow(config.title, parent)
+    : ParameterEditorForm(config.title, parent)
     , m_logic(config, *Office::DMDB)
 {
     SetExitImageName(config.exitImage);
@@ -39,6 +39,7 @@ TFormListEditor::TFormListEditor(const ListEditorConfig &config, QWidget *parent
     ListBox1 = new QListWidget(Content);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setMinimumWidth(360);
+    ShowNamesOnly(ListBox1);
     listSide->addWidget(ListBox1, 1);
     layout->addLayout(listSide);
 
@@ -55,6 +56,7 @@ TFormListEditor::TFormListEditor(const ListEditorConfig &config, QWidget *parent
     EditName->setMaxLength(config.nameLimit);
     EditName->setMinimumWidth(FieldWidth);
     MakeUpperCase(EditName);
+    SetHoverText(EditName, QStringLiteral("Enter Name here"));
     fields->addRow(QStringLiteral("Name:"), EditName);
     if (config.hasCode) {
         EditCode = new QLineEdit(Content);
@@ -69,6 +71,7 @@ TFormListEditor::TFormListEditor(const ListEditorConfig &config, QWidget *parent
         EditRate->setObjectName(QStringLiteral("EditRate"));
         EditRate->setMaxLength(30);
         EditRate->setMinimumWidth(FieldWidth / 2);
+        SetHoverText(EditRate, QStringLiteral("Enter Rate here"));
         fields->addRow(config.rateCaption, EditRate);
         connect(EditRate, &QLineEdit::textChanged, this,
                 [this] { FilterDecimalEdit(EditRate, QStringLiteral("Rate can only have one decimal point.")); });
@@ -119,16 +122,7 @@ TFormListEditor::TFormListEditor(const ListEditorConfig &config, QWidget *parent
     }
     layout->addLayout(middle, 1);
 
-    connect(AddCommand(QStringLiteral("ButtonPrint"), QStringLiteral("Print"), QStringLiteral("print")),
-            &QToolButton::clicked, this, &TFormListEditor::ButtonPrintClick);
-    connect(AddCommand(QStringLiteral("ButtonAdd"), QStringLiteral("Add"), QStringLiteral("add")),
-            &QToolButton::clicked, this, &TFormListEditor::ButtonAddClick);
-    connect(AddCommand(QStringLiteral("ButtonEdit"), QStringLiteral("Edit"), QStringLiteral("edit")),
-            &QToolButton::clicked, this, &TFormListEditor::ButtonEditClick);
-    connect(AddCommand(QStringLiteral("ButtonCancel"), QStringLiteral("Cancel"), QStringLiteral("cancel")),
-            &QToolButton::clicked, this, &TFormListEditor::ButtonCancelClick);
-    connect(AddCommand(QStringLiteral("ButtonApply"), QStringLiteral("Save"), QStringLiteral("save")),
-            &QToolButton::clicked, this, &TFormListEditor::ButtonApplyClick);
+    AddModeCommands();
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFormListEditor::ListBox1Click);
 
     StartUpAndLoadLogo(ImageLogo);
@@ -207,33 +201,16 @@ ListEntry TFormListEditor::shownEntry() const
     return entry;
 }
 
-void TFormListEditor::SetViewMode()
+void TFormListEditor::SetFieldsEditable(bool editable)
 {
-    m_logic.setMode(EditorMode::View);
-    SetModeCaption(EditorMode::View);
-    ShowModeCommands(EditorMode::View);
-    ListBox1->setEnabled(true);
+    ListBox1->setEnabled(!editable);
     for (QLineEdit *edit : {EditName, EditCode, EditRate}) {
         if (edit)
-            edit->setReadOnly(true);
+            edit->setReadOnly(!editable);
     }
     for (QCheckBox *box : {CheckBoxDefault, CheckBoxPDQ, CheckBoxCashBack}) {
         if (box)
-            box->setEnabled(false);
-    }
-}
-
-void TFormListEditor::SetEditMode()
-{
-    ShowModeCommands(EditorMode::Edit);
-    ListBox1->setEnabled(false);
-    for (QLineEdit *edit : {EditName, EditCode, EditRate}) {
-        if (edit)
-            edit->setReadOnly(false);
-    }
-    for (QCheckBox *box : {CheckBoxDefault, CheckBoxPDQ, CheckBoxCashBack}) {
-        if (box)
-            box->setEnabled(true);
+            box->setEnabled(editable);
     }
 }
 
@@ -250,38 +227,8 @@ void TFormListEditor::ClearFields()
     // The card flags stay: Add starts with the flags of the entry shown before.
 }
 
-void TFormListEditor::ButtonAddClick()
+bool TFormListEditor::SaveShown()
 {
-    SetEditMode();
-    m_logic.setMode(EditorMode::Add);
-    SetModeCaption(EditorMode::Add);
-    ClearFields();
-    EditName->setFocus();
-}
-
-void TFormListEditor::ButtonEditClick()
-{
-    if (PanelID->text().isEmpty()) {
-        Office::DMDB->ShowMsg(m_logic.config().selectRefusal);
-        return;
-    }
-    SetEditMode();
-    m_logic.setMode(EditorMode::Edit);
-    SetModeCaption(EditorMode::Edit);
-    EditName->setFocus();
-    EditName->selectAll();
-}
-
-void TFormListEditor::ButtonCancelClick()
-{
-    if (m_logic.mode() != EditorMode::View)
-        FormShow();
-}
-
-void TFormListEditor::ButtonApplyClick()
-{
-    if (m_logic.mode() == EditorMode::View)
-        return;
     ListEntry entry = shownEntry();
     ListEditor::Focus focus = ListEditor::Focus::None;
     const QString savedId = m_logic.Save(entry, &focus);
@@ -291,13 +238,15 @@ void TFormListEditor::ButtonApplyClick()
             EditRate->setFocus();
         else
             EditName->setFocus();
-        return;
+        return false;
     }
-    FormShow();
-    if (OfficeProgramEnding())
-        return;
-    const QSignalBlocker quiet(ListBox1);
-    ListBox1->setCurrentRow(IndexOfListName(ListBox1, entry.name));
+    m_savedName = entry.name;
+    return true;
+}
+
+void TFormListEditor::SelectSaved()
+{
+    SelectListName(ListBox1, m_savedName);
     ListBox1Click();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/referencedata/editorwindow.h"
+#include "office/referencedata/parametereditorform.h"
 #include "office/referencedata/listeditor.h"
 
 #include <QList>
@@ -16,7 +16,7 @@ class QToolButton;
 // Plasticlist, Reasons): the list on the left, the shown entry in the middle, Print, Add, Edit,
 // Cancel and Save on the right. The logic is ListEditor's; this form shows it and routes the
 // commands. Selecting an item from code runs no click handler: the steps that want one call it.
-class TFormListEditor : public EditorWindow
+class TFormListEditor : public ParameterEditorForm
 {
     Q_OBJECT
 
@@ -25,25 +25,16 @@ public:
 
     ListEditor &Logic() { return m_logic; }
 
-    void FormShow();
+    void FormShow() override;
     void ListBox1Click();
-    void ButtonAddClick();
-    void ButtonEditClick();
-    void ButtonCancelClick();
-    void ButtonApplyClick();
-    void ButtonPrintClick();
+    void ButtonPrintClick() override;
     // Reasons: the five type buttons.
     void TypeButtonClick(int typeIndex);
     void LoadList();
-
-    void SetViewMode();
-    void SetEditMode();
-    void ClearFields();
+    void ClearFields() override;
 
     QLabel *PanelListHeader = nullptr;
     QListWidget *ListBox1 = nullptr;
-    QLabel *PanelID = nullptr;
-    QLineEdit *EditName = nullptr;
     QLineEdit *EditCode = nullptr;
     QCheckBox *CheckBoxDefault = nullptr;
     QLineEdit *EditRate = nullptr;
@@ -51,12 +42,21 @@ public:
     QCheckBox *CheckBoxCashBack = nullptr;
     QList<QPushButton *> TypeButtons;
 
+protected:
+    EditorMode mode() const override { return m_logic.mode(); }
+    void setMode(EditorMode mode) override { m_logic.setMode(mode); }
+    void SetFieldsEditable(bool editable) override;
+    QString SelectRefusal() const override { return m_logic.config().selectRefusal; }
+    bool SaveShown() override;
+    void SelectSaved() override;
+
 private:
     ListEntry shownEntry() const;
     void showEntry(const ListEntry &entry);
     void editRateExit();
 
     ListEditor m_logic;
+    QString m_savedName;
 };
 
 // The window of one list editor program, for its main(): runOfficeProgram<ListEditorProgram<...>>.

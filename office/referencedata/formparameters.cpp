@@ -5,6 +5,7 @@
 #include "platform/files/paths.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -47,6 +48,15 @@ TFormParameters::TFormParameters(QWidget *parent)
         connect(button, &QPushButton::clicked, this, [this, program] { EditorButtonClick(program); });
     }
     layout->addLayout(grid);
+    // A way out where no window manager draws a close box.
+    CloseButton = new QPushButton(QStringLiteral("Close"), this);
+    CloseButton->setObjectName(QStringLiteral("ButtonClose"));
+    CloseButton->setMinimumSize(200, 48);
+    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+    auto *foot = new QHBoxLayout;
+    foot->addStretch();
+    foot->addWidget(CloseButton);
+    layout->addLayout(foot);
     layout->addStretch();
 }
 

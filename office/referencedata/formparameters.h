@@ -26,6 +26,8 @@ public:
     void EditorButtonClick(const QString &program);
     QList<QPushButton *> Buttons() const { return m_buttons; }
 
+    QPushButton *CloseButton = nullptr;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -35,3 +35,17 @@ TEST(ParametersMenu, ListsEveryListEditorAndFirmprofile)
     EXPECT_EQ(programs, (QStringList{"Suppliers", "Categories", "Departments", "Marques", "Taxbands", "Fixedcuts", "Plasticlist",
                                      "Reasons", "Firmprofile"}));
 }
+
+TEST(ParametersMenu, CloseButtonEndsTheMenuWithoutAWindowManager)
+{
+    ScriptedLauncher launcher(QStringList{"Categories"});
+    TFormParameters menu;
+    menu.show();
+    ASSERT_TRUE(menu.isVisible());
+    ASSERT_NE(menu.CloseButton, nullptr);
+    EXPECT_EQ(menu.CloseButton->text(), QStringLiteral("Close"));
+    EXPECT_FALSE(menu.Buttons().contains(menu.CloseButton));  // not an editor
+    menu.CloseButton->click();
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_TRUE(launcher.starts().isEmpty());
+}

@@ -4,11 +4,15 @@
 #include "office/framework/formhelpers.h"
 #include "office/referencedata/testing/referencefixture.h"
 #include "platform/report/reportpreview.h"
+#include "testsupport/formparts.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -134,6 +138,58 @@ TEST_P(EditorFormsTest, PrintOpensThePreviewOfTheBandedListForm)
     EXPECT_EQ(shown.mid(0, 10), (QStringList{"Departments", "Departments", "ID:", "CATEGORY:", "DEPARTMENT:", "VAT:",
                                              QString::number(denim), "MENSWEAR", "DENIM", "17.50"}));
     EXPECT_EQ(shown.last(), "Page 1 of 1");
+}
+
+TEST_P(EditorFormsTest, ListsShowNamesAndTheMessageLineNamesWhatTheMouseIsOver)
+{
+    const qint64 menswear = addParameter("CATEGORY", "MENSWEAR");
+    addParameter("DEPARTMENT", "DENIM", {{"PARENT_ID", menswear}, {"PARENT_NAME", "MENSWEAR"}});
+    const auto hover = [](EditorWindow &form, QWidget *widget) {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(widget, &enter);
+        const QString text = form.PanelMessage->text();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(widget, &leave);
+        EXPECT_TRUE(form.PanelMessage->text().isEmpty());
+        return text;
+    };
+
+    TFormListEditor taxbands(ListEditorConfig::Taxbands());
+    addParameter("VAT", "STANDARD", {{"RATE", 20.0}});
+    taxbands.FormShow();
+    ASSERT_EQ(taxbands.ListBox1->count(), 1);
+    EXPECT_EQ(shownText(taxbands.ListBox1, 0), "STANDARD");
+    EXPECT_TRUE(taxbands.ListBox1->item(0)->text().startsWith("STANDARD="));  // the ID stays behind the name
+    EXPECT_EQ(hover(taxbands, taxbands.EditName), "Enter Name here");
+    EXPECT_EQ(hover(taxbands, taxbands.EditRate), "Enter Rate here");
+
+    TFormDepartments departments;
+    departments.FormShow();
+    departments.ListBox1->setCurrentRow(0);
+    EXPECT_EQ(shownText(departments.ListBox1, 0), "MENSWEAR");
+    ASSERT_EQ(departments.ListBox2->count(), 1);
+    EXPECT_EQ(shownText(departments.ListBox2, 0), "DENIM");
+    EXPECT_EQ(hover(departments, departments.EditName), "Enter Name here");
+
+    addParameter("SUPPLIER", "KARWICK OUTERWEAR");
+    Suppliers::TFormSuppliers suppliers;
+    suppliers.FormShow();
+    ASSERT_EQ(suppliers.ListBox1->count(), 1);
+    EXPECT_EQ(shownText(suppliers.ListBox1, 0), "KARWICK OUTERWEAR");
+    EXPECT_EQ(hover(suppliers, suppliers.EditName), "Enter Name here");
+    EXPECT_EQ(hover(suppliers, suppliers.MainFields.value("MARKUP")), "Enter Name here");
+    const QStringList panels{"PanelSupAddress", "PanelSupRetAddress", "PanelSupAgent", "PanelSupTerms"};
+    QStringList texts;
+    for (const QString &name : panels)
+        texts << hover(suppliers, suppliers.findChild<QPushButton *>(name));
+    EXPECT_EQ(texts, (QStringList{"Click here to view Address Details", "Click here to view return address details",
+                                  "Click here to view Agent Details", "Click here to view Terms & Conditions"}));
+    // The terms memo's label doubles its ampersand: one shows, and no shortcut letter is underlined.
+    auto *form = qobject_cast<QFormLayout *>(suppliers.MemoTerms->parentWidget()->layout());
+    ASSERT_NE(form, nullptr);
+    auto *memoLabel = qobject_cast<QLabel *>(form->labelForField(suppliers.MemoTerms));
+    ASSERT_NE(memoLabel, nullptr);
+    EXPECT_EQ(memoLabel->text(), "Terms && Conditions:");
 }
 
 INSTANTIATE_DATABASE_TEST(EditorFormsTest);

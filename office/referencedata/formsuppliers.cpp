@@ -54,7 +54,7 @@ const FieldDef agentFields[] = {{"EditAgentFirstName", "First Name:", "AGENT_FIR
 namespace Suppliers {
 
 TFormSuppliers::TFormSuppliers(QWidget *parent)
-    : EditorWindow(QStringLiteral("Suppliers"), parent)
+    : ParameterEditorForm(QStringLiteral("Suppliers"), parent)
     , m_logic(*Office::DMDB)
 {
     auto *layout = new QHBoxLayout(Content);
@@ -63,6 +63,7 @@ TFormSuppliers::TFormSuppliers(QWidget *parent)
     ListBox1 = new QListWidget(Content);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setMinimumWidth(320);
+    ShowNamesOnly(ListBox1);
     listSide->addWidget(ListBox1, 1);
     layout->addLayout(listSide);
 
@@ -117,16 +118,19 @@ TFormSuppliers::TFormSuppliers(QWidget *parent)
     MainFields.insert(QStringLiteral("LEADTIME"), leadTime);
     MemoTerms = new QPlainTextEdit;
     MemoTerms->setObjectName(QStringLiteral("MemoTerms"));
-    terms->addRow(QStringLiteral("Terms & Conditions:"), MemoTerms);
+    terms->addRow(QStringLiteral("Terms && Conditions:"), MemoTerms);  // a lone & would be a shortcut
     right->addWidget(PageControl1, 1);
 
     PagePanels = new QWidget(Content);
     auto *panels = new QHBoxLayout(PagePanels);
     const char *panelNames[] = {"PanelSupAddress", "PanelSupRetAddress", "PanelSupAgent", "PanelSupTerms"};
     const char *panelCaptions[] = {"Main Address", "Return Address", "Agent", "Terms"};
+    const char *panelHovers[] = {"Click here to view Address Details", "Click here to view return address details",
+                                 "Click here to view Agent Details", "Click here to view Terms & Conditions"};
     for (int i = 0; i < 4; ++i) {
         auto *button = new QPushButton(QString::fromLatin1(panelCaptions[i]), PagePanels);
         button->setObjectName(QString::fromLatin1(panelNames[i]));
+        SetHoverText(button, QString::fromLatin1(panelHovers[i]));
         button->setMinimumHeight(40);
         panels->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, i] { ShowPage(i); });
@@ -134,17 +138,10 @@ TFormSuppliers::TFormSuppliers(QWidget *parent)
     right->addWidget(PagePanels);
     layout->addLayout(right, 1);
 
-    connect(AddCommand(QStringLiteral("ButtonPrint"), QStringLiteral("Print"), QStringLiteral("print")),
-            &QToolButton::clicked, this, &TFormSuppliers::ButtonPrintClick);
-    connect(AddCommand(QStringLiteral("ButtonAdd"), QStringLiteral("Add"), QStringLiteral("add")),
-            &QToolButton::clicked, this, &TFormSuppliers::ButtonAddClick);
-    connect(AddCommand(QStringLiteral("ButtonEdit"), QStringLiteral("Edit"), QStringLiteral("edit")),
-            &QToolButton::clicked, this, &TFormSuppliers::ButtonEditClick);
-    connect(AddCommand(QStringLiteral("ButtonCancel"), QStringLiteral("Cancel"), QStringLiteral("cancel")),
-            &QToolButton::clicked, this, &TFormSuppliers::ButtonCancelClick);
-    connect(AddCommand(QStringLiteral("ButtonApply"), QStringLiteral("Save"), QStringLiteral("save")),
-            &QToolButton::clicked, this, &TFormSuppliers::ButtonApplyClick);
+    AddModeCommands();
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFormSuppliers::ListBox1Click);
+    for (QLineEdit *edit : allEdits())  // the terms memo has no hover text
+        SetHoverText(edit, QStringLiteral("Enter Name here"));
 
     Office::DMDB->StartUp();
     LoadCompanyLogo(ImageLogo);
@@ -218,24 +215,12 @@ SupplierEntry TFormSuppliers::shownEntry() const
     return entry;
 }
 
-void TFormSuppliers::SetViewMode()
+void TFormSuppliers::SetFieldsEditable(bool editable)
 {
-    m_logic.setMode(EditorMode::View);
-    SetModeCaption(EditorMode::View);
-    ShowModeCommands(EditorMode::View);
-    ListBox1->setEnabled(true);
+    ListBox1->setEnabled(!editable);
     for (QLineEdit *edit : allEdits())
-        edit->setReadOnly(true);
-    MemoTerms->setReadOnly(true);
-}
-
-void TFormSuppliers::SetEditMode()
-{
-    ShowModeCommands(EditorMode::Edit);
-    ListBox1->setEnabled(false);
-    for (QLineEdit *edit : allEdits())
-        edit->setReadOnly(false);
-    MemoTerms->setReadOnly(false);
+        edit->setReadOnly(!editable);
+    MemoTerms->setReadOnly(!editable);
 }
 
 void TFormSuppliers::ClearFields()
@@ -247,55 +232,28 @@ void TFormSuppliers::ClearFields()
     PagePanels->setVisible(false);
 }
 
-void TFormSuppliers::ButtonAddClick()
+void TFormSuppliers::InputStarted()
 {
-    SetEditMode();
-    m_logic.setMode(EditorMode::Add);
-    SetModeCaption(EditorMode::Add);
-    ClearFields();
-    EditName->setFocus();
     ShowPage(0);
     PagePanels->setVisible(true);
 }
 
-void TFormSuppliers::ButtonEditClick()
+bool TFormSuppliers::SaveShown()
 {
-    if (PanelID->text().isEmpty()) {
-        Office::DMDB->ShowMsg(QStringLiteral("Please select a Supplier!"));
-        return;
-    }
-    ShowPage(0);
-    SetEditMode();
-    m_logic.setMode(EditorMode::Edit);
-    SetModeCaption(EditorMode::Edit);
-    EditName->setFocus();
-    EditName->selectAll();
-}
-
-void TFormSuppliers::ButtonCancelClick()
-{
-    if (m_logic.mode() != EditorMode::View)
-        FormShow();
-}
-
-void TFormSuppliers::ButtonApplyClick()
-{
-    if (m_logic.mode() == EditorMode::View)
-        return;
     SupplierEntry entry = shownEntry();
     const QString savedId = m_logic.Save(entry);
     EditName->setText(entry.name);
     if (savedId.isEmpty()) {
         EditName->setFocus();
-        return;
+        return false;
     }
-    FormShow();
-    if (OfficeProgramEnding())
-        return;
-    {
-        const QSignalBlocker quiet(ListBox1);
-        ListBox1->setCurrentRow(IndexOfListName(ListBox1, entry.name));
-    }
+    m_savedName = entry.name;
+    return true;
+}
+
+void TFormSuppliers::SelectSaved()
+{
+    SelectListName(ListBox1, m_savedName);
     ListBox1Click();
 }
 

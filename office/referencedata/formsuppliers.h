@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/referencedata/editorwindow.h"
+#include "office/referencedata/parametereditorform.h"
 #include "office/referencedata/supplierseditor.h"
 
 #include <QMap>
@@ -15,7 +15,7 @@ namespace Suppliers {
 
 // Suppliers' main window: the supplier list, the name and ID, and four pages (main address,
 // return address, agent, terms) chosen by the panels under them.
-class TFormSuppliers : public EditorWindow
+class TFormSuppliers : public ParameterEditorForm
 {
     Q_OBJECT
 
@@ -24,21 +24,13 @@ public:
 
     SuppliersEditor &Logic() { return m_logic; }
 
-    void FormShow();
+    void FormShow() override;
     void ListBox1Click();
-    void ButtonAddClick();
-    void ButtonEditClick();
-    void ButtonCancelClick();
-    void ButtonApplyClick();
-    void ButtonPrintClick();
-    void SetViewMode();
-    void SetEditMode();
-    void ClearFields();
+    void ButtonPrintClick() override;
+    void ClearFields() override;
     void ShowPage(int index);
 
     QListWidget *ListBox1 = nullptr;
-    QLabel *PanelID = nullptr;
-    QLineEdit *EditName = nullptr;
     QStackedWidget *PageControl1 = nullptr;
     QWidget *PagePanels = nullptr;
     QPlainTextEdit *MemoTerms = nullptr;
@@ -47,12 +39,22 @@ public:
     QMap<QString, QLineEdit *> AgentFields;
     QMap<QString, QLineEdit *> ReturnFields;
 
+protected:
+    EditorMode mode() const override { return m_logic.mode(); }
+    void setMode(EditorMode mode) override { m_logic.setMode(mode); }
+    void SetFieldsEditable(bool editable) override;
+    QString SelectRefusal() const override { return QStringLiteral("Please select a Supplier!"); }
+    bool SaveShown() override;
+    void SelectSaved() override;
+    void InputStarted() override;
+
 private:
     void showEntry(const SupplierEntry &entry);
     SupplierEntry shownEntry() const;
     QList<QLineEdit *> allEdits() const;
 
     SuppliersEditor m_logic;
+    QString m_savedName;
 };
 
 } // namespace Suppliers

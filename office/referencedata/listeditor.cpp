@@ -5,13 +5,9 @@
 #include "office/framework/dmdb.h"
 #include "platform/db/dbquery.h"
 
-const QString EntryDeletedMeanwhile =
-    QStringLiteral("This entry has been deleted by another user. Nothing was saved.");
-const QString NameWithEquals = QStringLiteral("A name cannot contain \"=\".");
-
 ListEditor::ListEditor(ListEditorConfig config, Office::TDMDB &dm)
-    : m_config(std::move(config))
-    , m_dm(dm)
+    : ParameterEditor(dm)
+    , m_config(std::move(config))
 {
 }
 
@@ -101,15 +97,7 @@ ListEditor::Focus ListEditor::ValidateEntry(ListEntry &entry)
 
 QString ListEditor::duplicateRefusal(const ListEntry &entry)
 {
-    // Exact and case-sensitive on both databases; old rows may repeat a name, so this check,
-    // not an index, keeps names unique.
-    DbQuery &query = m_dm.DBQueryRemote2;
-    query.setSql(QStringLiteral("SELECT ID FROM PARAMETERS WHERE TYPE = :TYPE AND NAME = :NAME AND ID <> :ID"));
-    query.bindValue(QStringLiteral("TYPE"), currentType().code);
-    query.bindValue(QStringLiteral("NAME"), entry.name);
-    query.bindValue(QStringLiteral("ID"), m_mode == EditorMode::Edit ? entry.id.toLongLong() : qint64(-1));
-    query.exec();
-    return query.isEmpty() ? QString() : m_config.duplicateName;
+    return nameTaken(currentType().code, entry.name, entry.id, m_config.duplicateName);
 }
 
 QString ListEditor::Save(ListEntry &entry, Focus *focus)
@@ -124,26 +112,16 @@ QString ListEditor::Save(ListEntry &entry, Focus *focus)
             *focus = invalid;
         return QString();
     }
-    if (m_beforeWrite)
-        m_beforeWrite();
-    QString savedId;
-    const auto outcome = ReferenceSave::run(m_dm, lockName(), [&] { return write(entry, &savedId); });
-    if (outcome == ReferenceSave::Outcome::Saved)
-        return savedId;
-    if (focus)
+    const QString savedId = saveEntry(entry.id, {lockName(), [&] { return duplicateRefusal(entry); },
+                                                 [&](DbTable &table) { setColumns(entry, table); },
+                                                 [&](qint64 id) { afterPost(entry, id); }});
+    if (savedId.isEmpty() && focus)
         *focus = Focus::Name;
-    return QString();
+    return savedId;
 }
 
-QString ListEditor::write(ListEntry &entry, QString *savedId)
+void ListEditor::setColumns(const ListEntry &entry, DbTable &table)
 {
-    const QString duplicate = duplicateRefusal(entry);
-    if (!duplicate.isEmpty())
-        return duplicate;
-
-    if (!ReferenceSave::openParametersRow(m_dm, m_mode, entry.id.toLongLong()))
-        return EntryDeletedMeanwhile;
-    DbTable &table = m_dm.DBTableRemote1;
     double rate = 0;
     ReadDecimal(entry.rate, &rate);
     table.setValue(QStringLiteral("NAME"), entry.name);
@@ -154,11 +132,10 @@ QString ListEditor::write(ListEntry &entry, QString *savedId)
         table.setValue(QStringLiteral("RATE"), rate);
     if (m_config.hasCardFlags)
         table.setValue(QStringLiteral("PARENT_ID"), entry.pdq ? 2 : entry.cashBack ? 1 : 0);
-    table.post();
-    const qint64 id = m_mode == EditorMode::Add ? table.lastInsertId().toLongLong() : entry.id.toLongLong();
-    table.close();
-    *savedId = QString::number(id);
+}
 
+void ListEditor::afterPost(const ListEntry &entry, qint64 id)
+{
     if (m_config.hasDefault && entry.isDefault) {
         DbQuery update(m_dm.DBSessionRemote, QStringLiteral("UPDATE PARAMETERS SET PARENT_ID = :ID WHERE TYPE = :TYPE"));
         update.bindValue(QStringLiteral("ID"), id);
@@ -177,7 +154,6 @@ QString ListEditor::write(ListEntry &entry, QString *savedId)
             copy.exec();
         }
     }
-    return QString();
 }
 
 ListPrint ListEditor::Print()

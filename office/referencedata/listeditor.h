@@ -2,7 +2,7 @@
 
 #include "office/referencedata/listeditorconfig.h"
 #include "office/referencedata/listprint.h"
-#include "office/referencedata/referencesave.h"
+#include "office/referencedata/parametereditor.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,7 +28,7 @@ struct ListEntry
 // The logic of one list editor program, without a window: the list of the current TYPE, the
 // entry shown for an item, the checks and the save in one transaction (the row, the default
 // mark, the name copies), and the print. Messages go through Office::DMDB's message boxes.
-class ListEditor
+class ListEditor : public ParameterEditor
 {
 public:
     enum class Focus { None, Name, Rate };
@@ -40,9 +40,6 @@ public:
     void setTypeIndex(int index) { m_typeIndex = index; }
     const ListEditorConfig::ListType &currentType() const { return m_config.types.at(m_typeIndex); }
     QString listHeader() const;
-
-    EditorMode mode() const { return m_mode; }
-    void setMode(EditorMode mode) { m_mode = mode; }
 
     // NAME=ID items of the current TYPE in the list's order; empty after a failed query (logged).
     QStringList LoadItems();
@@ -58,23 +55,12 @@ public:
 
     ListPrint Print();
 
-    // Runs after the checks, just before the save's transaction (tests: what another user does
-    // at that moment).
-    void setBeforeWrite(std::function<void()> action) { m_beforeWrite = std::move(action); }
-
 private:
     QString lockName() const;
     QString duplicateRefusal(const ListEntry &entry);
-    QString write(ListEntry &entry, QString *savedId);
+    void setColumns(const ListEntry &entry, DbTable &table);
+    void afterPost(const ListEntry &entry, qint64 id);
 
     ListEditorConfig m_config;
-    Office::TDMDB &m_dm;
     int m_typeIndex = 0;
-    EditorMode m_mode = EditorMode::View;
-    std::function<void()> m_beforeWrite;
 };
-
-// The refusal shown when the row being edited has gone.
-extern const QString EntryDeletedMeanwhile;
-// The refusal of a name holding "=", which every NAME=ID list would split at the wrong place.
-extern const QString NameWithEquals;

@@ -86,52 +86,30 @@ bool SuppliersEditor::ValidateEntry(SupplierEntry &entry)
 
 QString SuppliersEditor::duplicateRefusal(const SupplierEntry &entry)
 {
-    DbQuery &query = m_dm.DBQueryRemote2;
-    query.setSql(QStringLiteral("SELECT ID FROM PARAMETERS WHERE TYPE = :TYPE AND NAME = :NAME AND ID <> :ID"));
-    query.bindValue(QStringLiteral("TYPE"), MainType);
-    query.bindValue(QStringLiteral("NAME"), entry.name);
-    query.bindValue(QStringLiteral("ID"), m_mode == EditorMode::Edit ? entry.id.toLongLong() : qint64(-1));
-    query.exec();
-    return query.isEmpty() ? QString() : QStringLiteral("There is already a Supplier with the same name!");
+    return nameTaken(MainType, entry.name, entry.id, QStringLiteral("There is already a Supplier with the same name!"));
 }
 
 QString SuppliersEditor::Save(SupplierEntry &entry)
 {
     if (m_mode == EditorMode::View || !ValidateEntry(entry))
         return QString();
-    if (m_beforeWrite)
-        m_beforeWrite();
-    QString savedId;
-    const auto outcome = ReferenceSave::run(m_dm, QStringLiteral("PARAMETERS ") + MainType,
-                                            [&] { return write(entry, &savedId); });
-    return outcome == ReferenceSave::Outcome::Saved ? savedId : QString();
-}
-
-QString SuppliersEditor::write(SupplierEntry &entry, QString *savedId)
-{
-    const QString duplicate = duplicateRefusal(entry);
-    if (!duplicate.isEmpty())
-        return duplicate;
-    if (!ReferenceSave::openParametersRow(m_dm, m_mode, entry.id.toLongLong()))
-        return EntryDeletedMeanwhile;
-    DbTable &table = m_dm.DBTableRemote1;
-    table.setValue(QStringLiteral("NAME"), entry.name);
-    table.setValue(QStringLiteral("TYPE"), MainType);
-    table.post();
-    const qint64 id = m_mode == EditorMode::Add ? table.lastInsertId().toLongLong() : entry.id.toLongLong();
-    table.close();
-    *savedId = QString::number(id);
-
-    if (m_mode == EditorMode::Edit) {
-        DbQuery products(m_dm.DBSessionRemote, QStringLiteral("UPDATE PRODUCTS SET SUPPLIER_NAME = :NAME WHERE SUPPLIER_ID = :ID"));
-        products.bindValue(QStringLiteral("NAME"), entry.name);
-        products.bindValue(QStringLiteral("ID"), id);
-        products.exec();
-    }
-    writeAddress(id, MainType, entry.main);
-    writeAddress(id, AgentType, entry.agent);
-    writeAddress(id, ReturnType, entry.returns);
-    return QString();
+    const auto setColumns = [&](DbTable &table) {
+        table.setValue(QStringLiteral("NAME"), entry.name);
+        table.setValue(QStringLiteral("TYPE"), MainType);
+    };
+    const auto copyNameAndAddresses = [&](qint64 id) {
+        if (m_mode == EditorMode::Edit) {
+            DbQuery products(m_dm.DBSessionRemote, QStringLiteral("UPDATE PRODUCTS SET SUPPLIER_NAME = :NAME WHERE SUPPLIER_ID = :ID"));
+            products.bindValue(QStringLiteral("NAME"), entry.name);
+            products.bindValue(QStringLiteral("ID"), id);
+            products.exec();
+        }
+        writeAddress(id, MainType, entry.main);
+        writeAddress(id, AgentType, entry.agent);
+        writeAddress(id, ReturnType, entry.returns);
+    };
+    return saveEntry(entry.id, {QStringLiteral("PARAMETERS ") + MainType, [&] { return duplicateRefusal(entry); }, setColumns,
+                                copyNameAndAddresses});
 }
 
 void SuppliersEditor::writeAddress(qint64 supplierId, const QString &type, const QMap<QString, QString> &fields)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "office/referencedata/listprint.h"
-#include "office/referencedata/referencesave.h"
+#include "office/referencedata/parametereditor.h"
 
 #include <QMap>
 #include <QString>
@@ -26,7 +26,7 @@ struct SupplierEntry
 
 // The logic of Suppliers: the list, a supplier's pages, the checks and the save of the
 // supplier with its name copies and its three address rows in one transaction.
-class SuppliersEditor
+class SuppliersEditor : public ParameterEditor
 {
 public:
     static const QString MainType;    // "SUPPLIER"
@@ -35,10 +35,7 @@ public:
     static const QStringList AddressColumns;  // HOUSE_NO_NAME ... WEBSITE
     static const QStringList AgentColumns;
 
-    explicit SuppliersEditor(Office::TDMDB &dm) : m_dm(dm) {}
-
-    EditorMode mode() const { return m_mode; }
-    void setMode(EditorMode mode) { m_mode = mode; }
+    explicit SuppliersEditor(Office::TDMDB &dm) : ParameterEditor(dm) {}
 
     QStringList LoadItems();
     SupplierEntry ReadSupplier(const QString &id, const QString &name);
@@ -46,14 +43,7 @@ public:
     QString Save(SupplierEntry &entry);
     ListPrint Print();
 
-    void setBeforeWrite(std::function<void()> action) { m_beforeWrite = std::move(action); }
-
 private:
     QString duplicateRefusal(const SupplierEntry &entry);
-    QString write(SupplierEntry &entry, QString *savedId);
     void writeAddress(qint64 supplierId, const QString &type, const QMap<QString, QString> &fields);
-
-    Office::TDMDB &m_dm;
-    EditorMode m_mode = EditorMode::View;
-    std::function<void()> m_beforeWrite;
 };

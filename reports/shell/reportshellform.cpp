@@ -299,7 +299,8 @@ ReportShellForm::ReportShellForm(const QString &title, const QString &runButtonN
     layout->addWidget(panel3, 1);
 
     Panel2 = panel(this, QStringLiteral("Panel2"), 42, Qt::white);
-    new QHBoxLayout(Panel2);
+    // The total panels are 40 high: the margins leave them inside the 42 of the foot.
+    (new QHBoxLayout(Panel2))->setContentsMargins(10, 1, 10, 1);
     layout->addWidget(Panel2);
 
     connect(ImageExit, &QToolButton::clicked, this, &ReportShellForm::ImageExitClick);
@@ -323,6 +324,12 @@ QString ReportShellForm::Title() const
 bool ReportShellForm::ReportHasRun() const
 {
     return !StringGrid1->isHidden();
+}
+
+void ReportShellForm::ClearReport()
+{
+    StringGrid1->hide();
+    InitReportGrid();
 }
 
 void ReportShellForm::AddSelection(QWidget *widget)
@@ -390,6 +397,7 @@ ReportRadioGroup::ReportRadioGroup(const QString &caption, const QStringList &it
         layout->addWidget(button);
     }
     SetItemIndex(itemIndex);
+    connect(m_buttons, &QButtonGroup::idClicked, this, &ReportRadioGroup::ItemChosen);
 }
 
 int ReportRadioGroup::ItemIndex() const
@@ -451,8 +459,7 @@ void ReportShellForm::RunReport()
         if (!ValidateSelection())
             return;
         setEnabled(false);
-        StringGrid1->hide();
-        InitReportGrid();
+        ClearReport();
         wait.Show(BusyMessage());
         m_wait = &wait;
         found = BuildReport();
@@ -461,8 +468,7 @@ void ReportShellForm::RunReport()
         // A failed query: no half-built result, the form usable again, the reason shown.
         m_wait = nullptr;
         wait.Close();
-        StringGrid1->hide();
-        InitReportGrid();
+        ClearReport();
         setEnabled(true);
         Office::DMDB->ShowMsg(QStringLiteral("The report could not be run: ") + QString::fromUtf8(error.what()));
         return;

@@ -102,6 +102,10 @@ public:
     int ItemIndex() const;
     void SetItemIndex(int index);
 
+signals:
+    // The user chose an item.
+    void ItemChosen(int index);
+
 private:
     QButtonGroup *m_buttons;
 };
@@ -141,6 +145,9 @@ public:
 
     // The grid is shown only after a successful run: the report-has-been-run state.
     bool ReportHasRun() const;
+    // Back to the not-run state: the grid hidden and emptied, so no print shows a result
+    // under selections it was not run for.
+    void ClearReport();
     QString Title() const;
 
     ReportGrid *Grid = nullptr;

@@ -163,6 +163,22 @@ TEST_P(ReportShell, StartsWithDefaultsAndLoadsTheBranchesInNameOrder)
     EXPECT_EQ(form->Title(), QStringLiteral("Sample Report"));
 }
 
+TEST_P(ReportShell, TheTotalPanelsLieWhollyInsideTheFootOfTheWindow)
+{
+    ScriptedMessages script;
+    auto form = shownForm();
+    form->resize(1024, 768);
+    form->show();
+    QApplication::processEvents();
+    ASSERT_GT(form->Panel2->height(), 0);
+    const QRect foot = form->Panel2->rect();
+    const QList<QLabel *> panels = form->Panel2->findChildren<QLabel *>();
+    ASSERT_EQ(panels.size(), 2);  // the caption and the value
+    for (QLabel *panel : panels)
+        EXPECT_TRUE(foot.contains(panel->geometry())) << panel->objectName().toStdString();
+    EXPECT_LE(form->Panel2->geometry().bottom(), form->rect().bottom());
+}
+
 TEST_P(ReportShell, SelectionChecksRefuseTheRunAndKeepTheLastResult)
 {
     ScriptedMessages script;

@@ -1,6 +1,7 @@
 #include "office/framework/pickdialogs/checklistdialog.h"
 
 #include "common/forms/look.h"
+#include "office/framework/nameidcombobox.h"
 #include "office/framework/pickdialogs/dialoglook.h"
 
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@ CheckListDialog::CheckListDialog(const Look &look, QWidget *parent)
     m_list = new QListWidget(this);
     m_list->setObjectName(look.listName);
     m_list->setUniformItemSizes(true);
+    m_list->setItemDelegate(new NameOnlyDelegate(m_list));  // NAME=ID lines show their names
     auto *listRow = new QVBoxLayout;
     listRow->setContentsMargins(8, 8, 8, 0);
     listRow->setSpacing(0);

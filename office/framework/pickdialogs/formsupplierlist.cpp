@@ -2,6 +2,7 @@
 
 #include "common/forms/look.h"
 #include "office/framework/pickdialogs/checklistdialog.h"
+#include "office/framework/nameidcombobox.h"
 #include "office/framework/pickdialogs/dialoglook.h"
 
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@ TFormSuppliers::TFormSuppliers(Build build, QWidget *parent)
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setUniformItemSizes(true);
+    ListBox1->setItemDelegate(new NameOnlyDelegate(ListBox1));  // NAME=ID lines show their names
     auto *listRow = new QHBoxLayout;
     listRow->setContentsMargins(8, 8, 8, 0);
     listRow->addWidget(ListBox1);

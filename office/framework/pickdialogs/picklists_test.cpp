@@ -4,6 +4,7 @@
 #include "office/framework/pickdialogs/formsupplierchecklist.h"
 #include "office/framework/pickdialogs/formsupplierlist.h"
 #include "platform/messages/messages.h"
+#include "testsupport/formparts.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -78,6 +79,11 @@ TEST(CheckLists, SelectAllTicksEveryLineAndDeSelectAllNone)
         dialog->SetItems(Suppliers);
         EXPECT_TRUE(dialog->CheckedItems().isEmpty());
         EXPECT_EQ(dialog->Items(), Suppliers);
+        // The user sees the names; the IDs stay behind them.
+        auto *list = dialog->findChild<QListWidget *>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(shownText(list, 0), "ALBA");
+        EXPECT_EQ(shownText(list, 2), "ZENTA");
     }
 }
 
@@ -160,6 +166,7 @@ TEST(SupplierList, TheFirstSupplierIsSelectedAndOKReturnsIt)
     EXPECT_FALSE(returns.BitBtn1->isDefault());
 
     orders.SetItems(Suppliers);
+    EXPECT_EQ(shownText(orders.ListBox1, 1), "VELLOW");
     EXPECT_EQ(showAndClick(orders, "BitBtn1"), QDialog::Accepted);
     EXPECT_EQ(ListSelectedValue(orders.ListBox1), "3");
     EXPECT_EQ(ListSelectedName(orders.ListBox1), "ALBA");

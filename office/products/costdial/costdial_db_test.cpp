@@ -16,6 +16,7 @@
 #include "platform/report/testing/pdftext.h"
 #include "office/products/costdial/pricereport.h"
 
+#include <QTableView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -493,6 +494,12 @@ TEST_P(Costdial, VatDialogChangesTheChosenProductsAndItsCopyAfterTheCommit)
         EXPECT_TRUE(script.sawText(QStringLiteral("Product VAT Rates have been updated.")));
         EXPECT_EQ(vat.StringGridItems.at(1).cells[PriceGridModel::Vat], QStringLiteral("5"));
         EXPECT_EQ(vat.StringGridItems.at(0).cells[PriceGridModel::Vat], QStringLiteral("17.5"));
+        // The chosen rows stay chosen for a further change, and the list shows the new rate.
+        EXPECT_EQ(vat.SelectedPLUs(), (QStringList{vat.StringGridItems.at(1).plu(), vat.StringGridItems.at(2).plu()}));
+        EXPECT_EQ(vat.ListViewProd->model()->index(1, 6).data().toString(), QStringLiteral("5"));
+        // A PLU shows whole in its column.
+        const QString plu = vat.StringGridItems.at(1).plu();
+        EXPECT_GE(vat.ListViewProd->columnWidth(0), vat.ListViewProd->fontMetrics().horizontalAdvance(plu + QStringLiteral("000")));
         return int(QDialog::Rejected);
     });
     form->ButtonChangeVATClick();

@@ -9,6 +9,8 @@
 #include "platform/db/dberror.h"
 #include "platform/messages/messages.h"
 
+#include <algorithm>
+
 #include <QAbstractTableModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,6 +39,9 @@ constexpr ListColumn ListColumns[] = {
     {"Retail", 60, PriceGridModel::Retail, true},
 };
 
+constexpr int VatListColumn = 6;
+static_assert(ListColumns[VatListColumn].gridColumn == PriceGridModel::Vat);
+
 } // namespace
 
 // The dialog's list: the rows of its copy of the price grid, read on demand.
@@ -49,6 +54,12 @@ public:
     {
         beginResetModel();
         endResetModel();
+    }
+    // Redraws the cells of one column; the selection stays.
+    void refreshColumn(int listColumn)
+    {
+        if (!m_rows.isEmpty())
+            emit dataChanged(index(0, listColumn), index(int(m_rows.size()) - 1, listColumn), {Qt::DisplayRole});
     }
     int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(std::size(ListColumns)); }
@@ -104,6 +115,9 @@ TFormChangeVAT::TFormChangeVAT(QWidget *parent) : QDialog(parent)
     ListViewProd->setShowGrid(false);
     for (int column = 0; column < int(std::size(ListColumns)); ++column)
         ListViewProd->setColumnWidth(column, ListColumns[column].width);
+    // A PLU of 13 digits shows whole.
+    const int pluWidth = ListViewProd->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 16;
+    ListViewProd->setColumnWidth(0, std::max(ListColumns[0].width, pluWidth));
     layout->addWidget(ListViewProd, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -204,7 +218,8 @@ void TFormChangeVAT::BitBtnOKClick()
         if (changed.contains(row.plu()))
             row.cells[PriceGridModel::Vat] = rateText;
     }
-    m_list->refresh();
+    // The rows stay selected, so a further change can follow at once.
+    m_list->refreshColumn(VatListColumn);
     dm.ShowMsg(QStringLiteral("Product VAT Rates have been updated."));
     if (!outcome.missing.isEmpty())
         dm.ShowMsg(QStringLiteral("These products no longer exist and were not changed: ") + outcome.missing.join(QStringLiteral(", ")));

@@ -6,6 +6,7 @@
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
 #include "office/framework/mainformsteps.h"
+#include "office/framework/nameidcombobox.h"
 #include "office/framework/officeapplication.h"
 #include "office/purchasing/intakebay/formorderdetails.h"
 #include "office/purchasing/intakebay/goodsinnote.h"
@@ -60,7 +61,8 @@ QDateEdit *picker(QWidget *parent, const QString &name)
 
 QComboBox *combo(QWidget *parent, const QString &name, bool editable)
 {
-    auto *box = new QComboBox(parent);
+    // The supplier and staff lists hold NAME=ID items: they show the names.
+    QComboBox *box = editable ? new QComboBox(parent) : new NameIdComboBox(parent);
     box->setObjectName(name);
     box->setMinimumWidth(320);
     box->setEditable(editable);

@@ -1,6 +1,7 @@
 #include "office/purchasing/intakebay/form1.h"
 
 #include "office/framework/dmdb.h"
+#include "office/framework/nameidcombobox.h"
 #include "office/framework/officeapplication.h"
 #include "office/framework/testing/privateappdata.h"
 #include "office/framework/testing/testdmdb.h"
@@ -120,6 +121,12 @@ TEST_P(IntakebayWindow, StartsWithTheListsAndThreeMonthsOfDates)
     EXPECT_EQ(form->PageControl1->currentIndex(), int(TForm1::PageOrderNo));
     EXPECT_EQ(form->ComboBoxSuppliers->count(), 1);
     EXPECT_EQ(form->ComboBoxSuppliers->itemText(0), "SUPPLY HOUSE=1");
+    // The user sees the supplier's name, not its ID.
+    auto *suppliers = dynamic_cast<NameIdComboBox *>(form->ComboBoxSuppliers);
+    ASSERT_NE(suppliers, nullptr);
+    suppliers->setCurrentIndex(0);
+    EXPECT_EQ(suppliers->ShownText(), "SUPPLY HOUSE");
+    EXPECT_NE(dynamic_cast<NameIdComboBox *>(form->ComboBoxOrderedBy), nullptr);
     EXPECT_EQ(form->ComboBoxOrderedBy->itemText(0), "KELBY:ANNA=3");
     EXPECT_EQ(form->ComboBoxOrderNo->count(), 3);
     EXPECT_EQ(form->PanelFound->text(), "0");

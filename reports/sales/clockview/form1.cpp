@@ -41,7 +41,7 @@ TForm1::TForm1(QWidget *parent)
     ComboBoxYear->setCurrentText(QString::number(today.year()));
     PanelStartDate = datePanel(QStringLiteral("PanelStartDate"), QStringLiteral("Start Date:"));
     PanelEndDate = datePanel(QStringLiteral("PanelEndDate"), QStringLiteral("End Date:"));
-    ComboBoxStaff = AddCombo(QStringLiteral("ComboBoxStaff"), QStringLiteral("Staff:"), 240, false);
+    ComboBoxStaff = AddCombo(QStringLiteral("ComboBoxStaff"), QStringLiteral("Staff:"), 240);
     RadioGroup1 = AddRadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Options:"),
                                 {QStringLiteral("Quantity"), QStringLiteral("Price")});
     // Under the selection, above the grid.
@@ -58,6 +58,9 @@ TForm1::TForm1(QWidget *parent)
     ComboBoxWeekNo->setCurrentIndex(today.weekNumber() <= ComboBoxWeekNo->count() ? today.weekNumber() - 1 : -1);
     connect(ComboBoxWeekNo, &QComboBox::activated, this, &TForm1::ComboBoxWeekNoSelect);
     connect(ComboBoxYear, &QComboBox::activated, this, &TForm1::ComboBoxYearSelect);
+    // A result belongs to the week, staff and option it was run for.
+    connect(ComboBoxStaff, &QComboBox::activated, this, &TForm1::ClearReport);
+    connect(RadioGroup1, &ReportRadioGroup::ItemChosen, this, &TForm1::ClearReport);
     ComboBoxWeekNoSelect();
 
     StringGrid1->setFont(Look::verdana(13));
@@ -93,6 +96,7 @@ void TForm1::ComboBoxYearSelect()
 
 void TForm1::ComboBoxWeekNoSelect()
 {
+    ClearReport();
     m_monday = ComboBoxWeekNo->currentIndex() < 0
         ? std::nullopt
         : IsoWeeks::Monday(ComboBoxYear->currentText().toInt(), ComboBoxWeekNo->currentText().toInt());
@@ -129,7 +133,7 @@ bool TForm1::ValidateSelection()
 
 bool TForm1::BuildReport()
 {
-    PanelStaff->setText(ComboBoxStaff->currentText());
+    PanelStaff->setText(ComboSelectedName(ComboBoxStaff));
     const int cashier = ComboBoxStaff->currentIndex() < 0 ? 0 : ComboSelectedValue(ComboBoxStaff).toInt();
     sales().Run(*m_monday, cashier, RadioGroup1->ItemIndex() == 1 ? HourlySales::Mode::Price : HourlySales::Mode::Quantity);
     return true;

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLocale>
+#include <QRadioButton>
 
 namespace {
 
@@ -151,7 +152,7 @@ TEST_P(ClockviewTest, TheMatrixHoldsEachHourOfEachDayWithItsTotals)
         // 00:00 on the Monday and 23:59 on the Sunday.
         EXPECT_FALSE(grid.cell(1, 1).isEmpty());
         EXPECT_FALSE(grid.cell(7, 24).isEmpty());
-        EXPECT_EQ(form->PanelStaff->text(), QStringLiteral("ALL STAFF=0"));
+        EXPECT_EQ(form->PanelStaff->text(), QStringLiteral("ALL STAFF"));
     }
 }
 
@@ -194,7 +195,7 @@ TEST_P(ClockviewTest, OneCashierAndThePrintedWeek)
     EXPECT_EQ(form->Grid->cell(8, 25), total.toText());
     EXPECT_EQ(form->Grid->cell(1, 1), QStringLiteral("30.00"));
     EXPECT_EQ(form->Grid->cell(7, 24), QStringLiteral("100.00"));
-    EXPECT_EQ(form->PanelStaff->text(), QStringLiteral("Jones, Tom=3"));
+    EXPECT_EQ(form->PanelStaff->text(), QStringLiteral("Jones, Tom"));  // the name, without its ID
 
     const QString pdf = QStringLiteral(REPORT_TEST_OUTPUT "/clockview-%1.pdf").arg(isPostgres() ? "pg" : "sqlite");
     PreviewCapture preview;
@@ -207,10 +208,38 @@ TEST_P(ClockviewTest, OneCashierAndThePrintedWeek)
     EXPECT_TRUE(text.startsWith(QStringLiteral("Hourly Staff Sales Report"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("DATE RANGE: ") + form->PanelStartDate->text() + QStringLiteral(" - ")
                               + form->PanelEndDate->text()));
-    EXPECT_TRUE(text.contains(QStringLiteral("STAFF: Jones, Tom=3")));
+    EXPECT_TRUE(text.contains(QStringLiteral("STAFF: Jones, Tom"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Tom=3")));
     for (int row = 0; row < 26; ++row)
         EXPECT_TRUE(text.contains(form->Grid->row(row).join(QLatin1Char(' ')).simplified())) << row;
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1")));
+}
+
+TEST_P(ClockviewTest, AChangedSelectionClearsTheResultSoNoPrintShowsItUnderOtherDates)
+{
+    ReportClock::ScopedToday today(QDate(2026, 12, 16));
+    ScriptedMessages script;
+    auto form = shownForm();
+    const auto runThen = [&](const std::function<void()> &change) {
+        form->SpeedButton2Click();
+        EXPECT_TRUE(form->ReportHasRun());
+        change();
+        EXPECT_FALSE(form->ReportHasRun());
+    };
+    runThen([&] {
+        form->ComboBoxWeekNo->setCurrentIndex(form->ComboBoxWeekNo->currentIndex() - 1);
+        form->ComboBoxWeekNoSelect();
+    });
+    runThen([&] {
+        form->ComboBoxYear->setCurrentText(QStringLiteral("2025"));
+        form->ComboBoxYearSelect();
+    });
+    runThen([&] { emit form->ComboBoxStaff->activated(1); });
+    runThen([&] { form->RadioGroup1->findChildren<QRadioButton *>().at(1)->click(); });
+    EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(QLatin1Char('|')).toStdString();
+    // Print now says the report has not been run instead of printing the old grid.
+    form->ButtonPrintOnClick();
+    ASSERT_EQ(script.texts().size(), 1);
 }
 
 TEST_P(ClockviewTest, AFailingQueryTakesTheFailedRunPath)
