@@ -2,7 +2,6 @@
 
 #include "core/formats.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -109,15 +108,4 @@ FixedDecimal PriceMath::calculatorRetail(Money cost, Money multiplier)
 QString PriceMath::shortestText(Money value)
 {
     return Formats::shortest(value);
-}
-
-std::optional<Money> PriceMath::readPrice(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed == QLatin1String("."))
-        return Money();
-    static const QRegularExpression price(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!price.match(trimmed).hasMatch())
-        return std::nullopt;
-    return Money::parse(trimmed);
 }

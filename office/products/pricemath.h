@@ -54,8 +54,4 @@ public:
     // A number in its shortest form, as rates and margins are shown and printed: "17.5",
     // "20", "0", "-10.25".
     static QString shortestText(Money value);
-
-    // A price typed into a price field: digits with at most one ".", read exactly. A lone "."
-    // counts as 0 (the field then shows "0.00"); an empty text or anything else is no price.
-    static std::optional<Money> readPrice(const QString &text);
 };

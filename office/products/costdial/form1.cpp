@@ -363,8 +363,8 @@ bool TForm1::StringGrid2Exit()
     if (!bad)
         return true;
     m_checkingExit = true;
-    Office::DMDB->ShowMsg(QStringLiteral("'%1' is not a valid price (PLU: %2).").arg(Grid->cell(bad->row, bad->column),
-                                                                                     Grid->cell(bad->row, PriceGridModel::Plu)));
+    Office::DMDB->ShowMsg(
+        PriceEntry::refusal(Grid->cell(bad->row, bad->column), bad->fault, Grid->cell(bad->row, PriceGridModel::Plu)));
     moveToPrice(bad->row);
     StringGrid2->setFocus();
     m_checkingExit = false;
@@ -410,7 +410,7 @@ void TForm1::setAllPrices(int column, QLineEdit *amount, const QString &emptyGri
     {
         TWaitClass wait;
         wait.Show(busyText + amount->text());
-        const Money value = PriceRule::readAmount(amount->text()).value_or(Money());
+        const Money value = PriceEntry::price(amount->text()).value_or(Money());
         Grid->applyToAll(PriceAction(ComboBoxAction->currentIndex()), column, value);
     }
     setEnabled(true);
@@ -477,7 +477,7 @@ void TForm1::savePrices(const QList<int> &rowNumbers, const QString &question, c
         outcome = branch ? saver.saveBranch(SearchBranchID.toInt(), rows) : saver.saveProducts(rows);
     }
     if (!outcome.badPlu.isEmpty()) {
-        dm.ShowMsg(QStringLiteral("'%1' is not a valid price (PLU: %2). Nothing was saved.").arg(outcome.badText, outcome.badPlu));
+        dm.ShowMsg(PriceEntry::refusal(outcome.badText, outcome.badFault, outcome.badPlu) + QStringLiteral(" Nothing was saved."));
         for (int row : rowNumbers) {
             if (Grid->cell(row, PriceGridModel::Plu) == outcome.badPlu)
                 moveToPrice(row);

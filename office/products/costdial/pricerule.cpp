@@ -61,16 +61,9 @@ Money apply(PriceAction action, Money price, Money amount)
     return Money::fromUnits(qint64(pence * UnitsPerPenny));
 }
 
-std::optional<Money> readAmount(const QString &text)
-{
-    if (text.trimmed() == QLatin1String("."))
-        return Money();
-    return Money::parse(text);
-}
-
 QString amountText(const QString &text)
 {
-    return readAmount(text).value_or(Money()).toText();
+    return PriceEntry::price(text).value_or(Money()).toText();
 }
 
 QString storedText(Money price)

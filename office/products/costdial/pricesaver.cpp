@@ -37,7 +37,7 @@ QStringList returnedPlus(DbQuery &query)
 
 Money price(const PriceRow &row, int column)
 {
-    return PriceRule::readAmount(row.cells[column]).value_or(Money());
+    return PriceEntry::price(row.cells[column]).value_or(Money());
 }
 
 } // namespace
@@ -50,9 +50,11 @@ bool PriceSaver::checkPrices(const QList<PriceRow> &rows, bool withCost, PriceSa
         for (int column : {int(PriceGridModel::Cost), int(PriceGridModel::Retail)}) {
             if (column == PriceGridModel::Cost && !withCost)
                 continue;
-            if (!PriceRule::readAmount(row.cells[column])) {
+            const PriceEntry::Reading reading = PriceEntry::read(row.cells[column]);
+            if (!reading.ok()) {
                 outcome.badPlu = row.plu();
                 outcome.badText = row.cells[column];
+                outcome.badFault = reading.fault;
                 return false;
             }
         }
