@@ -294,6 +294,14 @@ TEST_P(Costdial, PriceThatIsNoNumberOrRefusedRowWritesNothing)
     outcome = PriceSaver(session()).changeVat(3, QStringLiteral("ZERO"), plus(rows));
     EXPECT_FALSE(outcome.saved);
     EXPECT_EQ(allPrices(), before);
+
+    // An absurd rate left in the VAT list reaches no product.
+    execute(QStringLiteral("UPDATE PARAMETERS SET RATE = 12345678901234567890.5 WHERE ID = 5"));
+    outcome = PriceSaver(session()).changeVat(5, QStringLiteral("REDUCED"), {Coat});
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_TRUE(outcome.error.startsWith(QStringLiteral("The VAT rate of REDUCED \""))) << outcome.error.toStdString();
+    EXPECT_TRUE(outcome.error.endsWith(QStringLiteral("is outside the range 0 to 100."))) << outcome.error.toStdString();
+    EXPECT_EQ(allPrices(), before);
 }
 
 TEST_P(Costdial, VatChangeWritesRateAndNameButNoPrice)

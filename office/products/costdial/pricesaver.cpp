@@ -1,5 +1,7 @@
 #include "office/products/costdial/pricesaver.h"
 
+#include "core/formats.h"
+#include "office/products/rateentry.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/dbtransaction.h"
@@ -145,6 +147,12 @@ PriceSaveOutcome PriceSaver::changeVat(int vatId, const QString &vatName, const 
     }
     if (!rate) {
         outcome.error = QStringLiteral("The VAT rate %1 no longer exists.").arg(vatName);
+        return outcome;
+    }
+    // An absurd rate left in the VAT list is not copied into the products.
+    if (!RateEntry::withinRange(*rate, RateEntry::highestVatRate())) {
+        outcome.error = RateEntry::outOfRange(QStringLiteral("VAT rate of ") + vatName, Formats::shortest(*rate),
+                                              RateEntry::highestVatRate());
         return outcome;
     }
     DbQuery query(m_session);
