@@ -51,6 +51,10 @@ public:
     static FixedDecimal multiplier(Money retail, Money cost);
     static FixedDecimal calculatorRetail(Money cost, Money multiplier);
 
+    // numerator / denominator to the nearest whole number, halves away from zero, exact in
+    // 128 bits: the one rounding of the product file's and the prices manager's arithmetic.
+    static __int128 roundedQuotient(__int128 numerator, __int128 denominator);
+
     // A number in its shortest form, as rates and margins are shown and printed: "17.5",
     // "20", "0", "-10.25".
     static QString shortestText(Money value);

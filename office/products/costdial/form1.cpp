@@ -84,18 +84,7 @@ TForm1::~TForm1() = default;
 
 QToolButton *TForm1::commandButton(const QString &name, const QString &hint, int icon)
 {
-    auto *button = new QToolButton(this);
-    button->setObjectName(name);
-    button->setText(hint);
-    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
-    button->setIconSize(QSize(40, 40));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setMinimumWidth(90);
-    button->setProperty("hint", hint);
-    button->installEventFilter(this);
-    return button;
+    return ToolbarButton(this, name, hint, icon, 40, 90);
 }
 
 void TForm1::buildWindow()
