@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QStyle>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QValidator>
 
 namespace {
@@ -130,4 +132,21 @@ void FilterDecimalEdit(QLineEdit *edit, const QString &message, bool alsoAtLimit
 void TypeInCapitals(QLineEdit *edit)
 {
     edit->setValidator(new UpperCaseValidator(edit));
+}
+
+QToolButton *ToolbarButton(QWidget *form, const QString &name, const QString &hint, int standardIcon, int iconSide,
+                           int minimumWidth)
+{
+    auto *button = new QToolButton(form);
+    button->setObjectName(name);
+    button->setText(hint);
+    button->setIcon(form->style()->standardIcon(QStyle::StandardPixmap(standardIcon)));
+    button->setIconSize(QSize(iconSide, iconSide));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMinimumWidth(minimumWidth);
+    button->setProperty("hint", hint);
+    button->installEventFilter(form);
+    return button;
 }

@@ -7,6 +7,8 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QTableWidget;
+class QToolButton;
+class QWidget;
 
 // Helpers the back-office forms share. Pick lists, combo boxes and check lists hold items of
 // the form NAME=ID: the name is shown and the ID kept. The name part is the text before the
@@ -39,6 +41,13 @@ QString TrimLeadingSpaces(const QString &text);
 // stays where it was in the remaining text. The edit's undo history is cleared when the text is
 // put back.
 void FilterDecimalEdit(QLineEdit *edit, const QString &message, bool alsoAtLimit = false);
+
+// A command of a back-office program's toolbar: a flat button with a standard icon of
+// iconSide pixels and its word under it. It takes no focus (the field being typed into keeps
+// it); the word is also its "hint" property, which the form's hover line shows, and the form
+// watches it through its own event filter.
+QToolButton *ToolbarButton(QWidget *form, const QString &name, const QString &hint, int standardIcon, int iconSide,
+                           int minimumWidth);
 
 // What is typed into the edit turns into capitals (codes and the names they are matched with
 // are stored in capitals).

@@ -1,6 +1,7 @@
 #include "office/products/branchstockpage.h"
 
 #include "core/money.h"
+#include "office/products/priceentry.h"
 #include "office/products/productstore.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
@@ -16,19 +17,6 @@ bool isWholeNumber(const QString &text)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,%1}$").arg(BranchStockPage::QuantityDigits));
     return digits.match(text).hasMatch();
-}
-
-// A typed price: digits with at most one point and at least one digit; empty is 0.
-std::optional<Money> readPrice(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return Money();
-    static const QRegularExpression price(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
-    if (trimmed.size() > BranchStockPage::PriceLength || !price.match(trimmed).hasMatch()
-        || !trimmed.contains(QRegularExpression(QStringLiteral("[0-9]"))))
-        return std::nullopt;
-    return Money::parse(trimmed);
 }
 
 QString quantityText(const DbQuery &query, const QString &column)
@@ -157,14 +145,20 @@ BranchStockPage::Outcome BranchStockPage::apply(const QString &plu, const QList<
             else
                 change.replace(quantityColumns.at(column - ColStock), value);
         }
-        const std::optional<Money> price = readPrice(line.price);
-        if (!price)
+        // A branch price left empty is none: 0.
+        PriceEntry::Reading price = PriceEntry::read(line.price);
+        if (price.fault == PriceEntry::Fault::Empty)
+            price = PriceEntry::Reading{};
+        if (price.fault == PriceEntry::Fault::NotANumber)
             return Outcome{false, QStringLiteral("The Retail Price of branch %1 is not a number: \"%2\". Nothing was saved.")
                                       .arg(line.branchName, line.price)};
+        if (!price.ok())
+            return Outcome{false, QStringLiteral("The Retail Price of branch %1 is refused. %2 Nothing was saved.")
+                                      .arg(line.branchName, PriceEntry::refusal(line.price, price.fault, plu))};
         if (how == How::Add)
-            change.add(QStringLiteral("BSRETAIL_PRICE"), QVariant::fromValue(*price));
+            change.add(QStringLiteral("BSRETAIL_PRICE"), QVariant::fromValue(price.price));
         else
-            change.replace(QStringLiteral("BSRETAIL_PRICE"), QVariant::fromValue(*price));
+            change.replace(QStringLiteral("BSRETAIL_PRICE"), QVariant::fromValue(price.price));
         changes.append(change);
     }
     try {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "office/products/priceentry.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,8 +40,8 @@ public:
     enum Column { ColBranch = 0, ColStock, ColMinStock, ColMaxStock, ColBarcodes, ColPrice, ColumnCount };
     // The longest quantity a cell takes: every nine-digit number fits an INTEGER column.
     static constexpr int QuantityDigits = 9;
-    // The longest price a cell takes: nine digits, the point and two decimals.
-    static constexpr int PriceLength = 12;
+    // The longest price a cell takes: as long as any price field of the back office.
+    static constexpr int PriceLength = PriceEntry::FieldLength;
 
     enum class How { Add, Edit };
     enum class Copy { MinStock, MaxStock, MinAndMaxStock, Barcodes, MinAndMaxAndBarcodes };

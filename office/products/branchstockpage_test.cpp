@@ -145,6 +145,10 @@ TEST_P(BranchStockPageTest, AnyBadLineWritesNothingAndNamesTheBranch)
         {line(3, QStringLiteral("ARCADE"), {"1", "1", "1", "1", "12a"}), QStringLiteral("The Retail Price of branch ARCADE is not a number")},
         {line(3, QStringLiteral("ARCADE"), {"1", "1", "1", "1", "."}), QStringLiteral("The Retail Price of branch ARCADE is not a number")},
         {line(3, QStringLiteral("ARCADE"), {"1", "1", "1", "1", "1.2.3"}), QStringLiteral("branch ARCADE")},
+        {line(3, QStringLiteral("ARCADE"), {"1", "1", "1", "1", "-1"}),
+         QStringLiteral("The Retail Price of branch ARCADE is refused. '-1' is not a valid price (PLU: %1): a price cannot be negative.")},
+        {line(3, QStringLiteral("ARCADE"), {"1", "1", "1", "1", "10000000"}),
+         QStringLiteral("'10000000' is not a valid price (PLU: %1): the largest price is 9999999.99.")},
         {line(3, QStringLiteral("ARCADE"), {"-1", "1", "1", "1", "1"}), QStringLiteral("The Stock of branch ARCADE is not a whole number")},
         {line(3, QStringLiteral("ARCADE"), {"1", "1234567890", "1", "1", "1"}), QStringLiteral("The Min Stock of branch ARCADE")},
         // A branch deleted meanwhile.
@@ -154,7 +158,7 @@ TEST_P(BranchStockPageTest, AnyBadLineWritesNothingAndNamesTheBranch)
         for (const BranchStockPage::How how : {BranchStockPage::How::Add, BranchStockPage::How::Edit}) {
             const BranchStockPage::Outcome outcome = page.apply(plu, {good, test.bad}, how);
             EXPECT_FALSE(outcome.saved) << test.says.toStdString();
-            EXPECT_TRUE(outcome.message.contains(test.says)) << outcome.message.toStdString();
+            EXPECT_TRUE(outcome.message.contains(QString(test.says).replace(QStringLiteral("%1"), plu))) << outcome.message.toStdString();
             EXPECT_EQ(stored(1), QStringLiteral("7/2/8/1/2.50")) << test.says.toStdString();
             EXPECT_EQ(stored(3), QStringLiteral("none")) << test.says.toStdString();
         }

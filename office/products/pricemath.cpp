@@ -2,7 +2,6 @@
 
 #include "core/formats.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -19,8 +18,16 @@ Wide power10(int exponent)
     return result;
 }
 
-// numerator / denominator to the nearest whole number, halves away from zero.
-qint64 roundedQuotient(Wide numerator, Wide denominator)
+FixedDecimal fixed(Wide numerator, Wide denominator, int decimals)
+{
+    if (denominator == 0)
+        return FixedDecimal{0, decimals};
+    return FixedDecimal{qint64(PriceMath::roundedQuotient(numerator * power10(decimals), denominator)), decimals};
+}
+
+} // namespace
+
+__int128 PriceMath::roundedQuotient(__int128 numerator, __int128 denominator)
 {
     if (denominator < 0) {
         numerator = -numerator;
@@ -29,17 +36,8 @@ qint64 roundedQuotient(Wide numerator, Wide denominator)
     const bool negative = numerator < 0;
     const Wide magnitude = negative ? -numerator : numerator;
     const Wide quotient = (2 * magnitude + denominator) / (2 * denominator);
-    return qint64(negative ? -quotient : quotient);
+    return negative ? -quotient : quotient;
 }
-
-FixedDecimal fixed(Wide numerator, Wide denominator, int decimals)
-{
-    if (denominator == 0)
-        return FixedDecimal{0, decimals};
-    return FixedDecimal{roundedQuotient(numerator * power10(decimals), denominator), decimals};
-}
-
-} // namespace
 
 QString FixedDecimal::toText() const
 {
@@ -109,15 +107,4 @@ FixedDecimal PriceMath::calculatorRetail(Money cost, Money multiplier)
 QString PriceMath::shortestText(Money value)
 {
     return Formats::shortest(value);
-}
-
-std::optional<Money> PriceMath::readPrice(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed == QLatin1String("."))
-        return Money();
-    static const QRegularExpression price(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!price.match(trimmed).hasMatch())
-        return std::nullopt;
-    return Money::parse(trimmed);
 }

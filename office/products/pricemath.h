@@ -51,11 +51,11 @@ public:
     static FixedDecimal multiplier(Money retail, Money cost);
     static FixedDecimal calculatorRetail(Money cost, Money multiplier);
 
+    // numerator / denominator to the nearest whole number, halves away from zero, exact in
+    // 128 bits: the one rounding of the product file's and the prices manager's arithmetic.
+    static __int128 roundedQuotient(__int128 numerator, __int128 denominator);
+
     // A number in its shortest form, as rates and margins are shown and printed: "17.5",
     // "20", "0", "-10.25".
     static QString shortestText(Money value);
-
-    // A price typed into a price field: digits with at most one ".", read exactly. A lone "."
-    // counts as 0 (the field then shows "0.00"); an empty text or anything else is no price.
-    static std::optional<Money> readPrice(const QString &text);
 };

@@ -87,17 +87,6 @@ TEST(PriceMath, ShortestTextOfRatesAndMargins)
     EXPECT_EQ(PriceMath::shortestText(m("-10.25")), QStringLiteral("-10.25"));
 }
 
-TEST(PriceMath, ReadsPricesExactlyAndRefusesTheRest)
-{
-    EXPECT_EQ(PriceMath::readPrice(QStringLiteral("12.50")), m("12.50"));
-    EXPECT_EQ(PriceMath::readPrice(QStringLiteral("12.")), m("12"));
-    EXPECT_EQ(PriceMath::readPrice(QStringLiteral(".5")), m("0.5"));
-    EXPECT_EQ(PriceMath::readPrice(QStringLiteral(".")), Money());
-    EXPECT_EQ(PriceMath::readPrice(QStringLiteral("9999999999")), m("9999999999"));
-    for (const char *bad : {"", "1.2.3", "12a", "-5", "1e3", " "})
-        EXPECT_FALSE(PriceMath::readPrice(QString::fromLatin1(bad)).has_value()) << bad;
-}
-
 } // namespace
 
 TEST(PriceMath, SalesFiguresAtAnyRateRoundedOnce)

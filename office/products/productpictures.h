@@ -22,6 +22,9 @@ public:
     QString pathOf(const QString &name) const;
     // The stored picture of that name; a null image when there is none or it cannot be read.
     QImage read(const QString &name) const;
+    // The product's picture as the product file writes it ("<PLU>.jpg"), found in any case:
+    // what the grids of the purchasing programs show.
+    QImage pictureOf(const QString &plu) const { return read(fileNameFor(plu)); }
 
     // A picture file the user chose, in any format this system reads; a null image and the
     // reason when it cannot be read.

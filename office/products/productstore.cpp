@@ -271,6 +271,12 @@ QList<LinkedSupplier> ProductStore::alternativeSuppliers(const QString &plu)
 
 QStringList ProductStore::linkSuppliers(const QString &plu, const QList<qint64> &supplierIds)
 {
+    // A link to a product that is not there would name a PLU no row has.
+    DbQuery product(m_session, QStringLiteral("SELECT ID FROM PRODUCTS WHERE PLU = :PLU"));
+    product.bindValue(QStringLiteral(":PLU"), plu);
+    product.exec();
+    if (plu.isEmpty() || product.eof())
+        return {ProductSaveResult{ProductSaveResult::Outcome::NotFound, plu, 0}.message()};
     QStringList failures;
     for (qint64 supplierId : supplierIds) {
         try {

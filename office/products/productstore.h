@@ -106,7 +106,8 @@ public:
     // The product's alternative suppliers, one per name, by name.
     QList<LinkedSupplier> alternativeSuppliers(const QString &plu);
     // Links each supplier to the product, each on its own: one already linked is skipped; one
-    // that fails does not stop the others. The failures' messages.
+    // that fails does not stop the others. The failures' messages; a product that is not there
+    // gets no link at all.
     QStringList linkSuppliers(const QString &plu, const QList<qint64> &supplierIds);
     void unlinkSupplier(const QString &plu, qint64 supplierId);
 

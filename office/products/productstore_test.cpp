@@ -377,6 +377,14 @@ TEST_P(ProductStoreTest, AlternativeSuppliersAreLinkedOnceAndUnlinked)
     store.unlinkSupplier(QStringLiteral("0000000100"), 22);
     EXPECT_EQ(store.alternativeSuppliers(QStringLiteral("0000000100")),
               (QList<LinkedSupplier>{{QStringLiteral("OSTRAND"), 21}}));
+
+    // A PLU no product has gets no link.
+    for (const QString &missing : {QStringLiteral("0000099900"), QString()}) {
+        const QStringList failures = store.linkSuppliers(missing, {21});
+        ASSERT_EQ(failures.size(), 1) << missing.toStdString();
+        EXPECT_TRUE(failures.first().contains(QStringLiteral("no longer exists"))) << failures.first().toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS N FROM PRODUCTSUPPLIERS WHERE PLU <> '0000000100'")), 0);
 }
 
 TEST_P(ProductStoreTest, CreateProductsFindsTheProductItembookAddedForTheSupplier)

@@ -97,21 +97,31 @@ SupplierAddress OrderStore::supplierAddress(qint64 supplierId)
     return address;
 }
 
-CompanyFooter OrderStore::company()
+CompanyAddress OrderStore::companyAddress()
 {
     DbQuery query(m_session);
     query.run(QStringLiteral("SELECT COMPANY_NAME, COMPANY_NO, VAT_NO, HOUSE_NO_NAME, STREET, AREA, TOWN_CITY, COUNTY, "
                              "POSTCODE, TELEPHONE, FAX FROM COMPANY ORDER BY ID LIMIT 1"));
-    CompanyFooter footer;
+    CompanyAddress company;
     if (query.eof())
-        return footer;
+        return company;
     auto t = [&query](const char *name) { return query.text(QString::fromLatin1(name)); };
-    footer.addressLine = t("COMPANY_NAME") + QStringLiteral(", ") + t("HOUSE_NO_NAME") + QLatin1Char(' ') + t("STREET")
-        + QStringLiteral(", ") + t("AREA") + QStringLiteral(", ") + t("TOWN_CITY") + QStringLiteral(", ") + t("COUNTY")
-        + QStringLiteral(", ") + t("POSTCODE") + QStringLiteral(", Tel: ") + t("TELEPHONE") + QStringLiteral(", Fax: ")
-        + t("FAX");
-    footer.companyNo = t("COMPANY_NO");
-    footer.vatNo = t("VAT_NO");
+    company = CompanyAddress{true,        t("COMPANY_NAME"), t("COMPANY_NO"), t("VAT_NO"),   t("HOUSE_NO_NAME"), t("STREET"),
+                             t("AREA"),   t("TOWN_CITY"),    t("COUNTY"),     t("POSTCODE"), t("TELEPHONE"),     t("FAX")};
+    return company;
+}
+
+CompanyFooter OrderStore::company()
+{
+    const CompanyAddress c = companyAddress();
+    CompanyFooter footer;
+    if (!c.found)
+        return footer;
+    footer.addressLine = c.name + QStringLiteral(", ") + c.houseNoName + QLatin1Char(' ') + c.street + QStringLiteral(", ")
+        + c.area + QStringLiteral(", ") + c.townCity + QStringLiteral(", ") + c.county + QStringLiteral(", ") + c.postcode
+        + QStringLiteral(", Tel: ") + c.telephone + QStringLiteral(", Fax: ") + c.fax;
+    footer.companyNo = c.companyNo;
+    footer.vatNo = c.vatNo;
     return footer;
 }
 

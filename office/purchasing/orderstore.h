@@ -27,6 +27,24 @@ struct SupplierAddress
     QString addressLine() const;
 };
 
+// The first COMPANY row: the shop's own name, numbers and address, which the purchasing notes
+// print (each in its own layout). Empty texts when there is no row.
+struct CompanyAddress
+{
+    bool found = false;
+    QString name;
+    QString companyNo;
+    QString vatNo;
+    QString houseNoName;
+    QString street;
+    QString area;
+    QString townCity;
+    QString county;
+    QString postcode;
+    QString telephone;
+    QString fax;
+};
+
 // The first COMPANY row as the printed order's footer shows it.
 struct CompanyFooter
 {
@@ -77,6 +95,7 @@ public:
     QStringList suppliers();
     std::optional<OrderProduct> product(const QString &plu);
     SupplierAddress supplierAddress(qint64 supplierId);
+    CompanyAddress companyAddress();
     CompanyFooter company();
     bool exists(const QString &number);
     // The number a new order of the supplier is begun with.

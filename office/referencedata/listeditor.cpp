@@ -3,6 +3,7 @@
 #include "core/money.h"
 #include "core/nameid.h"
 #include "office/framework/dmdb.h"
+#include "office/products/rateentry.h"
 #include "platform/db/dbquery.h"
 
 ListEditor::ListEditor(ListEditorConfig config, Office::TDMDB &dm)
@@ -76,6 +77,11 @@ ListEditor::Focus ListEditor::ValidateEntry(ListEntry &entry)
         if (!entry.rate.isEmpty() && !ReadDecimal(entry.rate, &rate)) {
             m_dm.ShowMsg(QStringLiteral("The %1 \"%2\" is not a number.")
                              .arg(m_config.discountChecks ? QStringLiteral("percentage") : QStringLiteral("rate"), entry.rate));
+            return Focus::Rate;
+        }
+        if (m_config.vatRateRange && !entry.rate.isEmpty()
+            && !RateEntry::withinRange(entry.rate, RateEntry::highestVatRate())) {
+            m_dm.ShowMsg(RateEntry::outOfRange(QStringLiteral("VAT rate"), entry.rate, RateEntry::highestVatRate()));
             return Focus::Rate;
         }
         if (m_config.discountChecks && Money::fromDouble(rate) > Money::fromUnits(100 * 10000)) {

@@ -166,6 +166,27 @@ TEST_P(ListEditorTest, TaxbandsMarksTheDefaultAndCopiesTheRateExactly)
     dot.rate = ".";
     EXPECT_TRUE(taxbands.Save(dot).isEmpty());
     EXPECT_TRUE(messages->sawText("is not a number"));
+
+    // So is a rate outside 0 to 100: neither the list nor the products get it.
+    for (const char *absurd : {"12345678901234567890.5", "100.01"}) {
+        messages->clear();
+        ListEntry wild = standardEdit;
+        wild.rate = QString::fromLatin1(absurd);
+        ListEditor::Focus focus = ListEditor::Focus::None;
+        EXPECT_TRUE(taxbands.Save(wild, &focus).isEmpty()) << absurd;
+        EXPECT_EQ(focus, ListEditor::Focus::Rate) << absurd;
+        EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("The VAT rate \"%1\" is outside the range 0 to 100.").arg(absurd)});
+        taxbands.setMode(EditorMode::Add);
+        ListEntry fresh;
+        fresh.name = QStringLiteral("WILD");
+        fresh.rate = wild.rate;
+        EXPECT_TRUE(taxbands.Save(fresh).isEmpty()) << absurd;
+        taxbands.setMode(EditorMode::Edit);
+    }
+    EXPECT_EQ(valueOf("SELECT VAT_RATE FROM PRODUCTS WHERE PLU = '0000000100'").toString().toDouble(), 17.5);
+    EXPECT_EQ(countOf("SELECT COUNT(*) AS N FROM PARAMETERS WHERE TYPE = 'VAT' AND (RATE > 100 OR NAME = 'WILD')"), 0);
+    standardEdit.rate = "100";
+    EXPECT_FALSE(taxbands.Save(standardEdit).isEmpty());
 }
 
 TEST_P(ListEditorTest, FixedcutsChecksThePercentage)

@@ -51,6 +51,7 @@ ListEditorConfig ListEditorConfig::Taxbands()
     c.nameLimit = 30;
     c.hasDefault = true;
     c.rateCaption = QStringLiteral("Rate:");
+    c.vatRateRange = true;
     c.right = QStringLiteral("Parameters");
     c.selectRefusal = QStringLiteral("Please select a VAT Rate!");
     c.emptyName = PleaseEnterName;

@@ -23,6 +23,7 @@ struct ListEditorConfig
     bool hasDefault = false;    // CheckBoxDefault: the default row's PARENT_ID is its own ID
     QString rateCaption;        // EditRate's caption ("Rate:", "Percentage:"); empty: no rate
     bool discountChecks = false;  // the percentage must be given, above 0 and at most 100
+    bool vatRateRange = false;  // the rate must lie from 0 to 100 (VAT rates)
     bool hasCardFlags = false;  // CheckBoxPDQ / CheckBoxCashBack -> PARENT_ID 2 / 1 / 0
 
     QString right;              // checked at start; empty: none

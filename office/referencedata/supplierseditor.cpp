@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 #include "office/framework/dmdb.h"
+#include "office/products/rateentry.h"
 #include "office/framework/formhelpers.h"
 #include "office/referencedata/listeditor.h"
 #include "platform/db/dbquery.h"
@@ -76,6 +77,8 @@ bool SuppliersEditor::ValidateEntry(SupplierEntry &entry)
         refusal = NameWithEquals;
     else if (!markupText.isEmpty() && !ReadDecimal(markupText, &markup))
         refusal = QStringLiteral("The mark up \"%1\" is not a number.").arg(markupText);
+    else if (!markupText.isEmpty() && !RateEntry::withinRange(markupText, RateEntry::highestMarkup()))
+        refusal = RateEntry::outOfRange(QStringLiteral("mark up"), markupText, RateEntry::highestMarkup());
     else
         refusal = duplicateRefusal(entry);
     if (refusal.isEmpty())

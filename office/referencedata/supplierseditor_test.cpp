@@ -96,6 +96,23 @@ TEST_P(SuppliersEditorTest, ChecksComeBeforeAnyWrite)
     EXPECT_EQ(countOf("SELECT COUNT(*) AS N FROM ADDRESSES"), 0);
 }
 
+TEST_P(SuppliersEditorTest, AMarkUpOutsideItsRangeIsRefusedBeforeAnyWrite)
+{
+    SuppliersEditor editor(*dm);
+    for (const char *markup : {"12345678901234567890.5", "1000.01"}) {
+        messages->clear();
+        SupplierEntry absurd = supplier("NEW");
+        absurd.main.insert("MARKUP", QString::fromLatin1(markup));
+        EXPECT_TRUE(save(editor, EditorMode::Add, absurd).isEmpty()) << markup;
+        EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("The mark up \"%1\" is outside the range 0 to 1000.").arg(markup)});
+    }
+    EXPECT_EQ(countOf("SELECT COUNT(*) AS N FROM PARAMETERS"), 0);
+    EXPECT_EQ(countOf("SELECT COUNT(*) AS N FROM ADDRESSES"), 0);
+    SupplierEntry most = supplier("NEW");
+    most.main.insert("MARKUP", "1000");
+    EXPECT_FALSE(save(editor, EditorMode::Add, most).isEmpty());
+}
+
 TEST_P(SuppliersEditorTest, AFailingAddressRowRollsTheSupplierBack)
 {
     SuppliersEditor editor(*dm);

@@ -223,16 +223,28 @@ bool IniFile::exists() const
 QString IniFile::readString(const QString &section, const QString &key,
                             const QString &defaultValue) const
 {
-    QString value;
-    if (readIni(m_fileName).findKey(section, key, &value) < 0)
-        return defaultValue;
-    return value;
+    return IniSnapshot(m_fileName).readString(section, key, defaultValue);
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
 {
+    return IniSnapshot(m_fileName).readInteger(section, key, defaultValue);
+}
+
+IniSnapshot::IniSnapshot(const QString &fileName) : m_lines(readLines(fileName).value_or(QStringList())) {}
+
+QString IniSnapshot::readString(const QString &section, const QString &key, const QString &defaultValue) const
+{
     QString value;
-    if (readIni(m_fileName).findKey(section, key, &value) < 0)
+    if (IniLines(m_lines).findKey(section, key, &value) < 0)
+        return defaultValue;
+    return value;
+}
+
+int IniSnapshot::readInteger(const QString &section, const QString &key, int defaultValue) const
+{
+    QString value;
+    if (IniLines(m_lines).findKey(section, key, &value) < 0)
         return defaultValue;
     return parseInteger(value).value_or(defaultValue);
 }

@@ -58,3 +58,18 @@ private:
     QString m_fileName;
     Encoding m_encoding;
 };
+
+// An INI file read once, by IniFile's reading rules, for a reader of many keys at one moment
+// (a label layout, read key by key for every print): one open instead of one a key. Later
+// writes to the file are not seen; a missing or unreadable file reads as empty.
+class IniSnapshot
+{
+public:
+    explicit IniSnapshot(const QString &fileName);
+
+    QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
+
+private:
+    QStringList m_lines;
+};

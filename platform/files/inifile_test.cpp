@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <utility>
+
 #include <limits>
 
 namespace {
@@ -54,6 +56,23 @@ TEST_F(IniFileTest, LooksUpSectionsAndKeysIgnoringCase)
     EXPECT_FALSE(ini.valueExists("Database", "TillPOSID"));  // key of another section
     EXPECT_EQ(ini.readString("Till", "Missing", "fallback"), "fallback");
     EXPECT_EQ(ini.readString("Nowhere", "TillPOSID", "fallback"), "fallback");
+}
+
+TEST_F(IniFileTest, ASnapshotReadsByTheSameRulesFromOneRead)
+{
+    writeRaw(sampleFile);
+    const IniSnapshot snapshot(path());
+    const IniFile ini(path());
+    for (const auto &[section, key] : {std::pair{"till", "TILLPOSID"}, {"Till", "TillWorkPath"}, {"Till", "TillTitle"},
+                                       {"DATABASE", "dbhost"}, {"Till", "Missing"}, {"Nowhere", "TillPOSID"}}) {
+        EXPECT_EQ(snapshot.readString(section, key, "fallback"), ini.readString(section, key, "fallback")) << key;
+        EXPECT_EQ(snapshot.readInteger(section, key, -7), ini.readInteger(section, key, -7)) << key;
+    }
+    // The file was read once: a later change is not seen by the snapshot.
+    writeRaw("[Till]\r\nTillPOSID=9\r\n");
+    EXPECT_EQ(snapshot.readInteger("Till", "TillPOSID", 0), 3);
+    EXPECT_EQ(ini.readInteger("Till", "TillPOSID", 0), 9);
+    EXPECT_EQ(IniSnapshot(m_dir.filePath("missing.ini")).readString("Till", "TillPOSID", "none"), "none");
 }
 
 TEST_F(IniFileTest, ReadsValuesRawTrimmingOnlySurroundingBlanks)

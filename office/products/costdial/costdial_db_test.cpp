@@ -223,7 +223,7 @@ TEST_P(Costdial, ProductSaveWritesEveryRowAndNamesVanishedProducts)
     QList<PriceRow> rows = PriceSearch::run(session(), SearchCriteria(), std::nullopt);
     rows[0].cells[PriceGridModel::Retail] = QStringLiteral("11.11");
     rows[2].cells[PriceGridModel::Cost] = QStringLiteral("9.5");
-    rows[2].cells[PriceGridModel::Retail] = QStringLiteral(".");
+    rows[2].cells[PriceGridModel::Retail] = QStringLiteral("0");
     execute(QStringLiteral("DELETE FROM PRODUCTS WHERE PLU = '0000000400'"));
     const PriceSaveOutcome outcome = PriceSaver(session()).saveProducts(rows);
     ASSERT_TRUE(outcome.saved) << outcome.error.toStdString();
@@ -294,6 +294,14 @@ TEST_P(Costdial, PriceThatIsNoNumberOrRefusedRowWritesNothing)
 
     outcome = PriceSaver(session()).changeVat(3, QStringLiteral("ZERO"), plus(rows));
     EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(allPrices(), before);
+
+    // An absurd rate left in the VAT list reaches no product.
+    execute(QStringLiteral("UPDATE PARAMETERS SET RATE = 12345678901234567890.5 WHERE ID = 5"));
+    outcome = PriceSaver(session()).changeVat(5, QStringLiteral("REDUCED"), {Coat});
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_TRUE(outcome.error.startsWith(QStringLiteral("The VAT rate of REDUCED \""))) << outcome.error.toStdString();
+    EXPECT_TRUE(outcome.error.endsWith(QStringLiteral("is outside the range 0 to 100."))) << outcome.error.toStdString();
     EXPECT_EQ(allPrices(), before);
 }
 
@@ -528,6 +536,45 @@ TEST_P(Costdial, LeavingTheGridNamesThePluOfTheFirstPriceThatIsNoNumber)
     form->ButtonSaveAllClick();
     EXPECT_TRUE(script.sawText(QStringLiteral("'12,50' is not a valid price (PLU: 0000000100). Nothing was saved.")));
     EXPECT_EQ(allPrices(), before);
+}
+
+TEST_P(Costdial, NegativeOrOutOfRangePricesAreRefusedNamingThePluAndNothingIsWritten)
+{
+    start();
+    search();
+    const QString before = allPrices();
+    struct Case
+    {
+        int column;
+        QString text;
+        QString says;
+    };
+    const QList<Case> cases = {
+        {PriceGridModel::Retail, QStringLiteral("-5"), QStringLiteral("'-5' is not a valid price (PLU: %1): a price cannot be negative.")},
+        {PriceGridModel::Cost, QStringLiteral("-0.001"),
+         QStringLiteral("'-0.001' is not a valid price (PLU: %1): a price cannot be negative.")},
+        {PriceGridModel::Retail, QStringLiteral("12345678901234567890.5"),
+         QStringLiteral("'12345678901234567890.5' is not a valid price (PLU: %1): the largest price is 9999999.99.")},
+    };
+    for (const Case &test : cases) {
+        search();
+        const QString plu = form->Grid->cell(1, PriceGridModel::Plu);
+        const QString says = test.says.arg(plu);
+        // Typed into the grid as a user does.
+        ASSERT_TRUE(form->Grid->setData(form->Grid->index(1, test.column), test.text));
+        EXPECT_FALSE(form->StringGrid2Exit());
+        EXPECT_TRUE(script.sawText(says)) << says.toStdString();
+        for (const bool all : {true, false}) {
+            form->StringGrid2->setCurrentIndex(form->Grid->index(1, PriceGridModel::Retail));
+            script.clear();
+            script.answerNext(true);
+            script.answerNext(true);
+            all ? form->ButtonSaveAllClick() : form->ButtonSaveThisClick();
+            EXPECT_TRUE(script.sawText(says + QStringLiteral(" Nothing was saved."))) << says.toStdString();
+            EXPECT_FALSE(script.sawText(QStringLiteral("Prices changes were saved successfuly."))) << says.toStdString();
+            EXPECT_EQ(allPrices(), before) << says.toStdString();
+        }
+    }
 }
 
 TEST_P(Costdial, AmountEditsKeepOnePointAndAreWrittenAsPrices)

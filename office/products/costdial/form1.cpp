@@ -84,18 +84,7 @@ TForm1::~TForm1() = default;
 
 QToolButton *TForm1::commandButton(const QString &name, const QString &hint, int icon)
 {
-    auto *button = new QToolButton(this);
-    button->setObjectName(name);
-    button->setText(hint);
-    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
-    button->setIconSize(QSize(40, 40));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setMinimumWidth(90);
-    button->setProperty("hint", hint);
-    button->installEventFilter(this);
-    return button;
+    return ToolbarButton(this, name, hint, icon, 40, 90);
 }
 
 void TForm1::buildWindow()
@@ -363,8 +352,8 @@ bool TForm1::StringGrid2Exit()
     if (!bad)
         return true;
     m_checkingExit = true;
-    Office::DMDB->ShowMsg(QStringLiteral("'%1' is not a valid price (PLU: %2).").arg(Grid->cell(bad->row, bad->column),
-                                                                                     Grid->cell(bad->row, PriceGridModel::Plu)));
+    Office::DMDB->ShowMsg(
+        PriceEntry::refusal(Grid->cell(bad->row, bad->column), bad->fault, Grid->cell(bad->row, PriceGridModel::Plu)));
     moveToPrice(bad->row);
     StringGrid2->setFocus();
     m_checkingExit = false;
@@ -410,7 +399,7 @@ void TForm1::setAllPrices(int column, QLineEdit *amount, const QString &emptyGri
     {
         TWaitClass wait;
         wait.Show(busyText + amount->text());
-        const Money value = PriceRule::readAmount(amount->text()).value_or(Money());
+        const Money value = PriceEntry::price(amount->text()).value_or(Money());
         Grid->applyToAll(PriceAction(ComboBoxAction->currentIndex()), column, value);
     }
     setEnabled(true);
@@ -477,7 +466,7 @@ void TForm1::savePrices(const QList<int> &rowNumbers, const QString &question, c
         outcome = branch ? saver.saveBranch(SearchBranchID.toInt(), rows) : saver.saveProducts(rows);
     }
     if (!outcome.badPlu.isEmpty()) {
-        dm.ShowMsg(QStringLiteral("'%1' is not a valid price (PLU: %2). Nothing was saved.").arg(outcome.badText, outcome.badPlu));
+        dm.ShowMsg(PriceEntry::refusal(outcome.badText, outcome.badFault, outcome.badPlu) + QStringLiteral(" Nothing was saved."));
         for (int row : rowNumbers) {
             if (Grid->cell(row, PriceGridModel::Plu) == outcome.badPlu)
                 moveToPrice(row);

@@ -90,8 +90,9 @@ std::optional<PriceGridModel::BadPrice> PriceGridModel::firstBadPrice() const
 {
     for (int row = 0; row < m_rows.size(); ++row) {
         for (int column : {int(Cost), int(Retail)}) {
-            if (!PriceRule::readAmount(m_rows.at(row).cells[column]))
-                return BadPrice{row, column};
+            const PriceEntry::Reading price = PriceEntry::read(m_rows.at(row).cells[column]);
+            if (!price.ok())
+                return BadPrice{row, column, price.fault};
         }
     }
     return std::nullopt;
@@ -100,7 +101,7 @@ std::optional<PriceGridModel::BadPrice> PriceGridModel::firstBadPrice() const
 void PriceGridModel::applyToAll(PriceAction action, int column, Money amount)
 {
     for (PriceRow &row : m_rows) {
-        const Money price = PriceRule::readAmount(row.cells[column]).value_or(Money());
+        const Money price = PriceEntry::price(row.cells[column]).value_or(Money());
         row.cells[column] = PriceRule::apply(action, price, amount).toText();
         row.marked = true;
     }

@@ -54,11 +54,12 @@ public:
 
     // Writes "0.00" into every empty Cost or Retail cell.
     void fillEmptyPrices();
-    // The first row whose Cost or Retail is no number, with the column at fault.
+    // The first row whose Cost or Retail is no price (PriceEntry), with the column at fault.
     struct BadPrice
     {
         int row;
         int column;
+        PriceEntry::Fault fault;
     };
     std::optional<BadPrice> firstBadPrice() const;
     // A rule on one column of every row: each cell gets the new price as "0.00" and its row is

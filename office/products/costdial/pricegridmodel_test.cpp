@@ -72,7 +72,14 @@ TEST(PriceGridModel, FirstBadPriceAndEmptyCellsFilled)
     ASSERT_TRUE(bad);
     EXPECT_EQ(bad->row, 2);
     EXPECT_EQ(bad->column, int(PriceGridModel::Retail));
-    grid.setCell(2, PriceGridModel::Retail, QStringLiteral("."));  // a lone point reads as 0
+    EXPECT_EQ(bad->fault, PriceEntry::Fault::NotANumber);
+    // A lone point, a minus sign or a figure beyond the largest price is no price either.
+    for (const char *refused : {".", "-5", "-0.001", "10000000"}) {
+        grid.setCell(2, PriceGridModel::Retail, QString::fromLatin1(refused));
+        EXPECT_EQ(grid.firstBadPrice()->row, 2) << refused;
+    }
+    EXPECT_EQ(grid.firstBadPrice()->fault, PriceEntry::Fault::TooLarge);
+    grid.setCell(2, PriceGridModel::Retail, QStringLiteral("1.20"));
     EXPECT_EQ(grid.firstBadPrice()->row, 3);
 }
 

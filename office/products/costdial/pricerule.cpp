@@ -1,5 +1,7 @@
 #include "office/products/costdial/pricerule.h"
 
+#include "office/products/pricemath.h"
+
 #include <limits>
 
 namespace PriceRule {
@@ -7,14 +9,6 @@ namespace PriceRule {
 namespace {
 
 using Wide = __int128;
-
-// numerator / denominator (denominator > 0) rounded to the nearest whole, halves away from zero.
-Wide roundedQuotient(Wide numerator, Wide denominator)
-{
-    const Wide magnitude = numerator < 0 ? -numerator : numerator;
-    const Wide quotient = (2 * magnitude + denominator) / (2 * denominator);
-    return numerator < 0 ? -quotient : quotient;
-}
 
 constexpr Wide UnitsPerPenny = 100;         // Money keeps ten-thousandths
 constexpr Wide PercentOfUnits = 1000000;    // an amount of A units is A / 1,000,000 of the price
@@ -52,7 +46,7 @@ Money apply(PriceAction action, Money price, Money amount)
         denominator = PercentOfUnits;
         break;
     }
-    Wide pence = roundedQuotient(numerator, denominator * UnitsPerPenny);
+    Wide pence = PriceMath::roundedQuotient(numerator, denominator * UnitsPerPenny);
     if (pence < 0)
         pence = 0;
     const Wide largest = std::numeric_limits<qint64>::max() / UnitsPerPenny;
@@ -61,16 +55,9 @@ Money apply(PriceAction action, Money price, Money amount)
     return Money::fromUnits(qint64(pence * UnitsPerPenny));
 }
 
-std::optional<Money> readAmount(const QString &text)
-{
-    if (text.trimmed() == QLatin1String("."))
-        return Money();
-    return Money::parse(text);
-}
-
 QString amountText(const QString &text)
 {
-    return readAmount(text).value_or(Money()).toText();
+    return PriceEntry::price(text).value_or(Money()).toText();
 }
 
 QString storedText(Money price)

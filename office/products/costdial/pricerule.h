@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "office/products/priceentry.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,12 +22,8 @@ const QStringList &actionNames();
 // to whole pence, halves away from zero ("Add %" 5 on 10.10 gives 10.61); below 0 gives 0.
 Money apply(PriceAction action, Money price, Money amount);
 
-// A price cell or amount edit read as a number: an optional sign, digits and one "." (blanks
-// around allowed). A lone "." reads as 0. Anything else is no number.
-std::optional<Money> readAmount(const QString &text);
-
 // The "0.00" pattern a price is drawn and an amount edit rewritten with; text that is no
-// number shows "0.00".
+// price (PriceEntry) shows "0.00".
 QString amountText(const QString &text);
 
 // A stored price as the grid holds it: at least two decimals and no digit lost ("23.50",

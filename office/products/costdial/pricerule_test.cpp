@@ -57,13 +57,9 @@ TEST(PriceRule, ActionNamesInListOrder)
 
 TEST(PriceRule, ReadingAmountsAndCells)
 {
-    EXPECT_EQ(PriceRule::readAmount(QStringLiteral(".")), Money());
-    EXPECT_EQ(PriceRule::readAmount(QStringLiteral(" . ")), Money());
-    EXPECT_EQ(PriceRule::readAmount(QStringLiteral("12")), m("12"));
-    EXPECT_EQ(PriceRule::readAmount(QStringLiteral("1.")), m("1"));
-    EXPECT_FALSE(PriceRule::readAmount(QString()));
-    EXPECT_FALSE(PriceRule::readAmount(QStringLiteral("1.2.3")));
-    EXPECT_FALSE(PriceRule::readAmount(QStringLiteral("abc")));
+    // Cells and amounts are read by the back office's one price rule (PriceEntry's tests).
+    EXPECT_EQ(PriceRule::amountText(QStringLiteral("1.")), QStringLiteral("1.00"));
+    EXPECT_EQ(PriceRule::amountText(QStringLiteral("-5")), QStringLiteral("0.00"));
     EXPECT_EQ(PriceRule::amountText(QStringLiteral("12")), QStringLiteral("12.00"));
     EXPECT_EQ(PriceRule::amountText(QStringLiteral(".")), QStringLiteral("0.00"));
     EXPECT_EQ(PriceRule::amountText(QStringLiteral("x")), QStringLiteral("0.00"));

@@ -1,5 +1,7 @@
 #include "office/products/costdial/pricesaver.h"
 
+#include "core/formats.h"
+#include "office/products/rateentry.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/dbtransaction.h"
@@ -37,7 +39,7 @@ QStringList returnedPlus(DbQuery &query)
 
 Money price(const PriceRow &row, int column)
 {
-    return PriceRule::readAmount(row.cells[column]).value_or(Money());
+    return PriceEntry::price(row.cells[column]).value_or(Money());
 }
 
 } // namespace
@@ -50,9 +52,11 @@ bool PriceSaver::checkPrices(const QList<PriceRow> &rows, bool withCost, PriceSa
         for (int column : {int(PriceGridModel::Cost), int(PriceGridModel::Retail)}) {
             if (column == PriceGridModel::Cost && !withCost)
                 continue;
-            if (!PriceRule::readAmount(row.cells[column])) {
+            const PriceEntry::Reading reading = PriceEntry::read(row.cells[column]);
+            if (!reading.ok()) {
                 outcome.badPlu = row.plu();
                 outcome.badText = row.cells[column];
+                outcome.badFault = reading.fault;
                 return false;
             }
         }
@@ -143,6 +147,12 @@ PriceSaveOutcome PriceSaver::changeVat(int vatId, const QString &vatName, const 
     }
     if (!rate) {
         outcome.error = QStringLiteral("The VAT rate %1 no longer exists.").arg(vatName);
+        return outcome;
+    }
+    // An absurd rate left in the VAT list is not copied into the products.
+    if (!RateEntry::withinRange(*rate, RateEntry::highestVatRate())) {
+        outcome.error = RateEntry::outOfRange(QStringLiteral("VAT rate of ") + vatName, Formats::shortest(*rate),
+                                              RateEntry::highestVatRate());
         return outcome;
     }
     DbQuery query(m_session);

@@ -17,9 +17,10 @@ class DbSession;
 struct PriceSaveOutcome
 {
     bool saved = false;
-    // The PLU whose price is no number (nothing was written), with the text at fault.
+    // The PLU whose price is refused (nothing was written), with the text at fault and why.
     QString badPlu;
     QString badText;
+    PriceEntry::Fault badFault = PriceEntry::Fault::None;
     // The database's refusal (nothing was written).
     QString error;
     // Listed PLUs whose product, or branch stock row, no longer exists: nothing to write.

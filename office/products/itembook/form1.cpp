@@ -17,6 +17,7 @@
 #include "office/products/itembook/quickreport1.h"
 #include "office/framework/nameidcombobox.h"
 #include "office/framework/programlauncher.h"
+#include "office/products/priceentry.h"
 #include "office/products/pricemath.h"
 #include "office/products/productcomments.h"
 #include "office/products/productpictures.h"
@@ -24,6 +25,7 @@
 #include "office/products/productlist.h"
 #include "office/products/productlookups.h"
 #include "office/products/productstore.h"
+#include "office/products/rateentry.h"
 #include "platform/files/paths.h"
 #include "platform/messages/messages.h"
 
@@ -124,18 +126,7 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent) : QWidget(parent, 
 
 QToolButton *TForm1::commandButton(const QString &name, const QString &hint, int icon)
 {
-    auto *button = new QToolButton(this);
-    button->setObjectName(name);
-    button->setText(hint);
-    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
-    button->setIconSize(QSize(40, 40));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setMinimumWidth(80);
-    button->setProperty("hint", hint);
-    button->installEventFilter(this);
-    return button;
+    return ToolbarButton(this, name, hint, icon, 40, 80);
 }
 
 void TForm1::buildWindow()
@@ -664,6 +655,7 @@ void TForm1::showPicture(const QString &imageFileName)
 
 void TForm1::LoadProduct(const ProductRecord &product)
 {
+    m_loadedPlu = product.plu;
     EditPLU->setText(product.plu);
     EditSKU->setText(product.sku);
     EditDescription->setText(product.description);
@@ -694,6 +686,7 @@ void TForm1::ClearFields()
     for (QComboBox *combo : {ComboBoxSuppliers, ComboBoxCategories, ComboBoxDepartments, ComboBoxBrands, ComboBoxTaxbands})
         combo->setCurrentIndex(-1);
     ComboBoxDepartments->clear();
+    m_loadedPlu.clear();
     for (QLineEdit *edit : {EditPLU, EditSKU, EditDescription, EditExternalCode, EditSerialNo})
         edit->clear();
     EditCostPrice->setText(QStringLiteral("0.00"));
@@ -780,6 +773,8 @@ void TForm1::ButtonAddClick()
 
 void TForm1::ButtonEditClick()
 {
+    if (!ShowTypedProduct())
+        return;
     if (ComboBoxSuppliers->currentIndex() < 0) {
         Office::DMDB->ShowMsg(QStringLiteral("Please select a product."));
         return;
@@ -797,6 +792,8 @@ void TForm1::ButtonCancelClick()
 
 void TForm1::SpeedButtonCloneClick()
 {
+    if (!ShowTypedProduct())
+        return;
     PageControl->setCurrentWidget(TabSheetDetails);
     SetEditMode();
     PanelAction->setText(AddMode);
@@ -834,17 +831,61 @@ bool TForm1::ValidateProduct()
         return fail(QStringLiteral("Please select a brand label."), ComboBoxBrands);
     if (ComboBoxTaxbands->currentIndex() < 0)
         return fail(QStringLiteral("Please select a VAT rate."), ComboBoxTaxbands);
+    // A rate left absurd in the VAT list (an old row) is not copied into the product.
+    if (const QString rate = PanelVATRate->text(); !rate.isEmpty() && !RateEntry::withinRange(rate, RateEntry::highestVatRate()))
+        return fail(RateEntry::outOfRange(QStringLiteral("VAT rate of ") + ComboSelectedName(ComboBoxTaxbands), rate,
+                                          RateEntry::highestVatRate())
+                        + QStringLiteral(" Please correct it in the VAT rates first."),
+                    ComboBoxTaxbands);
     if (trimmedEmpty(EditCostPrice))
         return fail(QStringLiteral("Please enter a cost price."), EditCostPrice);
     // Prices are read before anything is written: text that is no price never reaches a row.
-    if (!PriceMath::readPrice(EditCostPrice->text()))
-        return fail(QStringLiteral("The cost price is not a number."), EditCostPrice);
+    if (const QString refused = priceRefusal(QStringLiteral("cost price"), EditCostPrice->text()); !refused.isEmpty())
+        return fail(refused, EditCostPrice);
     CalcMargin();
     if (trimmedEmpty(EditRetailPrice))
         return fail(QStringLiteral("Please enter a retail price."), EditRetailPrice);
-    if (!PriceMath::readPrice(EditRetailPrice->text()))
-        return fail(QStringLiteral("The retail price is not a number."), EditRetailPrice);
+    if (const QString refused = priceRefusal(QStringLiteral("retail price"), EditRetailPrice->text()); !refused.isEmpty())
+        return fail(refused, EditRetailPrice);
     return true;
+}
+
+QString TForm1::priceRefusal(const QString &field, const QString &text) const
+{
+    const PriceEntry::Reading price = PriceEntry::read(text);
+    if (price.ok())
+        return QString();
+    if (price.fault == PriceEntry::Fault::NotANumber)
+        return QStringLiteral("The %1 is not a number.").arg(field);
+    const QString product = Mode() == AddMode ? QStringLiteral("the new product") : QStringLiteral("PLU ") + m_loadedPlu;
+    return QStringLiteral("The %1 \"%2\" of %3 is refused: %4.").arg(field, text, product, PriceEntry::reason(price.fault));
+}
+
+bool TForm1::ShowTypedProduct()
+{
+    const QString typed = EditPLU->text();
+    if (!m_loadedPlu.isEmpty() && typed == m_loadedPlu)
+        return true;
+    if (typed.trimmed().isEmpty()) {
+        Office::DMDB->ShowMsg(QStringLiteral("Please select a product."));
+        return false;
+    }
+    bool exists = false;
+    try {
+        exists = finder().exists(typed);
+    } catch (const DbError &error) {
+        Office::DMDB->LogException(error);
+        Office::DMDB->ShowMsg(error.message());
+        return false;
+    }
+    if (!exists) {
+        Office::DMDB->ShowMsg(QStringLiteral("There is no product with the PLU \"%1\". Press Enter in the PLU field to search for it.")
+                                  .arg(typed));
+        return false;
+    }
+    CurrentPLU = typed;
+    FormShow();
+    return m_loadedPlu == typed;
 }
 
 ProductRecord TForm1::productFromForm() const
@@ -853,7 +894,8 @@ ProductRecord TForm1::productFromForm() const
         return ProductReference{ComboSelectedValue(combo).toLongLong(), ComboSelectedName(combo)};
     };
     ProductRecord record;
-    record.plu = EditPLU->text();
+    // The product loaded, never the PLU field's text: a save writes only the product shown.
+    record.plu = Mode() == EditMode ? m_loadedPlu : QString();
     record.description = EditDescription->text();
     record.sku = EditSKU->text();
     record.serialNo = EditSerialNo->text();
@@ -864,10 +906,11 @@ ProductRecord TForm1::productFromForm() const
     record.brandLabel = reference(ComboBoxBrands);
     record.vat = reference(ComboBoxTaxbands);
     record.vatRate = Money::fromText(PanelVATRate->text());
-    record.costPrice = PriceMath::readPrice(EditCostPrice->text()).value_or(Money());
+    record.costPrice = PriceEntry::price(EditCostPrice->text()).value_or(Money());
     record.markup = Money::fromText(PanelMarkup->text());
-    record.retailPrice = PriceMath::readPrice(EditRetailPrice->text()).value_or(Money());
-    record.imageFileName = Picture.isNull() ? QString() : record.plu + QStringLiteral(".jpg");
+    record.retailPrice = PriceEntry::price(EditRetailPrice->text()).value_or(Money());
+    // A new product's picture name takes its PLU when the product is numbered.
+    record.imageFileName = Picture.isNull() ? QString() : ProductPictures::fileNameFor(record.plu);
     record.ecommerce = ComboBoxECommerce->currentText() != QLatin1String("NO");
     return record;
 }
@@ -928,7 +971,7 @@ void TForm1::ButtonApplyClick()
         EditPLU->setText(record.plu);
         writePicture(record.plu);
     }
-    CurrentPLU = EditPLU->text();
+    CurrentPLU = record.plu;
     FormShow();
     PageControl->setCurrentWidget(page);
 }
@@ -939,6 +982,9 @@ void TForm1::ButtonApplyClick()
 
 void TForm1::ButtonAddNewColourClick()
 {
+    if (!ShowTypedProduct())
+        return;
+    const QString plu = m_loadedPlu;
     Itembook::TFormSuppliers dialog(this);
     try {
         dialog.SetItems(ProductLookups(Office::DMDB->DBSessionRemote).suppliers().items);
@@ -950,7 +996,7 @@ void TForm1::ButtonAddNewColourClick()
         return;
     QStringList failures;
     try {
-        failures = ProductStore(Office::DMDB->DBSessionRemote).linkSuppliers(EditPLU->text(), dialog.TickedIds());
+        failures = ProductStore(Office::DMDB->DBSessionRemote).linkSuppliers(plu, dialog.TickedIds());
     } catch (const DbError &error) {
         failures.append(error.message());
     }
@@ -970,7 +1016,7 @@ void TForm1::DeleteSupplier1Click()
         return;
     }
     try {
-        ProductStore(Office::DMDB->DBSessionRemote).unlinkSupplier(EditPLU->text(), ListSelectedValue(ListBoxSuppliers).toLongLong());
+        ProductStore(Office::DMDB->DBSessionRemote).unlinkSupplier(m_loadedPlu, ListSelectedValue(ListBoxSuppliers).toLongLong());
     } catch (const DbError &error) {
         Office::DMDB->LogException(error);
         Office::DMDB->ShowMsg(error.message());
@@ -995,10 +1041,11 @@ void TForm1::EditRetailPriceChange()
 void TForm1::EditCostPriceExit()
 {
     // Both prices are rewritten whichever was left; an empty or lone "." price becomes 0.00.
+    // A price that is refused stays as typed for the save to name.
     for (QLineEdit *edit : {EditCostPrice, EditRetailPrice}) {
-        if (const std::optional<Money> price = PriceMath::readPrice(edit->text()))
+        if (const std::optional<Money> price = PriceEntry::price(edit->text()))
             edit->setText(price->toText());
-        else if (edit->text().trimmed().isEmpty())
+        else if (const QString text = edit->text().trimmed(); text.isEmpty() || text == QLatin1String("."))
             edit->setText(QStringLiteral("0.00"));
     }
     CalcMargin();
@@ -1045,8 +1092,8 @@ void TForm1::ComboBoxTaxbandsExit()
 
 void TForm1::CalcMargin()
 {
-    const std::optional<Money> cost = PriceMath::readPrice(EditCostPrice->text());
-    const std::optional<Money> retail = PriceMath::readPrice(EditRetailPrice->text());
+    const std::optional<Money> cost = PriceEntry::price(EditCostPrice->text());
+    const std::optional<Money> retail = PriceEntry::price(EditRetailPrice->text());
     const std::optional<Money> rate = Money::parse(PanelVATRate->text());
     if (!cost || !retail || !rate || PanelVATRate->text().trimmed().isEmpty()) {
         PanelMarkup->setText(QStringLiteral("0.00"));
@@ -1057,7 +1104,7 @@ void TForm1::CalcMargin()
 
 void TForm1::ShowVATPrices()
 {
-    const Money retail = PriceMath::readPrice(EditRetailPrice->text()).value_or(Money());
+    const Money retail = PriceEntry::price(EditRetailPrice->text()).value_or(Money());
     const Money rate = Money::parse(PanelVATRate->text()).value_or(Money());
     PanelVATPrice->setText(PriceMath::vatPaid(retail, rate).toText());
     PanelRetailPriceNoVAT->setText(PriceMath::netPrice(retail, rate).toText());

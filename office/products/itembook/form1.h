@@ -60,6 +60,13 @@ public:
     void ApplyDefaults();
     bool ValidateProduct();
     QString Mode() const;
+    // The PLU of the product loaded into the form (empty when none): what a save and every
+    // command act on, whatever the PLU field holds.
+    QString LoadedPLU() const { return m_loadedPlu; }
+    // A command on the product shown first settles a PLU typed into the field and not looked
+    // up: a product of exactly that PLU is shown; otherwise the command is refused (false,
+    // the message shown).
+    bool ShowTypedProduct();
 
     // The mode buttons.
     void ButtonAddClick();
@@ -247,6 +254,8 @@ private:
     QToolButton *commandButton(const QString &name, const QString &hint, int icon);
     void fillCombo(QComboBox *combo, const QStringList &items);
     ProductRecord productFromForm() const;
+    // Empty when the text is a price; else why not ("The cost price is not a number.").
+    QString priceRefusal(const QString &field, const QString &text) const;
     void showPicture(const QString &imageFileName);
     bool writePicture(const QString &plu);
     void showTotals(const QString &plu);
@@ -258,5 +267,6 @@ private:
     void navigate(const std::function<QString(ProductFinder &)> &step);
 
     std::unique_ptr<ProductFinder> m_finder;  // PRODUCTS in PLU order, opened once
+    QString m_loadedPlu;
     bool m_shownOnce = false;
 };

@@ -17,7 +17,10 @@
 #include "platform/report/reportpreview.h"
 #include "platform/report/testing/pdftext.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -196,6 +199,121 @@ TEST_P(Itembook, EditOfAProductDeletedMeanwhileWritesNothingAndSaysSo)
     EXPECT_TRUE(script.sawText(QStringLiteral("Product 0000000100 no longer exists")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS N FROM PRODUCTS WHERE DESCRIPTION = 'CHANGED'")), 0);
     EXPECT_EQ(form->Mode(), QStringLiteral("View"));
+}
+
+TEST_P(Itembook, ASaveWritesTheProductLoadedWhateverThePluFieldHolds)
+{
+    const QString before = column(QStringLiteral("0000012300"), QStringLiteral("SKU"));
+    start();
+    show(QStringLiteral("0000000100"));
+    // Typed without Enter: Edit first shows the product typed, and the save writes that one.
+    form->EditPLU->setText(QStringLiteral("0000012300"));
+    form->ButtonEditClick();
+    ASSERT_EQ(form->Mode(), QStringLiteral("Edit"));
+    EXPECT_EQ(form->LoadedPLU(), QStringLiteral("0000012300"));
+    EXPECT_EQ(form->EditDescription->text(), QStringLiteral("JEANS"));
+    form->ComboBoxSuppliers->setCurrentIndex(0);
+    form->EditSKU->setText(QStringLiteral("OD-1"));
+    form->ComboBoxCategories->setCurrentIndex(0);
+    form->ComboBoxCategoriesSelect();
+    form->ComboBoxDepartments->setCurrentIndex(0);
+    form->ComboBoxBrands->setCurrentIndex(0);
+    form->ComboBoxTaxbands->setCurrentIndex(0);
+    form->ComboBoxTaxbandsSelect();
+    // The field changed behind the form's back while editing is not what is written either.
+    form->EditPLU->setText(QStringLiteral("0000000100"));
+    form->ButtonApplyClick();
+    EXPECT_EQ(form->CurrentPLU, QStringLiteral("0000012300"));
+    EXPECT_EQ(column(QStringLiteral("0000012300"), QStringLiteral("SKU")), QStringLiteral("OD-1"));
+    EXPECT_EQ(column(QStringLiteral("0000012300"), QStringLiteral("DESCRIPTION")), QStringLiteral("JEANS"));
+    EXPECT_NE(before, QStringLiteral("OD-1"));
+    // The product shown first is untouched, its picture name included.
+    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("SKU")), QStringLiteral("VK-1"));
+    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("DESCRIPTION")), QStringLiteral("MERINO JUMPER"));
+    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("IMAGE_FILENAME")), QStringLiteral("0000000100.jpg"));
+}
+
+TEST_P(Itembook, CommandsRefuseATypedPluNoProductHas)
+{
+    start();
+    show(QStringLiteral("0000000100"));
+    using Command = void (TForm1::*)();
+    const QList<QPair<QString, Command>> commands = {{QStringLiteral("Edit"), &TForm1::ButtonEditClick},
+                                                     {QStringLiteral("Clone"), &TForm1::SpeedButtonCloneClick},
+                                                     {QStringLiteral("Add Alternative Supplier"), &TForm1::ButtonAddNewColourClick}};
+    for (const auto &command : commands) {
+        form->EditPLU->setText(QStringLiteral("0000099900"));
+        script.clear();
+        (form.get()->*command.second)();
+        EXPECT_EQ(script.texts(), QStringList{QStringLiteral("There is no product with the PLU \"0000099900\". "
+                                                             "Press Enter in the PLU field to search for it.")})
+            << command.first.toStdString();
+        EXPECT_TRUE(script.dialogsAsked().isEmpty()) << command.first.toStdString();
+        EXPECT_EQ(form->Mode(), QStringLiteral("View")) << command.first.toStdString();
+        EXPECT_EQ(form->LoadedPLU(), QStringLiteral("0000000100")) << command.first.toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS N FROM PRODUCTSUPPLIERS")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS N FROM PRODUCTS")), 3);
+
+    // A typed PLU that names a product: the supplier is linked to that product.
+    form->EditPLU->setText(QStringLiteral("0001230000"));
+    script.handleNextDialog([](QDialog &dialog) {
+        static_cast<::Itembook::TFormSuppliers &>(dialog).CheckListBox1->item(0)->setCheckState(Qt::Checked);
+        return int(QDialog::Accepted);
+    });
+    form->ButtonAddNewColourClick();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS N FROM PRODUCTSUPPLIERS WHERE PLU = '0001230000'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS N FROM PRODUCTSUPPLIERS")), 1);
+}
+
+TEST_P(Itembook, NegativeOrOutOfRangePricesAndAbsurdRatesAreRefusedNamingTheProduct)
+{
+    settings("[ModPF]\r\nPFPriceCalc=0\r\n");
+    start();
+    show(QStringLiteral("0000000100"));
+    const QString cost = column(QStringLiteral("0000000100"), QStringLiteral("CURRENT_COST_PRICE"));
+    const QString retail = column(QStringLiteral("0000000100"), QStringLiteral("RETAIL_PRICE"));
+    struct Case
+    {
+        QLineEdit *edit;
+        QString text;
+        QString says;
+    };
+    const QList<Case> cases = {
+        {form->EditRetailPrice, QStringLiteral("9999999999"),
+         QStringLiteral("The retail price \"9999999999\" of PLU 0000000100 is refused: the largest price is 9999999.99.")},
+        {form->EditCostPrice, QStringLiteral("-5"),
+         QStringLiteral("The cost price \"-5\" of PLU 0000000100 is refused: a price cannot be negative.")},
+        {form->EditRetailPrice, QStringLiteral("-0.001"),
+         QStringLiteral("The retail price \"-0.001\" of PLU 0000000100 is refused: a price cannot be negative.")},
+    };
+    for (const Case &test : cases) {
+        form->ButtonEditClick();
+        {
+            const QSignalBlocker unfiltered(test.edit);  // pasted past the typing filter
+            test.edit->setText(test.text);
+        }
+        form->EditCostPriceExit();
+        EXPECT_EQ(test.edit->text(), test.text);  // refused, never cut
+        script.clear();
+        form->ButtonApplyClick();
+        EXPECT_EQ(script.texts(), QStringList{test.says});
+        EXPECT_EQ(form->Mode(), QStringLiteral("Edit"));
+        form->ButtonCancelClick();
+    }
+    // An absurd rate left in the VAT list is not copied into the product.
+    execute(QStringLiteral("UPDATE PARAMETERS SET RATE = 12345678901234567890.5 WHERE ID = 7"));
+    form->ButtonEditClick();
+    form->ComboBoxTaxbandsSelect();
+    script.clear();
+    form->ButtonApplyClick();
+    ASSERT_EQ(script.texts().size(), 1);
+    EXPECT_TRUE(script.texts().first().startsWith(QStringLiteral("The VAT rate of STANDARD \"")))
+        << script.texts().first().toStdString();
+    EXPECT_TRUE(script.texts().first().contains(QStringLiteral("is outside the range 0 to 100.")));
+    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("CURRENT_COST_PRICE")), cost);
+    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("RETAIL_PRICE")), retail);
+    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("VAT_RATE")).toDouble(), 20);
 }
 
 TEST_P(Itembook, EditSavesTheChangeAndANameWithoutSupplierCannotBeEdited)
@@ -401,6 +519,70 @@ TEST_P(Itembook, CalculatorProposesTheRetailPrice)
     form->ButtonCancelClick();
     form->EditRetailPriceEnter();
     EXPECT_EQ(script.dialogsAsked().size(), 1);
+}
+
+TEST_P(Itembook, CalculatorTakesTheRetailPriceTypedAndChangesNothingUntouched)
+{
+    start();
+    form->ButtonAddClick();
+    form->EditCostPrice->setText(QStringLiteral("3.00"));
+    form->EditRetailPrice->setText(QStringLiteral("10.00"));
+    // OK with nothing changed: 10.00 stays (its multiplier 3.33 would give 9.99).
+    script.handleNextDialog([](QDialog &dialog) {
+        auto &calc = static_cast<TFormPriceCalc &>(dialog);
+        EXPECT_EQ(calc.EditMarkup->text(), QStringLiteral("3.33"));
+        calc.EditMarkupExit();  // the multiplier left untouched
+        calc.ButtonOK->click();
+        return dialog.result();
+    });
+    form->EditRetailPriceEnter();
+    EXPECT_EQ(form->EditRetailPrice->text(), QStringLiteral("10.00"));
+
+    // What is typed lands in the field shown focused: the retail price, its text replaced.
+    script.handleNextDialog([](QDialog &dialog) {
+        auto &calc = static_cast<TFormPriceCalc &>(dialog);
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(QApplication::focusWidget(), calc.EditRetailPrice);
+        EXPECT_EQ(calc.EditRetailPrice->palette().color(QPalette::Base), QColor(Qt::yellow));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("52.00"));
+        calc.ButtonOK->click();
+        return dialog.result();
+    });
+    form->EditRetailPriceEnter();
+    EXPECT_EQ(form->EditRetailPrice->text(), QStringLiteral("52.00"));
+}
+
+TEST_P(Itembook, CalculatorRefusesFiguresItCannotShowWhole)
+{
+    start();
+    form->ButtonAddClick();
+    form->EditCostPrice->setText(QStringLiteral("0.01"));
+    form->EditRetailPrice->setText(QStringLiteral("9999999.99"));
+    script.handleNextDialog([this](QDialog &dialog) {
+        auto &calc = static_cast<TFormPriceCalc &>(dialog);
+        // The caption says what the figure multiplies.
+        auto *fields = calc.findChild<QFormLayout *>();
+        auto *caption = qobject_cast<QLabel *>(fields->labelForField(calc.EditMarkup));
+        EXPECT_EQ(caption ? caption->text() : QString(), QStringLiteral("Markup (× Cost Price):"));
+        // The largest multiplier is shown whole.
+        EXPECT_EQ(calc.EditMarkup->text(), QStringLiteral("999999999.00"));
+        // A multiplier that would pass the largest price is refused; nothing moves.
+        calc.EditMarkup->setText(QStringLiteral("9999999999"));
+        calc.EditMarkupExit();
+        EXPECT_TRUE(script.sawText(QStringLiteral("gives a retail price above the largest, 9999999.99.")));
+        EXPECT_EQ(calc.EditRetailPrice->text(), QStringLiteral("9999999.99"));
+        EXPECT_EQ(calc.EditMarkup->text(), QStringLiteral("999999999.00"));
+        // A retail price typed beyond the largest cannot be taken.
+        calc.EditRetailPrice->setText(QStringLiteral("9999999999"));
+        script.clear();
+        calc.ButtonOK->click();
+        EXPECT_TRUE(script.sawText(QStringLiteral("The retail price \"9999999999\" cannot be taken: the largest price is 9999999.99.")));
+        EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
+        return int(QDialog::Rejected);
+    });
+    form->EditRetailPriceEnter();
+    EXPECT_EQ(form->EditRetailPrice->text(), QStringLiteral("9999999.99"));
 }
 
 // The pages of the next preview, read as the preview shows them.

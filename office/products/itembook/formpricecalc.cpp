@@ -1,5 +1,7 @@
 #include "office/products/itembook/formpricecalc.h"
 
+#include "common/forms/focuscolour.h"
+#include "office/products/priceentry.h"
 #include "office/products/pricemath.h"
 #include "platform/messages/messages.h"
 
@@ -15,8 +17,11 @@ namespace {
 
 Money price(const QLineEdit *edit)
 {
-    return PriceMath::readPrice(edit->text()).value_or(Money());
+    return PriceEntry::price(edit->text()).value_or(Money());
 }
+
+// The largest multiplier there is: the largest price over the smallest cost, 999999999.00.
+constexpr int MultiplierLength = 12;
 
 } // namespace
 
@@ -29,17 +34,21 @@ TFormPriceCalc::TFormPriceCalc(QWidget *parent) : QDialog(parent, Qt::Dialog | Q
     auto edit = [&](const QString &name, const QString &caption) {
         auto *line = new QLineEdit(this);
         line->setObjectName(name);
-        line->setMaxLength(10);
+        line->setMaxLength(PriceEntry::FieldLength);
         line->installEventFilter(this);
         fields->addRow(caption, line);
         return line;
     };
     EditCostPrice = edit(QStringLiteral("EditCostPrice"), QStringLiteral("Cost Price:"));
     EditVatRate = edit(QStringLiteral("EditVatRate"), QStringLiteral("VAT % Rate:"));
-    EditMarkup = edit(QStringLiteral("EditMarkup"), QStringLiteral("Markup:"));
+    // The caption says what the figure does: the retail price is the cost price times it.
+    EditMarkup = edit(QStringLiteral("EditMarkup"), QStringLiteral("Markup (× Cost Price):"));
     EditRetailPrice = edit(QStringLiteral("EditRetailPrice"), QStringLiteral("Retail Price(inc VAT):"));
+    EditMarkup->setMaxLength(MultiplierLength);
     // Digits and one decimal point only: any other key is dropped.
     EditMarkup->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), EditMarkup));
+    for (QLineEdit *typed : {EditMarkup, EditRetailPrice})
+        new FocusColour(typed);
     layout->addLayout(fields);
     auto *buttons = new QHBoxLayout;
     ButtonOK = new QPushButton(QStringLiteral("OK"), this);
@@ -53,7 +62,8 @@ TFormPriceCalc::TFormPriceCalc(QWidget *parent) : QDialog(parent, Qt::Dialog | Q
     connect(ButtonOK, &QPushButton::clicked, this, [this] {
         if (EditMarkup->hasFocus())
             EditMarkupExit();  // a multiplier keyed and confirmed at once still counts
-        accept();
+        if (RetailAccepted())
+            accept();
     });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     ButtonOK->setAutoDefault(false);
@@ -70,27 +80,57 @@ void TFormPriceCalc::Prepare()
 {
     EditCostPrice->setReadOnly(true);
     EditVatRate->setReadOnly(true);
-    EditMarkup->setText(QStringLiteral("0.0"));
-    EditMarkup->setFocus();
+    EditCostPrice->setFocusPolicy(Qt::NoFocus);
+    EditVatRate->setFocusPolicy(Qt::NoFocus);
     CalcMultiplier();
+    EditRetailPrice->setFocus();
+    EditRetailPrice->selectAll();
 }
 
 void TFormPriceCalc::CalcMultiplier()
 {
-    EditMarkup->setText(PriceMath::multiplier(price(EditRetailPrice), price(EditCostPrice)).toText());
+    m_shownMultiplier = PriceMath::multiplier(price(EditRetailPrice), price(EditCostPrice)).toText();
+    EditMarkup->setText(m_shownMultiplier);
 }
 
 void TFormPriceCalc::CalcRetail()
 {
-    const Money multiplier = PriceMath::readPrice(EditMarkup->text()).value_or(Money());
-    EditRetailPrice->setText(PriceMath::calculatorRetail(price(EditCostPrice), multiplier).toText());
+    const Money multiplier = Money::parse(EditMarkup->text()).value_or(Money());
+    const Money cost = price(EditCostPrice);
+    // cost x multiplier in hundred-millionths, compared before it is worked out: the largest
+    // price plus half a penny is where rounding would pass it.
+    const __int128 exact = __int128(cost.units()) * multiplier.units();
+    if (exact >= __int128(PriceEntry::largest().units() + 50) * 10000) {
+        // Refused, not cut: the retail price and its multiplier stay as they were.
+        Messages::show(QStringLiteral("A markup of %1 on a cost price of %2 gives a retail price above the largest, %3.")
+                           .arg(EditMarkup->text(), cost.toText(), PriceEntry::largest().toText()));
+        EditMarkup->setText(m_shownMultiplier);
+        return;
+    }
+    EditRetailPrice->setText(PriceMath::calculatorRetail(cost, multiplier).toText());
+    m_shownMultiplier = EditMarkup->text();
 }
 
 void TFormPriceCalc::EditMarkupExit()
 {
-    if (!PriceMath::readPrice(EditMarkup->text()).has_value() || EditMarkup->text() == QLatin1String("."))
+    // Unchanged, the multiplier is the retail price's own (rounded): working the price out
+    // again from it would move the price by a penny or more.
+    if (EditMarkup->text() == m_shownMultiplier)
+        return;
+    if (!Money::parse(EditMarkup->text()).has_value() || EditMarkup->text() == QLatin1String("."))
         EditMarkup->setText(QStringLiteral("0.0"));
     CalcRetail();
+}
+
+bool TFormPriceCalc::RetailAccepted()
+{
+    const PriceEntry::Reading retail = PriceEntry::read(EditRetailPrice->text());
+    if (retail.ok())
+        return true;
+    Messages::show(QStringLiteral("The retail price \"%1\" cannot be taken: %2.")
+                       .arg(EditRetailPrice->text(), PriceEntry::reason(retail.fault)));
+    EditRetailPrice->setFocus();
+    return false;
 }
 
 bool TFormPriceCalc::eventFilter(QObject *watched, QEvent *event)

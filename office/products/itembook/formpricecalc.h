@@ -7,7 +7,10 @@ class QPushButton;
 
 // "Price Calculator": proposes a retail price from the cost price and a multiplier (retail
 // divided by cost), exactly (PriceMath). The caller fills the cost, VAT rate and retail edits
-// and, after OK, takes the retail edit's text.
+// and, after OK, takes the retail edit's text. The retail price has the focus (shown yellow, its
+// text selected): the user came to type a price. The retail price is worked out again only
+// when the multiplier was changed, so OK with nothing changed gives back the price given; a
+// figure that does not fit a price is refused, never cut.
 class TFormPriceCalc : public QDialog
 {
     Q_OBJECT
@@ -21,6 +24,8 @@ public:
     void CalcMultiplier();
     void CalcRetail();
     void EditMarkupExit();
+    // Whether the retail price may be taken: false (the reason shown) when it is no price.
+    bool RetailAccepted();
 
     QLineEdit *EditCostPrice = nullptr;
     QLineEdit *EditVatRate = nullptr;
@@ -31,4 +36,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString m_shownMultiplier;  // the multiplier of the retail price shown
 };

@@ -26,7 +26,8 @@ bool looksLikeText(const QByteArray &bytes)
     return true;
 }
 
-// Reads the layout's keys in order, each over the value it already has.
+// Reads the layout's keys in order, each over the value it already has, from the file as read
+// once.
 class LayoutReader {
 public:
     explicit LayoutReader(const QString &path) : m_ini(path) {}
@@ -66,7 +67,7 @@ public:
     const QString &fault() const { return m_fault; }
 
 private:
-    IniFile m_ini;
+    IniSnapshot m_ini;
     QString m_fault;
 };
 

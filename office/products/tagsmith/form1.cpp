@@ -5,6 +5,7 @@
 #include "common/forms/look.h"
 #include "common/forms/titlebar.h"
 #include "office/framework/dmdb.h"
+#include "office/framework/formhelpers.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/officeapplication.h"
 #include "office/framework/pickdialogs/formsearchresults.h"
@@ -123,18 +124,7 @@ TForm1::~TForm1() = default;
 
 QToolButton *TForm1::commandButton(const QString &name, const QString &caption, int icon)
 {
-    auto *button = new QToolButton(this);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
-    button->setIconSize(QSize(32, 32));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setMinimumWidth(80);
-    button->setProperty("hint", caption);
-    button->installEventFilter(this);
-    return button;
+    return ToolbarButton(this, name, caption, icon, 32, 80);
 }
 
 QWidget *TForm1::buildFieldPanel()

@@ -1,5 +1,6 @@
 #include "office/purchasing/buyline/ordergrid.h"
 
+#include "office/products/productpictures.h"
 #include "office/purchasing/orderdocument.h"
 
 #include <QImage>
@@ -57,8 +58,7 @@ void FillOrderGrid(QTableWidget *grid, const PurchaseOrder &order, const QString
             grid->setItem(row, c, item);
         }
         if (!imagesPath.isEmpty()) {
-            const QString picture = imagesPath + line.product.plu + QStringLiteral(".JPG");
-            const QImage image(picture);
+            const QImage image = ProductPictures(imagesPath).pictureOf(line.product.plu);
             if (!image.isNull()) {
                 // On white, stretched into the 35 x 35 square the row's height leaves.
                 QTableWidgetItem *cell = grid->item(row, ColImage);

@@ -1,10 +1,12 @@
 #include "office/purchasing/buyline/ordergrid.h"
 
+#include "office/products/productpictures.h"
 #include "office/purchasing/orderdocument.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -16,7 +18,10 @@ TEST(OrderGridPictures, APictureIsStretchedIntoItsSquareOnWhiteAndAMissingOneLea
     QTemporaryDir images;
     QImage wide(120, 40, QImage::Format_RGB32);
     wide.fill(Qt::darkGreen);
-    ASSERT_TRUE(wide.save(images.filePath("0000000100.JPG"), "JPG"));
+    // Saved as the product file writes it: "<PLU>.jpg".
+    QString error;
+    ASSERT_TRUE(ProductPictures(images.path() + QDir::separator()).write("0000000100", wide, &error)) << error.toStdString();
+    ASSERT_TRUE(QFile::exists(images.filePath("0000000100.jpg")));
 
     PurchaseOrder order;
     order.addProduct({"0000000100", "HAT", "SKU-1", "BRAND", Money::fromText("1.00"), Money::fromText("2.00")}, 1);

@@ -2,7 +2,6 @@
 
 #include "office/purchasing/notelayout.h"
 #include "office/purchasing/orderstore.h"
-#include "platform/db/dbquery.h"
 
 namespace {
 
@@ -37,16 +36,13 @@ void GoodsInNote::readAddresses(DbSession &session)
     const qint64 supplierId = goodsIn.supplierIdByName(order.supplierName);
     supplierAddress = orders.supplierAddress(supplierId).addressLine();
 
-    DbQuery company(session);
-    company.run(QStringLiteral("SELECT COMPANY_NAME, COMPANY_NO, VAT_NO, HOUSE_NO_NAME, STREET, AREA, TOWN_CITY, COUNTY, "
-                               "POSTCODE, TELEPHONE, FAX FROM COMPANY ORDER BY ID LIMIT 1"));
-    auto t = [&company](const char *name) { return company.eof() ? QString() : company.text(QString::fromLatin1(name)); };
-    companyAddress = QStringList{t("COMPANY_NAME"), t("HOUSE_NO_NAME"), t("STREET"), t("AREA"), t("TOWN_CITY"), t("COUNTY"),
-                                 t("POSTCODE")}
+    const CompanyAddress company = orders.companyAddress();
+    companyAddress = QStringList{company.name, company.houseNoName, company.street, company.area, company.townCity,
+                                 company.county, company.postcode}
                          .join(gap)
-        + gap + QStringLiteral("TEL: ") + t("TELEPHONE") + gap + QStringLiteral("FAX: ") + t("FAX");
-    companyNo = t("COMPANY_NO");
-    vatNo = t("VAT_NO");
+        + gap + QStringLiteral("TEL: ") + company.telephone + gap + QStringLiteral("FAX: ") + company.fax;
+    companyNo = company.companyNo;
+    vatNo = company.vatNo;
 }
 
 GoodsInNoteReport::GoodsInNoteReport(const GoodsInNote &note, const QImage &logo)

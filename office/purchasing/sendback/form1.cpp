@@ -11,6 +11,7 @@
 #include "office/framework/pickdialogs/formreturnssearchresults.h"
 #include "office/framework/pickdialogs/formsupplierlist.h"
 #include "office/framework/search/formadvancedsearch.h"
+#include "office/products/productpictures.h"
 #include "office/purchasing/documentfields.h"
 #include "office/purchasing/sendback/formoptions.h"
 #include "office/purchasing/sendback/returnprints.h"
@@ -21,7 +22,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -92,9 +92,9 @@ void FillReturnGrid(QTableWidget *grid, const SupplierReturn &ret, const QString
             grid->setItem(row, c, item);
         }
         if (!imagesPath.isEmpty()) {
-            const QString picture = imagesPath + line.product.plu + QStringLiteral(".JPG");
-            if (QFileInfo::exists(picture))
-                grid->item(row, TForm1::ColImage)->setIcon(QIcon(QPixmap::fromImage(QImage(picture))));
+            const QImage picture = ProductPictures(imagesPath).pictureOf(line.product.plu);
+            if (!picture.isNull())
+                grid->item(row, TForm1::ColImage)->setIcon(QIcon(QPixmap::fromImage(picture)));
         }
     }
     grid->setUpdatesEnabled(true);

@@ -8,6 +8,7 @@
 #include "office/framework/search/formadvancedsearch.h"
 #include "office/framework/testing/privateappdata.h"
 #include "office/framework/testing/testdmdb.h"
+#include "office/products/productpictures.h"
 #include "office/purchasing/sendback/formoptions.h"
 #include "office/purchasing/sendback/testing/returnfixture.h"
 #include "platform/messages/messages.h"
@@ -18,6 +19,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -102,6 +107,28 @@ protected:
     std::unique_ptr<TestDMDB> dm;
     std::unique_ptr<TForm1> form;
 };
+
+TEST_P(SendbackWindow, TheGridShowsPicturesAsTheProductFileWritesThem)
+{
+    QTemporaryDir share;
+    appData.writeSettings("[Database]\r\nDBHost=" + QDir::tempPath().toUtf8() + "\r\nDBSharePath=" + share.path().toUtf8()
+                          + "/\r\n[Local]\r\nLOBranchID=0\r\nLOUseImages=1\r\n");
+    start();
+    const QString images = dm->Settings->GetImagesPath();
+    ASSERT_TRUE(QDir().mkpath(images));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QString error;
+    ASSERT_TRUE(ProductPictures(images).write("0000000100", picture, &error)) << error.toStdString();
+    ASSERT_TRUE(QFile::exists(images + "0000000100.jpg"));
+    add(1);
+    selectSource("3");
+    addProduct("0000000100", "2");
+    addProduct("0000000200", "1");
+    ASSERT_EQ(form->Return().lineCount(), 2);
+    EXPECT_FALSE(form->StringGrid2->item(0, TForm1::ColImage)->icon().isNull());
+    EXPECT_TRUE(form->StringGrid2->item(1, TForm1::ColImage)->icon().isNull());
+}
 
 TEST_P(SendbackWindow, ANewReturnIsNumberedSavedWithItsMovesAndShownAsStored)
 {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/money.h"
+
+#include <QString>
+
+// A percentage kept in the reference lists: a VAT rate, a supplier's mark up. Each has a sane
+// range from 0 to its highest value, checked before anything is written, so an absurd figure
+// typed (or left in an old row) never reaches PARAMETERS, ADDRESSES or a product's VAT_RATE.
+class RateEntry
+{
+public:
+    static constexpr Money highestVatRate() { return Money::fromUnits(100 * 10000); }
+    static constexpr Money highestMarkup() { return Money::fromUnits(1000 * 10000); }
+
+    // Whether the text is a number (digits with at most one decimal point, blanks around
+    // allowed) from 0 up to highest.
+    static bool withinRange(const QString &text, Money highest);
+    static bool withinRange(Money rate, Money highest);
+    // "The VAT rate \"150\" is outside the range 0 to 100."
+    static QString outOfRange(const QString &what, const QString &text, Money highest);
+};

@@ -1,0 +1,29 @@
+#include "office/products/rateentry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RateEntry, RatesAndMarkupsStayWithinTheirRange)
+{
+    struct Case
+    {
+        const char *text;
+        bool vat;     // within 0 to 100
+        bool markup;  // within 0 to 1000
+    };
+    const Case cases[] = {
+        {"0", true, true},      {"17.5", true, true},   {" 100 ", true, true},     {"100.01", false, true},
+        {"250", false, true},   {"1000", false, true},  {"1000.5", false, false},  {"-5", false, false},
+        {".", false, false},    {"", false, false},     {"1.2.3", false, false},   {"12345678901234567890.5", false, false},
+    };
+    for (const Case &test : cases) {
+        EXPECT_EQ(RateEntry::withinRange(QString::fromLatin1(test.text), RateEntry::highestVatRate()), test.vat) << test.text;
+        EXPECT_EQ(RateEntry::withinRange(QString::fromLatin1(test.text), RateEntry::highestMarkup()), test.markup) << test.text;
+    }
+    EXPECT_FALSE(RateEntry::withinRange(Money::fromText(QStringLiteral("-0.01")), RateEntry::highestVatRate()));
+    EXPECT_EQ(RateEntry::outOfRange(QStringLiteral("VAT rate"), QStringLiteral("150"), RateEntry::highestVatRate()),
+              QStringLiteral("The VAT rate \"150\" is outside the range 0 to 100."));
+}
+
+} // namespace
