@@ -168,13 +168,8 @@ TFormPOS::TFormPOS(QWidget *parent)
     showSetup(Startup.LoadPOSSetup());
     ImagesPath = DMHWS->Settings->GetImagesPath();
     LoadLogo();
-    // A failed update has shown its message and leaves the delivery for the next start.
-    const TMasterDataUpdate::Result update = Startup.UpdateFromPoll();
-    DataUpdated = update == TMasterDataUpdate::Result::Updated;
-    if (update == TMasterDataUpdate::Result::Failed) {
-        m_updateFailed = true;
-        requestEnd();
-    }
+    // An update that could not be applied has told the cashier; the till sells on its last data.
+    DataUpdated = Startup.UpdateFromPoll() == TMasterDataUpdate::Result::Updated;
     LoginPending = false;
 }
 
@@ -472,7 +467,7 @@ void TFormPOS::showEvent(QShowEvent *event)
 
 void TFormPOS::FormShow()
 {
-    if (m_secondInstance || m_updateFailed)
+    if (m_secondInstance)
         return;
     if (!Startup.ConnectLocalDB()) {
         requestEnd();

@@ -197,7 +197,6 @@ private:
     void displayIdleText();
 
     bool m_secondInstance = false;
-    bool m_updateFailed = false;
     bool m_endRequested = false;
     bool m_shown = false;
     bool m_painted = false;

@@ -174,6 +174,32 @@ TEST_F(PosScreenTest, SigningOffDropsTheSaleAndAsksForALogin)
     EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "0.00");
 }
 
+TEST_F(PosScreenTest, ADeliveryThatCannotBeAppliedDoesNotStopTheTill)
+{
+    const QString poll = root + "HARVESTER/";
+    ASSERT_TRUE(QDir().mkpath(poll));
+    QFile archive(poll + "harvester.zip");
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+    archive.write(QByteArray(512, '\x17'));
+    archive.close();
+    QFile flag(poll + "updateok.txt");
+    ASSERT_TRUE(flag.open(QIODevice::WriteOnly));
+    flag.close();
+
+    signOn();
+
+    EXPECT_FALSE(form->EndRequested());
+    EXPECT_EQ(endRequests, 0);
+    EXPECT_FALSE(form->DataUpdated);
+    ASSERT_FALSE(messages.texts().isEmpty());
+    EXPECT_TRUE(messages.texts().first().startsWith("The new prices and products from the back office were not applied"))
+        << messages.texts().join('|').toStdString();
+    EXPECT_EQ(db->UserID, "2");
+    EXPECT_EQ(started, QStringList({"Tradepump in " + hws->ExePath}));
+    enter("5060123401011");
+    EXPECT_FALSE(form->IsSaleEmpty());
+}
+
 TEST_F(PosScreenTest, ASecondPosIsRefused)
 {
     SingleInstance running(PosOutside::current().instanceName, TPOSSetupClass::TillRootFolder());
