@@ -340,6 +340,8 @@ bool ReceiptPrinting::PrintList(const QStringList &lines, const QString &type, b
     try {
         if (lastLineIsBarcode && lines.isEmpty())
             throw PrintError(QStringLiteral("There is no receipt to print."));
+        if (!printerOn() && !m_site.printModulePresent)
+            throw PrintError(NoPrinterText);
         if (printerOn())
             printBarcodeReceipt(lines, lastLineIsBarcode);
         if (m_site.printModulePresent)
