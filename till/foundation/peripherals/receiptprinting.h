@@ -1,6 +1,7 @@
 #pragma once
 
 #include "till/foundation/peripherals/printmodule.h"
+#include "till/foundation/peripherals/receiptfile.h"
 #include "till/foundation/peripherals/receiptheader.h"
 
 #include <QString>
@@ -47,7 +48,6 @@ struct ReceiptSite
 class ReceiptPrinting
 {
 public:
-    static constexpr int dashLineLength = 56;
     static inline const QString NoPrinterText = QStringLiteral("No receipt printer is set up on this till.");
 
     explicit ReceiptPrinting(ReceiptSite site);
