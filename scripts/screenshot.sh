@@ -3,12 +3,13 @@
 # Usage: scripts/screenshot.sh <out.png> <seconds to wait> <program> [args...]
 # Environment (PROGRAMDATA and so on) passes through; xdotool can drive the window meanwhile
 # when SCREENSHOT_KEYS holds an xdotool command line run before the picture is taken.
+# SCREENSHOT_SIZE sets the screen (1280x1024 unless given, e.g. 1024x768).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 WITH_SCREEN_TOOLS=1 bash scripts/setup.sh
 out=$1; wait_s=$2; shift 2
 display=:$((90 + RANDOM % 800))
-Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "${SCREENSHOT_SIZE:-1280x1024}x24" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$prog" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
 sleep 1

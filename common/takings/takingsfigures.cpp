@@ -1,8 +1,10 @@
 #include "common/takings/takingsfigures.h"
 
+#include "core/tillrecords.h"
+
 namespace {
 
-const QString GiftVoucher = QStringLiteral("GIFT VOUCHER");
+const QString &GiftVoucher = TillRecords::GiftVoucher;
 
 // "Empty" PLU or RETURN: NULL or ''; "not empty": anything else ('' <> '' and NULL <> '' are
 // both not true).

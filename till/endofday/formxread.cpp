@@ -8,6 +8,7 @@
 #include "till/endofday/xreadsections.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
+#include "till/foundation/peripherals/receiptfile.h"
 #include "till/foundation/peripherals/receiptprinting.h"
 #include "till/foundation/peripherals/tillperipheraldevices.h"
 
@@ -60,9 +61,9 @@ void TFormXRead::SaveXReadReceipt()
         ReceiptPrinting(TillPeripheralDevices::ReceiptSiteOf(m_hws)).AddReceiptTitle(title, QString());
         QStringList cardLines;
         m_hws.AddPDQReport(cardLines, true);
-        ReadReceipts::Save(ReceiptPath(), ReadReceipts::XRead(title, PanelTop->text(), ReceiptStamp,
-                                                               ReportGrid::rows(StringGridXRead), cardLines,
-                                                               m_db.FirstName));
+        ReceiptFile::Save(m_hws.ReceiptsFolder(QStringLiteral("XRead")), ReceiptStamp, QStringLiteral(".TXT"),
+                          ReadReceipts::XRead(title, PanelTop->text(), ReceiptStamp, ReportGrid::rows(StringGridXRead),
+                                              cardLines, m_db.FirstName));
     } catch (const std::exception &exception) {
         m_hws.LogException(exception);
         m_hws.ShowMsg(QStringLiteral("TFormXRead::SaveXReadReceipt") + TDMHWS::ExceptionMessage(exception),

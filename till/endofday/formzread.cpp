@@ -11,6 +11,7 @@
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/peripherals/poscashdrawer.h"
+#include "till/foundation/peripherals/receiptfile.h"
 #include "till/foundation/peripherals/receiptprinting.h"
 #include "till/foundation/peripherals/tillperipheraldevices.h"
 #include "till/foundation/touchlook.h"
@@ -425,7 +426,7 @@ void TFormZRead::SaveZReadReceipt(int zNumber)
         m_hws.AddPDQReport(cardLines, false);
         lines = ReadReceipts::ZRead(title, ReceiptStamp, zNumber, m_report.Rows(),
                                     cardLines, m_db.FirstName);
-        ReadReceipts::Save(m_hws.ReceiptsFolder(QStringLiteral("ZRead")) + ReceiptStamp + QStringLiteral(".TXT"), lines);
+        ReceiptFile::Save(m_hws.ReceiptsFolder(QStringLiteral("ZRead")), ReceiptStamp, QStringLiteral(".TXT"), lines);
     } catch (const std::exception &exception) {
         m_hws.LogException(exception);
         m_hws.ShowMsg(QStringLiteral("TFormZRead::SaveZReadReceipt") + TDMHWS::ExceptionMessage(exception),

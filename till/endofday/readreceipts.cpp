@@ -1,10 +1,6 @@
 #include "till/endofday/readreceipts.h"
 
-#include "platform/files/codepage1252.h"
-
-#include <QSaveFile>
-
-#include <stdexcept>
+#include "till/foundation/peripherals/receiptfile.h"
 
 namespace {
 
@@ -16,8 +12,8 @@ void addBody(QStringList &lines, const ReportRows &rows)
 
 void addClosing(QStringList &lines, const QStringList &cardLines, const QString &printedBy)
 {
-    lines << ReportLayout::dashes() << cardLines << ReportLayout::dashes() << QStringLiteral("PRINTED BY: ") + printedBy
-          << ReportLayout::dashes();
+    lines << ReceiptFile::Dashes() << cardLines << ReceiptFile::Dashes() << QStringLiteral("PRINTED BY: ") + printedBy
+          << ReceiptFile::Dashes();
 }
 
 } // namespace
@@ -26,7 +22,7 @@ QStringList ReadReceipts::XRead(const QStringList &titleBlock, const QString &ca
                                 const ReportRows &rows, const QStringList &cardLines, const QString &printedBy)
 {
     QStringList lines = titleBlock;
-    lines << QString(23, u' ') + caption + QStringLiteral(" RECEIPT") << ReportLayout::dashes() << QString()
+    lines << QString(23, u' ') + caption + QStringLiteral(" RECEIPT") << ReceiptFile::Dashes() << QString()
           << QString(14, u' ') + caption + QStringLiteral(" NO: ") + stamp << QString();
     addBody(lines, rows);
     addClosing(lines, cardLines, printedBy);
@@ -37,23 +33,12 @@ QStringList ReadReceipts::ZRead(const QStringList &titleBlock, const QString &st
                                 const QStringList &cardLines, const QString &printedBy)
 {
     QStringList lines = titleBlock;
-    lines << QString(21, u' ') + QStringLiteral("Z READ RECEIPT") << ReportLayout::dashes() << QString()
-          << stamp + QStringLiteral(" NO: ") + QString::number(zNumber) << QString() << ReportLayout::dashes();
+    lines << QString(21, u' ') + QStringLiteral("Z READ RECEIPT") << ReceiptFile::Dashes() << QString()
+          << stamp + QStringLiteral(" NO: ") + QString::number(zNumber) << QString() << ReceiptFile::Dashes();
     addBody(lines, rows);
     lines << QString();
     addClosing(lines, cardLines, printedBy);
     return lines;
-}
-
-void ReadReceipts::Save(const QString &path, const QStringList &lines)
-{
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += CodePage1252::encode(line) + "\r\n";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(
-            QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()).toStdString());
 }
 
 QString ReadReceipts::Joined(const QStringList &lines)

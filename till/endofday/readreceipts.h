@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-// The lines of the X and Z receipts, and the writing of a receipt file. titleBlock is the
+// The lines of the X and Z receipts (saved as receipt files, ReceiptFile). titleBlock is the
 // till's title block (dashes, date and time with branch and till, dashes); cardLines the card
 // terminal's own report, none when no terminal is active.
 class ReadReceipts
@@ -16,9 +16,6 @@ public:
     static QStringList ZRead(const QStringList &titleBlock, const QString &stamp, int zNumber, const ReportRows &rows,
                              const QStringList &cardLines, const QString &printedBy);
 
-    // Writes the lines (single-byte text, CR LF) under a temporary name and renames it into
-    // place. Throws std::runtime_error with the reason when it cannot.
-    static void Save(const QString &path, const QStringList &lines);
     // The lines as stored in ZREADLOG: each ended by CR LF.
     static QString Joined(const QStringList &lines);
 };

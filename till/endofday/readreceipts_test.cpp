@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-
 namespace {
 
 const QString Dashes(56, u'-');
@@ -87,14 +84,7 @@ TEST(ReadReceiptsTest, ZReadReceiptLines)
     EXPECT_EQ(ReadReceipts::ZRead(Title, "2024-03-05 17-42-09", 12, rows, {"TERMINAL Z"}, "ANNA"), expected);
 }
 
-TEST(ReadReceiptsTest, SaveWritesSingleByteLinesWithCrLf)
+TEST(ReadReceiptsTest, TheLogKeepsEachLineEndedByCrLf)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath("2024-03-05 09-05-07.TXT");
-    ReadReceipts::Save(path, {"PRICE \u00a3 1", ""});
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("PRICE \xa3 1\r\n\r\n"));
-    EXPECT_THROW(ReadReceipts::Save(folder.filePath("missing/x.TXT"), {"x"}), std::runtime_error);
     EXPECT_EQ(ReadReceipts::Joined({"A", "B"}), "A\r\nB\r\n");
 }

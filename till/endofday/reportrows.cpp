@@ -9,8 +9,3 @@ QString ReportLayout::stamp(const QDateTime &moment)
 {
     return moment.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
 }
-
-QString ReportLayout::dashes()
-{
-    return QString(DashLength, QLatin1Char('-'));
-}

@@ -22,12 +22,10 @@ class ReportLayout
 {
 public:
     static constexpr int LabelWidth = 48;
-    static constexpr int DashLength = 56;
 
     // The label padded with blanks to 48 characters, then the value as it stands: values
     // start in column 49. A label of 48 characters or more runs straight into its value.
     static QString PadLine(const QString &label, const QString &value);
     // The stamp that names and numbers an X or Z receipt: "yyyy-MM-dd HH-mm-ss".
     static QString stamp(const QDateTime &moment);
-    static QString dashes();
 };

@@ -2,13 +2,14 @@
 
 #include "core/formats.h"
 #include "core/money.h"
+#include "core/tillrecords.h"
 #include "platform/db/dbquery.h"
 
 #include <functional>
 
 namespace {
 
-const QString GiftVoucher = QStringLiteral("GIFT VOUCHER");
+const QString &GiftVoucher = TillRecords::GiftVoucher;
 
 // The line filters. An empty text counts as no value: NULL or ''.
 const QString SalesOnly = QStringLiteral("(T.RETURN IS NULL OR T.RETURN = '')");

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +28,33 @@ public:
     }
 };
 
+// Room kept free between a caption and its key's edges (the key's frame and bevel).
+constexpr int CaptionMargin = 6;
+constexpr int SmallestCaptionPixels = 8;
+
+bool fitsInside(const QString &caption, const QFont &font, const QSize &key)
+{
+    const QRect room(QPoint(), key - QSize(2 * CaptionMargin, 2 * CaptionMargin));
+    const QRect needed = QFontMetrics(font).boundingRect(room, Qt::AlignCenter, caption);
+    return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
 } // namespace
+
+void TouchLook::fitCaption(QAbstractButton *key)
+{
+    QFont font = key->font();
+    if (font.pixelSize() < 0)
+        font.setPixelSize(QFontInfo(font).pixelSize());
+    while (font.pixelSize() > SmallestCaptionPixels && !fitsInside(key->text(), font, key->size()))
+        font.setPixelSize(font.pixelSize() - 1);
+    key->setFont(font);
+}
+
+bool TouchLook::captionFits(const QAbstractButton *key)
+{
+    return fitsInside(key->text(), key->font(), key->size());
+}
 
 void TouchLook::dialogFrame(QDialog *dialog)
 {
@@ -53,6 +81,13 @@ QAbstractButton *TouchLook::key(QWidget *parent, const QString &objectName, cons
     button->setFixedSize(KeySize, KeySize);
     button->setFont(Look::verdana(caption.size() > 2 ? 19 : 35, true));
     button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QAbstractButton *TouchLook::saleKey(QWidget *parent, const QString &objectName, const QString &caption)
+{
+    QAbstractButton *button = key(parent, objectName, caption);
+    button->setFont(Look::verdana(caption.size() > 2 ? 13 : 35, true));
     return button;
 }
 

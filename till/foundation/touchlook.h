@@ -30,12 +30,19 @@ public:
     static QLabel *titlePanel(QWidget *parent, const QString &objectName, const QString &caption, int height);
     // A touch key with its caption in large Verdana.
     static QAbstractButton *key(QWidget *parent, const QString &objectName, const QString &caption);
+    // A key of the sale screen: words in small bold Verdana, digits and signs in large.
+    static QAbstractButton *saleKey(QWidget *parent, const QString &objectName, const QString &caption);
     // A touch key with a picture and a small caption under it.
     static QAbstractButton *pictureKey(QWidget *parent, const QString &objectName, const QIcon &picture,
                                        const QString &caption);
     // The Close picture key, ButtonClose, at the right end of a title panel; atLeft, when given,
     // stands at the panel's left end.
     static QAbstractButton *closeKey(QLabel *titlePanel, QWidget *atLeft = nullptr);
+    // Makes the caption's font smaller, as far as needed, until the caption fits inside the
+    // key as it is sized now, with a margin all round.
+    static void fitCaption(QAbstractButton *key);
+    // True when the caption fits inside the key with that margin.
+    static bool captionFits(const QAbstractButton *key);
     // The digit keys ButtonPad0 ... ButtonPad9, then ButtonPad00, placed as on a till keypad in
     // the first three columns of the pad's rows 0 to 3: 7 8 9 / 4 5 6 / 1 2 3 / 0 00.
     static QList<QAbstractButton *> digitKeys(QWidget *parent, QGridLayout *pad);

@@ -392,8 +392,9 @@ bool TFormJournal::ReprintReceipt(const QString &transactionNo)
             JournalSearch::DuplicateLines(ReceiptPrinting::LoadReceiptFile(path), ReceiptPrinting::TitleDateTime());
         QString error;
         if (!PrintLines(lines, &error)) {
+            // The receipt was found: the cashier is told why no duplicate came out.
             m_hws.LogException(error);
-            return false;
+            showMessage(error);
         }
         return true;
     } catch (const std::exception &exception) {

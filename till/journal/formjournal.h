@@ -47,6 +47,7 @@ public:
     void ClearItems();
     void ClearTenders();
     void ButtonPrintClick();
+    // False when the sale's receipt file is missing or unreadable; a print that fails says why itself.
     bool ReprintReceipt(const QString &transactionNo);
     void ButtonUpClick();
     void ButtonDownClick();

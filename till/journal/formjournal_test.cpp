@@ -159,6 +159,19 @@ TEST_P(FormJournalTest, ReprintsTheReceiptTheSaleSavedAsTxt)
     EXPECT_EQ(lines.mid(4), (QStringList{"SHOP", "SHIRT 10.00", "030200000001"}));
 }
 
+TEST_P(FormJournalTest, PrintOnATillWithoutAPrinterSaysSo)
+{
+    line("030200000001", 0, 1, "10.00", today(), QTime(9, 0));
+    saveReceipt("receipts/transaction/030200000001.TXT", {"SHOP", "SHIRT 10.00", "030200000001"});
+    // The till's own printing: its peripherals are off and it has no print module.
+    TFormJournal journal(*hws, *db);
+    journal.FormShow();
+    part<QAbstractButton>(journal, "ButtonSearch")->click();
+    part<QAbstractButton>(journal, "ButtonPrint")->click();
+
+    EXPECT_EQ(messages.texts(), QStringList{"No receipt printer is set up on this till."});
+}
+
 TEST_P(FormJournalTest, MissingReceiptAndRefusedRight)
 {
     line("030200000001", 0, 1, "10.00", today(), QTime(9, 0));

@@ -3,6 +3,7 @@
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
 #include "platform/files/paths.h"
+#include "till/foundation/peripherals/receiptfile.h"
 
 namespace {
 
@@ -93,15 +94,14 @@ QList<JournalSearch::Tender> JournalSearch::Tenders(const QString &transactionNo
 QString JournalSearch::ReceiptFile(const QString &dataPath, const QString &transactionNo)
 {
     // The number is the till's own; none leads out of the folder.
-    if (transactionNo.isEmpty() || transactionNo.contains(u'/') || transactionNo.contains(u'\\')
-        || transactionNo.startsWith(u'.'))
+    if (!ReceiptFile::IsName(transactionNo))
         return QString();
     return Paths::findCaseInsensitive(dataPath, QStringLiteral("receipts/transaction/") + transactionNo + QStringLiteral(".txt"));
 }
 
 QStringList JournalSearch::DuplicateLines(const QStringList &receipt, const QString &when)
 {
-    QStringList lines = {QString(56, u'-'), QString(), QStringLiteral("DUPLICATE RECEIPT - ") + when, QString()};
+    QStringList lines = {ReceiptFile::Dashes(), QString(), QStringLiteral("DUPLICATE RECEIPT - ") + when, QString()};
     lines << receipt;
     return lines;
 }

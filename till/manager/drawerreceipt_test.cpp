@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <stdexcept>
-
 namespace {
 
 const QString Dashes(56, u'-');
@@ -33,30 +29,6 @@ TEST(DrawerReceipt, PayLinesCarryTheSignedAmount)
                                Dashes, "PRINTED BY: ANNA", Dashes}))
             << c.amount;
     }
-}
-
-TEST(DrawerReceipt, FilesAreWrittenWholeInTheTillsCodePage)
-{
-    QTemporaryDir folder;
-    const QString path = DrawerReceipt::FilePath(folder.path() + "/", "17", ".TXT");
-    EXPECT_EQ(path, folder.path() + "/17.TXT");
-    DrawerReceipt::Save(path, {"REASON: £5 FOR MILK", ""});
-    DrawerReceipt::Save(path, {"REASON: TEA"});  // replaces the file
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("REASON: TEA\r\n"));
-
-    DrawerReceipt::Save(path, {"REASON: £5"});
-    file.close();
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("REASON: \xA3" "5\r\n"));
-}
-
-TEST(DrawerReceipt, ANumberNeverNamesAPath)
-{
-    for (const char *number : {"", "../17", "a/b", "a\\b", ".."})
-        EXPECT_THROW(DrawerReceipt::FilePath("/tmp/receipts/", number, ".txt"), std::runtime_error) << number;
-    EXPECT_THROW(DrawerReceipt::Save("/no/such/folder/1.txt", {"x"}), std::runtime_error);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "till/foundation/dmhws.h"
 #include "till/foundation/formgetvalue.h"
 #include "till/foundation/formsimplelist.h"
+#include "till/foundation/peripherals/receiptfile.h"
 #include "till/foundation/peripherals/receiptprinting.h"
 #include "till/foundation/peripherals/tillperipheraldevices.h"
 #include "till/foundation/touchlook.h"
@@ -216,9 +217,8 @@ bool TFormManager::d_SaveNoSaleReceipt(const QString &number, const QString &rea
     try {
         QStringList title;
         ReceiptPrinting(TillPeripheralDevices::ReceiptSiteOf(m_hws)).AddReceiptTitle(title, QString());
-        const QString path =
-            DrawerReceipt::FilePath(m_hws.ReceiptsFolder(QStringLiteral("NoSale")), number, QStringLiteral(".TXT"));
-        DrawerReceipt::Save(path, DrawerReceipt::NoSaleLines(title, reason, m_db.FirstName));
+        ReceiptFile::Save(m_hws.ReceiptsFolder(QStringLiteral("NoSale")), number, QStringLiteral(".TXT"),
+                          DrawerReceipt::NoSaleLines(title, reason, m_db.FirstName));
         return true;
     } catch (const std::exception &exception) {
         m_hws.LogException(exception);
@@ -233,8 +233,8 @@ bool TFormManager::d_SavePayoutPayInReceipt(const QString &type, const QString &
     try {
         QStringList title;
         ReceiptPrinting(TillPeripheralDevices::ReceiptSiteOf(m_hws)).AddReceiptTitle(title, type);
-        const QString path = DrawerReceipt::FilePath(m_hws.ReceiptsFolder(type), number, QStringLiteral(".txt"));
-        DrawerReceipt::Save(path, DrawerReceipt::PayLines(title, reason, amount, m_db.FirstName));
+        ReceiptFile::Save(m_hws.ReceiptsFolder(type), number, QStringLiteral(".txt"),
+                          DrawerReceipt::PayLines(title, reason, amount, m_db.FirstName));
         return true;
     } catch (const std::exception &exception) {
         m_hws.LogException(exception);

@@ -36,7 +36,7 @@ int main(int argc, char *argv[])
             outside.endProgram = [] { PosOutside::current().endProgram(); };
             return runZRead(hws, db, outside, parent);
         };
-        // A second POS, or a failed master-data update, ends here without showing the screen.
+        // A second POS ends here without showing the screen.
         if (!pos.Start())
             return 0;
         return app.exec();

@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,10 +35,13 @@
 #include <QMetaObject>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +50,13 @@ constexpr int ScreenColour = 16768477;
 constexpr int LogoWidth = 165;
 constexpr int LogoHeight = 79;
 constexpr int GridRowHeight = 72;
+// The key panel: six key columns (three function keys, the three of the pad) with a gap between,
+// and eight rows of keys (the entry with its Clear key, five rows of the grid, two of tender keys).
+constexpr int KeyColumns = 6;
+constexpr int KeyRows = 8;
+constexpr int KeySpacing = 6;
+constexpr int PadGap = 16;
+constexpr int BodyMargin = 8;
 
 // The sale screen's queries go through the till's data module, which logs a failure and shows
 // it to the cashier.
@@ -117,13 +128,6 @@ QPixmap builtInLogo()
     return logo;
 }
 
-QAbstractButton *functionKey(QWidget *parent, const QString &name, const QString &caption)
-{
-    QAbstractButton *key = TouchLook::key(parent, name, caption);
-    key->setFont(Look::verdana(caption.size() > 2 ? 13 : 35, true));
-    return key;
-}
-
 } // namespace
 
 TFormPOS::TFormPOS(QWidget *parent)
@@ -168,13 +172,8 @@ TFormPOS::TFormPOS(QWidget *parent)
     showSetup(Startup.LoadPOSSetup());
     ImagesPath = DMHWS->Settings->GetImagesPath();
     LoadLogo();
-    // A failed update has shown its message and leaves the delivery for the next start.
-    const TMasterDataUpdate::Result update = Startup.UpdateFromPoll();
-    DataUpdated = update == TMasterDataUpdate::Result::Updated;
-    if (update == TMasterDataUpdate::Result::Failed) {
-        m_updateFailed = true;
-        requestEnd();
-    }
+    // An update that could not be applied has told the cashier; the till sells on its last data.
+    DataUpdated = Startup.UpdateFromPoll() == TMasterDataUpdate::Result::Updated;
     LoginPending = false;
 }
 
@@ -200,10 +199,10 @@ void TFormPOS::buildScreen()
     layout->setSpacing(0);
     layout->addWidget(buildTopBar());
     auto *body = new QHBoxLayout;
-    body->setContentsMargins(8, 8, 8, 8);
+    body->setContentsMargins(BodyMargin, BodyMargin, BodyMargin, BodyMargin);
     body->addWidget(buildSalePanel(), 1);
-    body->addSpacing(8);
-    body->addWidget(buildKeyPanel(), 1);
+    body->addSpacing(BodyMargin);
+    body->addWidget(buildKeyPanel());
     layout->addLayout(body, 1);
 
     FormAdvancedSearch = new Till::TFormAdvancedSearch(this);
@@ -276,6 +275,10 @@ QWidget *TFormPOS::buildSalePanel()
     StringGrid1->setColumnWidth(SaleGrid::LineTotal, 130);
     for (int column = SaleGrid::Plu; column < SaleGrid::ColumnCount; ++column)
         StringGrid1->setColumnHidden(column, true);
+    // The description gives way, so the quantity and the line total always show at the right.
+    StringGrid1->horizontalHeader()->setMinimumSectionSize(72);
+    StringGrid1->horizontalHeader()->setSectionResizeMode(SaleGrid::Description, QHeaderView::Stretch);
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -304,6 +307,8 @@ QWidget *TFormPOS::buildSalePanel()
     PanelTransactionSubTotal->setObjectName(QStringLiteral("PanelTransactionSubTotal"));
     PanelTransactionSubTotal->setFont(Look::verdana(40, true));
     PanelTransactionSubTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A long total takes the room there is; it never widens the screen.
+    PanelTransactionSubTotal->setMinimumWidth(1);
     PanelTransactionDiscount = new QLabel(QStringLiteral("0.00"), panel);
     PanelTransactionDiscount->setObjectName(QStringLiteral("PanelTransactionDiscount"));
     PanelTransactionDiscount->hide();
@@ -322,43 +327,46 @@ QWidget *TFormPOS::buildSalePanel()
 QWidget *TFormPOS::buildKeyPanel()
 {
     auto *panel = new QWidget(this);
+    m_keyPanel = panel;
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(KeySpacing);
 
     auto *entry = new QHBoxLayout;
     EditPLU = new QLineEdit(panel);
     EditPLU->setObjectName(QStringLiteral("EditPLU"));
     EditPLU->setFont(Look::verdana(35));
     TouchLook::highlightFocus(EditPLU);  // EditPLUEnter, EditPLUExit
-    ButtonClearPLU = functionKey(panel, QStringLiteral("ButtonClearPLU"), QStringLiteral("Clear"));
+    ButtonClearPLU = TouchLook::saleKey(panel, QStringLiteral("ButtonClearPLU"), QStringLiteral("Clear"));
     entry->addWidget(EditPLU, 1);
     entry->addWidget(ButtonClearPLU);
     layout->addLayout(entry);
 
     auto *keys = new QGridLayout;
-    keys->setSpacing(6);
-    ButtonQty = functionKey(panel, QStringLiteral("ButtonQty"), QStringLiteral("Quantity"));
-    ButtonPriceShift = functionKey(panel, QStringLiteral("ButtonPriceShift"), QStringLiteral("Price\nShift"));
-    ButtonReturnItem = functionKey(panel, QStringLiteral("ButtonReturnItem"), QStringLiteral("Return\nItem"));
-    ButtonOpenDept = functionKey(panel, QStringLiteral("ButtonOpenDept"), QStringLiteral("Open\nDepartment"));
-    ButtonDiscount = functionKey(panel, QStringLiteral("ButtonDiscount"), QStringLiteral("Discount"));
-    ButtonGVItem = functionKey(panel, QStringLiteral("ButtonGVItem"), QStringLiteral("Gift\nVoucher\nSale"));
-    ButtonVoidLast = functionKey(panel, QStringLiteral("ButtonVoidLast"), QStringLiteral("-"));
-    ButtonVoidAll = functionKey(panel, QStringLiteral("ButtonVoidAll"), QStringLiteral("Void\nAll"));
-    ButtonManager = functionKey(panel, QStringLiteral("ButtonManager"), QStringLiteral("Manager"));
-    ButtonFind = functionKey(panel, QStringLiteral("ButtonFind"), QStringLiteral("Find"));
-    ButtonBlank = functionKey(panel, QStringLiteral("ButtonBlank"), QString());
-    ButtonBlank2 = functionKey(panel, QStringLiteral("ButtonBlank2"), QString());
+    m_keyGrid = keys;
+    keys->setSpacing(KeySpacing);
+    ButtonQty = TouchLook::saleKey(panel, QStringLiteral("ButtonQty"), QStringLiteral("Quantity"));
+    ButtonPriceShift = TouchLook::saleKey(panel, QStringLiteral("ButtonPriceShift"), QStringLiteral("Price\nShift"));
+    ButtonReturnItem = TouchLook::saleKey(panel, QStringLiteral("ButtonReturnItem"), QStringLiteral("Return\nItem"));
+    ButtonOpenDept = TouchLook::saleKey(panel, QStringLiteral("ButtonOpenDept"), QStringLiteral("Open\nDepartment"));
+    ButtonDiscount = TouchLook::saleKey(panel, QStringLiteral("ButtonDiscount"), QStringLiteral("Discount"));
+    ButtonGVItem = TouchLook::saleKey(panel, QStringLiteral("ButtonGVItem"), QStringLiteral("Gift\nVoucher\nSale"));
+    ButtonVoidLast = TouchLook::saleKey(panel, QStringLiteral("ButtonVoidLast"), QStringLiteral("-"));
+    ButtonVoidAll = TouchLook::saleKey(panel, QStringLiteral("ButtonVoidAll"), QStringLiteral("Void\nAll"));
+    ButtonManager = TouchLook::saleKey(panel, QStringLiteral("ButtonManager"), QStringLiteral("Manager"));
+    ButtonFind = TouchLook::saleKey(panel, QStringLiteral("ButtonFind"), QStringLiteral("Find"));
+    ButtonBlank = TouchLook::saleKey(panel, QStringLiteral("ButtonBlank"), QString());
+    ButtonBlank2 = TouchLook::saleKey(panel, QStringLiteral("ButtonBlank2"), QString());
     const QList<QAbstractButton *> functions = {ButtonQty,     ButtonPriceShift, ButtonReturnItem, ButtonOpenDept,
                                                 ButtonDiscount, ButtonGVItem,    ButtonVoidLast,   ButtonVoidAll,
                                                 ButtonManager,  ButtonFind,      ButtonBlank,      ButtonBlank2};
     for (int i = 0; i < functions.size(); ++i)
         keys->addWidget(functions[i], i / 3, i % 3);
     for (int digit = 0; digit <= 9; ++digit)
-        ButtonPad.append(functionKey(panel, QStringLiteral("ButtonPad%1").arg(digit), QString::number(digit)));
-    ButtonPad00 = functionKey(panel, QStringLiteral("ButtonPad00"), QStringLiteral("00"));
-    ButtonPadDot = functionKey(panel, QStringLiteral("ButtonPadDot"), QStringLiteral("."));
-    ButtonEnter = functionKey(panel, QStringLiteral("ButtonEnter"), QStringLiteral("Enter"));
+        ButtonPad.append(TouchLook::saleKey(panel, QStringLiteral("ButtonPad%1").arg(digit), QString::number(digit)));
+    ButtonPad00 = TouchLook::saleKey(panel, QStringLiteral("ButtonPad00"), QStringLiteral("00"));
+    ButtonPadDot = TouchLook::saleKey(panel, QStringLiteral("ButtonPadDot"), QStringLiteral("."));
+    ButtonEnter = TouchLook::saleKey(panel, QStringLiteral("ButtonEnter"), QStringLiteral("Enter"));
     const int padColumn = 4;
     const int pad[3][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}};
     for (int r = 0; r < 3; ++r) {
@@ -369,7 +377,7 @@ QWidget *TFormPOS::buildKeyPanel()
     keys->addWidget(ButtonPad00, 3, padColumn + 1);
     keys->addWidget(ButtonPadDot, 3, padColumn + 2);
     keys->addWidget(ButtonEnter, 4, padColumn, 1, 3, Qt::AlignCenter);
-    keys->setColumnMinimumWidth(3, 16);
+    keys->setColumnMinimumWidth(3, PadGap);
     layout->addLayout(keys);
     Checkout->BuildTenderKeys(panel, layout);
     Checkout->SetEntryField(EditPLU);
@@ -425,8 +433,41 @@ bool TFormPOS::Start()
 {
     if (m_endRequested)
         return false;
+    // Till PCs often run X without a window manager: nobody else would size the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        FitTo(screen->availableGeometry());
     showMaximized();
     return true;
+}
+
+int TFormPOS::KeySizeFor(const QSize &area)
+{
+    // The key panel takes at most half the width beside the margins; the rows share the height
+    // under the top bar.
+    const int panelWidth = (area.width() - 3 * BodyMargin) / 2;
+    const int byWidth = (panelWidth - PadGap - KeyColumns * KeySpacing) / KeyColumns;
+    const int panelHeight = area.height() - (LogoHeight + 10) - 2 * BodyMargin;
+    const int byHeight = (panelHeight - KeyRows * KeySpacing) / KeyRows;
+    return std::min({int(TouchLook::KeySize), byWidth, byHeight});
+}
+
+void TFormPOS::FitTo(const QRect &area)
+{
+    const int keySize = KeySizeFor(area.size());
+    for (QWidget *holder : {m_keyPanel, static_cast<QWidget *>(PanelTenders)}) {
+        for (QAbstractButton *key : holder->findChildren<QAbstractButton *>()) {
+            key->setFixedSize(keySize, keySize);
+            TouchLook::fitCaption(key);
+        }
+    }
+    // Keys hidden while tendering keep their cells: the others stay where the cashier knows them.
+    for (int column = 0; column < m_keyGrid->columnCount(); ++column)
+        if (column != 3)
+            m_keyGrid->setColumnMinimumWidth(column, keySize);
+    for (int row = 0; row < m_keyGrid->rowCount(); ++row)
+        m_keyGrid->setRowMinimumHeight(row, keySize);
+    setFixedSize(area.size());
+    move(area.topLeft());
 }
 
 void TFormPOS::requestEnd()
@@ -472,7 +513,7 @@ void TFormPOS::showEvent(QShowEvent *event)
 
 void TFormPOS::FormShow()
 {
-    if (m_secondInstance || m_updateFailed)
+    if (m_secondInstance)
         return;
     if (!Startup.ConnectLocalDB()) {
         requestEnd();

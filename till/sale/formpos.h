@@ -19,6 +19,7 @@
 class LocalQueries;
 class QAbstractButton;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -50,8 +51,15 @@ public:
     explicit TFormPOS(QWidget *parent = nullptr);
     ~TFormPOS() override;
 
-    // Shows the screen maximised, unless the program is already ending (a second POS).
+    // Shows the screen over the screen's available area, unless the program is already ending
+    // (a second POS).
     bool Start();
+    // Lays the screen out for area and keeps it there, also without a window manager to
+    // maximise it: the touch keys take the largest size (up to the touch dialogs' keys) at which
+    // they all fit, down to a 1024 x 768 screen, and every key's caption fits inside its key.
+    void FitTo(const QRect &area);
+    // The side of the sale screen's square keys on a screen area of this size.
+    static int KeySizeFor(const QSize &area);
     bool EndRequested() const { return m_endRequested; }
 
     // Start-up and sign-on.
@@ -169,6 +177,8 @@ private:
     QAbstractButton *ButtonFind = nullptr;
     QAbstractButton *ButtonBlank = nullptr;
     QAbstractButton *ButtonBlank2 = nullptr;
+    QWidget *m_keyPanel = nullptr;
+    QGridLayout *m_keyGrid = nullptr;
 
     void buildScreen();
     QWidget *buildTopBar();
@@ -197,7 +207,6 @@ private:
     void displayIdleText();
 
     bool m_secondInstance = false;
-    bool m_updateFailed = false;
     bool m_endRequested = false;
     bool m_shown = false;
     bool m_painted = false;

@@ -10,6 +10,7 @@
 #include "till/foundation/formgetvalue.h"
 #include "till/foundation/formlogin.h"
 #include "till/foundation/formsimplelist.h"
+#include "till/foundation/touchlook.h"
 #include "till/manager/formmanager.h"
 #include "till/foundation/syncflags.h"
 #include "till/sale/formadvancedsearch.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
@@ -172,6 +174,32 @@ TEST_F(PosScreenTest, SigningOffDropsTheSaleAndAsksForALogin)
     EXPECT_EQ(db->UserID, "1");
     EXPECT_TRUE(form->IsSaleEmpty());
     EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "0.00");
+}
+
+TEST_F(PosScreenTest, ADeliveryThatCannotBeAppliedDoesNotStopTheTill)
+{
+    const QString poll = root + "HARVESTER/";
+    ASSERT_TRUE(QDir().mkpath(poll));
+    QFile archive(poll + "harvester.zip");
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+    archive.write(QByteArray(512, '\x17'));
+    archive.close();
+    QFile flag(poll + "updateok.txt");
+    ASSERT_TRUE(flag.open(QIODevice::WriteOnly));
+    flag.close();
+
+    signOn();
+
+    EXPECT_FALSE(form->EndRequested());
+    EXPECT_EQ(endRequests, 0);
+    EXPECT_FALSE(form->DataUpdated);
+    ASSERT_FALSE(messages.texts().isEmpty());
+    EXPECT_TRUE(messages.texts().first().startsWith("The new prices and products from the back office were not applied"))
+        << messages.texts().join('|').toStdString();
+    EXPECT_EQ(db->UserID, "2");
+    EXPECT_EQ(started, QStringList({"Tradepump in " + hws->ExePath}));
+    enter("5060123401011");
+    EXPECT_FALSE(form->IsSaleEmpty());
 }
 
 TEST_F(PosScreenTest, ASecondPosIsRefused)
@@ -483,6 +511,68 @@ TEST_F(PosScreenTest, ADoneZReadGivesUpTheFloatAndSignsOff)
     EXPECT_EQ(db->UserID, "2");
     EXPECT_EQ(floatAmount(), Money::fromText("20"));
     EXPECT_TRUE(SyncFlags(root).IsIdle());
+}
+
+} // namespace
+
+namespace {
+
+// The keys the cashier can see, each with where it lies on the screen.
+QList<QPair<QAbstractButton *, QRect>> visibleKeys(QWidget &form)
+{
+    QList<QPair<QAbstractButton *, QRect>> keys;
+    for (QAbstractButton *key : form.findChildren<QAbstractButton *>())
+        if (key->isVisibleTo(&form) && key->window() == &form)
+            keys.append({key, QRect(key->mapTo(&form, QPoint(0, 0)) + form.pos(), key->size())});
+    return keys;
+}
+
+TEST_F(PosScreenTest, EveryKeyLiesOnTheScreenWithItsCaptionInsideFrom1024x768Up)
+{
+    signOnWithFloat();
+    for (const QSize size : {QSize(1280, 1024), QSize(1024, 768)}) {
+        SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        const QRect screen(QPoint(0, 0), size);
+        form->FitTo(screen);
+        form->NewSale();
+        enter("5060123401011");
+        ASSERT_FALSE(form->IsSaleEmpty());
+
+        for (const bool tendering : {false, true}) {
+            SCOPED_TRACE(tendering ? "tendering" : "item entry");
+            if (tendering) {
+                part<QLineEdit>(*form, "EditPLU")->setText("1");
+                part<QAbstractButton>(*form, "ButtonTendCash")->click();
+                ASSERT_TRUE(form->IsTendering()) << messages.texts().join('|').toStdString();
+            }
+            QCoreApplication::processEvents();
+            form->layout()->activate();
+            // The screen keeps its size: nothing pushes it wider on the first tender.
+            EXPECT_EQ(form->geometry(), screen);
+            const auto keys = visibleKeys(*form);
+            EXPECT_GE(keys.size(), tendering ? 20 : 30);
+            for (const auto &[key, where] : keys) {
+                EXPECT_TRUE(screen.contains(where)) << key->objectName().toStdString() << " lies at "
+                                                    << where.x() << "," << where.y() << " " << where.width() << "x"
+                                                    << where.height();
+                EXPECT_TRUE(TouchLook::captionFits(key) || !key->icon().isNull())
+                    << key->objectName().toStdString() << " clips its caption";
+            }
+            // The sale grid shows the quantity and the line total beside the description.
+            const auto *grid = part<QTableWidget>(*form, "StringGrid1");
+            if (!tendering) {
+                const int right = grid->columnViewportPosition(3) + grid->columnWidth(3);
+                EXPECT_LE(right, grid->viewport()->width());
+            }
+        }
+    }
+}
+
+TEST(PosScreenKeys, KeysAsLargeAsTheDialogsWhereThereIsRoomAndSmallerOnASmallScreen)
+{
+    EXPECT_EQ(TFormPOS::KeySizeFor(QSize(1280, 1024)), TouchLook::KeySize);
+    EXPECT_LT(TFormPOS::KeySizeFor(QSize(1024, 768)), TouchLook::KeySize);
+    EXPECT_GE(TFormPOS::KeySizeFor(QSize(1024, 768)), 64);  // still a key for a finger
 }
 
 } // namespace

@@ -54,8 +54,8 @@ public:
     // them and the peripherals. A failure is logged and shown; the till then runs without
     // peripherals.
     Setup LoadPOSSetup();
-    // A waiting master-data delivery, applied before the local database is opened. Failed: the
-    // message was shown and the delivery stays for the next start; the till ends.
+    // A waiting master-data delivery, applied before the local database is opened. NotApplied:
+    // the cashier was told, and the till goes on with the data it had.
     TMasterDataUpdate::Result UpdateFromPoll();
     // Opens the till's own database; false when it could not be (the message was shown).
     bool ConnectLocalDB();

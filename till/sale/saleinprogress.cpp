@@ -1,6 +1,7 @@
 #include "till/sale/saleinprogress.h"
 
 #include "core/plu.h"
+#include "core/tillrecords.h"
 #include "platform/db/dbquery.h"
 #include "till/sale/localqueries.h"
 #include "till/sale/productrow.h"
@@ -401,7 +402,7 @@ QString SaleInProgress::AddGiftVoucherLine(const QString &entry)
     const Money value = MoneyText::twoDecimals(*amount);
     SaleLine line;
     line.kind = SaleLine::Kind::GiftVoucher;
-    line.description = QStringLiteral("GIFT VOUCHER");
+    line.description = TillRecords::GiftVoucher;
     line.quantity = 1;
     line.priceEach = value;
     line.retail = value;

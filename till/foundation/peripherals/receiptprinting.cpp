@@ -93,7 +93,7 @@ QString ReceiptPrinting::receiptPath(const QString &folder, const QString &name,
 {
     // Names come from the till's own numbers and stamps; none may lead out of its folder.
     for (const QString &part : {folder, name}) {
-        if (part.isEmpty() || part.contains(u'/') || part.contains(u'\\') || part == QStringLiteral(".."))
+        if (!ReceiptFile::IsName(part))
             throw PrintError(QStringLiteral("\"%1\" is not a receipt name.").arg(part));
     }
     const QString relative = QStringLiteral("receipts/%1/%2%3").arg(folder, name, extension);
@@ -159,10 +159,9 @@ void ReceiptPrinting::BuildReceiptHeader(QStringList &list) const
 
 void ReceiptPrinting::AddReceiptTitle(QStringList &list, const QString &title) const
 {
-    const QString dashes(dashLineLength, u'-');
-    list << dashes;
+    list << ReceiptFile::Dashes();
     list << QStringLiteral("%1 B%2 T%3 %4").arg(TitleDateTime()).arg(m_site.branchId).arg(m_site.posId).arg(title);
-    list << dashes;
+    list << ReceiptFile::Dashes();
 }
 
 void ReceiptPrinting::SendToPrintModule(const QString &code, const QString &type, bool hasBarcode)
@@ -325,7 +324,7 @@ void ReceiptPrinting::PrintCardTerminalSlip(const QStringList &lines, const QStr
             printer->PrintLine(QString());
             printer->SmallFontOff();
             for (const QString &line : lines)
-                printer->PrintLine(line.left(dashLineLength));
+                printer->PrintLine(line.left(ReceiptFile::LineWidth));
             printer->Cut();
         }
         if (m_site.printModulePresent)
@@ -340,6 +339,8 @@ bool ReceiptPrinting::PrintList(const QStringList &lines, const QString &type, b
     try {
         if (lastLineIsBarcode && lines.isEmpty())
             throw PrintError(QStringLiteral("There is no receipt to print."));
+        if (!printerOn() && !m_site.printModulePresent)
+            throw PrintError(NoPrinterText);
         if (printerOn())
             printBarcodeReceipt(lines, lastLineIsBarcode);
         if (m_site.printModulePresent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "till/foundation/peripherals/printmodule.h"
+#include "till/foundation/peripherals/receiptfile.h"
 #include "till/foundation/peripherals/receiptheader.h"
 
 #include <QString>
@@ -47,7 +48,7 @@ struct ReceiptSite
 class ReceiptPrinting
 {
 public:
-    static constexpr int dashLineLength = 56;
+    static inline const QString NoPrinterText = QStringLiteral("No receipt printer is set up on this till.");
 
     explicit ReceiptPrinting(ReceiptSite site);
 
@@ -74,7 +75,8 @@ public:
     // An error is logged and shown.
     void PrintCardTerminalSlip(const QStringList &lines, const QString &code);
     // Prints lines as a sale receipt without drawer (the last line as a barcode when asked).
-    // Shows nothing: false with the error text for the caller.
+    // Shows nothing: false with the error text for the caller, also when neither the printer
+    // nor the print module is set up (NoPrinterText), so the caller can say why nothing came out.
     bool PrintList(const QStringList &lines, const QString &type, bool lastLineIsBarcode, QString *error = nullptr);
 
     // The lines of a saved receipt file; throws PrintError when it cannot be read.

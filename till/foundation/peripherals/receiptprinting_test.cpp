@@ -375,6 +375,24 @@ TEST_F(ReceiptPrintingTest, ListPrintsItsLastLineAsBarcodeWhenAsked)
     EXPECT_TRUE(shown.isEmpty());  // the caller reports
 }
 
+TEST_F(ReceiptPrintingTest, AListWithNowhereToGoSaysNoPrinterIsSetUp)
+{
+    ReceiptSite none = site();
+    none.peripheralsOn = false;
+    none.printModulePresent = false;
+    QString error;
+    EXPECT_FALSE(ReceiptPrinting(none).PrintList({QStringLiteral("DUPLICATE"), QStringLiteral("0101000999")},
+                                                 QStringLiteral("Transaction"), true, &error));
+    EXPECT_EQ(error, ReceiptPrinting::NoPrinterText);
+    EXPECT_TRUE(sentSince().isEmpty());
+    EXPECT_TRUE(shown.isEmpty());  // the caller reports
+
+    // The print module alone is a way out.
+    none.printModulePresent = true;
+    installModule();
+    EXPECT_TRUE(ReceiptPrinting(none).PrintList({QStringLiteral("DUPLICATE")}, QStringLiteral("Transaction"), false, &error));
+}
+
 TEST_F(ReceiptPrintingTest, ModuleThatHangsIsStoppedAndTheTillGoesOn)
 {
     ReceiptSite withModule = site();

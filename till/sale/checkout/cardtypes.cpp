@@ -3,14 +3,20 @@
 #include "till/foundation/dmdb.h"
 #include "till/foundation/formsimplelist.h"
 
-QStringList CardTypes::Names(Till::TDMDB &db, bool firstOnly)
+QStringList CardTypes::Names(Till::TDMDB &db, bool terminalActive)
 {
-    QString sql = QStringLiteral("SELECT NAME FROM PARAMETERS WHERE TYPE = :TYPE ORDER BY NAME, ID");
-    if (firstOnly)
+    QString sql = QStringLiteral("SELECT NAME FROM PARAMETERS WHERE TYPE = :TYPE");
+    if (!terminalActive)
+        sql += QStringLiteral(" AND COALESCE(PARENT_ID, 0) <> :TERMINAL_CARD");
+    sql += QStringLiteral(" ORDER BY NAME, ID");
+    if (terminalActive)
         sql += QStringLiteral(" LIMIT 1");
+    DbParams values = {{QStringLiteral("TYPE"), QStringLiteral("CREDITCARD")}};
+    if (!terminalActive)
+        values.append({QStringLiteral("TERMINAL_CARD"), TerminalCard});
     DbQuery query(db.SessionLocal);
     QStringList names;
-    if (!db.RunQuery(sql, {{QStringLiteral("TYPE"), QStringLiteral("CREDITCARD")}}, query))
+    if (!db.RunQuery(sql, values, query))
         return names;
     for (; !query.eof(); query.next())
         names << query.text(QStringLiteral("NAME"));

@@ -12,10 +12,14 @@ namespace Till { class TDMDB; }
 class CardTypes
 {
 public:
-    // The names in name order; only the first with firstOnly. Empty when the query failed
-    // (the data module has reported it).
-    static QStringList Names(Till::TDMDB &db, bool firstOnly);
-    // The touch list "Card" with one item per name: the chosen name, nothing when the cashier
-    // gave up or chose nothing.
+    // The card types set up to go through the card terminal (PARENT_ID, the "PDQ" flag).
+    static constexpr int TerminalCard = 2;
+
+    // The names in name order. With the card terminal active only the first, whose row the
+    // terminal takes over; without it every card type but the terminal's own, which a cashier
+    // must not record by hand. Empty when the query failed (the data module has reported it).
+    static QStringList Names(Till::TDMDB &db, bool terminalActive);
+    // The touch list "Card" (used without a card terminal) with one item per name: the chosen
+    // name, nothing when the cashier gave up or chose nothing.
     static std::optional<QString> Choose(Till::TDMDB &db, QWidget *parent = nullptr);
 };

@@ -1,17 +1,15 @@
 #include "till/sale/checkout/salereceipts.h"
 
-#include "platform/files/codepage1252.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/peripherals/phcustdisplay.h"
+#include "till/foundation/peripherals/receiptfile.h"
 #include "till/foundation/peripherals/receiptprinting.h"
 #include "till/foundation/peripherals/tillperipheraldevices.h"
 #include "till/sale/checkout/formreceipts.h"
 #include "till/sale/checkout/salereceipt.h"
 
-#include <QSaveFile>
 #include <exception>
-#include <stdexcept>
 
 SaleReceipts::SaleReceipts(TDMHWS &hws, Till::TDMDB &db, const ReceiptText &text)
     : m_hws(hws)
@@ -38,17 +36,8 @@ QStringList SaleReceipts::ReceiptLines(const SaleReceipt &receipt) const
 bool SaleReceipts::SaveReceipt(const SaleReceipt &receipt, const QString &transactionNo)
 {
     try {
-        // The number is the till's own; it never names a path of its own.
-        if (transactionNo.isEmpty() || transactionNo.contains(u'/') || transactionNo.contains(u'\\'))
-            throw std::runtime_error("The receipt has no transaction number.");
-        QByteArray bytes;
-        for (const QString &line : ReceiptLines(receipt))
-            bytes += CodePage1252::encode(line) + "\r\n";
-        QSaveFile file(ReceiptPath(transactionNo));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw std::runtime_error(QStringLiteral("Cannot write file \"%1\": %2")
-                                         .arg(file.fileName(), file.errorString())
-                                         .toStdString());
+        ReceiptFile::Save(m_hws.ReceiptsFolder(QStringLiteral("Transaction")), transactionNo, QStringLiteral(".TXT"),
+                          ReceiptLines(receipt));
         return true;
     } catch (const std::exception &exception) {
         m_hws.LogException(exception);

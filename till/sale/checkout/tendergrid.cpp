@@ -1,11 +1,12 @@
 #include "till/sale/checkout/tendergrid.h"
 
+#include "core/tillrecords.h"
 #include "till/sale/moneytext.h"
 
 const QString TenderGrid::Cash = QStringLiteral("CASH");
 const QString TenderGrid::Cheque = QStringLiteral("CHEQUE");
 const QString TenderGrid::CreditNote = QStringLiteral("CREDIT NOTE");
-const QString TenderGrid::GiftVoucher = QStringLiteral("GIFT VOUCHER");
+const QString TenderGrid::GiftVoucher = TillRecords::GiftVoucher;
 const QString TenderGrid::TerminalCardLabel = QStringLiteral("-Credit/Debit Card-");
 
 TenderGrid::TenderGrid()

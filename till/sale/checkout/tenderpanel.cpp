@@ -13,13 +13,6 @@
 
 namespace {
 
-QAbstractButton *tenderKey(QWidget *parent, const QString &name, const QString &caption)
-{
-    QAbstractButton *key = TouchLook::key(parent, name, caption);
-    key->setFont(Look::verdana(caption.size() > 2 ? 13 : 35, true));
-    return key;
-}
-
 QTableWidgetItem *cellItem(const QString &text, Qt::Alignment alignment)
 {
     auto *item = new QTableWidgetItem(text);
@@ -56,22 +49,29 @@ void TenderPanel::BuildPanel(QFrame *panelTenders)
     StringGridTenders->setShowGrid(true);
     layout->addWidget(StringGridTenders, 1);
 
-    auto *bottom = new QHBoxLayout;
-    ButtonTendUp = tenderKey(PanelTenders, QStringLiteral("ButtonTendUp"), QStringLiteral("Up"));
-    ButtonTendDown = tenderKey(PanelTenders, QStringLiteral("ButtonTendDown"), QStringLiteral("Down"));
-    ButtonVoidTend = tenderKey(PanelTenders, QStringLiteral("ButtonVoidTend"), QStringLiteral("Void\nTenders"));
+    ButtonTendUp = TouchLook::saleKey(PanelTenders, QStringLiteral("ButtonTendUp"), QStringLiteral("Up"));
+    ButtonTendDown = TouchLook::saleKey(PanelTenders, QStringLiteral("ButtonTendDown"), QStringLiteral("Down"));
+    ButtonVoidTend = TouchLook::saleKey(PanelTenders, QStringLiteral("ButtonVoidTend"), QStringLiteral("Void\nTenders"));
     auto *outstandingLabel = new QLabel(QStringLiteral("To Pay"), PanelTenders);
     outstandingLabel->setFont(Look::verdana(24, true));
     PanelTendSubTotal = new QLabel(QStringLiteral("0.00"), PanelTenders);
     PanelTendSubTotal->setObjectName(QStringLiteral("PanelTendSubTotal"));
     PanelTendSubTotal->setFont(Look::verdana(40, true));
     PanelTendSubTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A long amount takes the room there is; it never widens the sale screen.
+    PanelTendSubTotal->setMinimumWidth(1);
+    // The amount to pay on a row of its own above the keys, so the panel is no wider than
+    // the sale grid it replaces.
+    auto *outstanding = new QHBoxLayout;
+    outstanding->addWidget(outstandingLabel);
+    outstanding->addStretch();
+    outstanding->addWidget(PanelTendSubTotal);
+    layout->addLayout(outstanding);
+    auto *bottom = new QHBoxLayout;
     bottom->addWidget(ButtonTendUp);
     bottom->addWidget(ButtonTendDown);
     bottom->addWidget(ButtonVoidTend);
     bottom->addStretch();
-    bottom->addWidget(outstandingLabel);
-    bottom->addWidget(PanelTendSubTotal);
     layout->addLayout(bottom);
     ButtonVoidTend->hide();
 
@@ -81,24 +81,26 @@ void TenderPanel::BuildPanel(QFrame *panelTenders)
 
 void TenderPanel::BuildKeys(QWidget *parent, QBoxLayout *keyPanel)
 {
-    ButtonTendCash = tenderKey(parent, QStringLiteral("ButtonTendCash"), QStringLiteral("Cash"));
-    ButtonTendCheq = tenderKey(parent, QStringLiteral("ButtonTendCheq"), QStringLiteral("Cheque"));
-    ButtonTendCard = tenderKey(parent, QStringLiteral("ButtonTendCard"), QStringLiteral("Card"));
-    ButtonTendCNote = tenderKey(parent, QStringLiteral("ButtonTendCNote"), QStringLiteral("Credit\nNote"));
-    ButtonTendGiftV = tenderKey(parent, QStringLiteral("ButtonTendGiftV"), QStringLiteral("Gift\nVoucher"));
-    ButtonFCash50 = tenderKey(parent, QStringLiteral("ButtonFCash50"), QStringLiteral("50"));
-    ButtonFCash20 = tenderKey(parent, QStringLiteral("ButtonFCash20"), QStringLiteral("20"));
-    ButtonFCash10 = tenderKey(parent, QStringLiteral("ButtonFCash10"), QStringLiteral("10"));
-    ButtonFCash5 = tenderKey(parent, QStringLiteral("ButtonFCash5"), QStringLiteral("5"));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(6);
-    for (QAbstractButton *key : {ButtonTendCash, ButtonTendCheq, ButtonTendCard, ButtonTendCNote, ButtonTendGiftV})
-        row->addWidget(key);
-    row->addSpacing(16);
-    for (QAbstractButton *key : {ButtonFCash50, ButtonFCash20, ButtonFCash10, ButtonFCash5})
-        row->addWidget(key);
-    row->addStretch();
-    keyPanel->addLayout(row);
+    ButtonTendCash = TouchLook::saleKey(parent, QStringLiteral("ButtonTendCash"), QStringLiteral("Cash"));
+    ButtonTendCheq = TouchLook::saleKey(parent, QStringLiteral("ButtonTendCheq"), QStringLiteral("Cheque"));
+    ButtonTendCard = TouchLook::saleKey(parent, QStringLiteral("ButtonTendCard"), QStringLiteral("Card"));
+    ButtonTendCNote = TouchLook::saleKey(parent, QStringLiteral("ButtonTendCNote"), QStringLiteral("Credit\nNote"));
+    ButtonTendGiftV = TouchLook::saleKey(parent, QStringLiteral("ButtonTendGiftV"), QStringLiteral("Gift\nVoucher"));
+    ButtonFCash50 = TouchLook::saleKey(parent, QStringLiteral("ButtonFCash50"), QStringLiteral("50"));
+    ButtonFCash20 = TouchLook::saleKey(parent, QStringLiteral("ButtonFCash20"), QStringLiteral("20"));
+    ButtonFCash10 = TouchLook::saleKey(parent, QStringLiteral("ButtonFCash10"), QStringLiteral("10"));
+    ButtonFCash5 = TouchLook::saleKey(parent, QStringLiteral("ButtonFCash5"), QStringLiteral("5"));
+    // Two rows, each no wider than the sale screen's key panel: the tenders, then the notes.
+    for (const QList<QAbstractButton *> &keys :
+         {QList<QAbstractButton *>{ButtonTendCash, ButtonTendCheq, ButtonTendCard, ButtonTendCNote, ButtonTendGiftV},
+          QList<QAbstractButton *>{ButtonFCash50, ButtonFCash20, ButtonFCash10, ButtonFCash5}}) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(6);
+        for (QAbstractButton *key : keys)
+            row->addWidget(key);
+        row->addStretch();
+        keyPanel->addLayout(row);
+    }
 }
 
 void TenderPanel::Show(const TenderGrid &grid, const Money &outstanding)

@@ -1,17 +1,15 @@
 #include "till/sale/checkout/tillpapermoney.h"
 
-#include "platform/files/codepage1252.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
+#include "till/foundation/peripherals/receiptfile.h"
 #include "till/foundation/peripherals/receiptprinting.h"
 #include "till/foundation/peripherals/tillperipheraldevices.h"
 #include "till/sale/checkout/receipttext.h"
 #include "till/sale/moneytext.h"
 
 #include <QLocale>
-#include <QSaveFile>
 #include <exception>
-#include <stdexcept>
 
 namespace {
 
@@ -340,7 +338,7 @@ bool TillPaperMoney::issue(const QString &type, const Money &amount, const QStri
 QStringList TillPaperMoney::ReceiptLines(const QString &type, const QString &serial, const Money &amount,
                                          const QString &printedBy) const
 {
-    const QString dashes(ReceiptPrinting::dashLineLength, u'-');
+    const QString dashes = ReceiptFile::Dashes();
     QStringList lines = m_text.MemoRctHead;
     ReceiptPrinting(TillPeripheralDevices::ReceiptSiteOf(m_hws)).AddReceiptTitle(lines, QString());
     lines << QString(21, u' ') + type + QStringLiteral(" RECEIPT") << dashes << QString()
@@ -355,13 +353,8 @@ bool TillPaperMoney::SaveReceipt(const QString &type, const QString &serial, con
                                  const QString &printedBy)
 {
     try {
-        QByteArray bytes;
-        for (const QString &line : ReceiptLines(type, serial, amount, printedBy))
-            bytes += CodePage1252::encode(line) + "\r\n";
-        QSaveFile file(m_hws.ReceiptsFolder(type) + serial + QStringLiteral(".txt"));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw std::runtime_error(
-                QStringLiteral("Cannot write file \"%1\": %2").arg(file.fileName(), file.errorString()).toStdString());
+        ReceiptFile::Save(m_hws.ReceiptsFolder(type), serial, QStringLiteral(".txt"),
+                          ReceiptLines(type, serial, amount, printedBy));
         return true;
     } catch (const std::exception &exception) {
         m_hws.LogException(exception);

@@ -20,10 +20,12 @@
 
 namespace {
 
-// Ends an update that cannot go on; the text is what the cashier is shown.
+// Ends an update that cannot go on. The text is for the log and the support person; the
+// delivery is at fault unless the till itself could not apply it.
 struct UpdateFailure
 {
     QString text;
+    bool deliveryAtFault = true;
 };
 
 QString tableFileName(const QString &table)
@@ -78,8 +80,10 @@ TMasterDataUpdate::Result TMasterDataUpdate::UpdateFromPoll()
         checkTableFiles(wait, pollFolder);
         replaceLocalTables(pollFolder);
     } catch (const UpdateFailure &failure) {
-        fail(wait, failure.text);
-        return Result::Failed;
+        removeTableFiles(pollFolder);
+        const QString keptAs = failure.deliveryAtFault ? setAside(pollFolder) : QString();
+        tellNotApplied(wait, failure.text, keptAs, !failure.deliveryAtFault);
+        return Result::NotApplied;
     }
     removeTableFiles(pollFolder);
     QFile::remove(Paths::join(pollFolder, ArchiveFileName));
@@ -124,21 +128,15 @@ void TMasterDataUpdate::unpackArchive(const QString &pollFolder) const
     // refuses the archive (or cannot run) nothing is taken, so the first table file is missing.
     const QString unpackFolder = Paths::join(pollFolder, UnpackFolderName);
     QDir(unpackFolder).removeRecursively();
-    if (!QDir().mkpath(unpackFolder)) {
-        m_hws.LogException(QStringLiteral("Cannot create the folder ") + unpackFolder);
-        return;
-    }
+    if (!QDir().mkpath(unpackFolder))
+        throw UpdateFailure{QStringLiteral("Cannot create the folder ") + unpackFolder, false};
     const qint64 limit = qint64(std::max(m_hws.Settings->PollMaxUnpackMB, 1)) << 20;
     const ProgramRunner::Result run = ProgramRunner::runProgramForResult(
         ArchiveTool,
         {QStringLiteral("e"), Paths::join(pollFolder, ArchiveFileName), unpackFolder + QLatin1Char('/'),
          QString::number(limit)},
         pollFolder, m_programsFolder);
-    if (run.outcome != ProgramRunner::Outcome::Finished)
-        m_hws.LogException(ArchiveTool + QStringLiteral(" could not be started."));
-    else if (run.exitCode != 0)
-        m_hws.LogException(ArchiveTool + QStringLiteral(" refused the delivery: ") + crunzaReason(run.errorOutput));
-    else
+    if (run.outcome == ProgramRunner::Outcome::Finished && run.exitCode == 0)
         for (const QString &table : Tables()) {
             const QString name = tableFileName(table);
             const QString unpacked = Paths::findCaseInsensitive(unpackFolder, name);
@@ -146,6 +144,11 @@ void TMasterDataUpdate::unpackArchive(const QString &pollFolder) const
                 QFile::rename(unpacked, Paths::join(pollFolder, name));
         }
     QDir(unpackFolder).removeRecursively();
+    // A till without its archive tool keeps the delivery: it is not the delivery's fault.
+    if (run.outcome != ProgramRunner::Outcome::Finished)
+        throw UpdateFailure{ArchiveTool + QStringLiteral(" could not be started."), false};
+    if (run.exitCode != 0)
+        m_hws.LogException(ArchiveTool + QStringLiteral(" refused the delivery: ") + crunzaReason(run.errorOutput));
 }
 
 void TMasterDataUpdate::checkTableFiles(TWaitClass &wait, const QString &pollFolder) const
@@ -162,27 +165,76 @@ void TMasterDataUpdate::replaceLocalTables(const QString &pollFolder) const
 {
     const TPOSSetupClass &settings = *m_hws.Settings;
     const QString databaseFolder = settings.GetDBDataPath();
+    const QString copyFailed = QStringLiteral("ERROR: Required data file copy failed.\n\n")
+                               + DbSession::embeddedDatabaseFile(databaseFolder);
+    DbSession session;
     try {
-        DbSession session;
         session.connect(DbConnectionSettings::embedded(databaseFolder));
+    } catch (const std::exception &exception) {
+        m_hws.LogException(exception);
+        throw UpdateFailure{copyFailed, false};
+    }
+    try {
         // The branch prices stand or fall with the new tables: one transaction for both.
         TableFiles::replaceTables(session, Tables(), pollFolder, [&settings](DbSession &target) {
             requireStaff(target);
             if (settings.GFIsBSPrice)
                 ApplyBranchPrices(target, settings.TillBranchID);
         });
+    } catch (const DbError &error) {
+        // Why it failed (which file, which table) goes to the log. A lock held on the till's
+        // database is the till's, not the delivery's.
+        m_hws.LogException(error);
+        throw UpdateFailure{copyFailed, !error.isBusy()};
     } catch (const std::exception &exception) {
-        // Why it failed (which file, which table) goes to the log; the cashier sees where.
         m_hws.LogException(exception);
-        throw UpdateFailure{QStringLiteral("ERROR: Required data file copy failed.\n\n")
-                            + DbSession::embeddedDatabaseFile(databaseFolder)};
+        throw UpdateFailure{copyFailed};
     }
 }
 
-void TMasterDataUpdate::fail(TWaitClass &wait, const QString &text) const
+QString TMasterDataUpdate::SetAsideName(const QDateTime &when)
 {
-    m_hws.LogException(text);
+    const QString archive = ArchiveFileName;
+    const qsizetype dot = archive.lastIndexOf(u'.');
+    return archive.left(dot) + QStringLiteral("-damaged-") + when.toString(QStringLiteral("yyyyMMdd-hhmmss"))
+           + archive.mid(dot);
+}
+
+QString TMasterDataUpdate::setAside(const QString &pollFolder) const
+{
+    // Without the flag the next start sells on; the archive keeps a name no delivery uses.
+    const QString archive = Paths::join(pollFolder, ArchiveFileName);
+    QString keptAs;
+    if (QFileInfo(archive).isFile()) {
+        const QDateTime now = QDateTime::currentDateTime();
+        keptAs = Paths::join(pollFolder, SetAsideName(now));
+        for (int second = 1; QFileInfo::exists(keptAs); ++second)
+            keptAs = Paths::join(pollFolder, SetAsideName(now.addSecs(second)));
+        if (QFile::rename(archive, keptAs)) {
+            m_hws.LogException(QStringLiteral("The damaged delivery was set aside as ") + keptAs);
+        } else {
+            m_hws.LogException(QStringLiteral("The damaged delivery could not be renamed: ") + archive);
+            keptAs = archive;
+        }
+    }
+    const QString flag = Paths::join(pollFolder, FlagFileName);
+    if (QFile::exists(flag) && !QFile::remove(flag))
+        m_hws.LogException(QStringLiteral("The delivery's flag could not be deleted: ") + flag);
+    return keptAs;
+}
+
+void TMasterDataUpdate::tellNotApplied(TWaitClass &wait, const QString &reason, const QString &keptAs,
+                                       bool tryAgain) const
+{
+    m_hws.LogException(reason);
     // Closed first, so the busy bar does not keep running behind the message.
     wait.Close();
+    QString text = QStringLiteral("The new prices and products from the back office were not applied");
+    text += tryAgain ? QStringLiteral(".\n\nThe till goes on with the data it had before and tries again at the next start.")
+                     : QStringLiteral(": the delivery was damaged.\n\nThe till goes on with the data it had before.");
+    if (!keptAs.isEmpty())
+        text += QStringLiteral("\n\nThe delivery was kept for your support person as\n") + QDir::toNativeSeparators(keptAs);
+    else if (tryAgain)
+        text += QStringLiteral("\n\nPlease tell your support person.");
     m_hws.ShowMsg(text, QStringLiteral("Message"));
 }

@@ -3,6 +3,7 @@
 #include "core/masterdatadelivery.h"
 #include "platform/files/paths.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +23,11 @@ class TWaitClass;
 //
 // The tables are replaced in one transaction of a session of the update's own, only after
 // every expected file has been unpacked and checked, so a bad delivery leaves the local
-// database exactly as it was; the delivery is then kept and the next start tries again.
+// database exactly as it was, and the till goes on selling from it. A damaged delivery is set
+// aside under a name of its own for the support person (trying it again at every start would
+// fail the same way); when the till itself could not apply it (no Crunza, its database
+// refused), the delivery stays and the next start tries again. Either way the cashier is told
+// that the new data was not applied.
 // When the till takes its branch's own prices (GFIsBSPrice), they are written into the fresh
 // PRODUCTS before the delivery is used up, so a till never sells from a delivery whose branch
 // prices were lost on the way.
@@ -34,7 +39,7 @@ public:
     enum class Result {
         NoDelivery,  // no settings, or no complete delivery waiting: nothing was done
         Updated,     // the delivery was applied and used up
-        Failed       // the message was shown; the caller ends the program
+        NotApplied   // the cashier was told; the till goes on with the data it had
     };
 
     // The tables of a delivery, in the order in which their files are checked.
@@ -43,6 +48,8 @@ public:
     static inline const QString &ArchiveFileName = MasterDataDelivery::ArchiveFileName;
     static inline const QString &ArchiveTool = MasterDataDelivery::ArchiveTool;  // beside the till program
     static const QString UnpackFolderName; // "unpack.tmp" in the poll folder, while unpacking
+    // A damaged archive is renamed to "harvester-damaged-<yyyyMMdd-hhmmss>.zip" in the poll folder.
+    static QString SetAsideName(const QDateTime &when);
 
     // The update logs and shows its messages through hws, which also holds the settings.
     // Crunza is looked for in programsFolder only.
@@ -61,7 +68,8 @@ private:
     void unpackArchive(const QString &pollFolder) const;
     void checkTableFiles(TWaitClass &wait, const QString &pollFolder) const;
     void replaceLocalTables(const QString &pollFolder) const;
-    void fail(TWaitClass &wait, const QString &text) const;
+    QString setAside(const QString &pollFolder) const;
+    void tellNotApplied(TWaitClass &wait, const QString &reason, const QString &keptAs, bool tryAgain) const;
 
     TDMHWS &m_hws;
     QString m_programsFolder;

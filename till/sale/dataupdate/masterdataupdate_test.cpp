@@ -300,13 +300,23 @@ struct FailureCase
 {
     const char *name;
     std::function<void(MasterDataUpdateTest &)> arrange;
-    const char *message;       // the start of the text shown
+    const char *logged;        // the start of the reason logged for the support person
     const char *missingTable;  // the file named after it; none: the till's database
     bool withArchive;
     bool withoutArchiveTool;
 };
 
-TEST_P(MasterDataUpdateTest, ABadDeliveryChangesNothingAndWaitsForTheNextStart)
+const QString NotAppliedDamaged = "The new prices and products from the back office were not applied: the delivery "
+                                  "was damaged.\n\nThe till goes on with the data it had before.";
+const QString KeptFor = "\n\nThe delivery was kept for your support person as\n";
+
+// The damaged archives set aside in the poll folder.
+QStringList setAsideArchives(const QString &pollFolder)
+{
+    return QDir(pollFolder).entryList({"harvester-damaged-*.zip"}, QDir::Files);
+}
+
+TEST_P(MasterDataUpdateTest, ADamagedDeliveryIsSetAsideAndTheTillGoesOnWithItsLastData)
 {
     const QString notFound = "ERROR: Required data file not found.\n\n";
     const QString copyFailed = "ERROR: Required data file copy failed.\n\n";
@@ -318,9 +328,15 @@ TEST_P(MasterDataUpdateTest, ABadDeliveryChangesNothingAndWaitsForTheNextStart)
              writeFile(t.flagPath(), "");
          },
          "not found", "COMPANY", true, false},
+        {"archive cut short",
+         [](MasterDataUpdateTest &t) {
+             t.deliver();
+             QFile archive(t.archivePath());
+             ASSERT_TRUE(archive.resize(archive.size() / 2));
+         },
+         "not found", "COMPANY", true, false},
         {"table file missing", [](MasterDataUpdateTest &t) { t.deliver(Spoil::LeaveOutBranchStock); }, "not found", "BRANCHSTOCK", true, false},
         {"table file damaged", [](MasterDataUpdateTest &t) { t.deliver(Spoil::DamageStaff); }, "copy failed", nullptr, true, false},
-        {"archive tool missing", [](MasterDataUpdateTest &t) { t.deliver(); }, "not found", "COMPANY", true, true},
         {"a text where a price belongs", [](MasterDataUpdateTest &t) { t.deliver(Spoil::TextPrice); }, "copy failed", nullptr, true, false},
         {"nobody on the staff", [](MasterDataUpdateTest &t) { t.deliver(Spoil::EmptyStaff); }, "copy failed", nullptr, true, false},
         {"a view in place of a table", [](MasterDataUpdateTest &t) { t.deliver(Spoil::StaffAsView); }, "copy failed", nullptr, true, false},
@@ -337,38 +353,90 @@ TEST_P(MasterDataUpdateTest, ABadDeliveryChangesNothingAndWaitsForTheNextStart)
     startTill(LiveTillWithBranchPrices + "[Poll]\r\nPollMaxUnpackMB=1\r\n");
     const Snapshot before = masterTables(till);
     const QString databaseFile = DbSession::embeddedDatabaseFile(hws->Settings->GetDBDataPath());
-    QTemporaryDir noPrograms;
 
     for (const FailureCase &failure : cases) {
         SCOPED_TRACE(failure.name);
         emptyPollFolder();
         messages.clear();
         failure.arrange(*this);
-        const QString expected = failure.missingTable ? notFound + pollFile(failure.missingTable)
-                                                      : copyFailed + databaseFile;
-        ASSERT_TRUE(expected.contains(failure.message));
+        if (HasFatalFailure())
+            return;
+        const QByteArray delivered = [this] {
+            QFile archive(archivePath());
+            return archive.open(QIODevice::ReadOnly) ? archive.readAll() : QByteArray();
+        }();
+        const QString reason = failure.missingTable ? notFound + pollFile(failure.missingTable) : copyFailed + databaseFile;
+        ASSERT_TRUE(reason.contains(failure.logged));
 
-        const QString programs = failure.withoutArchiveTool ? noPrograms.path() : ProgramsFolder;
-        EXPECT_EQ(TMasterDataUpdate(*hws, programs).UpdateFromPoll(), TMasterDataUpdate::Result::Failed);
+        EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::NotApplied);
 
+        // The till's tables are as they were, the support person finds the reason in the log and
+        // the archive under a name of its own, and the next start sells on without a word.
+        EXPECT_EQ(masterTables(till), before);
+        EXPECT_EQ(floatRows(), 1);
+        EXPECT_TRUE(logText().contains(reason)) << logText().toStdString();
+        EXPECT_FALSE(QFile::exists(flagPath()));
+        EXPECT_FALSE(QFile::exists(archivePath()));
+        const QStringList setAside = setAsideArchives(pollPath());
+        ASSERT_EQ(setAside.size(), failure.withArchive ? 1 : 0);
+        QString expected = NotAppliedDamaged;
+        if (failure.withArchive) {
+            QFile kept(pollPath() + setAside.first());
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), delivered);
+            expected += KeptFor + QDir::toNativeSeparators(kept.fileName());
+        }
         ASSERT_EQ(messages.requests().size(), 1);
         EXPECT_EQ(messages.requests().first().text, expected);
         EXPECT_EQ(messages.requests().first().caption, "Message");
-        EXPECT_TRUE(logText().contains(expected));
-        EXPECT_EQ(masterTables(till), before);
-        EXPECT_EQ(floatRows(), 1);
-        EXPECT_TRUE(QFile::exists(flagPath()));
-        EXPECT_EQ(QFile::exists(archivePath()), failure.withArchive);
         EXPECT_FALSE(busyWindowShown());
+
+        messages.clear();
+        EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::NoDelivery);
+        EXPECT_TRUE(messages.requests().isEmpty());
     }
 
-    // A sound delivery at a later start goes through.
-    emptyPollFolder();
+    // A sound delivery at a later start goes through and leaves the one set aside alone.
+    writeFile(archivePath(), QByteArray(4096, '\x17'));
+    writeFile(flagPath(), "");
+    EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::NotApplied);
     messages.clear();
     deliver();
     EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::Updated);
     EXPECT_EQ(masterTables(till)["STAFF"], masterTables(session())["STAFF"]);
     EXPECT_TRUE(messages.requests().isEmpty());
+    EXPECT_EQ(setAsideArchives(pollPath()).size(), 1);
+}
+
+TEST_P(MasterDataUpdateTest, ATillWithoutItsArchiveToolKeepsTheDeliveryForTheNextStart)
+{
+    startTill(LiveTill);
+    deliver();
+    const Snapshot before = masterTables(till);
+    QTemporaryDir noPrograms;
+
+    EXPECT_EQ(TMasterDataUpdate(*hws, noPrograms.path()).UpdateFromPoll(), TMasterDataUpdate::Result::NotApplied);
+
+    EXPECT_EQ(masterTables(till), before);
+    EXPECT_TRUE(QFile::exists(flagPath()));
+    EXPECT_TRUE(QFile::exists(archivePath()));
+    EXPECT_TRUE(setAsideArchives(pollPath()).isEmpty());
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_EQ(messages.requests().first().text,
+              "The new prices and products from the back office were not applied.\n\nThe till goes on with the "
+              "data it had before and tries again at the next start.\n\nPlease tell your support person.");
+    EXPECT_TRUE(logText().contains("Crunza could not be started.")) << logText().toStdString();
+
+    messages.clear();
+    EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::Updated);
+    EXPECT_EQ(masterTables(till), masterTables(session()));
+    EXPECT_TRUE(messages.requests().isEmpty());
+}
+
+TEST(MasterDataUpdateNames, TheSetAsideArchiveIsNamedAfterItsTime)
+{
+    EXPECT_EQ(TMasterDataUpdate::SetAsideName(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2))),
+              "harvester-damaged-20260307-090502.zip");
 }
 
 TEST_P(MasterDataUpdateTest, TheLogTellsWhyADeliveryWasRefused)
@@ -390,7 +458,7 @@ TEST_P(MasterDataUpdateTest, TheLogTellsWhyADeliveryWasRefused)
         SCOPED_TRACE(c.name);
         emptyPollFolder();
         deliver(c.spoil);
-        EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::Failed);
+        EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::NotApplied);
         EXPECT_TRUE(logText().contains(c.logged)) << logText().toStdString();
     }
 }
@@ -412,7 +480,7 @@ TEST_P(MasterDataUpdateTest, TheLogTellsWhichTableFileIsDamaged)
 {
     startTill(LiveTill);
     deliver(Spoil::DamageStaff);
-    EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::Failed);
+    EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::NotApplied);
     EXPECT_TRUE(logText().contains("STAFF.tbl")) << logText().toStdString();
 }
 

@@ -1,0 +1,32 @@
+#include "till/foundation/peripherals/receiptfile.h"
+
+#include "platform/files/codepage1252.h"
+
+#include <QSaveFile>
+
+#include <stdexcept>
+
+QString ReceiptFile::Dashes()
+{
+    return QString(LineWidth, u'-');
+}
+
+bool ReceiptFile::IsName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.startsWith(u'.');
+}
+
+void ReceiptFile::Save(const QString &folder, const QString &name, const QString &extension, const QStringList &lines)
+{
+    if (!IsName(name))
+        throw std::runtime_error(QStringLiteral("\"%1\" is not a receipt name.").arg(name).toStdString());
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += CodePage1252::encode(line) + "\r\n";
+    const QString path = folder + name + extension;
+    // A reader (the printing, the journal) never sees half a receipt.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(
+            QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()).toStdString());
+}
