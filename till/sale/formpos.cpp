@@ -158,6 +158,7 @@ TFormPOS::TFormPOS(QWidget *parent)
     SaleInProgress::Hooks hooks;
     hooks.showMessage = [](const QString &text) { DMHWS->ShowMsg(text, Caption); };
     hooks.initTenderGrid = [this] { InitTenderGrid(); };
+    hooks.lineAmountLimit = [] { return DMHWS->Settings->TenderLimit; };
     Sale.setHooks(hooks);
     CreditNotesToRedeem.clear();
     GiftVouchersToRedeem.clear();
@@ -644,6 +645,10 @@ bool TFormPOS::FindProduct()
     case SaleInProgress::LookupResult::SearchAsked:
         FindItem(lookup.searchCriterion);
         return true;
+    case SaleInProgress::LookupResult::Refused:
+        showMessage(lookup.refusal);
+        EditPLU->clear();
+        return true;
     case SaleInProgress::LookupResult::NotFound:
         break;
     }
@@ -739,7 +744,11 @@ void TFormPOS::ButtonPriceShiftClick()
                                                        QStringLiteral("There are no Price Shift Reasons."));
     if (!reason)
         return;
-    Sale.PriceShiftLastLine(EditPLU->text(), *reason);
+    const QString tooLarge = Sale.PriceShiftLastLine(EditPLU->text(), *reason);
+    if (!tooLarge.isEmpty()) {
+        showMessage(tooLarge);
+        return;
+    }
     CalcTotals();
 }
 
@@ -756,7 +765,11 @@ void TFormPOS::ButtonOpenDeptClick()
                                                         QStringLiteral("There are no Departments available."));
     if (!department)
         return;
-    Sale.AddOpenDeptLine(department->value.toLongLong(), department->name, EditPLU->text());
+    const QString tooLarge = Sale.AddOpenDeptLine(department->value.toLongLong(), department->name, EditPLU->text());
+    if (!tooLarge.isEmpty()) {
+        showMessage(tooLarge);
+        return;
+    }
     lineAdded();
 }
 

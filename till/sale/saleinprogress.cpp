@@ -1,12 +1,17 @@
 #include "till/sale/saleinprogress.h"
 
 #include "core/plu.h"
+#include "till/foundation/possetupclass.h"
 #include "platform/db/dbquery.h"
 #include "till/sale/localqueries.h"
 #include "till/sale/productrow.h"
 #include "till/sale/promotion.h"
 #include "till/sale/checkout/quantityentry.h"
 #include "till/sale/moneytext.h"
+
+#include <algorithm>
+
+const Money SaleInProgress::MaxSaleAmount = Money::fromText(QStringLiteral("9999999999.99"));
 
 const QString SaleInProgress::DiscountRemovedMessage =
     QStringLiteral("The sale has changed, so its discount has been removed. Please enter the discount again.");
@@ -34,6 +39,11 @@ Money pennyShare(Money amount, Money numerator, Money denominator)
     return Money::fromUnits(qint64(pennies * penny));
 }
 
+qint64 largestUnitAmount(const SaleLine &line)
+{
+    return std::max({line.priceEach.abs().units(), line.retail.abs().units(), line.unitCost.abs().units()});
+}
+
 } // namespace
 
 SaleInProgress::SaleInProgress(LocalQueries &queries)
@@ -45,6 +55,35 @@ void SaleInProgress::showMessage(const QString &text)
 {
     if (m_hooks.showMessage)
         m_hooks.showMessage(text);
+}
+
+QString SaleInProgress::amountRefusal(const Money &amount) const
+{
+    const Money limit = m_hooks.lineAmountLimit ? m_hooks.lineAmountLimit() : TPOSSetupClass::DefaultTenderLimit();
+    if (MoneyText::twoDecimals(amount.abs()) <= limit)
+        return QString();
+    return QStringLiteral("The amount is too large: one line can take at most %1.").arg(MoneyText::amount(limit));
+}
+
+QString SaleInProgress::sizeRefusal(int index, const SaleLine &line) const
+{
+    if (line.quantity > MaxQuantity)
+        return QStringLiteral("The quantity is too large: one line can take at most %1.").arg(MaxQuantity);
+    // In 128 bits, so that the check itself cannot wrap.
+    __int128 amount = 0;
+    qint64 items = 0;
+    for (int i = 0; i <= LineCount(); ++i) {
+        const SaleLine *counted = i == index ? &line : (i < LineCount() ? &m_lines.at(i) : nullptr);
+        if (!counted)
+            continue;
+        amount += __int128(largestUnitAmount(*counted)) * counted->quantity;
+        items += counted->quantity;
+    }
+    if (amount <= MaxSaleAmount.units() && items <= MaxItems)
+        return QString();
+    return QStringLiteral("This would make the sale too large: a sale can come to at most %1 and hold at most %2 items.")
+        .arg(MoneyText::amount(MaxSaleAmount))
+        .arg(MaxItems);
 }
 
 void SaleInProgress::NewSale()
@@ -138,8 +177,8 @@ SaleInProgress::Lookup SaleInProgress::FindProduct(const QString &entry, const Q
         if (!product)
             return lookup;
     }
-    AddProductLine(*product, today);
-    lookup.result = LookupResult::Added;
+    lookup.refusal = AddProductLine(*product, today);
+    lookup.result = lookup.refusal.isEmpty() ? LookupResult::Added : LookupResult::Refused;
     return lookup;
 }
 
@@ -151,9 +190,8 @@ void SaleInProgress::clearPromotion(const QString &plu)
                   query);
 }
 
-void SaleInProgress::AddProductLine(const ProductRow &product, const QDate &today)
+QString SaleInProgress::AddProductLine(const ProductRow &product, const QDate &today)
 {
-    removeSaleDiscount();
     if (m_hooks.initTenderGrid)
         m_hooks.initTenderGrid();
 
@@ -200,7 +238,12 @@ void SaleInProgress::AddProductLine(const ProductRow &product, const QDate &toda
     line.categoryName = product.categoryName;
     line.departmentName = product.departmentName;
     line.brandLabelName = product.brandLabelName;
+    const QString refusal = sizeRefusal(LineCount(), line);
+    if (!refusal.isEmpty())
+        return refusal;
+    removeSaleDiscount();
     addLine(line);
+    return QString();
 }
 
 void SaleInProgress::addLine(const SaleLine &line)
@@ -218,8 +261,13 @@ QString SaleInProgress::SetLastQuantity(const QString &entry)
     const std::optional<int> quantity = QuantityEntry::Value(entry);
     if (!quantity || *quantity < 0)
         return QuantityEntry::InvalidMessage;
+    SaleLine changed = m_lines.last();
+    changed.quantity = *quantity == 0 ? 1 : *quantity;
+    const QString refusal = sizeRefusal(LineCount() - 1, changed);
+    if (!refusal.isEmpty())
+        return refusal;
     removeSaleDiscount();
-    m_lines.last().quantity = *quantity == 0 ? 1 : *quantity;
+    m_lines.last().quantity = changed.quantity;
     CalcTotals();
     return QString();
 }
@@ -233,18 +281,20 @@ QString SaleInProgress::ReturnRefusal() const
     return QString();
 }
 
-void SaleInProgress::ReturnLastLine(const QString &reason)
+bool SaleInProgress::ReturnLastLine(const QString &reason)
 {
-    if (IsSaleEmpty())
-        return;
+    if (IsSaleEmpty() || reason.trimmed().isEmpty())
+        return false;
     removeSaleDiscount();
     SaleLine &line = m_lines.last();
-    if (!line.priceEach.isNegative()) {
+    // By the line's state, not its price's sign: a line at 0.00 has none.
+    if (!line.isReturn()) {
         for (Money *amount : {&line.priceEach, &line.retail, &line.unitCost, &line.discount})
             *amount = -*amount;
     }
     line.returnReason = reason;
     CalcTotals();
+    return true;
 }
 
 QStringList SaleInProgress::ReasonItems(const QString &type)
@@ -254,8 +304,12 @@ QStringList SaleInProgress::ReasonItems(const QString &type)
     if (!m_queries.run(QStringLiteral("SELECT ID, NAME FROM PARAMETERS WHERE TYPE = :TYPE ORDER BY NAME NULLS FIRST, ID"),
                        {{QStringLiteral(":TYPE"), type}}, query))
         return items;
-    for (; !query.eof(); query.next())
-        items << query.text(QStringLiteral("NAME")) + u'=' + query.text(QStringLiteral("ID"));
+    for (; !query.eof(); query.next()) {
+        // A reason without a name cannot mark a line: the line tables know a return by its name.
+        const QString name = query.text(QStringLiteral("NAME"));
+        if (!name.trimmed().isEmpty())
+            items << name + u'=' + query.text(QStringLiteral("ID"));
+    }
     return items;
 }
 
@@ -300,19 +354,26 @@ QString SaleInProgress::PriceShiftRefusal(const QString &entry) const
         return NoItemMessage;
     if (entry.isEmpty())
         return NoPriceMessage;
-    return QString();
+    return amountRefusal(EntryAmount(entry));
 }
 
-void SaleInProgress::PriceShiftLastLine(const QString &entry, const QString &reason)
+QString SaleInProgress::PriceShiftLastLine(const QString &entry, const QString &reason)
 {
     if (IsSaleEmpty())
-        return;
-    removeSaleDiscount();
+        return NoItemMessage;
     // Held as the screen shows it, so the line total and the saved price agree.
     const Money price = MoneyText::twoDecimals(EntryAmount(entry));
+    SaleLine changed = m_lines.last();
+    changed.priceEach = price;
+    if (changed.plu.isEmpty())
+        changed.retail = price;
+    const QString refusal = sizeRefusal(LineCount() - 1, changed);
+    if (!refusal.isEmpty())
+        return refusal;
+    removeSaleDiscount();
     SaleLine &line = m_lines.last();
     const Money retail = line.retail;
-    if (!line.priceEach.isNegative()) {
+    if (!line.isReturn()) {
         line.priceEach = price;
         line.discount = retail - price;
     } else {
@@ -325,6 +386,7 @@ void SaleInProgress::PriceShiftLastLine(const QString &entry, const QString &rea
     line.priceShiftReason = reason;
     line.promotionRef.clear();
     CalcTotals();
+    return QString();
 }
 
 QString SaleInProgress::OpenDepartmentRefusal(const QString &entry) const
@@ -333,7 +395,7 @@ QString SaleInProgress::OpenDepartmentRefusal(const QString &entry) const
         return NoPriceMessage;
     if (MoneyText::twoDecimals(EntryAmount(entry)).isZero())
         return QStringLiteral("Please enter an amount greater than zero.");
-    return QString();
+    return amountRefusal(EntryAmount(entry));
 }
 
 QStringList SaleInProgress::DepartmentItems()
@@ -359,9 +421,8 @@ QStringList SaleInProgress::DepartmentItems()
     return items;
 }
 
-void SaleInProgress::AddOpenDeptLine(qint64 departmentId, const QString &caption, const QString &entry)
+QString SaleInProgress::AddOpenDeptLine(qint64 departmentId, const QString &caption, const QString &entry)
 {
-    removeSaleDiscount();
     // The amount that was checked: an entry keyed with a minus never makes a negative line.
     const Money price = MoneyText::twoDecimals(EntryAmount(entry));
     SaleLine line;
@@ -387,7 +448,14 @@ void SaleInProgress::AddOpenDeptLine(qint64 departmentId, const QString &caption
             line.vatRate = Money::fromDouble(vat.number(QStringLiteral("RATE")));
         }
     }
+    QString refusal = amountRefusal(price);
+    if (refusal.isEmpty())
+        refusal = sizeRefusal(LineCount(), line);
+    if (!refusal.isEmpty())
+        return refusal;
+    removeSaleDiscount();
     addLine(line);
+    return QString();
 }
 
 QString SaleInProgress::AddGiftVoucherLine(const QString &entry)
@@ -397,7 +465,9 @@ QString SaleInProgress::AddGiftVoucherLine(const QString &entry)
     const std::optional<Money> amount = Money::parse(entry);
     if (!amount || amount->isNegative())
         return QStringLiteral("Please enter a valid gift voucher amount!");
-    removeSaleDiscount();
+    QString refusal = amountRefusal(*amount);
+    if (!refusal.isEmpty())
+        return refusal;
     const Money value = MoneyText::twoDecimals(*amount);
     SaleLine line;
     line.kind = SaleLine::Kind::GiftVoucher;
@@ -406,6 +476,10 @@ QString SaleInProgress::AddGiftVoucherLine(const QString &entry)
     line.priceEach = value;
     line.retail = value;
     line.unitCost = value;
+    refusal = sizeRefusal(LineCount(), line);
+    if (!refusal.isEmpty())
+        return refusal;
+    removeSaleDiscount();
     addLine(line);
     return QString();
 }
@@ -444,6 +518,11 @@ SaleInProgress::DiscountResult SaleInProgress::ApplyDiscount(const QString &entr
     const Money amount = pennyShare(Total, *percent, hundred);
     if (amount.isZero())
         return result;
+    // Checked as rounded: 99.9999 % of 147.00 is the whole 147.00.
+    if (amount >= Total) {
+        result = {Outcome::TooLarge, tooLarge, Money()};
+        return result;
+    }
     const Money total = Total;
     Money shared;
     for (SaleLine &line : m_lines) {
