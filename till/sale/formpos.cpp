@@ -17,6 +17,7 @@
 #include "till/sale/moneytext.h"
 #include "till/sale/productpicture.h"
 #include "till/sale/salegrid.h"
+#include "till/sale/scanhold.h"
 #include "till/sale/tillfloat.h"
 #include "till/sale/tillproductsearch.h"
 
@@ -156,7 +157,7 @@ TFormPOS::TFormPOS(QWidget *parent)
     }
 
     SaleInProgress::Hooks hooks;
-    hooks.showMessage = [](const QString &text) { DMHWS->ShowMsg(text, Caption); };
+    hooks.showMessage = [this](const QString &text) { showMessage(text); };
     hooks.initTenderGrid = [this] { InitTenderGrid(); };
     hooks.lineAmountLimit = [] { return DMHWS->Settings->TenderLimit; };
     Sale.setHooks(hooks);
@@ -626,12 +627,12 @@ void TFormPOS::EnterPressed(int key)
         return;
     if (!EditPLU->text().isEmpty()) {
         if (!FindProduct()) {
-            DMHWS->ShowMsg(QStringLiteral("Invalid Product!"), Caption);
+            showMessage(QStringLiteral("Invalid Product!"));
             EditPLU->setFocus();
             EditPLU->clear();
         }
     } else if (Sale.IsSaleEmpty()) {
-        DMHWS->ShowMsg(QStringLiteral("Please add some items to the Transaction!"), Caption);
+        showMessage(QStringLiteral("Please add some items to the Transaction!"));
     }
 }
 
@@ -687,7 +688,26 @@ void TFormPOS::ButtonVoidLastClick()
 
 void TFormPOS::showMessage(const QString &text)
 {
+    ScanHold hold(this);
     DMHWS->ShowMsg(text, Caption);
+    if (hold.scans().isEmpty())
+        return;
+    m_heldScans << hold.scans();
+    // Once the work that showed the message is done: a note comes before its own line is added.
+    QMetaObject::invokeMethod(this, &TFormPOS::ringUpHeldScans, Qt::QueuedConnection);
+}
+
+void TFormPOS::ringUpHeldScans()
+{
+    while (!m_heldScans.isEmpty()) {
+        const QString code = m_heldScans.takeFirst();
+        if (IsTendering()) {
+            showMessage(QStringLiteral("This item was scanned while a message was shown and has not been rung up: ") + code);
+            continue;
+        }
+        EditPLU->setText(code);
+        EnterPressed(Qt::Key_Return);
+    }
 }
 
 void TFormPOS::ButtonQtyClick()
