@@ -2,6 +2,7 @@
 
 #include "core/plu.h"
 #include "till/foundation/possetupclass.h"
+#include "till/foundation/reasonlist.h"
 #include "platform/db/dbquery.h"
 #include "till/sale/localqueries.h"
 #include "till/sale/productrow.h"
@@ -299,18 +300,11 @@ bool SaleInProgress::ReturnLastLine(const QString &reason)
 
 QStringList SaleInProgress::ReasonItems(const QString &type)
 {
-    DbQuery query(m_queries.session());
-    QStringList items;
-    if (!m_queries.run(QStringLiteral("SELECT ID, NAME FROM PARAMETERS WHERE TYPE = :TYPE ORDER BY NAME NULLS FIRST, ID"),
-                       {{QStringLiteral(":TYPE"), type}}, query))
-        return items;
-    for (; !query.eof(); query.next()) {
-        // A reason without a name cannot mark a line: the line tables know a return by its name.
-        const QString name = query.text(QStringLiteral("NAME"));
-        if (!name.trimmed().isEmpty())
-            items << name + u'=' + query.text(QStringLiteral("ID"));
-    }
-    return items;
+    // A reason without a name cannot mark a line: the line tables know a return by its name.
+    return ReasonList::Items(
+        m_queries.session(),
+        [this](const QString &sql, const DbParams &values, DbQuery &query) { return m_queries.run(sql, values, query); },
+        type, ReasonList::Names::NamedOnly);
 }
 
 void SaleInProgress::VoidLastLine()
