@@ -194,6 +194,8 @@ TFormZRead::TFormZRead(TDMHWS &hws, Till::TDMDB &db, TFormZReadReport &report, c
         connect(field, &QLineEdit::textChanged, this, &TFormZRead::UpdateTotals);
     }
     m_activeEdit = EditZReadCash;
+    // Its starting 0.00 gives way to the first key.
+    EditZReadCash->selectAll();
 
     const QStringList digitTexts = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "00"};
     for (int i = 0; i < ButtonPadDigits.size(); ++i) {
@@ -298,6 +300,18 @@ void TFormZRead::KeyIn(const QString &key)
 bool TFormZRead::eventFilter(QObject *watched, QEvent *event)
 {
     auto *field = qobject_cast<QLineEdit *>(watched);
+    // A field reached from the keyboard becomes the keypad's; a tapped one below (the tap gives
+    // the focus before the field sees the press).
+    if (field && event->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
+        m_activeEdit = field;
+    // A tap on another field makes it the keypad's, all its text selected so that keys replace
+    // it; a tap on the field keyed into places the caret as usual.
+    if (field && event->type() == QEvent::MouseButtonPress && field != m_activeEdit) {
+        m_activeEdit = field;
+        field->setFocus(Qt::MouseFocusReason);
+        field->selectAll();
+        return true;
+    }
     if (field && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const QString text = key->text();

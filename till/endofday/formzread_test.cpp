@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 #include "testsupport/formparts.h"
 
 namespace {
@@ -266,6 +267,47 @@ TEST_P(FormZReadTest, TheKeypadWritesIntoTheActiveEdit)
         part<QAbstractButton>(form, "ButtonPadDel")->click();
         part<QAbstractButton>(form, "ButtonPadBack")->click();
         EXPECT_EQ(part<QLineEdit>(form, "EditZReadCards")->text(), "");
+        part<QAbstractButton>(form, "ButtonClose")->click();
+        return form.result();
+    });
+    EXPECT_FALSE(runZRead(*hws, *db, outside));
+}
+
+TEST_P(FormZReadTest, ATappedFieldTakesTheKeypadAndTypingReplacesItsText)
+{
+    messages.handleNextDialog([](QDialog &dialog) {
+        auto &form = static_cast<TFormZRead &>(dialog);
+        form.show();
+        auto *cash = part<QLineEdit>(form, "EditZReadCash");
+        auto *cards = part<QLineEdit>(form, "EditZReadCards");
+        auto *cheques = part<QLineEdit>(form, "EditZReadCheques");
+        const auto key = [&form](const QString &keys) {
+            for (const QChar k : keys) {
+                if (k == u'.')
+                    part<QAbstractButton>(form, "ButtonPadDot")->click();
+                else
+                    padKey(form, k.digitValue())->click();
+            }
+        };
+        // The cash field's starting 0.00 gives way to what is keyed.
+        key("207.60");
+        EXPECT_EQ(cash->text(), "207.60");
+        // A tap on a field makes it the keypad's, its text selected.
+        QTest::mouseClick(cheques, Qt::LeftButton, {}, QPoint(5, cheques->height() / 2));
+        EXPECT_EQ(form.ActiveEdit(), cheques);
+        key("12");
+        EXPECT_EQ(cheques->text(), "12");
+        QTest::mouseClick(cash, Qt::LeftButton, {}, QPoint(5, cash->height() / 2));
+        EXPECT_EQ(form.ActiveEdit(), cash);
+        part<QAbstractButton>(form, "ButtonPadDel")->click();
+        EXPECT_EQ(cash->text(), "");
+        EXPECT_EQ(cheques->text(), "12");
+        EXPECT_EQ(cards->text(), "0.00");
+        // Tapping the field already keyed into only moves the caret.
+        key("5");
+        QTest::mouseClick(cash, Qt::LeftButton, {}, QPoint(5, cash->height() / 2));
+        key("1");
+        EXPECT_EQ(cash->text().size(), 2);
         part<QAbstractButton>(form, "ButtonClose")->click();
         return form.result();
     });

@@ -7,6 +7,7 @@
 #include "till/foundation/formgetvalue.h"
 #include "till/foundation/formsimplelist.h"
 #include "till/foundation/peripherals/receiptfile.h"
+#include "till/foundation/reasonlist.h"
 #include "till/foundation/peripherals/receiptprinting.h"
 #include "till/foundation/peripherals/tillperipheraldevices.h"
 #include "till/foundation/touchlook.h"
@@ -110,14 +111,10 @@ void TFormManager::ButtonCloseClick()
 
 QStringList TFormManager::reasonItems(const QString &type)
 {
-    DbQuery query(m_db.SessionLocal);
-    QStringList items;
-    if (!m_db.RunQuery(QStringLiteral("SELECT ID, NAME FROM PARAMETERS WHERE TYPE = :TYPE ORDER BY NAME NULLS FIRST, ID"),
-                       {{QStringLiteral(":TYPE"), type}}, query))
-        return items;
-    for (; !query.eof(); query.next())
-        items << query.text(QStringLiteral("NAME")) + u'=' + query.text(QStringLiteral("ID"));
-    return items;
+    return ReasonList::Items(
+        m_db.SessionLocal,
+        [this](const QString &sql, const DbParams &values, DbQuery &query) { return m_db.RunQuery(sql, values, query); },
+        type);
 }
 
 std::optional<TFormManager::Reason> TFormManager::chooseReason(const QStringList &items, const QString &title)

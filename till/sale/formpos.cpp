@@ -17,6 +17,7 @@
 #include "till/sale/moneytext.h"
 #include "till/sale/productpicture.h"
 #include "till/sale/salegrid.h"
+#include "till/sale/scanhold.h"
 #include "till/sale/tillfloat.h"
 #include "till/sale/tillproductsearch.h"
 
@@ -160,8 +161,9 @@ TFormPOS::TFormPOS(QWidget *parent)
     }
 
     SaleInProgress::Hooks hooks;
-    hooks.showMessage = [](const QString &text) { DMHWS->ShowMsg(text, Caption); };
+    hooks.showMessage = [this](const QString &text) { showMessage(text); };
     hooks.initTenderGrid = [this] { InitTenderGrid(); };
+    hooks.lineAmountLimit = [] { return DMHWS->Settings->TenderLimit; };
     Sale.setHooks(hooks);
     CreditNotesToRedeem.clear();
     GiftVouchersToRedeem.clear();
@@ -666,12 +668,12 @@ void TFormPOS::EnterPressed(int key)
         return;
     if (!EditPLU->text().isEmpty()) {
         if (!FindProduct()) {
-            DMHWS->ShowMsg(QStringLiteral("Invalid Product!"), Caption);
+            showMessage(QStringLiteral("Invalid Product!"));
             EditPLU->setFocus();
             EditPLU->clear();
         }
     } else if (Sale.IsSaleEmpty()) {
-        DMHWS->ShowMsg(QStringLiteral("Please add some items to the Transaction!"), Caption);
+        showMessage(QStringLiteral("Please add some items to the Transaction!"));
     }
 }
 
@@ -684,6 +686,10 @@ bool TFormPOS::FindProduct()
         return true;
     case SaleInProgress::LookupResult::SearchAsked:
         FindItem(lookup.searchCriterion);
+        return true;
+    case SaleInProgress::LookupResult::Refused:
+        showMessage(lookup.refusal);
+        EditPLU->clear();
         return true;
     case SaleInProgress::LookupResult::NotFound:
         break;
@@ -723,7 +729,26 @@ void TFormPOS::ButtonVoidLastClick()
 
 void TFormPOS::showMessage(const QString &text)
 {
+    ScanHold hold(this);
     DMHWS->ShowMsg(text, Caption);
+    if (hold.scans().isEmpty())
+        return;
+    m_heldScans << hold.scans();
+    // Once the work that showed the message is done: a note comes before its own line is added.
+    QMetaObject::invokeMethod(this, &TFormPOS::ringUpHeldScans, Qt::QueuedConnection);
+}
+
+void TFormPOS::ringUpHeldScans()
+{
+    while (!m_heldScans.isEmpty()) {
+        const QString code = m_heldScans.takeFirst();
+        if (IsTendering()) {
+            showMessage(QStringLiteral("This item was scanned while a message was shown and has not been rung up: ") + code);
+            continue;
+        }
+        EditPLU->setText(code);
+        EnterPressed(Qt::Key_Return);
+    }
 }
 
 void TFormPOS::ButtonQtyClick()
@@ -780,7 +805,11 @@ void TFormPOS::ButtonPriceShiftClick()
                                                        QStringLiteral("There are no Price Shift Reasons."));
     if (!reason)
         return;
-    Sale.PriceShiftLastLine(EditPLU->text(), *reason);
+    const QString tooLarge = Sale.PriceShiftLastLine(EditPLU->text(), *reason);
+    if (!tooLarge.isEmpty()) {
+        showMessage(tooLarge);
+        return;
+    }
     CalcTotals();
 }
 
@@ -797,7 +826,11 @@ void TFormPOS::ButtonOpenDeptClick()
                                                         QStringLiteral("There are no Departments available."));
     if (!department)
         return;
-    Sale.AddOpenDeptLine(department->value.toLongLong(), department->name, EditPLU->text());
+    const QString tooLarge = Sale.AddOpenDeptLine(department->value.toLongLong(), department->name, EditPLU->text());
+    if (!tooLarge.isEmpty()) {
+        showMessage(tooLarge);
+        return;
+    }
     lineAdded();
 }
 

@@ -201,7 +201,9 @@ private:
     std::optional<QString> chooseReason(const QString &type, const QString &title, const QString &noneMessage);
     // The entry field shows the sale total, selected: a refused discount.
     void offerTotalAsEntry();
+    // A message over the sale screen; what is scanned while it is up is rung up after it.
     void showMessage(const QString &text);
+    void ringUpHeldScans();
     void requestEnd();
     void displayMessage(const QString &key);
     void displayIdleText();
@@ -210,4 +212,5 @@ private:
     bool m_endRequested = false;
     bool m_shown = false;
     bool m_painted = false;
+    QStringList m_heldScans;  // scanned while a message was shown, not rung up yet
 };

@@ -13,6 +13,7 @@
 #include "till/foundation/touchlook.h"
 #include "till/manager/formmanager.h"
 #include "till/foundation/syncflags.h"
+#include "till/foundation/tillmessagepresenter.h"
 #include "till/sale/formadvancedsearch.h"
 #include "till/sale/formsearchresults.h"
 
@@ -253,6 +254,28 @@ TEST_F(PosScreenTest, ScannedAndKeyedItemsAreRungUp)
     EXPECT_EQ(part<QLabel>(*form, "PanelTransactionItems")->text(), "3");
     EXPECT_EQ(part<QLabel>(*form, "PanelTransactionDiscount")->text(), "2.50");
     EXPECT_EQ(part<QLabel>(*form, "PanelTransactionEuro")->text(), "135.14");
+    EXPECT_TRUE(part<QLineEdit>(*form, "EditPLU")->text().isEmpty());
+}
+
+TEST_F(PosScreenTest, AScanMadeWhileANoteIsShownIsRungUpOnceTheNoteIsClosed)
+{
+    signOnWithFloat();
+    // The till's own message form is shown: the scanner types into it while the jeans' note is up.
+    TillMessagePresenter presenter;
+    messages.handleNextDialog([](QDialog &note) {
+        QTest::keyClicks(&note, "5060123401011");
+        QTest::keyClick(&note, Qt::Key_Return);
+        EXPECT_TRUE(note.isVisible());  // the scan's Enter leaves the note for the cashier
+        QTest::keyClick(&note, Qt::Key_Return);
+        EXPECT_FALSE(note.isVisible());
+        return note.result();
+    });
+    enter("9900000003006");
+    QCoreApplication::processEvents();
+    const QTableWidget *grid = part<QTableWidget>(*form, "StringGrid1");
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(1, 1)->text(), "MERINO CREW JUMPER NAVY");
+    EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "94.00");
     EXPECT_TRUE(part<QLineEdit>(*form, "EditPLU")->text().isEmpty());
 }
 

@@ -2,12 +2,18 @@
 
 #include "core/plu.h"
 #include "core/tillrecords.h"
+#include "till/foundation/possetupclass.h"
+#include "till/foundation/reasonlist.h"
 #include "platform/db/dbquery.h"
 #include "till/sale/localqueries.h"
 #include "till/sale/productrow.h"
 #include "till/sale/promotion.h"
 #include "till/sale/checkout/quantityentry.h"
 #include "till/sale/moneytext.h"
+
+#include <algorithm>
+
+const Money SaleInProgress::MaxSaleAmount = Money::fromText(QStringLiteral("9999999999.99"));
 
 const QString SaleInProgress::DiscountRemovedMessage =
     QStringLiteral("The sale has changed, so its discount has been removed. Please enter the discount again.");
@@ -35,6 +41,11 @@ Money pennyShare(Money amount, Money numerator, Money denominator)
     return Money::fromUnits(qint64(pennies * penny));
 }
 
+qint64 largestUnitAmount(const SaleLine &line)
+{
+    return std::max({line.priceEach.abs().units(), line.retail.abs().units(), line.unitCost.abs().units()});
+}
+
 } // namespace
 
 SaleInProgress::SaleInProgress(LocalQueries &queries)
@@ -46,6 +57,35 @@ void SaleInProgress::showMessage(const QString &text)
 {
     if (m_hooks.showMessage)
         m_hooks.showMessage(text);
+}
+
+QString SaleInProgress::amountRefusal(const Money &amount) const
+{
+    const Money limit = m_hooks.lineAmountLimit ? m_hooks.lineAmountLimit() : TPOSSetupClass::DefaultTenderLimit();
+    if (MoneyText::twoDecimals(amount.abs()) <= limit)
+        return QString();
+    return QStringLiteral("The amount is too large: one line can take at most %1.").arg(MoneyText::amount(limit));
+}
+
+QString SaleInProgress::sizeRefusal(int index, const SaleLine &line) const
+{
+    if (line.quantity > MaxQuantity)
+        return QStringLiteral("The quantity is too large: one line can take at most %1.").arg(MaxQuantity);
+    // In 128 bits, so that the check itself cannot wrap.
+    __int128 amount = 0;
+    qint64 items = 0;
+    for (int i = 0; i <= LineCount(); ++i) {
+        const SaleLine *counted = i == index ? &line : (i < LineCount() ? &m_lines.at(i) : nullptr);
+        if (!counted)
+            continue;
+        amount += __int128(largestUnitAmount(*counted)) * counted->quantity;
+        items += counted->quantity;
+    }
+    if (amount <= MaxSaleAmount.units() && items <= MaxItems)
+        return QString();
+    return QStringLiteral("This would make the sale too large: a sale can come to at most %1 and hold at most %2 items.")
+        .arg(MoneyText::amount(MaxSaleAmount))
+        .arg(MaxItems);
 }
 
 void SaleInProgress::NewSale()
@@ -139,8 +179,8 @@ SaleInProgress::Lookup SaleInProgress::FindProduct(const QString &entry, const Q
         if (!product)
             return lookup;
     }
-    AddProductLine(*product, today);
-    lookup.result = LookupResult::Added;
+    lookup.refusal = AddProductLine(*product, today);
+    lookup.result = lookup.refusal.isEmpty() ? LookupResult::Added : LookupResult::Refused;
     return lookup;
 }
 
@@ -152,9 +192,8 @@ void SaleInProgress::clearPromotion(const QString &plu)
                   query);
 }
 
-void SaleInProgress::AddProductLine(const ProductRow &product, const QDate &today)
+QString SaleInProgress::AddProductLine(const ProductRow &product, const QDate &today)
 {
-    removeSaleDiscount();
     if (m_hooks.initTenderGrid)
         m_hooks.initTenderGrid();
 
@@ -201,7 +240,12 @@ void SaleInProgress::AddProductLine(const ProductRow &product, const QDate &toda
     line.categoryName = product.categoryName;
     line.departmentName = product.departmentName;
     line.brandLabelName = product.brandLabelName;
+    const QString refusal = sizeRefusal(LineCount(), line);
+    if (!refusal.isEmpty())
+        return refusal;
+    removeSaleDiscount();
     addLine(line);
+    return QString();
 }
 
 void SaleInProgress::addLine(const SaleLine &line)
@@ -219,8 +263,13 @@ QString SaleInProgress::SetLastQuantity(const QString &entry)
     const std::optional<int> quantity = QuantityEntry::Value(entry);
     if (!quantity || *quantity < 0)
         return QuantityEntry::InvalidMessage;
+    SaleLine changed = m_lines.last();
+    changed.quantity = *quantity == 0 ? 1 : *quantity;
+    const QString refusal = sizeRefusal(LineCount() - 1, changed);
+    if (!refusal.isEmpty())
+        return refusal;
     removeSaleDiscount();
-    m_lines.last().quantity = *quantity == 0 ? 1 : *quantity;
+    m_lines.last().quantity = changed.quantity;
     CalcTotals();
     return QString();
 }
@@ -234,30 +283,29 @@ QString SaleInProgress::ReturnRefusal() const
     return QString();
 }
 
-void SaleInProgress::ReturnLastLine(const QString &reason)
+bool SaleInProgress::ReturnLastLine(const QString &reason)
 {
-    if (IsSaleEmpty())
-        return;
+    if (IsSaleEmpty() || reason.trimmed().isEmpty())
+        return false;
     removeSaleDiscount();
     SaleLine &line = m_lines.last();
-    if (!line.priceEach.isNegative()) {
+    // By the line's state, not its price's sign: a line at 0.00 has none.
+    if (!line.isReturn()) {
         for (Money *amount : {&line.priceEach, &line.retail, &line.unitCost, &line.discount})
             *amount = -*amount;
     }
     line.returnReason = reason;
     CalcTotals();
+    return true;
 }
 
 QStringList SaleInProgress::ReasonItems(const QString &type)
 {
-    DbQuery query(m_queries.session());
-    QStringList items;
-    if (!m_queries.run(QStringLiteral("SELECT ID, NAME FROM PARAMETERS WHERE TYPE = :TYPE ORDER BY NAME NULLS FIRST, ID"),
-                       {{QStringLiteral(":TYPE"), type}}, query))
-        return items;
-    for (; !query.eof(); query.next())
-        items << query.text(QStringLiteral("NAME")) + u'=' + query.text(QStringLiteral("ID"));
-    return items;
+    // A reason without a name cannot mark a line: the line tables know a return by its name.
+    return ReasonList::Items(
+        m_queries.session(),
+        [this](const QString &sql, const DbParams &values, DbQuery &query) { return m_queries.run(sql, values, query); },
+        type, ReasonList::Names::NamedOnly);
 }
 
 void SaleInProgress::VoidLastLine()
@@ -301,19 +349,26 @@ QString SaleInProgress::PriceShiftRefusal(const QString &entry) const
         return NoItemMessage;
     if (entry.isEmpty())
         return NoPriceMessage;
-    return QString();
+    return amountRefusal(EntryAmount(entry));
 }
 
-void SaleInProgress::PriceShiftLastLine(const QString &entry, const QString &reason)
+QString SaleInProgress::PriceShiftLastLine(const QString &entry, const QString &reason)
 {
     if (IsSaleEmpty())
-        return;
-    removeSaleDiscount();
+        return NoItemMessage;
     // Held as the screen shows it, so the line total and the saved price agree.
     const Money price = MoneyText::twoDecimals(EntryAmount(entry));
+    SaleLine changed = m_lines.last();
+    changed.priceEach = price;
+    if (changed.plu.isEmpty())
+        changed.retail = price;
+    const QString refusal = sizeRefusal(LineCount() - 1, changed);
+    if (!refusal.isEmpty())
+        return refusal;
+    removeSaleDiscount();
     SaleLine &line = m_lines.last();
     const Money retail = line.retail;
-    if (!line.priceEach.isNegative()) {
+    if (!line.isReturn()) {
         line.priceEach = price;
         line.discount = retail - price;
     } else {
@@ -326,6 +381,7 @@ void SaleInProgress::PriceShiftLastLine(const QString &entry, const QString &rea
     line.priceShiftReason = reason;
     line.promotionRef.clear();
     CalcTotals();
+    return QString();
 }
 
 QString SaleInProgress::OpenDepartmentRefusal(const QString &entry) const
@@ -334,7 +390,7 @@ QString SaleInProgress::OpenDepartmentRefusal(const QString &entry) const
         return NoPriceMessage;
     if (MoneyText::twoDecimals(EntryAmount(entry)).isZero())
         return QStringLiteral("Please enter an amount greater than zero.");
-    return QString();
+    return amountRefusal(EntryAmount(entry));
 }
 
 QStringList SaleInProgress::DepartmentItems()
@@ -360,9 +416,8 @@ QStringList SaleInProgress::DepartmentItems()
     return items;
 }
 
-void SaleInProgress::AddOpenDeptLine(qint64 departmentId, const QString &caption, const QString &entry)
+QString SaleInProgress::AddOpenDeptLine(qint64 departmentId, const QString &caption, const QString &entry)
 {
-    removeSaleDiscount();
     // The amount that was checked: an entry keyed with a minus never makes a negative line.
     const Money price = MoneyText::twoDecimals(EntryAmount(entry));
     SaleLine line;
@@ -388,7 +443,14 @@ void SaleInProgress::AddOpenDeptLine(qint64 departmentId, const QString &caption
             line.vatRate = Money::fromDouble(vat.number(QStringLiteral("RATE")));
         }
     }
+    QString refusal = amountRefusal(price);
+    if (refusal.isEmpty())
+        refusal = sizeRefusal(LineCount(), line);
+    if (!refusal.isEmpty())
+        return refusal;
+    removeSaleDiscount();
     addLine(line);
+    return QString();
 }
 
 QString SaleInProgress::AddGiftVoucherLine(const QString &entry)
@@ -398,7 +460,9 @@ QString SaleInProgress::AddGiftVoucherLine(const QString &entry)
     const std::optional<Money> amount = Money::parse(entry);
     if (!amount || amount->isNegative())
         return QStringLiteral("Please enter a valid gift voucher amount!");
-    removeSaleDiscount();
+    QString refusal = amountRefusal(*amount);
+    if (!refusal.isEmpty())
+        return refusal;
     const Money value = MoneyText::twoDecimals(*amount);
     SaleLine line;
     line.kind = SaleLine::Kind::GiftVoucher;
@@ -407,6 +471,10 @@ QString SaleInProgress::AddGiftVoucherLine(const QString &entry)
     line.priceEach = value;
     line.retail = value;
     line.unitCost = value;
+    refusal = sizeRefusal(LineCount(), line);
+    if (!refusal.isEmpty())
+        return refusal;
+    removeSaleDiscount();
     addLine(line);
     return QString();
 }
@@ -445,6 +513,11 @@ SaleInProgress::DiscountResult SaleInProgress::ApplyDiscount(const QString &entr
     const Money amount = pennyShare(Total, *percent, hundred);
     if (amount.isZero())
         return result;
+    // Checked as rounded: 99.9999 % of 147.00 is the whole 147.00.
+    if (amount >= Total) {
+        result = {Outcome::TooLarge, tooLarge, Money()};
+        return result;
+    }
     const Money total = Total;
     Money shared;
     for (SaleLine &line : m_lines) {

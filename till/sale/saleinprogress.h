@@ -26,18 +26,29 @@ public:
         std::function<void(const QString &text)> showMessage;
         // Called before a product line is added: the tender panel starts afresh.
         std::function<void()> initTenderGrid;
+        // The largest amount a line may be keyed with (the tender's limit); unset: the default.
+        std::function<Money()> lineAmountLimit;
     };
 
     enum class LookupResult {
         Added,       // a product was found and its line added
         NotFound,    // a long entry that names no product
-        SearchAsked  // a short entry that is no external barcode: the product search opens
+        SearchAsked, // a short entry that is no external barcode: the product search opens
+        Refused      // the product was found, but the sale cannot take its line (refusal says why)
     };
     struct Lookup
     {
         LookupResult result = LookupResult::NotFound;
         QString searchCriterion;  // the PLU criterion the search starts with
+        QString refusal;
     };
+
+    // The bounds that keep every amount of a sale far inside Money's range and the item count
+    // inside an int: a line's quantity, and a sale's amount (each line's quantity times its
+    // largest unit amount, summed) and items. A change beyond them is refused.
+    static constexpr int MaxQuantity = 99999;
+    static constexpr int MaxItems = 999999;
+    static const Money MaxSaleAmount;  // 9999999999.99
 
     explicit SaleInProgress(LocalQueries &queries);
 
@@ -60,8 +71,9 @@ public:
     // characters, the PLU inside a 13-character EAN and the whole entry as PLU; an entry of
     // eight characters or fewer that is no external barcode asks for the product search.
     Lookup FindProduct(const QString &entry, const QDate &today);
-    // Adds a line for the product, with its promotion worked out for today.
-    void AddProductLine(const ProductRow &product, const QDate &today);
+    // Adds a line for the product, with its promotion worked out for today; answers the refusal
+    // when the sale cannot take it.
+    QString AddProductLine(const ProductRow &product, const QDate &today);
     // Removes the last line and recomputes the totals.
     void VoidLastLine();
 
@@ -69,36 +81,40 @@ public:
     // empty when it may go on; a refused operation changes nothing.
     //
     // The quantity keyed: a whole number of 0 or more, 0 counting as 1 (a negative quantity
-    // would be a return without its right).
+    // would be a return without its right), at most MaxQuantity.
     QString SetLastQuantity(const QString &entry);
     // Whether the last line may be returned: there is one, and it is no gift voucher.
     QString ReturnRefusal() const;
     // The last line becomes a returned line with the reason: its prices, cost and discount
-    // negated once (a line already negative stays), the quantity kept positive.
-    void ReturnLastLine(const QString &reason);
+    // negated once (a line already returned stays), the quantity kept positive. A reason
+    // without a name is refused (false): the line would be stored as no return.
+    bool ReturnLastLine(const QString &reason);
     // The reasons of a PARAMETERS type (PRICESHIFT, RETURN) as NAME=ID lines in name order;
     // none when the query failed (logged by the queries).
     QStringList ReasonItems(const QString &type);
 
-    // Whether the last line's price may be shifted with this entry: there is a line and an entry.
+    // Whether the last line's price may be shifted with this entry: there is a line and an entry
+    // within the line amount limit.
     QString PriceShiftRefusal(const QString &entry) const;
     // The last line's unit price becomes the entry amount (its sign follows the line: a returned
     // line stays negative), the difference to its retail price its discount, the reason its
     // price-shift text in place of a promotion reference. A line without a PLU takes the new
-    // price as its retail too, so the sale's discount total counts nothing for it.
-    void PriceShiftLastLine(const QString &entry, const QString &reason);
+    // price as its retail too, so the sale's discount total counts nothing for it. Answers the
+    // refusal when the sale cannot take the new price.
+    QString PriceShiftLastLine(const QString &entry, const QString &reason);
 
-    // Whether an open-department line may be added with this entry: an amount above zero.
+    // Whether an open-department line may be added with this entry: an amount above zero and
+    // within the line amount limit.
     QString OpenDepartmentRefusal(const QString &entry) const;
     // The departments as caption=ID lines by name, then parent name; a name that repeats the
     // one before it shows its parent in brackets. None when the query failed (logged).
     QStringList DepartmentItems();
     // Adds a line of the entry amount for the department, with the VAT rate its PARAMETERS row
-    // names in EXTRA (none: no VAT).
-    void AddOpenDeptLine(qint64 departmentId, const QString &caption, const QString &entry);
+    // names in EXTRA (none: no VAT). Answers the refusal when the sale cannot take it.
+    QString AddOpenDeptLine(qint64 departmentId, const QString &caption, const QString &entry);
 
     // Adds a gift-voucher line of the amount keyed; refused when the entry is empty, no
-    // number or below zero (an entry of 0 adds a line of 0.00).
+    // number, below zero or beyond the line amount limit (an entry of 0 adds a line of 0.00).
     QString AddGiftVoucherLine(const QString &entry);
 
     // The answer to a sale discount keyed as a percentage.
@@ -146,6 +162,11 @@ public:
     double EuroRate = 0;
 
 private:
+    // The refusal of an amount keyed for a line beyond the line amount limit.
+    QString amountRefusal(const Money &amount) const;
+    // The refusal when the sale, with line in place of the line at index (added when index is
+    // LineCount()), would be beyond its bounds.
+    QString sizeRefusal(int index, const SaleLine &line) const;
     std::optional<ProductRow> findBy(const QString &column, const QString &value);
     // A change to the lines takes a sale discount off them first: its shares would otherwise
     // stay in the lines' discounts while the totals no longer hold them. The cashier is told.

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace {
 
 const QDate Today(2025, 6, 15);
@@ -329,6 +331,52 @@ TEST_P(SaleInProgressTest, ReturningTheLastLine)
     EXPECT_EQ(sale->SubTotalText(), "-80.00");
 }
 
+TEST_P(SaleInProgressTest, AReturnedLineAlwaysTakesItsPriceOff)
+{
+    // Steps on one line of 10.00: "P<amount>" shifts its price, "R" returns it.
+    struct Case
+    {
+        QStringList steps;
+        const char *each;
+        const char *retail;
+        const char *discount;
+    } cases[] = {
+        {{"P0", "R", "P8"}, "-8.00", "-10.00", "-2.000"},  // returned while at 0.00
+        {{"P0", "R", "R", "P8"}, "-8.00", "-10.00", "-2.000"},
+        {{"R", "P0", "P8"}, "-8.00", "-10.00", "-2.000"},
+        {{"P0", "R"}, "0.00", "-10.00", "-10.000"},
+        {{"P0", "R", "P0", "R"}, "0.00", "-10.00", "-10.000"},
+    };
+    for (const Case &c : cases) {
+        const std::string name = c.steps.join(u' ').toStdString();
+        sale->NewSale();
+        sale->FindProduct("5000000000001", Today);
+        for (const QString &step : c.steps) {
+            if (step == "R")
+                EXPECT_TRUE(sale->ReturnLastLine("FAULTY")) << name;
+            else
+                sale->PriceShiftLastLine(step.mid(1), "DAMAGED");
+        }
+        const SaleLine &line = sale->Lines().last();
+        EXPECT_EQ(SaleGrid::cell(line, SaleGrid::PriceEach), c.each) << name;
+        EXPECT_EQ(SaleGrid::cell(line, SaleGrid::Retail), c.retail) << name;
+        EXPECT_EQ(SaleGrid::cell(line, SaleGrid::Discount), c.discount) << name;
+        EXPECT_EQ(line.storedQuantity(), -1) << name;
+        EXPECT_FALSE(line.lineTotal() > Money()) << name;
+        EXPECT_EQ(sale->Total, line.lineTotal()) << name;
+    }
+}
+
+TEST_P(SaleInProgressTest, AReturnNeedsAReasonWithAName)
+{
+    sale->FindProduct("5000000000001", Today);
+    for (const QString reason : {"", "  "}) {
+        EXPECT_FALSE(sale->ReturnLastLine(reason));
+        EXPECT_FALSE(sale->Lines().last().isReturn());
+        EXPECT_EQ(sale->SubTotalText(), "10.00");
+    }
+}
+
 TEST_P(SaleInProgressTest, WhatCannotBeReturned)
 {
     EXPECT_EQ(sale->ReturnRefusal(), "Please enter an item first!");
@@ -342,8 +390,14 @@ TEST_P(SaleInProgressTest, ReasonsAreListedByName)
     execute("INSERT INTO PARAMETERS (TYPE, NAME) VALUES ('RETURN', 'WRONG SIZE')");
     execute("INSERT INTO PARAMETERS (TYPE, NAME) VALUES ('RETURN', 'FAULTY')");
     execute("INSERT INTO PARAMETERS (TYPE, NAME) VALUES ('PRICESHIFT', 'DAMAGED')");
+    // A reason without a name would give a line that is no return where it is stored.
+    execute("INSERT INTO PARAMETERS (TYPE, NAME) VALUES ('RETURN', '')");
+    execute("INSERT INTO PARAMETERS (TYPE, NAME) VALUES ('RETURN', NULL)");
+    execute("INSERT INTO PARAMETERS (TYPE, NAME) VALUES ('RETURN', '   ')");
+    execute("INSERT INTO PARAMETERS (TYPE, NAME) VALUES ('PRICESHIFT', '')");
     const QStringList reasons = sale->ReasonItems("RETURN");
     ASSERT_EQ(reasons.size(), 2);
+    EXPECT_EQ(sale->ReasonItems("PRICESHIFT").size(), 1);
     EXPECT_TRUE(reasons[0].startsWith("FAULTY="));
     EXPECT_TRUE(reasons[1].startsWith("WRONG SIZE="));
     EXPECT_TRUE(sale->ReasonItems("CREDITCARD").isEmpty());
@@ -483,6 +537,93 @@ TEST_P(SaleInProgressTest, GiftVoucherLines)
     }
 }
 
+TEST_P(SaleInProgressTest, AmountsBeyondTheirBoundsAreRefused)
+{
+    execute("UPDATE PRODUCTS SET RETAIL_PRICE = 999999.99 WHERE PLU = '1234567890'");
+    const QString lineAmount = "The amount is too large: one line can take at most 999999.99.";
+    const QString quantity = "The quantity is too large: one line can take at most 99999.";
+    const QString saleSize =
+        "This would make the sale too large: a sale can come to at most 9999999999.99 and hold at most 999999 items.";
+    using Step = std::function<QString(SaleInProgress &)>;
+    const auto voucher = [](const char *amount) {
+        return Step([amount](SaleInProgress &s) { return s.AddGiftVoucherLine(amount); });
+    };
+    const auto department = [](const char *amount) {
+        return Step([amount](SaleInProgress &s) {
+            const QString refusal = s.OpenDepartmentRefusal(amount);
+            return refusal.isEmpty() ? s.AddOpenDeptLine(61, "TOPS", amount) : refusal;
+        });
+    };
+    const auto priceShift = [](const char *amount) {
+        return Step([amount](SaleInProgress &s) {
+            const QString refusal = s.PriceShiftRefusal(amount);
+            return refusal.isEmpty() ? s.PriceShiftLastLine(amount, "DAMAGED") : refusal;
+        });
+    };
+    const auto quantityOf = [](const char *entry) {
+        return Step([entry](SaleInProgress &s) { return s.SetLastQuantity(entry); });
+    };
+    const auto scan = [](const char *code) {
+        return Step([code](SaleInProgress &s) { return s.FindProduct(code, Today).refusal; });
+    };
+    const Step item = scan("5000000000001");  // 10.00
+    struct Case
+    {
+        const char *name;
+        QList<Step> before;  // taken first, each must be taken
+        Step change;
+        QString refusal;     // empty: taken
+    } cases[] = {
+        {"a voucher at the limit", {}, voucher("999999.99"), ""},
+        {"a voucher beyond it", {}, voucher("1000000"), lineAmount},
+        {"a second huge voucher", {voucher("999999.99")}, voucher("900000000000000"), lineAmount},
+        {"an open department beyond the limit", {}, department("900000000000000"), lineAmount},
+        {"a price shift beyond the limit", {item}, priceShift("1000000"), lineAmount},
+        {"a price shift at the limit", {item}, priceShift("999999.99"), ""},
+        {"the largest quantity", {item}, quantityOf("99999"), ""},
+        {"a quantity beyond it", {item}, quantityOf("100000"), quantity},
+        {"the largest int as quantity", {item, item}, quantityOf("2147483647"), quantity},
+        {"a sale's amount up to its bound", {voucher("999999.99")}, quantityOf("10000"), ""},
+        {"a quantity beyond the sale's amount", {voucher("999999.99")}, quantityOf("10001"), saleSize},
+        {"a voucher beyond it", {voucher("999999.99"), quantityOf("10000")}, voucher("999999.99"), saleSize},
+        {"a product beyond it", {voucher("999999.99"), quantityOf("10000")}, scan("1234567890"), saleSize},
+        {"a department line beyond it", {voucher("999999.99"), quantityOf("10000")}, department("999999.99"), saleSize},
+        {"a price shift beyond it", {voucher("999999.99"), quantityOf("10000"), item}, priceShift("999999.99"), saleSize},
+        {"items beyond the bound",
+         {item, quantityOf("99999"), item, quantityOf("99999"), item, quantityOf("99999"), item, quantityOf("99999"),
+          item, quantityOf("99999"), item, quantityOf("99999"), item, quantityOf("99999"), item, quantityOf("99999"),
+          item, quantityOf("99999"), item, quantityOf("99999"), item},
+         quantityOf("99999"), saleSize},
+    };
+    for (const Case &c : cases) {
+        sale->NewSale();
+        for (const Step &step : c.before)
+            ASSERT_EQ(step(*sale), "") << c.name;
+        const QList<SaleLine> lines = sale->Lines();
+        const Money total = sale->Total;
+        const int items = sale->Items;
+        EXPECT_EQ(c.change(*sale), c.refusal) << c.name;
+        if (c.refusal.isEmpty())
+            continue;
+        EXPECT_EQ(sale->Lines(), lines) << c.name;
+        EXPECT_EQ(sale->Total, total) << c.name;
+        EXPECT_EQ(sale->Items, items) << c.name;
+        EXPECT_FALSE(sale->Total.isNegative()) << c.name;
+    }
+}
+
+TEST_P(SaleInProgressTest, TheLineAmountLimitIsTheTillsTenderLimit)
+{
+    SaleInProgress::Hooks hooks;
+    hooks.lineAmountLimit = [] { return Money::fromText("100"); };
+    sale->setHooks(hooks);
+    EXPECT_EQ(sale->AddGiftVoucherLine("100.001"), "");
+    EXPECT_EQ(sale->AddGiftVoucherLine("100.01"), "The amount is too large: one line can take at most 100.00.");
+    EXPECT_EQ(sale->OpenDepartmentRefusal("250"), "The amount is too large: one line can take at most 100.00.");
+    EXPECT_EQ(sale->PriceShiftRefusal("-250"), "The amount is too large: one line can take at most 100.00.");
+    EXPECT_EQ(sale->SubTotalText(), "100.00");
+}
+
 TEST_P(SaleInProgressTest, DiscountsOffTheSale)
 {
     using Outcome = SaleInProgress::DiscountResult::Outcome;
@@ -500,6 +641,10 @@ TEST_P(SaleInProgressTest, DiscountsOffTheSale)
         {"on one line", {"5000000000001"}, "10", Outcome::Applied, "", "9.00", "1.00"},
         {"100 %", {"5000000000001"}, "100", Outcome::TooLarge, "Unable to apply 100% discount!", "10.00", "0.00"},
         {"above 100 %", {"5000000000001"}, "150", Outcome::TooLarge, "Unable to apply 100% discount!", "10.00", "0.00"},
+        // What counts is the discount in pennies: these take the whole 10.00 off.
+        {"99.9999 %", {"5000000000001"}, "99.9999", Outcome::TooLarge, "Unable to apply 100% discount!", "10.00", "0.00"},
+        {"99.95 %", {"5000000000001"}, "99.95", Outcome::TooLarge, "Unable to apply 100% discount!", "10.00", "0.00"},
+        {"99.9 % leaves a penny", {"5000000000001"}, "99.9", Outcome::Applied, "", "0.01", "9.99"},
         {"a refund", {"5000000000001", "R"}, "10", Outcome::TooLarge, "Unable to apply 100% discount!", "-10.00", "0.00"},
         {"0 %", {"5000000000001"}, "0", Outcome::NoChange, "", "10.00", "0.00"},
         {"below 0", {"5000000000001"}, "-10", Outcome::NoChange, "", "10.00", "0.00"},

@@ -1,0 +1,19 @@
+#include "till/foundation/reasonlist.h"
+
+#include "platform/db/dbquery.h"
+
+QStringList ReasonList::Items(DbSession &session, const Runner &run, const QString &type, Names names)
+{
+    DbQuery query(session);
+    QStringList items;
+    if (!run(QStringLiteral("SELECT ID, NAME FROM PARAMETERS WHERE TYPE = :TYPE ORDER BY NAME NULLS FIRST, ID"),
+             {{QStringLiteral(":TYPE"), type}}, query))
+        return items;
+    for (; !query.eof(); query.next()) {
+        const QString name = query.text(QStringLiteral("NAME"));
+        if (names == Names::NamedOnly && name.trimmed().isEmpty())
+            continue;
+        items << name + u'=' + query.text(QStringLiteral("ID"));
+    }
+    return items;
+}
