@@ -1,6 +1,6 @@
 #include "till/endofday/salesmove.h"
 
-#include "distribution/salestransfer/salelinetransfer.h"
+#include "common/salestransfer/salelinetransfer.h"
 #include "platform/db/dbcatalog.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbquery.h"

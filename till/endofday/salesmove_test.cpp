@@ -1,7 +1,7 @@
 #include "till/endofday/salesmove.h"
 
-#include "distribution/salestransfer/salelinesamples.h"
-#include "distribution/salestransfer/salelinetransfer.h"
+#include "common/salestransfer/testing/salelinesamples.h"
+#include "common/salestransfer/salelinetransfer.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/schemaloader.h"

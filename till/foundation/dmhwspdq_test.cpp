@@ -3,7 +3,7 @@
 #include "platform/messages/messages.h"
 #include "till/foundation/cardterminal/formwaitcancel.h"
 #include "till/foundation/cardterminal/pdqgeneral.h"
-#include "till/foundation/cardterminal/pdqtestclock.h"
+#include "till/foundation/cardterminal/testing/pdqtestclock.h"
 
 #include <gtest/gtest.h>
 
