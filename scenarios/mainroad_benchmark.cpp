@@ -9,7 +9,7 @@
 // The PostgreSQL cases run under `bash scripts/with-postgres.sh`; without a server they are
 // skipped.
 
-#include "distribution/salestransfer/salelinetransfer.h"
+#include "common/salestransfer/salelinetransfer.h"
 #include "distribution/tradepump/salessync.h"
 #include "distribution/tradepump/tillfolder.h"
 #include "distribution/tradepump/tradepumplog.h"

@@ -2,7 +2,7 @@
 // in the till's own tables and receipt file, and sent to the demo back office by one cycle of
 // the sales sync, which moves the branch stock once.
 
-#include "distribution/salestransfer/salelinesamples.h"
+#include "common/salestransfer/testing/salelinesamples.h"
 #include "distribution/tradepump/salessync.h"
 #include "distribution/tradepump/tradepumplog.h"
 #include "platform/db/dbquery.h"

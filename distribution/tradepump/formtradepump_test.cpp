@@ -1,6 +1,6 @@
 #include "distribution/tradepump/formtradepump.h"
 
-#include "distribution/salestransfer/salelinesamples.h"
+#include "common/salestransfer/testing/salelinesamples.h"
 #include "distribution/tradepump/tillfolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "distribution/tradepump/salessync.h"
 
-#include "distribution/salestransfer/salelinetransfer.h"
+#include "common/salestransfer/salelinetransfer.h"
 #include "distribution/tradepump/tradepumplog.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbquery.h"

@@ -1,6 +1,6 @@
 #include "distribution/tradepump/salessync.h"
 
-#include "distribution/salestransfer/salelinesamples.h"
+#include "common/salestransfer/testing/salelinesamples.h"
 #include "distribution/tradepump/tillfolder.h"
 #include "distribution/tradepump/tradepumplog.h"
 #include "platform/db/dbquery.h"

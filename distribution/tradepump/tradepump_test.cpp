@@ -1,6 +1,6 @@
 // Tradepump as the till runs it: a program of its own beside POS.
 
-#include "distribution/salestransfer/salelinesamples.h"
+#include "common/salestransfer/testing/salelinesamples.h"
 #include "distribution/tradepump/formtradepump.h"
 #include "distribution/tradepump/tillfolder.h"
 #include "platform/db/dbsession.h"

@@ -1,6 +1,6 @@
 #include "till/endofday/formzread.h"
 
-#include "distribution/salestransfer/salelinesamples.h"
+#include "common/salestransfer/testing/salelinesamples.h"
 #include "platform/db/schemaloader.h"
 #include "till/endofday/formzreadreport.h"
 #include "till/endofday/reportgrid.h"

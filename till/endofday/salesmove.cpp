@@ -1,6 +1,6 @@
 #include "till/endofday/salesmove.h"
 
-#include "distribution/salestransfer/salelinetransfer.h"
+#include "common/salestransfer/salelinetransfer.h"
 #include "platform/db/dbcatalog.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbquery.h"
@@ -62,6 +62,9 @@ qint64 maxId(DbSession &session, const QString &table)
     query.run(QStringLiteral("SELECT COALESCE(MAX(ID), 0) AS LAST FROM ") + table);
     return query.integer(QStringLiteral("LAST"));
 }
+
+// A last line ID that empties no sale line (the buffer's IDs start at 1).
+constexpr qint64 NoLines = 0;
 
 // A back-office transaction refused for a lock is run again this often before the move fails.
 constexpr int BusyAttempts = 3;
@@ -252,17 +255,18 @@ SalesMove::SendResult SalesMove::Send(DbSession &backOffice)
 void SalesMove::resolvePendingDelivery(DbSession &backOffice)
 {
     DbQuery pending(m_till);
-    pending.run(QStringLiteral("SELECT DELIVERY_KEY, LAST_LINE_ID, LAST_TENDER_ID, LAST_DRAWER_ID FROM ZREADSENDING"
+    pending.run(QStringLiteral("SELECT DELIVERY_KEY, LAST_TENDER_ID, LAST_DRAWER_ID FROM ZREADSENDING"
                                " ORDER BY ID"));
     for (; !pending.eof(); pending.next()) {
         DbQuery delivered(backOffice);
         delivered.run(QStringLiteral("SELECT ID FROM ZREADDELIVERIES WHERE DELIVERY_KEY = :KEY"),
                       {{QStringLiteral("KEY"), pending.text(QStringLiteral("DELIVERY_KEY"))}});
         if (!delivered.eof()) {
-            // It arrived; only the emptying of the buffers was lost. Lines are sent again
-            // anyway and skipped there, so none is kept here.
-            emptyDelivered(pending.integer(QStringLiteral("LAST_LINE_ID")),
-                           pending.integer(QStringLiteral("LAST_TENDER_ID")),
+            // It arrived; only the emptying of the buffers was lost. Its tenders and drawer
+            // events go; its lines stay, since which of them clashed is not known here: they
+            // are sent again, skipped where they arrived, and a clashing one is kept and
+            // reported again.
+            emptyDelivered(NoLines, pending.integer(QStringLiteral("LAST_TENDER_ID")),
                            pending.integer(QStringLiteral("LAST_DRAWER_ID")), {});
             return;
         }

@@ -27,8 +27,10 @@ class DbSession;
 //   delivery carries a key: the till notes it with the highest buffered IDs it covers
 //   (ZREADSENDING) before it asks, and the back office records it in the same transaction
 //   (ZREADDELIVERIES). A till that lost the answer, or failed before emptying its buffers,
-//   asks at the next send whether the key arrived: then it only empties those rows, else it
-//   sends them again under a new key. So a resend after any failure adds nothing twice.
+//   asks at the next send whether the key arrived: then it only empties those tenders and
+//   drawer events (the sale lines stay and are sent again, so a clashing line is kept and
+//   reported again), else it sends them again under a new key. So a resend after any failure
+//   adds nothing twice.
 //
 // A back-office transaction refused for a lock (a deadlock, a lock wait past its limit) is run
 // again, twice at most. Failures throw DbError; the buffers then keep every row not yet

@@ -1,7 +1,7 @@
 #include "till/endofday/salesmove.h"
 
-#include "distribution/salestransfer/salelinesamples.h"
-#include "distribution/salestransfer/salelinetransfer.h"
+#include "common/salestransfer/testing/salelinesamples.h"
+#include "common/salestransfer/salelinetransfer.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/schemaloader.h"
@@ -279,6 +279,34 @@ TEST_P(SalesMoveTest, ALineNumberedAlikeByAnotherTillStaysInTheBuffer)
     EXPECT_EQ(kept.text("TRANSACTION_NO"), "010302000002");
     EXPECT_EQ(kept.integer("ITEM_NO"), 1);
     EXPECT_EQ(count(m_till, "TENDERSZRBUF"), 0);
+}
+
+TEST_P(SalesMoveTest, AClashingLineStaysInTheBufferAfterAFailureOnceTheBackOfficeCommitted)
+{
+    SaleLineSamples::addLine(session(), "TRANSACTIONS", {"010302000002", 1, "9999999999", 5, 9, 9});
+    SalesMove sales = move();
+    sales.Backup();
+    sales.delivered = [] { throw DbError(DbError::Kind::Connection, "the till went down"); };
+    EXPECT_THROW(sales.Send(session()), DbError);
+    EXPECT_EQ(count(m_till, "ZREADSENDING"), 1);
+
+    // The next send finds the delivery arrived: the clashing line is still there, reported again.
+    sales.delivered = nullptr;
+    const SalesMove::SendResult result = sales.Send(session());
+    EXPECT_EQ(result.linesCopied, 0);
+    EXPECT_EQ(result.tendersCopied, 0);
+    ASSERT_EQ(result.clashes.size(), 1);
+    EXPECT_TRUE(result.clashes.first().contains("010302000002"));
+    DbQuery kept(m_till);
+    kept.run("SELECT TRANSACTION_NO, ITEM_NO FROM TRANSACTIONSZRBUF");
+    ASSERT_FALSE(kept.eof());
+    EXPECT_EQ(kept.text("TRANSACTION_NO"), "010302000002");
+    EXPECT_EQ(kept.integer("ITEM_NO"), 1);
+    EXPECT_EQ(count(m_till, "TRANSACTIONSZRBUF"), 1);
+    EXPECT_EQ(count(m_till, "TENDERSZRBUF"), 0);
+    EXPECT_EQ(count(m_till, "ZREADSENDING"), 0);
+    EXPECT_EQ(count(session(), "TENDERS"), 9);
+    EXPECT_EQ(count(session(), "TRANSACTIONS"), 5);
 }
 
 INSTANTIATE_DATABASE_TEST(SalesMoveTest);

@@ -8,7 +8,7 @@
 
 #include "till/endofday/salesmove.h"
 
-#include "distribution/salestransfer/salelinesamples.h"
+#include "common/salestransfer/testing/salelinesamples.h"
 #include "distribution/tradepump/salessync.h"
 #include "distribution/tradepump/tillfolder.h"
 #include "distribution/tradepump/tradepumplog.h"

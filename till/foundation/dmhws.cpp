@@ -310,6 +310,10 @@ void TDMHWS::StartPDQ()
     PDQ->Init(Settings.get());
     PDQ->Configure();  // only the login decides
     PDQ->SetLogFile(Settings->GetDataPath() + QStringLiteral("pqdlog.txt"));
+    // A payment answered after the till stopped (a crash mid-payment) is shown before the login.
+    const QString late = PDQ->TakeLateApproval();
+    if (!late.isEmpty())
+        ShowMsg(late, QStringLiteral("Warning"));
     if (PDQ->Login()) {
         PDQ->SetActive(true);
         PDQ->SetPrintCallback([this](const QStringList &lines) { PrintPDQSlip(lines); });
@@ -333,11 +337,9 @@ bool TDMHWS::PDQPayment(const Money &amount, const Money &cashBack)
         ShowMsg(QStringLiteral("Payment amount cannot be zero."), QStringLiteral("Message"));
         return false;
     }
+    if (!MayGoOnAfterLateCardAnswer(QStringLiteral("Send this payment to the card terminal now?")))
+        return false;
     const bool approved = amount > Money() ? PDQ->Purchase(amount, cashBack) : PDQ->Refund(amount);
-    // An earlier payment approved after the till stopped waiting: the cashier hears of it once.
-    const QString unrecorded = PDQ->TakeUnrecordedApproval();
-    if (!unrecorded.isEmpty())
-        ShowMsg(unrecorded, QStringLiteral("Warning"));
     if (!approved) {
         ShowMsg(QStringLiteral("Error: ") + PDQ->GetLastError(), QStringLiteral("Message"));
         return false;
@@ -349,8 +351,20 @@ bool TDMHWS::AddPDQReport(QStringList &list, bool xRead)
 {
     if (!PDQ || !PDQ->IsActive())
         return false;
+    if (!MayGoOnAfterLateCardAnswer(QStringLiteral("Ask the card terminal for its report now?")))
+        return false;
     PDQ->PushOfflineTrans();  // its result does not stop the report
     return PDQ->GetReport(list, xRead);
+}
+
+bool TDMHWS::MayGoOnAfterLateCardAnswer(const QString &question)
+{
+    // An earlier payment answered after the till stopped waiting: the cashier sees it before
+    // anything new reaches the terminal, and decides whether to go on.
+    const QString late = PDQ->TakeLateApproval();
+    if (late.isEmpty())
+        return true;
+    return ShowConfirm(late + QStringLiteral("\n\n") + question);
 }
 
 void TDMHWS::PrintPDQSlip(const QStringList &lines)

@@ -81,6 +81,9 @@ public:
     bool AddPDQReport(QStringList &list, bool xRead);
     // Prints one of the terminal's receipts on the receipt printer and through the print module.
     void PrintPDQSlip(const QStringList &lines);
+    // Before a new card operation: a late answer to an earlier payment is shown with the
+    // question; true when there is none or the cashier goes on.
+    bool MayGoOnAfterLateCardAnswer(const QString &question);
 
     // The existing receipts sub-folder of the work folder with the given name, found ignoring
     // case ("Transaction" is the folder tree's "transaction/"); ends with "/".

@@ -3,7 +3,7 @@
 #include "platform/messages/messages.h"
 #include "till/foundation/cardterminal/formwaitcancel.h"
 #include "till/foundation/cardterminal/pdqgeneral.h"
-#include "till/foundation/cardterminal/pdqtestclock.h"
+#include "till/foundation/cardterminal/testing/pdqtestclock.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ protected:
         hws.StartPDQ();
     }
 
-    void startResponder()
+    void startResponder(const QStringList &script = {})
     {
         QDir(root.path()).mkpath(QStringLiteral("cmd"));
         writeText(root.filePath(QStringLiteral("pdq_commidea_ociusforpc.ini")),
@@ -72,12 +72,17 @@ protected:
                                  "[receipt]\r\nRctDir=%1/cmd/\r\nRctMerFName=m.txt\r\nRctCustFName=c.txt\r\n"
                                  "RctRepFName=r.txt\r\n")
                       .arg(root.path()));
-        responder.start(QStringLiteral(PDQ_RESPONDER), {root.filePath(QStringLiteral("pdq_commidea_ociusforpc.ini"))});
+        writeText(root.filePath(QStringLiteral("script.txt")), script.join(u'\n'));
+        responder.start(QStringLiteral(PDQ_RESPONDER),
+                        {root.filePath(QStringLiteral("pdq_commidea_ociusforpc.ini")), QStringLiteral("--script"),
+                         root.filePath(QStringLiteral("script.txt")), QStringLiteral("--received"), received()});
         ASSERT_TRUE(responder.waitForStarted());
     }
 
     QString tillLog() const { return root.filePath(QStringLiteral("pos.log")); }
     QString terminalLog() const { return root.filePath(QStringLiteral("pqdlog.txt")); }
+    QString received() const { return root.filePath(QStringLiteral("received.txt")); }
+    QString answerFile() const { return root.filePath(QStringLiteral("cmd/trec0000.out")); }
 
     QTemporaryDir root;
     ScriptedMessages messages;
@@ -178,4 +183,45 @@ TEST_F(TDMHWSCardTerminal, WholeRunLeavesNoPinOrReceiptLineInEitherLog)
         EXPECT_FALSE(log.contains(QStringLiteral("TRANSACTIONS 3")));       // its report
     }
     EXPECT_TRUE(readText(terminalLog()).contains(QStringLiteral("d_O4PC_WriteIn: L,U7,****,0000,01FF")));
+}
+
+TEST_F(TDMHWSCardTerminal, ALateApprovalIsShownAndTheCashierDecidesBeforeTheNextPaymentIsSent)
+{
+    startResponder({"approve", "hold", "approve"});
+    startTerminal(TPDQGeneral::FileExchange);
+    ASSERT_TRUE(hws.PDQ->IsActive());
+    EXPECT_FALSE(hws.PDQPayment(Money::fromText(QStringLiteral("8.00")), Money()));  // given up at the till
+    writeText(root.filePath(QStringLiteral("cmd/release")), QStringLiteral("go"));
+    QDeadlineTimer limit(20000);  // a net against a responder gone, never a measure of speed
+    while (!QFile::exists(answerFile()) && !limit.hasExpired())
+        QThread::msleep(2);
+    ASSERT_TRUE(QFile::exists(answerFile()));
+    const QString sentBefore = readText(received());
+
+    // The cashier sees the approval first and sends nothing more.
+    messages.clear();
+    messages.answerNext(false);
+    EXPECT_FALSE(hws.PDQPayment(Money::fromText(QStringLiteral("8.00")), Money()));
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_TRUE(messages.requests().at(0).text.contains(QStringLiteral("approved a payment after the till had stopped")));
+    EXPECT_TRUE(messages.requests().at(0).text.endsWith(QStringLiteral("Send this payment to the card terminal now?")));
+    EXPECT_EQ(readText(received()), sentBefore);
+
+    // Told once: the next payment goes without a question.
+    messages.clear();
+    EXPECT_TRUE(hws.PDQPayment(Money::fromText(QStringLiteral("8.00")), Money()));
+    EXPECT_TRUE(messages.requests().isEmpty());
+    EXPECT_EQ(readText(received()).count(QStringLiteral("T,")), 2);
+}
+
+TEST_F(TDMHWSCardTerminal, ALateApprovalLeftFromTheLastRunIsShownAtStartUp)
+{
+    startResponder();
+    writeText(answerFile(), QStringLiteral("0,1,,,,,,,,,,,VISA,,,,,APPROVED,,,\r\n"));
+    startTerminal(TPDQGeneral::FileExchange);
+    EXPECT_TRUE(hws.PDQ->IsActive());
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_EQ(messages.requests().at(0).caption, QStringLiteral("Warning"));
+    EXPECT_TRUE(messages.requests().at(0).text.contains(QStringLiteral("(VISA, APPROVED)")));
+    EXPECT_FALSE(QFile::exists(answerFile()));
 }

@@ -1,6 +1,8 @@
 #include "till/foundation/cardterminal/pdqcommideaociusforpc.h"
 
 #include "platform/files/inifile.h"
+#include "till/foundation/cardterminal/ociusanswer.h"
+#include "till/foundation/cardterminal/pdqtiming.h"
 #include "platform/files/paths.h"
 #include "till/foundation/peripherals/receiptprinting.h"
 
@@ -8,8 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-
-#include <QRegularExpression>
 
 #include <cstdio>
 #include <utility>
@@ -24,9 +24,6 @@ const QString pdq_commidea_ociusforpc::LogoutCommand = QStringLiteral("logout00"
 namespace {
 
 constexpr int transactionFieldCount = 24;
-constexpr int resultField = 0;
-constexpr int tenderNameField = 12;
-constexpr int messageField = 17;
 
 QString twoDecimals(const Money &amount)
 {
@@ -40,6 +37,11 @@ QString folderPrefix(const QString &value)
 }
 
 } // namespace
+
+pdq_commidea_ociusforpc::pdq_commidea_ociusforpc(std::function<qint64()> nowMs)
+    : m_nowMs(nowMs ? std::move(nowMs) : PdqTiming::System().nowMs)
+{
+}
 
 bool pdq_commidea_ociusforpc::Configure(const QString &dataPath)
 {
@@ -139,6 +141,7 @@ void pdq_commidea_ociusforpc::ClearResult()
     m_expectedAnswer.clear();
     m_tenderName.clear();
     m_partialAnswer.clear();
+    m_partialSince = -1;
     m_badAnswer.clear();
     // Receipts left from an earlier command are not this command's: they go unprinted.
     for (const QString &name : {m_settings.RctMerFName, m_settings.RctCustFName, m_settings.RctRepFName}) {
@@ -147,43 +150,51 @@ void pdq_commidea_ociusforpc::ClearResult()
     }
 }
 
-void pdq_commidea_ociusforpc::readLateAnswer(const QString &command)
+QString pdq_commidea_ociusforpc::readLateAnswer(const QString &command)
 {
     // An answer that came after the till stopped waiting is read before it goes: an approval
     // in it is a payment the till did not record.
-    QFile file(CommandPath(command + QStringLiteral(".out")));
+    const QString path = CommandPath(command + QStringLiteral(".out"));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.readAll();
+        return QString();
+    const OciusAnswer answer = OciusAnswer::FromFile(file.readAll());
     file.close();
-    const QString firstLine = QString::fromUtf8(bytes).section(QRegularExpression(QStringLiteral("\r\n|\n|\r")), 0, 0);
-    const QStringList fields = firstLine.split(u',');
-    bool isNumber = false;
-    const int result = fields.value(resultField).toInt(&isNumber);
-    if (!isNumber || fields.size() <= messageField) {
+    deleteFile(path);
+    const bool payment = command == TransactionCommand;
+    if (!answer.IsComplete()) {
         m_log.Write(QStringLiteral("Late answer to %1 could not be read.").arg(command));
-        return;
+        if (!payment)
+            return QString();
+        return QStringLiteral("The card terminal answered a payment after the till had stopped waiting for it, "
+                              "and the answer could not be read: the payment may have been approved.\n\n"
+                              "Check the terminal's receipts.");
     }
     m_log.Write(QStringLiteral("Late answer to %1: result %2, tender %3, message %4")
-                    .arg(command, QString::number(result), fields.at(tenderNameField), fields.at(messageField)));
-    if (command == TransactionCommand && result == 0)
-        m_unrecordedApproval = QStringLiteral(
-                                   "The card terminal approved a payment after the till had stopped waiting for it "
-                                   "(%1, %2).\n\nThe till did not record this payment: check the terminal's receipts.")
-                                   .arg(fields.at(tenderNameField), fields.at(messageField));
+                    .arg(command, QString::number(answer.ResultId()), answer.TenderName(), answer.Message()));
+    if (!payment || answer.ResultId() != 0)
+        return QString();
+    return QStringLiteral("The card terminal approved a payment after the till had stopped waiting for it "
+                          "(%1, %2).\n\nThe till did not record this payment: check the terminal's receipts.")
+        .arg(answer.TenderName(), answer.Message());
 }
 
-QString pdq_commidea_ociusforpc::TakeUnrecordedApproval()
+QString pdq_commidea_ociusforpc::TakeLateApproval()
 {
-    return std::exchange(m_unrecordedApproval, QString());
+    return readLateAnswer(TransactionCommand);
 }
 
 bool pdq_commidea_ociusforpc::SendCommand(const QString &record, const QString &command, const QString &recordForLog)
 {
     ClearResult();
     m_sendError.clear();
+    const QString late = readLateAnswer(command);
+    if (!late.isEmpty()) {
+        // Found only now: nothing new is sent before the cashier has seen it.
+        m_sendError = late;
+        return false;
+    }
     m_expectedAnswer = command + QStringLiteral(".out");
-    readLateAnswer(command);
     deleteFile(CommandPath(m_expectedAnswer));
     m_lastRecord = record;
     return d_O4PC_WriteIn(command + QStringLiteral(".in"), record, recordForLog);
@@ -253,6 +264,7 @@ bool pdq_commidea_ociusforpc::d_O4PC_ReadOut(const QString &fileName)
     QFile file(path);
     if (!file.exists()) {
         m_partialAnswer.clear();
+        m_partialSince = -1;
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -262,51 +274,44 @@ bool pdq_commidea_ociusforpc::d_O4PC_ReadOut(const QString &fileName)
     const QByteArray bytes = file.readAll();
     file.close();
 
-    qsizetype lineEnd = -1;
-    for (qsizetype index = 0; index < bytes.size() && lineEnd < 0; ++index) {
-        if (bytes.at(index) == '\r' || bytes.at(index) == '\n')
-            lineEnd = index;
-    }
-    QByteArray firstLine;
-    if (lineEnd >= 0) {
-        firstLine = bytes.left(lineEnd);
-    } else if (!bytes.isEmpty() && bytes == m_partialAnswer) {
-        firstLine = bytes;  // no line end, but unchanged since the last poll: written whole
-    } else {
-        m_partialAnswer = bytes;  // still being written, or empty so far
-        return false;
-    }
-    if (firstLine.isEmpty()) {
+    const OciusAnswer answer = OciusAnswer::FromFile(bytes);
+    if (!answer.IsEnded() && !isWholeWithoutLineEnd(bytes, answer.IsComplete()))
+        return false;  // still being written: never taken, declined or deleted half done
+    if (answer.Line().isEmpty()) {
         if (m_badAnswer != bytes)
             m_log.Write(QStringLiteral("The answer file \"%1\" has no first line.").arg(path));
         m_badAnswer = bytes;
         return false;  // left in place and read again at the next poll
     }
 
-    m_answerLine = QString::fromUtf8(firstLine);
+    m_answerLine = answer.Line();
     m_partialAnswer.clear();
+    m_partialSince = -1;
     deleteFile(path);
     m_log.Write(QStringLiteral("d_O4PC_ReadOut: ") + fileName);
     return true;
 }
 
+bool pdq_commidea_ociusforpc::isWholeWithoutLineEnd(const QByteArray &bytes, bool complete)
+{
+    if (m_partialSince < 0 || bytes != m_partialAnswer) {
+        m_partialAnswer = bytes;
+        m_partialSince = m_nowMs();
+        return false;
+    }
+    return complete && m_nowMs() - m_partialSince >= UnendedAnswerQuietMs;
+}
+
 bool pdq_commidea_ociusforpc::d_O4PC_ReadCmdToList(QString *error)
 {
-    m_fields.clear();
-    m_fields = m_answerLine.split(u',');
-    bool isNumber = false;
-    const int result = m_fields.at(resultField).toInt(&isNumber);
-    if (!isNumber) {
-        *error = QStringLiteral("The card terminal's answer has no result: \"%1\".").arg(m_fields.at(resultField));
+    const OciusAnswer answer = OciusAnswer::FromLine(m_answerLine);
+    m_fields = answer.Fields();
+    *error = answer.Problem();
+    if (!error->isEmpty())
         return false;
-    }
-    if (m_fields.size() <= messageField) {
-        *error = QStringLiteral("The card terminal's answer is too short: %1 fields.").arg(m_fields.size());
-        return false;
-    }
-    m_resultId = result;
-    m_tenderName = m_fields.at(tenderNameField);
-    m_resultMessage = m_fields.at(messageField);
+    m_resultId = answer.ResultId();
+    m_tenderName = answer.TenderName();
+    m_resultMessage = answer.Message();
     m_log.Write(QStringLiteral("d_O4PC_ReadCmdToList:"));
     m_log.Write(QStringLiteral("== d_LastResultID: + ") + QString::number(m_resultId));
     m_log.Write(QStringLiteral("== d_LastResultMsg: + ") + m_resultMessage);

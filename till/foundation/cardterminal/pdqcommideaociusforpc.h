@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The file-exchange driver (PDQTypeID 3) for the terminal software "OCIUS for PC" that runs
 // on the till PC and owns the card terminal. The till writes a one-line command record into
@@ -43,6 +44,13 @@ public:
         QString RctRepFName;
     };
 
+    // An answer without a line end is taken only once it holds every field and has stayed
+    // unchanged this long: the terminal software may write it in parts.
+    static constexpr qint64 UnendedAnswerQuietMs = 3000;
+
+    // nowMs: the clock that times an answer without a line end (tests give their own).
+    explicit pdq_commidea_ociusforpc(std::function<qint64()> nowMs = {});
+
     bool Load() { return true; }
     bool Configure(const QString &dataPath);
     void ReadIni();
@@ -72,9 +80,10 @@ public:
 
     // Why the last command could not be sent (empty when it was).
     const QString &SendError() const { return m_sendError; }
-    // A payment approved after the till had stopped waiting for it, found when the next
-    // transaction was sent: the text to show the cashier once, then empty.
-    QString TakeUnrecordedApproval();
+    // Looks now for a transaction answer that came after the till had stopped waiting for it,
+    // logs it and removes it. The text to show the cashier when it approved a payment or could
+    // not be read (it may have), otherwise empty. Looked for before a new operation is sent.
+    QString TakeLateApproval();
 
     const Settings &Setup() const { return m_settings; }
     QString CommandPath(const QString &fileName) const;
@@ -88,18 +97,21 @@ private:
     bool SendCommand(const QString &record, const QString &command, const QString &recordForLog);
     bool d_O4PC_WriteIn(const QString &fileName, const QString &record, const QString &recordForLog);
     bool d_O4PC_ReadOut(const QString &fileName);
+    bool isWholeWithoutLineEnd(const QByteArray &bytes, bool complete);
     // Splits the answer line into the fields; false with error when it is not a usable answer.
     bool d_O4PC_ReadCmdToList(QString *error);
     void deleteFile(const QString &path) const;
     void printReceiptFile(const QString &fileName);
-    void readLateAnswer(const QString &command);
+    QString readLateAnswer(const QString &command);
 
     Settings m_settings;
     QString m_dataPath;
     QString m_lastRecord;
     QString m_expectedAnswer;
     QString m_answerLine;
+    std::function<qint64()> m_nowMs;
     QByteArray m_partialAnswer;  // an answer file without a line end, as seen at the last poll
+    qint64 m_partialSince = -1;  // when it was first seen as it stands; -1: none seen
     QByteArray m_badAnswer;      // an answer file without a first line, already logged
     QStringList m_fields;
     int m_resultId = -1;
@@ -107,7 +119,6 @@ private:
     QString m_tenderName;
     QString m_reference;
     QString m_sendError;
-    QString m_unrecordedApproval;
     PdqDriverLog m_log;
     PdqReceiptCallback m_printCallback;
 };

@@ -2,7 +2,7 @@
 #include "till/foundation/cardterminal/pdqgeneral.h"
 
 #include "till/foundation/cardterminal/formwaitcancel.h"
-#include "till/foundation/cardterminal/pdqtestclock.h"
+#include "till/foundation/cardterminal/testing/pdqtestclock.h"
 #include "till/foundation/possetupclass.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +112,8 @@ protected:
         QThread::msleep(1);  // gives the responder its turn; the till's own clock moves by the pause
         if (releaseHalf) {
             const QByteArray out = readBytes(path(QStringLiteral("cmd/trec0000.out")));
-            if (!out.isEmpty() && !out.contains('\n') && ++halfSightings == 1) {
+            // The terminal pauses between the halves for many of the till's polls.
+            if (!out.isEmpty() && !out.contains('\n') && ++halfSightings == HalfPolls) {
                 writeBytes(path(QStringLiteral("cmd/release")), "go");
                 EXPECT_TRUE(waitFor([&] { return readBytes(path(QStringLiteral("cmd/trec0000.out"))).contains('\n'); }));
             }
@@ -134,6 +135,7 @@ protected:
         }
     }
 
+    static constexpr int HalfPolls = 10;
     static constexpr int ResponderSilenceMs = 60000;  // a net against a responder gone, never met
 
     QTemporaryDir root;
@@ -217,8 +219,9 @@ TEST_F(FileExchange, AnswersDecideThePayment)
         {"short", false, "The card terminal's answer is too short: 3 fields."},
         {"emptyline", false, "Transaction cancelled."},  // never taken: the cashier gives up
         {"none", false, "Transaction cancelled."},
-        {"noeol", true, ""},                             // unchanged between polls: whole
+        {"noeol", true, ""},                             // every field, and quiet long enough: whole
         {"halves", true, ""},                            // the half is not taken for an answer
+        {"halves 30", true, ""},                         // every field, the message cut: not yet quiet
     };
     QStringList script = {"approve"};
     for (const Case &c : cases)
@@ -226,7 +229,8 @@ TEST_F(FileExchange, AnswersDecideThePayment)
     startResponder(script);
     ASSERT_TRUE(start());
     for (const Case &c : cases) {
-        releaseHalf = QByteArray(c.step) == "halves";
+        releaseHalf = QByteArray(c.step).startsWith("halves");
+        halfSightings = 0;
         giveUpWhen = QByteArray(c.step) == "emptyline" ? answerWritten
                      : QByteArray(c.step) == "none"    ? commandTaken
                                                        : std::function<bool()>();
@@ -238,10 +242,12 @@ TEST_F(FileExchange, AnswersDecideThePayment)
         QFile::remove(path(QStringLiteral("cmd/trec0000.out")));
     }
     EXPECT_EQ(front->GetTenderName(), QStringLiteral("VISA"));
-    EXPECT_EQ(readBytes(path(QStringLiteral("pqdlog.txt"))).count("has no first line"), 1);
+    const QByteArray log = readBytes(path(QStringLiteral("pqdlog.txt")));
+    EXPECT_EQ(log.count("has no first line"), 1);
+    EXPECT_FALSE(log.contains("== d_LastResultMsg: + APPR\r\n"));
 }
 
-TEST_F(FileExchange, LateApprovalIsReadLoggedAndShownOnce)
+TEST_F(FileExchange, LateApprovalIsFoundBeforeTheNextPaymentIsSent)
 {
     startResponder({"approve", "hold", "approve"});
     ASSERT_TRUE(start());
@@ -253,12 +259,41 @@ TEST_F(FileExchange, LateApprovalIsReadLoggedAndShownOnce)
     writeBytes(path(QStringLiteral("cmd/release")), "go");
     ASSERT_TRUE(waitFor([&] { return QFile::exists(path(QStringLiteral("cmd/trec0000.out"))); }));
 
-    EXPECT_TRUE(front->Purchase(Money::fromText(QStringLiteral("8.00")), Money()));
-    const QString notice = front->TakeUnrecordedApproval();
+    // Looked for before anything new is sent: shown once.
+    const QString notice = front->TakeLateApproval();
     EXPECT_TRUE(notice.contains(QStringLiteral("did not record"))) << notice.toStdString();
-    EXPECT_TRUE(front->TakeUnrecordedApproval().isEmpty());
+    EXPECT_TRUE(notice.contains(QStringLiteral("VISA, APPROVED"))) << notice.toStdString();
+    EXPECT_TRUE(front->TakeLateApproval().isEmpty());
     EXPECT_TRUE(readBytes(path(QStringLiteral("pqdlog.txt")))
                     .contains("Late answer to trec0000: result 0, tender VISA, message APPROVED"));
+    EXPECT_TRUE(front->Purchase(Money::fromText(QStringLiteral("8.00")), Money()));
+}
+
+TEST_F(FileExchange, ALateAnswerFoundAtSendingStopsTheCommand)
+{
+    struct Case
+    {
+        const char *answer;
+        bool sent;
+        const char *notice;  // part of the reason the command was not sent
+    };
+    const Case cases[] = {
+        {"0,1,,,,,,,,,,,VISA,,,,,APPROVED,,,\r\n", false, "approved a payment"},
+        {"0,1,,,,,,,,,,,VISA,,,,,APP", false, "approved a payment"},  // every field, no line end
+        {"0,1,,,,,,", false, "could not be read"},                     // half written
+        {"5,1,,,,,,,,,,,VISA,,,,,DECLINED,,,\r\n", true, ""},          // a decline charged nothing
+    };
+    for (const Case &c : cases) {
+        pdq_commidea_ociusforpc driver;
+        driver.Configure(root.path() + u'/');
+        driver.SetLogFile(path(QStringLiteral("pqdlog.txt")), true);
+        writeBytes(path(QStringLiteral("cmd/trec0000.out")), c.answer);
+        EXPECT_EQ(driver.Purchase(Money::fromText(QStringLiteral("3.00")), Money()), c.sent) << c.answer;
+        EXPECT_EQ(QFile::exists(path(QStringLiteral("cmd/trec0000.in"))), c.sent) << c.answer;
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("cmd/trec0000.out")))) << c.answer;
+        EXPECT_TRUE(driver.SendError().contains(QString::fromLatin1(c.notice))) << c.answer;
+        QFile::remove(path(QStringLiteral("cmd/trec0000.in")));
+    }
 }
 
 TEST_F(FileExchange, MissingCommandFolderFailsAtOnce)

@@ -60,7 +60,7 @@ void TPDQGeneral::Init(TPOSSetupClass *settings)
                 m_lastError = QStringLiteral("The card terminal library could not be loaded: ") + m_library->LoadError();
             break;
         case FileExchange:
-            m_fileExchange = std::make_unique<pdq_commidea_ociusforpc>();
+            m_fileExchange = std::make_unique<pdq_commidea_ociusforpc>(m_timing.nowMs);
             break;
         default:
             break;
@@ -132,9 +132,9 @@ QString TPDQGeneral::GetTenderName() const
     }
 }
 
-QString TPDQGeneral::TakeUnrecordedApproval()
+QString TPDQGeneral::TakeLateApproval()
 {
-    return m_fileExchange ? m_fileExchange->TakeUnrecordedApproval() : QString();
+    return m_fileExchange ? m_fileExchange->TakeLateApproval() : QString();
 }
 
 bool TPDQGeneral::isComplete()
@@ -216,6 +216,18 @@ bool TPDQGeneral::run(const Operation &operation, const std::function<bool()> &s
     return result;
 }
 
+bool TPDQGeneral::libraryApproves(const std::function<int()> &call)
+{
+    if (!m_library->IsLoaded()) {
+        m_lastError = QStringLiteral("The card terminal library is not loaded.");
+        return false;
+    }
+    const bool approved = pdq_eftpos_oneway::IsApproved(call());
+    if (!approved)
+        m_lastError.clear();  // a refusal carries no text
+    return approved;
+}
+
 bool TPDQGeneral::Login()
 {
     if (!m_settings)
@@ -251,16 +263,8 @@ bool TPDQGeneral::Purchase(const Money &amount, const Money &cashBack)
                 return m_simulator->Purchase(sent, cashBack);
             if (m_fileExchange)
                 return m_fileExchange->Purchase(sent, cashBack);
-            if (m_library) {
-                if (!m_library->IsLoaded()) {
-                    m_lastError = QStringLiteral("The card terminal library is not loaded.");
-                    return false;
-                }
-                const bool approved = pdq_eftpos_oneway::IsApproved(m_library->Purchase(sent, cashBack));
-                if (!approved)
-                    m_lastError.clear();  // a refusal carries no text
-                return approved;
-            }
+            if (m_library)
+                return libraryApproves([&] { return m_library->Purchase(sent, cashBack); });
             return false;
         },
         [this] { return processResult(); });
@@ -278,16 +282,8 @@ bool TPDQGeneral::Refund(const Money &amount)
                 return m_simulator->Refund(sent);
             if (m_fileExchange)
                 return m_fileExchange->Refund(sent);
-            if (m_library) {
-                if (!m_library->IsLoaded()) {
-                    m_lastError = QStringLiteral("The card terminal library is not loaded.");
-                    return false;
-                }
-                const bool approved = pdq_eftpos_oneway::IsApproved(m_library->Refund(sent));
-                if (!approved)
-                    m_lastError.clear();
-                return approved;
-            }
+            if (m_library)
+                return libraryApproves([&] { return m_library->Refund(sent); });
             return false;
         },
         [this] { return processResult(); });

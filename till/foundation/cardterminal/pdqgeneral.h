@@ -53,9 +53,10 @@ public:
 
     QString GetLastError() const { return m_lastError; }
     QString GetTenderName() const;
-    // A payment the terminal approved after the till had stopped waiting (the text to show
-    // once), or empty.
-    QString TakeUnrecordedApproval();
+    // Looks now for a payment the terminal answered after the till had stopped waiting for it:
+    // the text to show the cashier (once) when it was approved or could not be read, else
+    // empty. The till looks before it sends any new operation.
+    QString TakeLateApproval();
 
     int Type() const { return m_type; }
     bool IsWaiting() const { return m_waiting; }
@@ -83,6 +84,8 @@ private:
     bool processResult();
     bool isComplete();
     QString driverResultMessage();
+    // The library's answer to one call (it answers at once); false when it is not loaded.
+    bool libraryApproves(const std::function<int()> &call);
 
     PdqTiming m_timing;
     QString m_programsFolder;

@@ -2,7 +2,7 @@
 
 #include "platform/messages/messages.h"
 #include "till/foundation/cardterminal/formwaitcancel.h"
-#include "till/foundation/cardterminal/pdqtestclock.h"
+#include "till/foundation/cardterminal/testing/pdqtestclock.h"
 #include "till/foundation/possetupclass.h"
 
 #include <gtest/gtest.h>

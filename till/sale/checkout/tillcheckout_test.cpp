@@ -7,7 +7,7 @@
 #include "platform/messages/messages.h"
 #include "testsupport/qstringprinter.h"
 #include "till/foundation/cardterminal/pdqgeneral.h"
-#include "till/foundation/cardterminal/pdqtestclock.h"
+#include "till/foundation/cardterminal/testing/pdqtestclock.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/formsimplelist.h"

@@ -209,8 +209,11 @@ void TillPaperMoney::Sync(const FinishedSale &sale, const PaperMoneyQueues &queu
     QList<QPair<QString, Money>> issues;
     addIssues(issues, queues.CreditNotesToIssue, PaperMoneyOffice::CreditNote);
     addIssues(issues, queues.GiftVouchersToIssue, PaperMoneyOffice::GiftVoucher);
-    if (issues.isEmpty() && redeems.isEmpty())
+    if (issues.isEmpty() && redeems.isEmpty()) {
+        // Nothing of its own: what earlier sales left waiting goes now if the back office answers.
+        SendQueued();
         return;
+    }
 
     const qint64 staff = m_db.UserID.toLongLong();
     if (!deferred) {

@@ -26,8 +26,8 @@ struct ReceiptText;
 // - Once the sale is saved its new notes are issued, each with its receipt file, printed at
 //   once (Sync).
 // - When the back office cannot be reached the cashier may try again; giving up keeps the
-//   sale's remaining work in the till's PAPERMONEYQUEUE, sent at start-up and whenever a later
-//   sale reaches the back office (SendQueued).
+//   sale's remaining work in the till's PAPERMONEYQUEUE, sent at start-up and after every
+//   later sale, whatever it holds, once the back office answers (SendQueued).
 //
 // Every PAPERMONEY row changed is written to the till log.
 class TillPaperMoney
@@ -49,7 +49,7 @@ public:
     // The sale was not saved after all: its redemptions are taken back.
     void UndoRedemptions();
     // After the save: issues the sale's new notes (or queues the sale's work), then sends what
-    // waits in the queue.
+    // waits in the queue; a sale with no notes of its own still sends the queue.
     void Sync(const FinishedSale &sale, const PaperMoneyQueues &queues);
     // Sends the queued work when the back office can be reached; the number of entries done.
     int SendQueued();

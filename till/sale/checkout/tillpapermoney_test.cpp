@@ -595,6 +595,38 @@ TEST_P(PaperMoneyTest, BackOfficeDownAtSaveKeepsTheWorkAndSendsItOnceWithItsRece
     EXPECT_EQ(issued.text("TRANSACTION_NO"), till1.saved.first().transactionNo);
 }
 
+TEST_P(PaperMoneyTest, QueuedWorkGoesWithTheNextSaleThatReachesTheBackOfficeWhateverItHolds)
+{
+    PaperMoneyTill &till1 = till(1);
+    const DbConnectionSettings office = settings();
+    cutOff(till1);
+    till1.startSale({money("20.00")}, true);  // a gift voucher sold while the back office is away
+    messages.answerNext(false);               // no retry
+    till1.entry = "20";
+    till1.tendering.ButtonTendCashClick();
+    ASSERT_EQ(till1.saved.size(), 1);
+    ASSERT_EQ(till1.paper->Outbox().Count(), 1);
+
+    // A plain sale while it is still away: the queue stays, and nobody is asked to retry.
+    till1.startSale({money("5.00")});
+    messages.clear();
+    till1.entry = "5";
+    till1.tendering.ButtonTendCashClick();
+    ASSERT_EQ(till1.saved.size(), 2);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(till1.paper->Outbox().Count(), 1);
+
+    // The back office is back: the next plain sale sends what waits.
+    pointAtOffice(*till1.hws->Settings, office);
+    till1.startSale({money("7.00")});
+    till1.entry = "7";
+    till1.tendering.ButtonTendCashClick();
+    ASSERT_EQ(till1.saved.size(), 3);
+    EXPECT_EQ(till1.paper->Outbox().Count(), 0);
+    EXPECT_EQ(notes(), QStringList{"0101200001 GIFTVOUCHER 20.00 open"});
+    EXPECT_EQ(receiptFile(till1, "GIFTVOUCHER", "0101200001").value(8), "AMOUNT   : 20.00");
+}
+
 TEST_P(PaperMoneyTest, NewNotesReceiptPrintsItsSerialAsTheBarcode)
 {
     SimulatedPrinter device;

@@ -13,7 +13,8 @@
 //   emptyline                 an answer whose first line is empty
 //   noeol                     an approval without a line end
 //   hold                      the approval is written once <command folder>release exists
-//   halves                    half the approval, then the rest once release exists
+//   halves [bytes]            the approval's first bytes (half of it unless given), then the
+//                             rest once release exists
 //   none                      no answer at all
 // --received appends every command record as it arrived, byte for byte.
 #include "platform/files/inifile.h"
@@ -156,10 +157,11 @@ private:
             QFile file(out);
             if (!file.open(QIODevice::WriteOnly))
                 return;
-            file.write(approval.left(approval.size() / 2));
+            const qsizetype cut = step.size() > 1 ? step.at(1).toInt() : approval.size() / 2;
+            file.write(approval.left(cut));
             file.flush();
             waitForRelease(m_folders);
-            file.write(approval.mid(approval.size() / 2) + "\r\n");
+            file.write(approval.mid(cut) + "\r\n");
         } else {
             writeWhole(out, approval + "\r\n");
         }

@@ -1,6 +1,6 @@
-#include "distribution/salestransfer/salelinetransfer.h"
+#include "common/salestransfer/salelinetransfer.h"
 
-#include "distribution/salestransfer/salelinesamples.h"
+#include "common/salestransfer/testing/salelinesamples.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"

@@ -1,4 +1,4 @@
-#include "distribution/salestransfer/salelinetransfer.h"
+#include "common/salestransfer/salelinetransfer.h"
 
 #include "core/plu.h"
 #include "platform/db/dberror.h"

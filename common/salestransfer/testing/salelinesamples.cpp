@@ -1,4 +1,4 @@
-#include "distribution/salestransfer/salelinesamples.h"
+#include "common/salestransfer/testing/salelinesamples.h"
 
 #include "core/money.h"
 #include "platform/db/dbcatalog.h"
