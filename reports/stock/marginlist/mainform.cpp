@@ -47,15 +47,6 @@ TQuickReport1::TQuickReport1() : ListingPrintForm(printSlots(), {})
     }
 }
 
-bool TQuickReport1::NeedData()
-{
-    if (!ListingPrintForm::NeedData())
-        return false;
-    for (int column : {ProfitListing::Description, ProfitListing::Branch})
-        FitLabelText(DetailLabels.value(column));
-    return true;
-}
-
 TForm1::TForm1(QWidget *parent)
     : ReportShellForm(QStringLiteral("Profit Report Sales Listing"), QStringLiteral("SpeedButtonRunReport"), parent)
 {
