@@ -4,6 +4,7 @@
 #include "office/framework/formhelpers.h"
 #include "office/referencedata/testing/referencefixture.h"
 #include "platform/report/reportpreview.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -126,6 +127,7 @@ TEST_P(EditorFormsTest, PrintOpensThePreviewOfTheBandedListForm)
     QStringList shown;
     messages->handleNextDialog([&](QDialog &dialog) {
         auto &preview = dynamic_cast<ReportPreview &>(dialog);
+        expectCleanPages(preview.document());
         shown << preview.windowTitle() << preview.document().page(0).texts();
         return int(QDialog::Rejected);
     });

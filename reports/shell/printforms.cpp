@@ -77,6 +77,14 @@ void ReportPrintFailure(const QString &message)
     }
 }
 
+void HandOverRun(PrintForm &form, const ReportGrid *grid, const QString &title)
+{
+    form.Grid = grid;
+    form.setTitle(title);
+    form.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
+    form.UseImages = Office::DMDB->Settings->LOUseImages;
+}
+
 PrintForm::PrintForm()
 {
     setBeforePrint([this] { BeforePrint(); });

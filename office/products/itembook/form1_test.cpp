@@ -16,6 +16,7 @@
 #include "platform/messages/messages.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/testing/pdftext.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -421,6 +422,7 @@ void answerPrintOptions(ScriptedMessages &script, bool allProducts, PreviewSeen 
     });
     script.handleNextDialog([seen](QDialog &dialog) {
         auto &preview = dynamic_cast<ReportPreview &>(dialog);
+        expectCleanPages(preview.document());
         seen->pages = preview.document().pages();
         seen->caption = preview.windowTitle();
         return int(QDialog::Accepted);

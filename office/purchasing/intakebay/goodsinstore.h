@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money.h"
 #include "platform/db/dbparams.h"
 
 #include <QDate>
@@ -51,6 +52,7 @@ struct GoodsInLine
     QString plu, sku, brand, external, serialNo, description;
     qint64 ordered = 0;
     qint64 delivered = 0;
+    Money cost;  // the order line's cost of one item
 
     qint64 outstanding() const { return delivered - ordered; }
 };

@@ -193,13 +193,10 @@ void GridPrintForm::BeforePrint()
 void PrintListing(ListingPrintForm &form, const ReportGrid *grid, const QString &title, const QList<QLabel *> &totals,
                   const QDate &start, const QDate &end, QWidget *parent)
 {
-    form.Grid = grid;
-    form.setTitle(title);
+    HandOverRun(form, grid, title);
     for (int index = 0; index < totals.size(); ++index)
         form.FooterValues[index]->setText(totals[index]->text());
     form.QRLabelStartDate->setText(QLocale().toString(start, QLocale::ShortFormat));
     form.QRLabelEndDate->setText(QLocale().toString(end, QLocale::ShortFormat));
-    form.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
-    form.UseImages = Office::DMDB->Settings->LOUseImages;
     form.Preview(parent);
 }

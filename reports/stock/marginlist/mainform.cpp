@@ -114,7 +114,7 @@ void TForm1::InitReportGrid()
 
 bool TForm1::ValidateSelection()
 {
-    return CheckListingDates(DateTimePickerStartDate->date(), DateTimePickerEndDate->date());
+    return CheckDateRange(DateTimePickerStartDate->date(), DateTimePickerEndDate->date());
 }
 
 bool TForm1::BuildReport()
