@@ -12,6 +12,7 @@
 #include "platform/report/testing/pdftext.h"
 #include "testsupport/qstringprinter.h"
 #include "testsupport/programdata.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QApplication>
 #include <QDir>
@@ -195,7 +196,7 @@ TEST_F(HarvesterFormTest, ARunFromTheWindowServesTheTickedTillsAndPrintsItsLog)
     EXPECT_TRUE(printed.contains("Finished Polling Data To: TILL1"));
     QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
     const QString pdf = QStringLiteral(REPORT_TEST_OUTPUT "/harvester-log.pdf");
-    ASSERT_TRUE(report.writePdf(pdf));
+    ASSERT_TRUE(writeCheckedPdf(report, pdf));
     const QString text = pdfText(pdf).simplified();
     EXPECT_TRUE(text.contains("DATE: TIME: ENTRY:")) << text.toStdString();
     EXPECT_TRUE(text.contains("Compressing polling data..."));

@@ -38,7 +38,11 @@ double addFields(ReportBand &band, const NoteDocument &document, const QList<Not
             text(band, {left, top, document.captionMm, line}, field.caption, document.fonts.caption, true, captionAlign);
             ReportElement *value = text(band, {valueLeft, top, left + field.span * slot - valueLeft - 1, line * field.lines},
                                         field.text, document.fonts.value, false);
+            // A value stays in its box: one line cut with "…", more lines wrapped and only
+            // those that fit shown.
             value->setWordWrap(field.lines > 1);
+            value->setClipped(field.lines > 1);
+            value->setElides(field.lines == 1);
             at += field.span;
             lines = qMax(lines, field.lines);
         }
@@ -96,7 +100,9 @@ void NoteLayout::apply(BandedReport &report, const NoteDocument &document)
             detail.addLine({x, y, 0, box});
             detail.addLine({x + box, y, 0, box});
         } else {
-            cells.insert(cell++, text(detail, {left, 0.5, textWidth, cellLine}, QString(), fonts.cell, false, align));
+            ReportElement *value = text(detail, {left, 0.5, textWidth, cellLine}, QString(), fonts.cell, false, align);
+            value->setElides(true);
+            cells.insert(cell++, value);
         }
         left += column.widthMm;
     }

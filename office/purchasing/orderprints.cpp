@@ -74,7 +74,7 @@ PurchaseOrderReport::PurchaseOrderReport(const PurchaseOrder &order, const Suppl
                           QString::number(line.ordered), line.cost.toText()});
     note.signing = true;
     note.company = {
-        {{QStringLiteral("Our Address:"), company.addressLine, 3}},
+        {{QStringLiteral("Our Address:"), company.addressLine, 3, 2}},
         {{QStringLiteral("Company No:"), company.companyNo}, {QStringLiteral("VAT No:"), company.vatNo}},
     };
     NoteLayout::apply(*this, note);

@@ -1,8 +1,8 @@
 #include "office/purchasing/orderprints.h"
 
-#include "office/purchasing/testing/notechecks.h"
 #include "office/purchasing/testing/orderfixture.h"
 #include "platform/report/testing/pdftext.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -16,7 +16,7 @@ protected:
     QList<QStringList> pages(BandedReport &report)
     {
         const QString file = folder.filePath("out.pdf");
-        EXPECT_TRUE(report.writePdf(file));
+        EXPECT_TRUE(writeCheckedPdf(report, file));
         return pdfPages(file);
     }
 
@@ -43,7 +43,6 @@ TEST_P(OrderPrintsTest, TheListShowsEveryOrderWithItsOutstandingQuantity)
     store.setStatus(cancelledNumber, PurchaseOrder::Cancelled);
 
     AllOrdersReport report(store.search(SearchFilter()));
-    expectNoteFitsItsPage(report);
     const QList<QStringList> text = pages(report);
     ASSERT_EQ(text.size(), 1);
     for (const char *caption : {"All Purchase Orders", "TOTAL QTY:", "TOTAL COST:", "TOTAL RETAIL:", "SUPPLIER:", "NO:",
@@ -75,7 +74,6 @@ TEST_P(OrderPrintsTest, TheOrderPrintsItsLinesByPluWithoutRetail)
     const std::optional<PurchaseOrder> stored = store.loadForPrint(number);
     ASSERT_TRUE(stored);
     PurchaseOrderReport report(*stored, store.supplierAddress(1), store.company());
-    expectNoteFitsItsPage(report);
     const QList<QStringList> text = pages(report);
     ASSERT_EQ(text.size(), 1);
     for (const char *caption : {"PURCHASE ORDER", "ORDER NO:", "ORDER REF:", "ORDER DATE:", "ORDERED BY:", "SUPPLIER:",

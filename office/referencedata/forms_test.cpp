@@ -5,6 +5,7 @@
 #include "office/referencedata/testing/referencefixture.h"
 #include "platform/report/reportpreview.h"
 #include "testsupport/formparts.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -130,6 +131,7 @@ TEST_P(EditorFormsTest, PrintOpensThePreviewOfTheBandedListForm)
     QStringList shown;
     messages->handleNextDialog([&](QDialog &dialog) {
         auto &preview = dynamic_cast<ReportPreview &>(dialog);
+        expectCleanPages(preview.document());
         shown << preview.windowTitle() << preview.document().page(0).texts();
         return int(QDialog::Rejected);
     });

@@ -1,6 +1,7 @@
 #include "office/referencedata/listprintform.h"
 
 #include "platform/report/testing/pdftext.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ TEST(ListPrintForm, TheLandscapeListReadsInThePdfAndALongTextWraps)
     EXPECT_GT(vellowTop, 0);
 
     const QString pdf = outputFile(QStringLiteral("suppliers-list.pdf"));
-    ASSERT_TRUE(document.writePdf(pdf));
+    ASSERT_TRUE(writeCheckedPdf(document, pdf));
     const QList<QStringList> pages = pdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(pages[0].first(), "Suppliers");

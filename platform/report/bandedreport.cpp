@@ -42,7 +42,7 @@ void BandedReport::feedTable(const QList<QStringList> &rows, const QHash<int, Re
 QPageLayout BandedReport::pageLayout() const
 {
     if (m_setup.paper != QPageSize::Custom)
-        return QPageLayout(QPageSize(m_setup.paper), m_setup.orientation, QMarginsF());
+        return QPageLayout(QPageSize(m_setup.paper), m_setup.orientation, m_setup.marginsMm, QPageLayout::Millimeter);
     // A custom paper lies as given when portrait, turned when landscape; page sizes are kept
     // upright, so a wide one is an upright size lying on its side.
     QSizeF lying = m_setup.customPaperMm;
@@ -51,7 +51,7 @@ QPageLayout BandedReport::pageLayout() const
     const bool wide = lying.width() > lying.height();
     const QSizeF upright(std::min(lying.width(), lying.height()), std::max(lying.width(), lying.height()));
     return QPageLayout(QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                       wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+                       wide ? QPageLayout::Landscape : QPageLayout::Portrait, m_setup.marginsMm, QPageLayout::Millimeter);
 }
 
 QDateTime BandedReport::printTime() const

@@ -91,6 +91,7 @@ public:
     // The time the print date and time elements show (now, unless set).
     void setPrintTime(const QDateTime &time) { m_printTime = time; }
 
+    // The paper as it lies, with the margins: its paint rectangle is the printable area.
     QPageLayout pageLayout() const;
     // Runs the data steps and lays out every page, all held at once.
     ReportDocument layout();

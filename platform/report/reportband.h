@@ -52,6 +52,10 @@ public:
     // Label: text beyond the rectangle is cut off (a fixed-size box on a label).
     bool clipped() const { return m_clipped; }
     void setClipped(bool clipped) { m_clipped = clipped; }
+    // Label: a one-line text wider than the rectangle is cut at its width, ending in "…", so a
+    // long name never runs into the next column.
+    bool elides() const { return m_elides; }
+    void setElides(bool elides) { m_elides = elides; }
 
     // Barcode: turned by the angle (degrees, counter-clockwise), the digits printed under it.
     int angle() const { return m_angle; }
@@ -73,6 +77,7 @@ private:
     QImage m_image;
     bool m_stretched = false;
     bool m_clipped = false;
+    bool m_elides = false;
     int m_angle = 0;
     bool m_showDigits = false;
     bool m_visible = true;

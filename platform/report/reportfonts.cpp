@@ -77,6 +77,18 @@ const DotFont &cachedDotFont(const QFont &formFont)
     return fontCache->back().dot;
 }
 
+QString elidedText(const QString &text, const QFont &formFont, double widthMm)
+{
+    const QFontMetricsF &metrics = cachedDotFont(formFont).metrics;
+    const double width = widthMm * DotsPerMm;
+    QString measured = text;
+    while (measured.endsWith(QLatin1Char(' ')))
+        measured.chop(1);
+    if (metrics.horizontalAdvance(measured) <= width)
+        return text;
+    return metrics.elidedText(measured, Qt::ElideRight, width);
+}
+
 } // namespace ReportFonts
 
 namespace ReportFonts {

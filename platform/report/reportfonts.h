@@ -36,6 +36,9 @@ inline bool isSingleLine(const QString &text, bool wordWrap)
     return !wordWrap && !text.contains(QLatin1Char('\n'));
 }
 
+// The one-line text as it fits the width: itself when it does, else cut and ending in "…".
+QString elidedText(const QString &text, const QFont &formFont, double widthMm);
+
 } // namespace ReportFonts
 
 #include <QTextLayout>

@@ -52,6 +52,22 @@ QString joined(const QList<TextLine> &lines)
     return parts.join(QLatin1Char('\n'));
 }
 
+// A clipped label of several lines shows the lines that fit its box whole, never the top of
+// the next one (at least its first line, cut at the box).
+void keepWholeLines(ReportItem &item, const ReportElement &label)
+{
+    const QList<TextLine> lines = breakLines(label, label.rect().width());
+    if (heightOf(lines) <= label.rect().height() + Epsilon)
+        return;
+    QList<TextLine> kept{lines.first()};
+    double height = lines.first().heightMm;
+    for (int i = 1; i < lines.size() && height + lines[i].heightMm <= label.rect().height() + Epsilon; ++i) {
+        height += lines[i].heightMm;
+        kept.append(lines[i]);
+    }
+    item.text = joined(kept);
+}
+
 bool isPageFurniture(BandKind kind)
 {
     return kind == BandKind::PageHeader || kind == BandKind::PageFooter;
@@ -339,6 +355,10 @@ void ReportLayouter::emitBand(const ReportBand &band, bool flowing, double top, 
         item.clipped = element.clipped();
         switch (element.kind()) {
         case ReportElement::Kind::Label:
+            if (element.elides() && ReportFonts::isSingleLine(item.text, item.wordWrap))
+                item.text = ReportFonts::elidedText(item.text, item.font, rect.width());
+            else if (element.clipped() && !ReportFonts::isSingleLine(item.text, item.wordWrap))
+                keepWholeLines(item, element);
             if (&element == continuation || &element == pieceOf) {
                 item.wordWrap = false;
                 if (&element == continuation)

@@ -3,11 +3,15 @@
 #include "reports/shell/reportformats.h"
 
 #include "common/search/conditionbuilder.h"
+#include "reports/shell/reportgrid.h"
 #include "reports/shell/reportshellform.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class DbQuery;
 
@@ -75,3 +79,47 @@ QString StringsNameAt(const QStringList &items, int index);
 
 // The ticked lines of a pick list in list order.
 PickedGroups TickedGroups(const QStringList &items, const QList<bool> &ticked);
+
+// One line of a group report: its cells and the figures its group's totals add up.
+template <class Figures>
+struct GroupLine
+{
+    QStringList cells;
+    Figures figures;
+};
+
+// Writes the groups of one run in the order given, each group that has lines as its header
+// row, its lines and its totals row, with two empty rows after it; the lines written are taken
+// out of linesByGroup. Answers the sums of the groups written, for the report's overall row.
+template <class Key, class Figures>
+Figures WriteGroups(ReportGridCursor &cursor, const QList<Key> &order, QHash<Key, QList<GroupLine<Figures>>> &linesByGroup,
+                    const QStringList &headerRow, const std::function<QStringList(const Figures &)> &totalsRow)
+{
+    Figures written{};
+    for (const Key &key : order) {
+        const QList<GroupLine<Figures>> lines = linesByGroup.take(key);
+        if (lines.isEmpty())
+            continue;
+        cursor.write(headerRow);
+        cursor.moveDown();
+        Figures sums{};
+        for (const GroupLine<Figures> &line : lines) {
+            cursor.write(line.cells);
+            cursor.moveDown();
+            sums += line.figures;
+        }
+        cursor.write(totalsRow(sums));
+        written += sums;
+        cursor.moveDown(3);
+    }
+    return written;
+}
+
+// The keys of picked groups as grouped queries return them (GroupKeyText), in pick order.
+inline QStringList GroupKeys(const PickedGroups &groups)
+{
+    QStringList keys;
+    for (const PickedGroup &group : groups)
+        keys << GroupKeyText(group.key);
+    return keys;
+}

@@ -7,7 +7,6 @@
 #include "platform/report/reportfonts.h"
 
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QImage>
 
 ReportElement *AddReportLabel(ReportBand &band, const QRectF &rectMm, double points, bool bold, const QString &text,
@@ -20,10 +19,7 @@ ReportElement *AddReportLabel(ReportBand &band, const QRectF &rectMm, double poi
 
 void FitLabelText(ReportElement *label)
 {
-    const QFontMetricsF metrics(ReportFonts::dotFont(label->font()));
-    const double width = label->rect().width() * ReportFonts::DotsPerMm;
-    if (metrics.horizontalAdvance(label->text()) > width)
-        label->setText(metrics.elidedText(label->text(), Qt::ElideRight, width));
+    label->setText(ReportFonts::elidedText(label->text(), label->font(), label->rect().width()));
 }
 
 void SetLabelBold(ReportElement *label, bool bold)
@@ -79,6 +75,14 @@ void ReportPrintFailure(const QString &message)
     } else {
         Messages::show(text, QString(), MessageKind::Error);
     }
+}
+
+void HandOverRun(PrintForm &form, const ReportGrid *grid, const QString &title)
+{
+    form.Grid = grid;
+    form.setTitle(title);
+    form.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
+    form.UseImages = Office::DMDB->Settings->LOUseImages;
 }
 
 PrintForm::PrintForm()

@@ -69,6 +69,10 @@ protected:
     virtual bool NeedData() = 0;
 };
 
+// The print hand-off of a run: the grid, the title, the images folder and the logo setting
+// (the program adds its own texts and opens the preview).
+void HandOverRun(PrintForm &form, const ReportGrid *grid, const QString &title);
+
 // The ReportForm skeleton (a print form class of its own, `TQuickReport1` in a program): the
 // counter starts at 0, so the detail lines are grid rows 1 to the last (the empty last row too).
 class ReportForm : public PrintForm

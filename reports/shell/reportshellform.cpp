@@ -25,6 +25,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+bool CheckDateRange(const QDate &start, const QDate &end, const QString &message)
+{
+    if (start > end) {
+        Office::DMDB->ShowMsg(message);
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 QWidget *panel(QWidget *parent, const QString &name, int height, const QColor &colour)

@@ -123,6 +123,11 @@ private:
 //
 // The run pattern, the print hand-off, hover, exit and Escape are the shell's. All of it runs
 // on the program's data module DMDB.
+// The date check of the report programs: false, with the message shown, when the start lies
+// after the end (equal dates run).
+bool CheckDateRange(const QDate &start, const QDate &end,
+                    const QString &message = QStringLiteral("The Start Date must be less than the End Date!"));
+
 class ReportShellForm : public QWidget
 {
     Q_OBJECT

@@ -15,6 +15,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/report/testing/pdftext.h"
 #include "office/products/costdial/pricereport.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QTableView>
 #include <QCheckBox>
@@ -617,6 +618,7 @@ TEST_P(Costdial, PrintListsEveryRowUntilRowsAreTouchedThenOnlyThose)
     QString caption;
     auto preview = [&](QDialog &dialog) {
         auto &window = dynamic_cast<ReportPreview &>(dialog);
+        expectCleanPages(window.document());
         pages = window.document().pages();
         caption = window.windowTitle();
         return int(QDialog::Accepted);
@@ -638,7 +640,7 @@ TEST_P(Costdial, PrintListsEveryRowUntilRowsAreTouchedThenOnlyThose)
     const QString pdf = QStringLiteral(REPORT_TEST_OUTPUT "/costdial-%1.pdf").arg(isPostgres() ? "pg" : "sqlite");
     PriceReport report;
     report.Grid = &form->PrintedRows;
-    ASSERT_TRUE(report.writePdf(pdf));
+    ASSERT_TRUE(writeCheckedPdf(report, pdf));
     const QString text = pdfText(pdf).simplified();
     EXPECT_TRUE(text.startsWith(QStringLiteral("Prices Manager Report PLU Serial No SKU Description External Supplier VAT "
                                                "Brand Category Department Cost Retail")))

@@ -40,9 +40,11 @@ PriceReport::PriceReport()
         const Qt::Alignment alignment = (column <= PriceGridModel::Vat ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
         ReportElement *caption = label(header, QRectF(left + 0.5, 12, Widths[column] - 1, 4), 8, true);
         caption->setAlignment(alignment);
+        caption->setElides(true);
         HeaderLabels << caption;
         ReportElement *cell = label(detail, QRectF(left + 0.5, 0.3, Widths[column] - 1, 3.4), 7, false);
         cell->setAlignment(alignment);
+        cell->setElides(true);
         DetailLabels << cell;
         left += Widths[column];
     }

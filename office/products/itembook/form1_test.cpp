@@ -16,6 +16,7 @@
 #include "platform/messages/messages.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/testing/pdftext.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -603,6 +604,7 @@ void answerPrintOptions(ScriptedMessages &script, bool allProducts, PreviewSeen 
     });
     script.handleNextDialog([seen](QDialog &dialog) {
         auto &preview = dynamic_cast<ReportPreview &>(dialog);
+        expectCleanPages(preview.document());
         seen->pages = preview.document().pages();
         seen->caption = preview.windowTitle();
         return int(QDialog::Accepted);

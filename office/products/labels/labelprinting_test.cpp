@@ -5,6 +5,7 @@
 #include "platform/messages/messages.h"
 #include "platform/report/reportpreview.h"
 #include "testsupport/qstringprinter.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -75,6 +76,7 @@ protected:
         return [this](QDialog &dialog) {
             auto &preview = dynamic_cast<ReportPreview &>(dialog);
             previewed = preview.document();
+            expectCleanPages(previewed);
             return int(QDialog::Rejected);
         };
     }

@@ -6,6 +6,7 @@
 #include "platform/report/reportstream.h"
 #include "platform/report/testing/pdftext.h"
 #include "testsupport/qstringprinter.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QDir>
 #include <QImage>
@@ -221,7 +222,7 @@ TEST_F(LabelPrint, ThePdfPutsTheFieldTextsWhereTheLayoutDoes)
     settings.startLabel = 1;
     print(Sheet, numberedLabels(26));
     const QString pdf = dir.filePath(QStringLiteral("positions.pdf"));
-    ASSERT_TRUE(form->QuickRepTicket().writePdf(pdf));
+    ASSERT_TRUE(writeCheckedPdf(form->QuickRepTicket(), pdf));
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(process.waitForFinished(60000));
@@ -362,6 +363,32 @@ TEST_F(LabelPrint, FieldTextWrapsAndIsCutOffAtItsBox)
     EXPECT_TRUE(field.clipped);
     EXPECT_TRUE(near(field.rect, Field1.translated(sheetLabelCorner(0))));
     EXPECT_EQ(field.font.family(), QStringLiteral("Arial Narrow"));
+    // Only the lines that fit the box whole print: never the top half of the next one.
+    EXPECT_FALSE(field.text.contains(QLatin1Char('\n'))) << field.text.toStdString();
+    EXPECT_TRUE(row.fields[0].startsWith(field.text)) << field.text.toStdString();
+    EXPECT_LT(field.text.size(), row.fields[0].size());
+}
+
+TEST_F(LabelPrint, TheSampleSheetShowsWrappedTextsInWholeLines)
+{
+    const QDir samples(QStringLiteral(LABEL_SAMPLES));
+    QFile file(samples.filePath(QStringLiteral("A4-3x8.LBL")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Labels::LabelRow row = labelOf(QStringLiteral("0000100001"));
+    for (QString &field : row.fields)
+        field = QStringLiteral("HALF A WRAPPED DESCRIPTION MUST NEVER SHOW ABOVE THE BARCODE");
+    const ReportDocument document = print(file.readAll(), {row});
+    expectCleanPages(document);
+    int fields = 0;
+    for (const ReportItem &item : itemsOf(document.page(0), ReportItem::Kind::Text)) {
+        if (item.text.isEmpty() || !item.clipped)
+            continue;
+        ++fields;
+        ReportItem whole = item;
+        whole.clipped = false;
+        EXPECT_LE(ReportPageCheck::drawnRect(whole).bottom(), item.rect.bottom() + 0.01) << item.text.toStdString();
+    }
+    EXPECT_GE(fields, 6);
 }
 
 TEST_F(LabelPrint, PrintedCodesScanAsEachPlusBarcodeAtEveryAngle)
@@ -383,7 +410,7 @@ TEST_F(LabelPrint, PrintedCodesScanAsEachPlusBarcodeAtEveryAngle)
             content += upright ? "Width=25\nHeight=55\nLeft=30\nTop=8\n" : "Width=60\nHeight=30\nLeft=10\nTop=15\n";
             print(content, rows);
             const QString pdf = dir.filePath(QStringLiteral("codes.pdf"));
-            ASSERT_TRUE(form->QuickRepTicket().writePdf(pdf));
+            ASSERT_TRUE(writeCheckedPdf(form->QuickRepTicket(), pdf));
             QStringList expected;
             for (const Labels::LabelRow &row : rows)
                 expected << Plu::makeEan13(TFormTemplate::barcodeText(row.plu, extended));
@@ -406,7 +433,7 @@ TEST_F(LabelPrint, ASharedBackgroundIsEmbeddedOnce)
         GTEST_SKIP() << "poppler-utils missing";
     print(Sheet, numberedLabels(60));
     const QString pdf = dir.filePath(QStringLiteral("background.pdf"));
-    ASSERT_TRUE(form->QuickRepTicket().writePdf(pdf));
+    ASSERT_TRUE(writeCheckedPdf(form->QuickRepTicket(), pdf));
     QProcess list;
     list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     ASSERT_TRUE(list.waitForFinished(60000));
@@ -436,7 +463,7 @@ TEST_F(LabelPrint, TheSampleLayoutsPrintAndTheirCodesScan)
         const ReportDocument document = print(file.readAll(), rows);
         const QString pdf = QDir(QStringLiteral(LABEL_TEST_OUTPUT)).filePath(QString(name).replace(QStringLiteral(".LBL"), QStringLiteral(".pdf")));
         QDir().mkpath(QStringLiteral(LABEL_TEST_OUTPUT));
-        ASSERT_TRUE(document.writePdf(pdf));
+        ASSERT_TRUE(writeCheckedPdf(document, pdf));
         QStringList expected;
         for (const Labels::LabelRow &row : rows)
             expected << Plu::inStoreBarcode(row.plu);
@@ -476,7 +503,7 @@ TEST_F(LabelPrint, StreamedPagesForwardAndBackAreTheWholePassPictures)
     QDir().mkpath(QStringLiteral(LABEL_TEST_OUTPUT));
     const QString streamed = QStringLiteral(LABEL_TEST_OUTPUT "/streamed-labels.pdf");
     const QString wholePdf = dir.filePath(QStringLiteral("whole.pdf"));
-    ASSERT_TRUE(form->QuickRepTicket().writePdf(streamed));
+    ASSERT_TRUE(writeCheckedPdf(form->QuickRepTicket(), streamed));
     ASSERT_TRUE(whole.writePdf(wholePdf));
     const QList<QStringList> pages = pdfPages(streamed);
     EXPECT_EQ(pages.size(), 9);

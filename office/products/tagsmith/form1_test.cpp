@@ -16,6 +16,7 @@
 #include "platform/messages/messages.h"
 #include "platform/report/reportpreview.h"
 #include "testsupport/qstringprinter.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -269,6 +270,7 @@ TEST_P(TagsmithWindow, PrintPreviewsTheQueuesLabelsOnTheChosenLayoutAndKeepsTheC
     QStringList texts;
     script.handleNextDialog([&](QDialog &dialog) {
         auto &preview = dynamic_cast<ReportPreview &>(dialog);
+        expectCleanPages(preview.document());
         pages = preview.document().pageCount();
         for (int page = 0; page < pages; ++page)
             texts += preview.document().page(page).texts();

@@ -9,6 +9,7 @@
 #include "office/purchasing/testing/orderfixture.h"
 #include "platform/messages/messages.h"
 #include "platform/report/reportpreview.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,8 +95,10 @@ protected:
     {
         script.handleNextDialog([this](QDialog &dialog) {
             auto *preview = qobject_cast<ReportPreview *>(&dialog);
-            if (preview)
+            if (preview) {
+                expectCleanPages(preview->document());
                 noteTexts = preview->document().page(0).texts();
+            }
             return int(QDialog::Rejected);
         });
     }

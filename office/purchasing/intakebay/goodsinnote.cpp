@@ -22,10 +22,17 @@ qint64 GoodsInNote::totalQuantity() const
 void GoodsInNote::setRows(const QList<GoodsInLine> &lines, const QStringList &bookedTexts)
 {
     rows.clear();
+    m_totalCost = Money();
     for (int i = 0; i < lines.size(); ++i) {
         const GoodsInLine &line = lines.at(i);
-        rows.append({line.plu, line.sku, line.brand, line.external, line.serialNo, line.description,
-                     bookedTexts.value(i).trimmed()});
+        const QString booked = bookedTexts.value(i).trimmed();
+        QString cost;
+        if (!booked.isEmpty()) {
+            const Money bookedCost = (line.cost * booked.toLongLong()).roundedToCents();
+            m_totalCost += bookedCost;
+            cost = bookedCost.toText();
+        }
+        rows.append({line.plu, line.sku, line.brand, line.external, line.serialNo, line.description, booked, cost});
     }
 }
 
@@ -63,7 +70,7 @@ GoodsInNoteReport::GoodsInNoteReport(const GoodsInNote &note, const QImage &logo
          {QStringLiteral("ORDERED BY:"), note.order.orderedBy}},
         {{QStringLiteral("SUPPLIER:"), note.order.supplierName},
          {QStringLiteral("TOTAL QTY:"), QString::number(note.totalQuantity())},
-         {QStringLiteral("TOTAL COST:"), QString()},
+         {QStringLiteral("TOTAL COST:"), note.totalCost().toText()},
          {QStringLiteral("DELIVERY DATE:"), NoteLayout::dateText(note.deliveryDate)}},
         {{QStringLiteral("SUPPLIER ADDRESS:"), note.supplierAddress, 3, 2},
          {QStringLiteral("COMMENT:"), QStringLiteral("Goods Booked In"), 1, 2}},
@@ -75,10 +82,10 @@ GoodsInNoteReport::GoodsInNoteReport(const GoodsInNote &note, const QImage &logo
     };
     document.rows.reserve(note.rows.size());
     for (const QStringList &row : note.rows)
-        document.rows.append(row.mid(0, 7) << QString());
+        document.rows.append(row.mid(0, 8));
     document.signing = true;
     document.company = {
-        {{QStringLiteral("OUR ADDRESS:"), note.companyAddress, 4}},
+        {{QStringLiteral("OUR ADDRESS:"), note.companyAddress, 4, 2}},
         {{QStringLiteral("COMPANY NO:"), note.companyNo}, {QStringLiteral("VAT NO:"), note.vatNo}},
     };
     NoteLayout::apply(*this, document);

@@ -17,21 +17,27 @@ struct GoodsInNote
     QString companyAddress;
     QString companyNo;
     QString vatNo;
-    // PLU, SKU, brand, external barcode, serial number, description, quantity booked now.
+    // PLU, SKU, brand, external barcode, serial number, description, quantity booked now and
+    // its cost (both empty when none).
     QList<QStringList> rows;
 
     // The booked quantities added up (empty cells skipped).
     qint64 totalQuantity() const;
+    // The cost of the goods booked now: each booked quantity at its order line's cost.
+    Money totalCost() const { return m_totalCost; }
 
     // The rows from the order's lines and the "Book In:" texts beside them.
     void setRows(const QList<GoodsInLine> &lines, const QStringList &bookedTexts);
     // The supplier's address (its first ADDRESSES row, the supplier found by the list's name)
     // and the company's (the first COMPANY row); empty values where there are no rows.
     void readAddresses(DbSession &session);
+
+private:
+    Money m_totalCost;
 };
 
-// "BOOK GOODS IN": A4 landscape, the purchase order's note layout with QTY where booked, an
-// empty COST and a box to tick per line, signing and company footer on every page.
+// "BOOK GOODS IN": A4 landscape, the purchase order's note layout with QTY and COST where
+// booked and a box to tick per line, signing and company footer on every page.
 class GoodsInNoteReport : public BandedReport
 {
 public:

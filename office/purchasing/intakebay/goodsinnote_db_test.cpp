@@ -1,8 +1,8 @@
 #include "office/purchasing/intakebay/goodsinnote.h"
 
-#include "office/purchasing/testing/notechecks.h"
 #include "office/purchasing/testing/orderfixture.h"
 #include "platform/report/testing/pdftext.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -28,6 +28,7 @@ protected:
             line.plu = plu;
             line.sku = QStringLiteral("SKU-") + plu;
             line.description = QStringLiteral("ITEM ") + QString(plu).right(3);
+            line.cost = Money::fromText(QStringLiteral("2.505"));
             lines.append(line);
         }
         note.setRows(lines, {"", "6", ""});
@@ -37,9 +38,8 @@ protected:
     QList<QStringList> pages(const GoodsInNote &note)
     {
         GoodsInNoteReport report(note);
-        expectNoteFitsItsPage(report);
         const QString file = folder.filePath("note.pdf");
-        EXPECT_TRUE(report.writePdf(file));
+        EXPECT_TRUE(writeCheckedPdf(report, file));
         return pdfPages(file);
     }
 
@@ -78,7 +78,12 @@ TEST_P(GoodsInNoteTest, QuantityOnlyWhereBookedWithItsTotal)
     EXPECT_TRUE(lineWith(text, "TOTAL QTY:").contains(QRegularExpression("TOTAL QTY:\\s+6\\b")))
         << lineWith(text, "TOTAL QTY:").toStdString();
     EXPECT_TRUE(lineWith(text, "DELIVERY DATE:").contains("31/05/2025"));
-    EXPECT_TRUE(lineWith(text, "ITEM 200").endsWith(" 6")) << lineWith(text, "ITEM 200").toStdString();
+    // The cost of what was booked: 6 at 2.505.
+    EXPECT_EQ(shown.totalCost(), Money::fromText("15.03"));
+    EXPECT_TRUE(lineWith(text, "TOTAL COST:").contains(QRegularExpression("TOTAL COST:\\s+15\\.03\\b")))
+        << lineWith(text, "TOTAL COST:").toStdString();
+    EXPECT_TRUE(lineWith(text, "ITEM 200").contains(QRegularExpression("ITEM 200\\s+6\\s+15\\.03$")))
+        << lineWith(text, "ITEM 200").toStdString();
     EXPECT_TRUE(lineWith(text, "ITEM 100").endsWith("ITEM 100")) << lineWith(text, "ITEM 100").toStdString();
     EXPECT_TRUE(lineWith(text, "ITEM 300").endsWith("ITEM 300")) << lineWith(text, "ITEM 300").toStdString();
 }
@@ -98,6 +103,8 @@ TEST_P(GoodsInNoteTest, ASupplierWithoutAddressAndNoCompanyStillPrint)
 TEST_P(GoodsInNoteTest, ALongOrderRunsOnWithHeaderAndFooterOnEveryPage)
 {
     GoodsInNote shown = note();
+    // A long name stops before "TOTAL QTY:" (the page check sees to it).
+    shown.order.supplierName = "KARWICK OUTERWEAR AND SONS OF MARRAWAY LIMITED";
     QList<GoodsInLine> lines;
     QStringList booked;
     for (int i = 0; i < 80; ++i) {
@@ -109,6 +116,7 @@ TEST_P(GoodsInNoteTest, ALongOrderRunsOnWithHeaderAndFooterOnEveryPage)
     }
     shown.setRows(lines, booked);
     EXPECT_EQ(shown.totalQuantity(), 40);
+    EXPECT_EQ(shown.totalCost(), Money());
     const QList<QStringList> text = pages(shown);
     ASSERT_GE(text.size(), 2);
     for (const QStringList &page : text) {

@@ -169,7 +169,7 @@ QList<ActiveOrder> GoodsInStore::findOrders(const OrderFilter &filter)
 GoodsInOrder GoodsInStore::readOrder(const QString &number)
 {
     DbQuery query(m_session);
-    query.run(QStringLiteral("SELECT ORDERS.PLU, ORDERS.QTY, ORDERS.DELIVERY, ORDERS.REASON, ORDERS.DELIVERY_DATE, "
+    query.run(QStringLiteral("SELECT ORDERS.PLU, ORDERS.QTY, ORDERS.DELIVERY, ORDERS.COST, ORDERS.REASON, ORDERS.DELIVERY_DATE, "
                              "ORDERS.STATUS, PRODUCTS.SKU, PRODUCTS.BRANDLABEL_NAME, PRODUCTS.EXTERNAL_BARCODE, "
                              "PRODUCTS.SERIAL_NO, PRODUCTS.DESCRIPTION FROM ORDERS JOIN PRODUCTS ON PRODUCTS.PLU = ORDERS.PLU "
                              "WHERE ORDERS.NO = :NO ORDER BY PRODUCTS.BRANDLABEL_NAME NULLS FIRST, "
@@ -193,6 +193,7 @@ GoodsInOrder GoodsInStore::readOrder(const QString &number)
         line.description = query.text(QStringLiteral("DESCRIPTION"));
         line.ordered = query.integer(QStringLiteral("QTY"));
         line.delivered = query.integer(QStringLiteral("DELIVERY"));
+        line.cost = query.money(QStringLiteral("COST"));
         order.lines.append(line);
     }
     return order;

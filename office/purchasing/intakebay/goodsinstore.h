@@ -2,6 +2,7 @@
 
 #include "core/linequantity.h"
 
+#include "core/money.h"
 #include "platform/db/dbparams.h"
 
 #include <QDate>
@@ -53,6 +54,7 @@ struct GoodsInLine
     QString plu, sku, brand, external, serialNo, description;
     qint64 ordered = 0;
     qint64 delivered = 0;
+    Money cost;  // the order line's cost of one item
 
     qint64 outstanding() const { return delivered - ordered; }
 };

@@ -13,6 +13,7 @@
 #include "office/purchasing/sendback/testing/returnfixture.h"
 #include "platform/messages/messages.h"
 #include "platform/report/reportpreview.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -299,7 +300,9 @@ TEST_P(SendbackWindow, PrintAsksForAReturnAndPreviewsTheNote)
     });
     int pages = 0;
     script.handleNextDialog([&pages](QDialog &dialog) {
-        pages = static_cast<ReportPreview &>(dialog).document().pageCount();
+        const ReportDocument &document = static_cast<ReportPreview &>(dialog).document();
+        expectCleanPages(document);
+        pages = document.pageCount();
         return int(QDialog::Accepted);
     });
     form->ButtonPrintClick();

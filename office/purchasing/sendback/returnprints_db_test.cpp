@@ -1,8 +1,8 @@
 #include "office/purchasing/sendback/returnprints.h"
 
 #include "office/purchasing/sendback/testing/returnfixture.h"
-#include "office/purchasing/testing/notechecks.h"
 #include "platform/report/testing/pdftext.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -16,7 +16,7 @@ protected:
     QString text(BandedReport &report)
     {
         const QString file = folder.filePath("out.pdf");
-        EXPECT_TRUE(report.writePdf(file));
+        EXPECT_TRUE(writeCheckedPdf(report, file));
         return pdfText(file);
     }
 
@@ -44,7 +44,6 @@ TEST_P(ReturnPrintsTest, TheNotePrintsOneRowPerPluWithTheSummedQuantityAndCost)
     const std::optional<SupplierReturn> stored = store.load(number);
     ASSERT_TRUE(stored);
     ReturnNoteReport note(*stored, store.returnsAddress(1));
-    expectNoteFitsItsPage(note);
     const QString pdf = text(note);
     ASSERT_FALSE(pdf.isEmpty()) << "pdftotext is needed";
 
@@ -76,7 +75,6 @@ TEST_P(ReturnPrintsTest, TheListShowsEveryReturnOfEveryBranchAndState)
     ASSERT_TRUE(store.returnToStock(secondNumber).done());
 
     ReturnsListReport list(store.all());
-    expectNoteFitsItsPage(list);
     const QString pdf = text(list);
     ASSERT_FALSE(pdf.isEmpty()) << "pdftotext is needed";
     EXPECT_TRUE(pdf.contains("Returns To Supplier"));

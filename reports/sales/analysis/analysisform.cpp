@@ -69,10 +69,8 @@ void SalesAnalysisForm::InitReportGrid()
 
 bool SalesAnalysisForm::ValidateSelection()
 {
-    if (StartPicker->date() > EndPicker->date()) {
-        Office::DMDB->ShowMsg(DateMessage);
+    if (!CheckDateRange(StartPicker->date(), EndPicker->date(), DateMessage))
         return false;
-    }
     return true;
 }
 

@@ -36,7 +36,7 @@ void TForm1::InitReportGrid()
 
 bool TForm1::ValidateSelection()
 {
-    if (!CheckListingDates(DateTimePicker1->date(), DateTimePicker2->date()))
+    if (!CheckDateRange(DateTimePicker1->date(), DateTimePicker2->date()))
         return false;
     const StaffPick pick = PickStaff(FormSizesScales, QueryRunner(), Office::DMDB->DBQueryRemote2);
     m_staff = pick.staffIds;

@@ -23,9 +23,12 @@ TForm2::TForm2()
     detail.setHeight(4.6);
     double left = 0;
     for (int column = 0; column < 11; ++column) {
-        const double width = (column == 7 ? 138 : 65) * MmPerPixel;
-        DetailLabels.insert(column, AddReportLabel(detail, QRectF(left, 0.3, width, 4.2), 8, false, QString(),
-                                                   Qt::AlignHCenter | Qt::AlignTop));
+        // The first column holds "OVERALL TOTALS:" in bold within the margins.
+        const double width = (column == 7 ? 138 : column == 0 ? 90 : 65) * MmPerPixel;
+        ReportElement *cell = AddReportLabel(detail, QRectF(left, 0.3, width, 4.2), 8, false, QString(),
+                                             Qt::AlignHCenter | Qt::AlignTop);
+        cell->setElides(true);
+        DetailLabels.insert(column, cell);
         left += width;
     }
 

@@ -33,10 +33,8 @@ void TForm1::InitReportGrid()
 
 bool TForm1::ValidateSelection()
 {
-    if (DateTimePicker1->date() > DateTimePicker2->date()) {
-        Office::DMDB->ShowMsg(QStringLiteral("Please select a Start Date which is before the End Date."));
+    if (!CheckDateRange(DateTimePicker1->date(), DateTimePicker2->date(), QStringLiteral("Please select a Start Date which is before the End Date.")))
         return false;
-    }
     if (ComboBox1->currentIndex() < 0) {
         Office::DMDB->ShowMsg(QStringLiteral("Please select a branch."));
         return false;

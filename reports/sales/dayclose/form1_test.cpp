@@ -4,6 +4,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/report/testing/pdftext.h"
 #include "reports/shell/testing/reportdatabasetest.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -95,6 +96,7 @@ TEST_P(Dayclose, RunsPreviewsAndPrintsTheGridAndItsTexts)
     script.handleNextDialog([&](QDialog &dialog) {
         const ReportDocument &document = dynamic_cast<ReportPreview &>(dialog).document();
         pages = document.pageCount();
+        expectCleanPages(document);
         for (const ReportPage &page : document.pages())
             previewTexts << page.texts();
         return int(QDialog::Accepted);
@@ -108,7 +110,7 @@ TEST_P(Dayclose, RunsPreviewsAndPrintsTheGridAndItsTexts)
     // The PDF holds every row of the grid, caption and amount on one line.
     QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
     const QString pdf = QStringLiteral(REPORT_TEST_OUTPUT "/dayclose-%1.pdf").arg(isPostgres() ? "pg" : "sqlite");
-    ASSERT_TRUE(form->QuickReport1.writePdf(pdf));
+    ASSERT_TRUE(writeCheckedPdf(form->QuickReport1, pdf));
     // Blanks count as one: the PDF's text keeps words, not their spacing.
     const QString text = pdfText(pdf).simplified();
     for (int row = 1; row < form->Grid->rowCount(); ++row) {

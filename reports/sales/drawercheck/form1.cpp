@@ -74,10 +74,8 @@ QString TForm1::HeaderText() const
 
 bool TForm1::ValidateSelection()
 {
-    if (DateTimePickerStart->date() > DateTimePickerStop->date()) {
-        Office::DMDB->ShowMsg(QStringLiteral("The Start Date must be less than the End Date!"));
+    if (!CheckDateRange(DateTimePickerStart->date(), DateTimePickerStop->date()))
         return false;
-    }
     return true;
 }
 

@@ -83,7 +83,7 @@ void DrawerEventForm::InitReportGrid()
 
 bool DrawerEventForm::ValidateSelection()
 {
-    return CheckListingDates(DateTimePicker1->date(), DateTimePicker2->date());
+    return CheckDateRange(DateTimePicker1->date(), DateTimePicker2->date());
 }
 
 bool DrawerEventForm::BuildReport()

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double PageWidth = 297 - 2 * 10;
@@ -78,18 +80,19 @@ ListingPrintForm::ListingPrintForm(const QList<PrintSlot> &printSlots, const QSt
     AddReportLabel(header, QRectF(55, 11, 20, 5), 9, true, QStringLiteral("End Date:"));
     QRLabelEndDate = AddReportLabel(header, QRectF(75, 11, 30, 5), 9);
 
+    // Placed across the page at each print, when the grid's column widths are known.
     ReportBand &detail = band(BandKind::Detail);
     detail.setHeight(4.4);
-    const double width = PageWidth / printSlots.size();
-    for (int slot = 0; slot < printSlots.size(); ++slot) {
-        const QRectF place(slot * width, 0, width, 4.4);
-        if (columnCaptions)
-            m_slotHeaders << AddReportLabel(header, place.translated(0, 23), 7, true, QString(),
-                                            printSlots[slot].alignment | Qt::AlignTop);
-        ReportElement *cell = AddReportLabel(detail, place.adjusted(0, 0.2, 0, 0), 7, false, QString(),
-                                             printSlots[slot].detailAlignment | Qt::AlignTop);
-        if (printSlots[slot].column >= 0)
-            DetailLabels.insert(printSlots[slot].column, cell);
+    for (const PrintSlot &slot : printSlots) {
+        if (columnCaptions) {
+            m_slotHeaders << AddReportLabel(header, QRectF(), 7, true, QString(), slot.alignment | Qt::AlignTop);
+            m_slotHeaders.last()->setElides(true);
+        }
+        ReportElement *cell = AddReportLabel(detail, QRectF(), 7, false, QString(), slot.detailAlignment | Qt::AlignTop);
+        cell->setElides(true);
+        m_slotCells << cell;
+        if (slot.column >= 0)
+            DetailLabels.insert(slot.column, cell);
     }
     header.addLine(QRectF(0, columnCaptions ? 29 : 21, PageWidth, 0));
 
@@ -100,17 +103,44 @@ ListingPrintForm::ListingPrintForm(const QList<PrintSlot> &printSlots, const QSt
     for (int index = 0; index < footerCaptions.size(); ++index) {
         AddReportLabel(footer, QRectF(index * step, 3, 28, 5), 9, true, footerCaptions[index]);
         FooterValues << AddReportLabel(footer, QRectF(index * step + 28, 3, step - 30, 5), 9);
+        FooterValues.last()->setElides(true);
     }
     m_footerTitle = AddPrintFooterLine(footer, 9, PageWidth);
+}
+
+QList<double> ListingPrintForm::SlotWidths(const QList<PrintSlot> &printSlots, const ReportGrid *grid)
+{
+    // A slot takes the share of the page its grid column takes of the screen's grid, so the
+    // description gets room and the till number little; an empty slot takes none.
+    QList<double> pixels;
+    double allPixels = 0;
+    for (const PrintSlot &slot : printSlots) {
+        const bool shown = grid && slot.column >= 0 && slot.column < grid->colCount();
+        pixels << (shown ? grid->columnWidth(slot.column) : 0);
+        allPixels += pixels.last();
+    }
+    QList<double> widths;
+    for (double each : std::as_const(pixels))
+        widths << (allPixels > 0 ? PageWidth * each / allPixels : PageWidth / printSlots.size());
+    return widths;
 }
 
 void ListingPrintForm::BeforePrint()
 {
     ReportForm::BeforePrint();
     m_footerTitle->setText(title());
-    for (int slot = 0; slot < m_slotHeaders.size(); ++slot) {
-        const int column = m_printSlots[slot].column;
-        m_slotHeaders[slot]->setText(column >= 0 && Grid ? Grid->cell(column, 0) : QString());
+    const QList<double> widths = SlotWidths(m_printSlots, Grid);
+    double left = 0;
+    for (int slot = 0; slot < m_printSlots.size(); ++slot) {
+        // Half a millimetre either side keeps neighbouring texts apart.
+        const double inner = std::max(0.0, widths[slot] - 1);
+        m_slotCells[slot]->setRect(QRectF(left + 0.5, 0.2, inner, 4.2));
+        if (!m_slotHeaders.isEmpty()) {
+            const int column = m_printSlots[slot].column;
+            m_slotHeaders[slot]->setRect(QRectF(left + 0.5, 23, inner, 4.4));
+            m_slotHeaders[slot]->setText(column >= 0 && Grid ? Grid->cell(column, 0) : QString());
+        }
+        left += widths[slot];
     }
 }
 
@@ -163,13 +193,10 @@ void GridPrintForm::BeforePrint()
 void PrintListing(ListingPrintForm &form, const ReportGrid *grid, const QString &title, const QList<QLabel *> &totals,
                   const QDate &start, const QDate &end, QWidget *parent)
 {
-    form.Grid = grid;
-    form.setTitle(title);
+    HandOverRun(form, grid, title);
     for (int index = 0; index < totals.size(); ++index)
         form.FooterValues[index]->setText(totals[index]->text());
     form.QRLabelStartDate->setText(QLocale().toString(start, QLocale::ShortFormat));
     form.QRLabelEndDate->setText(QLocale().toString(end, QLocale::ShortFormat));
-    form.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
-    form.UseImages = Office::DMDB->Settings->LOUseImages;
     form.Preview(parent);
 }

@@ -55,8 +55,9 @@ bool FillListingGrid(ReportGrid &grid, DbQuery &query, const QList<ListingColumn
 // The print form of the listings (the ReportForm skeleton, counter from 0, A4 landscape, one
 // column of detail lines): the title, "Start Date:" and "End Date:" with the dates and the logo
 // in the page header above one bold header label per slot (the header text of its grid column
-// from row 0); one label per slot in the detail band; the page number, the print date and time,
-// the title and the program's totals with their captions in the page footer.
+// from row 0); one label per slot in the detail band, each as wide as its grid column's share
+// and its text cut with "…" where longer; the page number, the print date and time, the title
+// and the program's totals with their captions in the page footer.
 class ListingPrintForm : public ReportForm
 {
 public:
@@ -68,12 +69,16 @@ public:
     // The values beside the footer captions, in their order.
     QList<ReportElement *> FooterValues;
 
+    // The slots' widths across the page, in millimetres, for the grid's columns.
+    static QList<double> SlotWidths(const QList<PrintSlot> &printSlots, const ReportGrid *grid);
+
 protected:
     void BeforePrint() override;
 
 private:
     QList<PrintSlot> m_printSlots;
     QList<ReportElement *> m_slotHeaders;  // empty without column captions
+    QList<ReportElement *> m_slotCells;
     ReportElement *m_footerTitle = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "reports/sales/listings/salelistingform.h"
 
+#include "platform/db/dbquery.h"
 #include "platform/report/testing/pdftext.h"
 #include "reports/shell/testing/previewcapture.h"
 #include "reports/shell/testing/salesextras.h"
@@ -277,6 +278,32 @@ TEST_P(SaleListingTest, PrintsTheSlotsInTheirOrderWithTheFooterTotals)
             EXPECT_GE(at, 0) << row;
             from = std::max(from, at);
         }
+    }
+}
+
+TEST_P(SaleListingTest, LongTextsStopAtTheirColumnsOnPaper)
+{
+    // Long enough to run through several of the equal columns of old.
+    DbQuery update(session());
+    update.run(QStringLiteral("UPDATE BRANCHES SET NAME = :NAME"),
+               {{QStringLiteral("NAME"), QStringLiteral("KARWICK OUTERWEAR FLAGSHIP STORE AT THE HARBOUR")}});
+    update.run(QStringLiteral("UPDATE TRANSACTIONS SET DESCRIPTION = :LONG WHERE DESCRIPTION <> :VOUCHER"),
+               {{QStringLiteral("LONG"), QStringLiteral("DOUBLE-BREASTED WOOL OVERCOAT WITH DETACHABLE HOOD, CHARCOAL")},
+                {QStringLiteral("VOUCHER"), QStringLiteral("GIFT VOUCHER")}});
+    update.run(QStringLiteral("UPDATE TRANSACTIONS SET RETURN = :REASON WHERE RETURN IS NOT NULL AND RETURN <> ''"),
+               {{QStringLiteral("REASON"), QStringLiteral("FAULTY SEAM FOUND BY THE CUSTOMER AFTER WASHING")}});
+    for (const Expected &listing : listings()) {
+        SCOPED_TRACE(listing.name);
+        ScriptedMessages script;
+        auto form = shownForm(listing);
+        form->SpeedButton2Click();
+        ASSERT_TRUE(form->ReportHasRun());
+        PreviewCapture preview;  // fails the test for texts over each other or off the page
+        preview.expectNext(script);
+        form->ButtonPrintOnClick();
+        ASSERT_EQ(preview.pages, 1);
+        const QString texts = preview.pageTexts[0].join(QLatin1Char('|'));
+        EXPECT_TRUE(texts.contains(QStringLiteral("|KARWICK O")) && texts.contains(QChar(0x2026))) << texts.toStdString();
     }
 }
 

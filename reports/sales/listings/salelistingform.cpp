@@ -11,15 +11,6 @@
 #include <QLabel>
 #include <QToolButton>
 
-bool CheckListingDates(const QDate &start, const QDate &end)
-{
-    if (start > end) {
-        Office::DMDB->ShowMsg(QStringLiteral("The Start Date must be less than the End Date!"));
-        return false;
-    }
-    return true;
-}
-
 SaleListingTotalPanels AddSaleListingTotals(ReportShellForm &form)
 {
     SaleListingTotalPanels panels;
@@ -101,7 +92,7 @@ void SaleListingForm::InitReportGrid()
 
 bool SaleListingForm::ValidateSelection()
 {
-    return CheckListingDates(DateTimePicker1->date(), DateTimePicker2->date());
+    return CheckDateRange(DateTimePicker1->date(), DateTimePicker2->date());
 }
 
 bool SaleListingForm::BuildReport()

@@ -73,6 +73,3 @@ void ResetSaleListingTotals(const QList<QLabel *> &panels);
 // The count and the items as plain numbers, discount and sold as "0.00".
 void ShowSaleListingTotals(const QList<QLabel *> &panels, int count, qint64 items, const Money &discount, const Money &sold);
 
-// "The Start Date must be less than the End Date!" when the start lies after the end (equal
-// dates run); false then. The listings' one check.
-bool CheckListingDates(const QDate &start, const QDate &end);

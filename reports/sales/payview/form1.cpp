@@ -58,7 +58,7 @@ void TForm1::InitReportGrid()
 
 bool TForm1::ValidateSelection()
 {
-    return CheckListingDates(DateTimePicker1->date(), DateTimePicker2->date());
+    return CheckDateRange(DateTimePicker1->date(), DateTimePicker2->date());
 }
 
 bool TForm1::BuildReport()

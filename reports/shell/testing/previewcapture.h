@@ -2,6 +2,7 @@
 
 #include "platform/messages/messages.h"
 #include "platform/report/reportpreview.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QDir>
 #include <QString>
@@ -20,6 +21,7 @@ struct PreviewCapture
         script.handleNextDialog([this, pdfFile](QDialog &dialog) {
             const ReportDocument &document = dynamic_cast<ReportPreview &>(dialog).document();
             pages = document.pageCount();
+            expectCleanPages(document);
             for (const ReportPage &page : document.pages())
                 pageTexts << page.texts();
             if (!pdfFile.isEmpty()) {

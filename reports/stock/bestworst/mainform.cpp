@@ -75,10 +75,8 @@ void TForm1::InitReportGrid()
 
 bool TForm1::ValidateSelection()
 {
-    if (DateTimePickerStart->date() > DateTimePickerEnd->date()) {
-        Office::DMDB->ShowMsg(QStringLiteral("The Start Date must be less than the End Date!"));
+    if (!CheckDateRange(DateTimePickerStart->date(), DateTimePickerEnd->date()))
         return false;
-    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "office/framework/officeapplication.h"
 #include "platform/report/testing/pdftext.h"
 #include "reports/stock/testing/supplyfixture.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -218,7 +219,7 @@ TEST_P(BuydigestTest, PrintsTheDatesEveryRowAndTheTitle)
 
     QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
     const QString pdf = QStringLiteral(REPORT_TEST_OUTPUT "/buydigest-%1.pdf").arg(isPostgres() ? "pg" : "sqlite");
-    ASSERT_TRUE(form->QuickReport1.writePdf(pdf));
+    ASSERT_TRUE(writeCheckedPdf(form->QuickReport1, pdf));
     const QString text = pdfText(pdf).simplified();
     EXPECT_TRUE(text.contains("Summary Of Orders By Supplier Report"));
     EXPECT_TRUE(text.contains("Start Date: " + shortDate(OrderRangeStart) + " End Date: " + shortDate(OrderRangeEnd)))

@@ -3,6 +3,7 @@
 #include "office/framework/search/formadvancedsearch.h"
 #include "platform/report/testing/pdftext.h"
 #include "reports/stock/testing/supplyfixture.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -380,7 +381,7 @@ TEST_P(FlowrateTest, PrintsTheTitleEveryRowAndTheTotals)
 
     QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
     const QString pdf = QStringLiteral(REPORT_TEST_OUTPUT "/flowrate-%1.pdf").arg(isPostgres() ? "pg" : "sqlite");
-    ASSERT_TRUE(form->QuickReport1.writePdf(pdf));
+    ASSERT_TRUE(writeCheckedPdf(form->QuickReport1, pdf));
     const QString text = pdfText(pdf).simplified();
     EXPECT_TRUE(text.contains("Sell Through Report By Category"));
     EXPECT_TRUE(text.contains("Totals: " + totals(*form).join(' '))) << text.toStdString();

@@ -7,9 +7,11 @@ namespace Itemstand {
 namespace {
 
 constexpr double PageWidth = 297 - 2 * 12.7;
-// The form's widths (50, 65 for columns 1 to 6, 138, 55, 55) spread over the landscape page.
-constexpr double Scale = 0.37;
-const double Widths[] = {50, 65, 65, 65, 65, 65, 65, 138, 55, 55};
+// The form's widths (65 for columns 1 to 6, 138, 55, 55) spread over the landscape page; the
+// first column is wider than the form's 50, so "OVERALL TOTALS:" in bold stays in it.
+const double Widths[] = {62, 65, 65, 65, 65, 65, 65, 138, 55, 55};
+constexpr double FormWidth = 62 + 6 * 65 + 138 + 55 + 55;
+constexpr double Scale = PageWidth / FormWidth;
 
 } // namespace
 
@@ -30,8 +32,10 @@ TForm2::TForm2()
     double left = 0;
     for (int column = 0; column < ItemStockReport::ColumnCount; ++column) {
         const double width = Widths[column] * Scale;
-        DetailLabels.insert(column, AddPrintLabel(detail, QRectF(left, 0.2, width - 0.8, 3.6), 6, false,
-                                                  Qt::AlignHCenter | Qt::AlignTop));
+        ReportElement *label = AddPrintLabel(detail, QRectF(left + 0.4, 0.2, width - 0.8, 3.6), 6, false,
+                                             Qt::AlignHCenter | Qt::AlignTop);
+        label->setElides(true);
+        DetailLabels.insert(column, label);
         left += width;
     }
 

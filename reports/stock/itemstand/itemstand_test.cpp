@@ -2,6 +2,7 @@
 
 #include "platform/report/testing/pdftext.h"
 #include "reports/stock/testing/stockfixture.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -182,7 +183,7 @@ TEST_P(ItemstandTest, PrintsEveryRowAndTheOverallStock)
 
     QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
     const QString pdf = QStringLiteral(REPORT_TEST_OUTPUT "/itemstand-%1.pdf").arg(isPostgres() ? "pg" : "sqlite");
-    ASSERT_TRUE(form->Form2.writePdf(pdf));
+    ASSERT_TRUE(writeCheckedPdf(form->Form2, pdf));
     const QString text = pdfText(pdf).simplified();
     EXPECT_TRUE(text.contains("Overall Totals: " + form->PanelOverallTotal->text()));
     for (int row = 0; row < form->Grid->rowCount(); ++row) {

@@ -56,12 +56,15 @@ bool ItemStockReport::IsBoldRow(const QString &firstCell)
         || firstCell == QLatin1String("OVERALL TOTALS:");
 }
 
+QStringList ItemStockReport::HeaderRow(const QString &labelHeader)
+{
+    return {"PLU:", "Supplier", labelHeader, "Category", "Department", "Description:",
+            "Cost:", "Sell:", "AVG Br Sell:", "Qty"};
+}
+
 void ItemStockReport::WriteHeaderRow(int row, const QString &labelHeader)
 {
-    const QStringList headers{"PLU:", "Supplier", labelHeader, "Category", "Department", "Description:",
-                              "Cost:", "Sell:", "AVG Br Sell:", "Qty"};
-    for (int column = 0; column < ColumnCount; ++column)
-        m_grid.setCell(column, row, headers[column]);
+    m_grid.setCells(row, HeaderRow(labelHeader));
 }
 
 // The picked groups are read a run of groups at a time, one grouped query per run over the
@@ -70,11 +73,7 @@ void ItemStockReport::WriteHeaderRow(int row, const QString &labelHeader)
 // branch price, or the product's own retail price when that average is 0.
 ItemStockTotals ItemStockReport::Run(const ItemStockSelection &selection)
 {
-    struct Line
-    {
-        QStringList cells;
-        ItemStockTotals figures;
-    };
+    using Line = GroupLine<ItemStockTotals>;
     ResetGrid();
     ReportGridCursor cursor(m_grid);
     ItemStockTotals overall;
@@ -115,22 +114,9 @@ ItemStockTotals ItemStockReport::Run(const ItemStockSelection &selection)
             linesByGroup[GroupKeyText(m_query.value(QStringLiteral("GROUP_KEY")))].append(std::move(line));
         }
         m_query.close();
-        for (const PickedGroup &group : run) {
-            const QList<Line> lines = linesByGroup.take(GroupKeyText(group.key));
-            if (lines.isEmpty())
-                continue;
-            WriteHeaderRow(cursor.row(), selection.groupBy.GroupLabelHeader);
-            cursor.moveDown();
-            ItemStockTotals sums;
-            for (const Line &line : lines) {
-                cursor.write(line.cells);
-                cursor.moveDown();
-                sums += line.figures;
-            }
-            cursor.write(totalsRow(QStringLiteral("TOTALS:"), sums));
-            overall += sums;
-            cursor.moveDown(3);
-        }
+        overall += WriteGroups<QString, ItemStockTotals>(
+            cursor, GroupKeys(run), linesByGroup, HeaderRow(selection.groupBy.GroupLabelHeader),
+            [](const ItemStockTotals &sums) { return totalsRow(QStringLiteral("TOTALS:"), sums); });
     }
     cursor.write(totalsRow(QStringLiteral("OVERALL TOTALS:"), overall));
     return overall;

@@ -48,6 +48,8 @@ public:
     void ResetGrid();
     ItemStockTotals Run(const ItemStockSelection &selection);
     void WriteHeaderRow(int row, const QString &labelHeader);
+    // The cells of a group's header row.
+    static QStringList HeaderRow(const QString &labelHeader);
 
     static bool IsBoldRow(const QString &firstCell);
 

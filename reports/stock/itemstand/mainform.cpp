@@ -55,11 +55,8 @@ void TMainForm::LoadSelections()
 
 void TMainForm::PrintReport()
 {
-    Form2.Grid = Grid;
-    Form2.setTitle(PrintTitle);
+    HandOverRun(Form2, Grid, PrintTitle);
     Form2.QRLabelOverallTotals->setText(PanelOverallTotal->text());
-    Form2.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
-    Form2.UseImages = Office::DMDB->Settings->LOUseImages;
     Form2.Preview(this);
 }
 

@@ -19,22 +19,24 @@ struct Slot
 constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignTop;
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignTop;
 
+// 271.6 mm across: the first column holds "OVERALL TOTALS" in bold, the empty labels at the
+// right end take almost nothing.
 const Slot Slots[] = {
-    {0, 18, Qt::AlignHCenter | Qt::AlignTop},  // QRLabelPLU
-    {1, 30, Left},                             // QRLabelGroup
-    {2, 52, Left},                             // QRLabelStyle
-    {3, 30, Left},                             // QRLabelColour
-    {5, 10, Left},                             // QRLabelSize: the quantity
+    {0, 24, Qt::AlignHCenter | Qt::AlignTop},  // QRLabelPLU
+    {1, 28, Left},                             // QRLabelGroup
+    {2, 50, Left},                             // QRLabelStyle
+    {3, 28, Left},                             // QRLabelColour
+    {5, 12, Left},                             // QRLabelSize: the quantity
     {4, 14, Left},                             // QRLabelDesc: the VAT rate
     {6, 18, Left},                             // QRLabelCategory: the cost
-    {7, 18, Right},                            // QRLabelVATRate
-    {8, 18, Right},                            // QRLabelQty
-    {9, 18, Right},                            // QRLabelCost
-    {10, 18, Right},                           // QRLabelBeforeVAT
-    {11, 15, Right},                           // QRLabelVATSales
-    {-1, 4, Right},                            // QRLabelSales
-    {-1, 4, Right},                            // QRLabelProfit
-    {-1, 4, Right},                            // QRLabelMargin
+    {7, 19, Right},                            // QRLabelVATRate
+    {8, 19, Right},                            // QRLabelQty
+    {9, 19, Right},                            // QRLabelCost
+    {10, 19, Right},                           // QRLabelBeforeVAT
+    {11, 17, Right},                           // QRLabelVATSales
+    {-1, 1.5, Right},                          // QRLabelSales
+    {-1, 1.5, Right},                          // QRLabelProfit
+    {-1, 1.5, Right},                          // QRLabelMargin
 };
 
 } // namespace
@@ -56,6 +58,7 @@ TForm2::TForm2()
     double left = 0;
     for (const Slot &slot : Slots) {
         ReportElement *label = AddPrintLabel(detail, QRectF(left, 0.2, slot.width - 1, 3.4), 6, false, slot.alignment);
+        label->setElides(true);
         m_labels << label;
         if (slot.column >= 0)
             DetailLabels.insert(slot.column, label);

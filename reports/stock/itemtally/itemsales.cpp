@@ -61,12 +61,15 @@ bool ItemSalesReport::IsBoldRow(const QString &firstCell)
         || firstCell == QLatin1String("OVERALL TOTALS");
 }
 
+QStringList ItemSalesReport::HeaderRow(const QString &labelHeader)
+{
+    return {"PLU", labelHeader, "Description", "Category", "VAT Rate", "Qty",
+            "Cost", "Sold - VAT", "VAT Sold", "Sold", "Profit", "Margin"};
+}
+
 void ItemSalesReport::WriteHeaderRow(int row, const QString &labelHeader)
 {
-    const QStringList headers{"PLU", labelHeader, "Description", "Category", "VAT Rate", "Qty",
-                              "Cost", "Sold - VAT", "VAT Sold", "Sold", "Profit", "Margin"};
-    for (int column = 0; column < ColumnCount; ++column)
-        m_grid.setCell(column, row, headers[column]);
+    m_grid.setCells(row, HeaderRow(labelHeader));
 }
 
 // One grouped query per run of picked groups: a line per product and VAT rate, in description
@@ -77,11 +80,7 @@ void ItemSalesReport::WriteHeaderRow(int row, const QString &labelHeader)
 // file's price arithmetic.
 ItemSalesTotals ItemSalesReport::Run(const ItemSalesSelection &selection)
 {
-    struct Line
-    {
-        QStringList cells;
-        ItemSalesTotals figures;
-    };
+    using Line = GroupLine<ItemSalesTotals>;
     ResetGrid();
     ReportGridCursor cursor(m_grid);
     ItemSalesTotals overall;
@@ -127,22 +126,9 @@ ItemSalesTotals ItemSalesReport::Run(const ItemSalesSelection &selection)
             linesByGroup[GroupKeyText(m_query.value(QStringLiteral("GROUP_KEY")))].append(std::move(line));
         }
         m_query.close();
-        for (const PickedGroup &group : run) {
-            const QList<Line> lines = linesByGroup.take(GroupKeyText(group.key));
-            if (lines.isEmpty())
-                continue;
-            WriteHeaderRow(cursor.row(), selection.groupBy.GroupLabelHeader);
-            cursor.moveDown();
-            ItemSalesTotals sums;
-            for (const Line &line : lines) {
-                cursor.write(line.cells);
-                cursor.moveDown();
-                sums += line.figures;
-            }
-            cursor.write(totalsRow(QStringLiteral("TOTALS"), sums));
-            overall += sums;
-            cursor.moveDown(3);
-        }
+        overall += WriteGroups<QString, ItemSalesTotals>(
+            cursor, GroupKeys(run), linesByGroup, HeaderRow(selection.groupBy.GroupLabelHeader),
+            [](const ItemSalesTotals &sums) { return totalsRow(QStringLiteral("TOTALS"), sums); });
     }
     cursor.write(totalsRow(QStringLiteral("OVERALL TOTALS"), overall));
     return overall;

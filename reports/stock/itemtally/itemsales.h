@@ -54,6 +54,8 @@ public:
     // The whole run; the overall sums.
     ItemSalesTotals Run(const ItemSalesSelection &selection);
     void WriteHeaderRow(int row, const QString &labelHeader);
+    // The cells of a group's header row.
+    static QStringList HeaderRow(const QString &labelHeader);
 
     // Whether a grid row prints and shows bold: its column 0 is a caption.
     static bool IsBoldRow(const QString &firstCell);

@@ -3,6 +3,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/report/testing/pdftext.h"
 #include "reports/stock/testing/stockfixture.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -230,7 +231,7 @@ TEST_P(ItemtallyTest, PrintsEveryRowWithTheQuantityBeforeTheRate)
 
     QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
     const QString pdf = QStringLiteral(REPORT_TEST_OUTPUT "/itemtally-%1.pdf").arg(isPostgres() ? "pg" : "sqlite");
-    ASSERT_TRUE(form->Form2.writePdf(pdf));
+    ASSERT_TRUE(writeCheckedPdf(form->Form2, pdf));
     const QString text = pdfText(pdf).simplified();
     EXPECT_TRUE(text.contains(form->DatesText));
     EXPECT_TRUE(text.contains("PLU Sales Report By Department"));

@@ -47,15 +47,6 @@ TQuickReport1::TQuickReport1() : ListingPrintForm(printSlots(), {})
     }
 }
 
-bool TQuickReport1::NeedData()
-{
-    if (!ListingPrintForm::NeedData())
-        return false;
-    for (int column : {ProfitListing::Description, ProfitListing::Branch})
-        FitLabelText(DetailLabels.value(column));
-    return true;
-}
-
 TForm1::TForm1(QWidget *parent)
     : ReportShellForm(QStringLiteral("Profit Report Sales Listing"), QStringLiteral("SpeedButtonRunReport"), parent)
 {
@@ -123,7 +114,7 @@ void TForm1::InitReportGrid()
 
 bool TForm1::ValidateSelection()
 {
-    return CheckListingDates(DateTimePickerStartDate->date(), DateTimePickerEndDate->date());
+    return CheckDateRange(DateTimePickerStartDate->date(), DateTimePickerEndDate->date());
 }
 
 bool TForm1::BuildReport()

@@ -25,10 +25,6 @@ public:
     ReportElement *QRLabelCost = nullptr;
     ReportElement *QRLabelTVAT = nullptr;
     ReportElement *QRLabelProfit = nullptr;
-
-protected:
-    // A long description or branch name stops at its column.
-    bool NeedData() override;
 };
 
 // Marginlist, "Profit Report Sales Listing": every sale line of a date range, at one branch and

@@ -65,10 +65,8 @@ void TForm1::InitReportGrid()
 
 bool TForm1::ValidateSelection()
 {
-    if (DateTimePicker1->date() > DateTimePicker2->date()) {
-        Office::DMDB->ShowMsg(QStringLiteral("The Start Date must be less than the End Date!"));
+    if (!CheckDateRange(DateTimePicker1->date(), DateTimePicker2->date()))
         return false;
-    }
     const CheckListPick pick = PickFromCheckList(
         FormSizesScales, QStringLiteral("Categories:"),
         [this] { return report(Office::DMDB->DBQueryRemote2).LoadCategoryList(); },

@@ -4,6 +4,7 @@
 #include "core/nameid.h"
 #include "office/products/pricemath.h"
 #include "platform/db/dbquery.h"
+#include "reports/shell/groupby.h"
 #include "reports/shell/reportformats.h"
 
 #include <QHash>
@@ -124,11 +125,7 @@ ProfitTotals ProfitByCategory::Run(const QStringList &tickedEntries, const QDate
                                         "ORDER BY PRODUCTS.CATEGORY_ID, TRANSACTIONS.VAT_RATE NULLS FIRST, "
                                         "TRANSACTIONS.DATE NULLS FIRST"),
                    params, m_query);
-        struct Line
-        {
-            QStringList cells;
-            ProfitTotals figures;
-        };
+        using Line = GroupLine<ProfitTotals>;
         QHash<qint64, QList<Line>> linesByCategory;
         for (; !m_query.eof(); m_query.next()) {
             const Money rate = Money::fromDouble(m_query.number(QStringLiteral("VAT_RATE")));
@@ -152,24 +149,12 @@ ProfitTotals ProfitByCategory::Run(const QStringList &tickedEntries, const QDate
         }
         m_query.close();
 
-        for (qint64 category : run) {
-            const QList<Line> lines = linesByCategory.take(category);
-            if (lines.isEmpty())
-                continue;
-            cursor.write({QStringLiteral("VAT RATE:"), QStringLiteral("DATE:"), QStringLiteral("VAT PAID:"),
-                          QStringLiteral("SALES:"), QStringLiteral("COST:"), QStringLiteral("DISCOUNT:"),
-                          QStringLiteral("PROFIT:"), QStringLiteral("MARGIN:"), QStringLiteral("CATEGORY:")});
-            cursor.moveDown();
-            ProfitTotals sums;
-            for (const Line &line : lines) {
-                cursor.write(line.cells);
-                cursor.moveDown();
-                sums += line.figures;
-            }
-            cursor.write(totalsCells(QStringLiteral("TOTALS:"), sums));
-            overall += sums;
-            cursor.moveDown(3);
-        }
+        overall += WriteGroups<qint64, ProfitTotals>(
+            cursor, run, linesByCategory,
+            {QStringLiteral("VAT RATE:"), QStringLiteral("DATE:"), QStringLiteral("VAT PAID:"), QStringLiteral("SALES:"),
+             QStringLiteral("COST:"), QStringLiteral("DISCOUNT:"), QStringLiteral("PROFIT:"), QStringLiteral("MARGIN:"),
+             QStringLiteral("CATEGORY:")},
+            [](const ProfitTotals &sums) { return totalsCells(QStringLiteral("TOTALS:"), sums); });
     }
     cursor.write(totalsCells(QStringLiteral("OVERALL TOTALS:"), overall));
     return overall;

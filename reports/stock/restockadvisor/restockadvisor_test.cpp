@@ -4,6 +4,7 @@
 #include "office/framework/officeapplication.h"
 #include "platform/report/testing/pdftext.h"
 #include "reports/stock/testing/supplyfixture.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -152,7 +153,7 @@ TEST_P(RestockadvisorTest, PrintsAllSuppliersTheLevelEveryRowAndTheOverallTotal)
 
     QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
     const QString pdf = QStringLiteral(REPORT_TEST_OUTPUT "/restockadvisor-%1.pdf").arg(isPostgres() ? "pg" : "sqlite");
-    ASSERT_TRUE(form->Form2.writePdf(pdf));
+    ASSERT_TRUE(writeCheckedPdf(form->Form2, pdf));
     const QString text = pdfText(pdf).simplified();
     EXPECT_TRUE(text.contains("SUPPLIER: ALL SUPPLIERS")) << text.toStdString();
     EXPECT_TRUE(text.contains("ORDER TO: MAX STOCK"));

@@ -3,6 +3,7 @@
 #include "office/framework/search/formadvancedsearch.h"
 #include "platform/report/testing/pdftext.h"
 #include "reports/stock/testing/stockfixture.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -214,7 +215,7 @@ TEST_P(ShelfworthTest, PrintsTheHeaderRowEveryRowAndTheTotals)
 
     QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
     const QString pdf = QStringLiteral(REPORT_TEST_OUTPUT "/shelfworth-%1.pdf").arg(isPostgres() ? "pg" : "sqlite");
-    ASSERT_TRUE(form->FormReport.writePdf(pdf));
+    ASSERT_TRUE(writeCheckedPdf(form->FormReport, pdf));
     const QString text = pdfText(pdf).simplified();
     EXPECT_TRUE(text.contains("Total Retail: " + form->PanelTotalRetail->text()));
     EXPECT_TRUE(text.contains("Gross Profit = Retail Price - Cost Price"));

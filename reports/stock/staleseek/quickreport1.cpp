@@ -34,8 +34,12 @@ TQuickReport1::TQuickReport1()
 
     ReportBand &detail = band(BandKind::Detail);
     detail.setHeight(4.5);
-    for (int column = 0; column < PrintedColumns; ++column)
-        DetailLabels.insert(column, AddPrintLabel(detail, columnRect(column, 0.3, 4), 7));
+    for (int column = 0; column < PrintedColumns; ++column) {
+        // A long supplier name stops at the SKU column.
+        ReportElement *cell = AddPrintLabel(detail, columnRect(column, 0.3, 4), 7);
+        cell->setElides(true);
+        DetailLabels.insert(column, cell);
+    }
 
     ReportBand &footer = band(BandKind::PageFooter);
     footer.setHeight(8);

@@ -4,6 +4,8 @@
 #include "office/framework/officeapplication.h"
 #include "platform/report/testing/pdftext.h"
 #include "reports/stock/testing/supplyfixture.h"
+#include "platform/report/reportfonts.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -216,15 +218,21 @@ TEST_P(StaleseekTest, PrintsTheTitleAndElevenColumnsOfEveryRow)
 
     QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
     const QString pdf = QStringLiteral(REPORT_TEST_OUTPUT "/staleseek-%1.pdf").arg(isPostgres() ? "pg" : "sqlite");
-    ASSERT_TRUE(form->QuickReport1.writePdf(pdf));
+    ASSERT_TRUE(writeCheckedPdf(form->QuickReport1, pdf));
     const QString text = pdfText(pdf).simplified();
     EXPECT_TRUE(text.contains("Locate Aged Items By Suppliers Report"));
+    // A supplier name wider than its column ends there in "…" rather than running into the SKU.
+    const ReportElement *supplier = form->QuickReport1.DetailLabels.value(Staleseek::AgedItemsReport::Supplier);
     for (int row = 0; row < form->Grid->rowCount(); ++row) {
-        const QString line = form->Grid->row(row).mid(0, 11).join(QLatin1Char(' ')).simplified();
+        QStringList cells = form->Grid->row(row).mid(0, 11);
+        cells[Staleseek::AgedItemsReport::Supplier] =
+            ReportFonts::elidedText(cells[Staleseek::AgedItemsReport::Supplier], supplier->font(), supplier->rect().width());
+        const QString line = cells.join(QLatin1Char(' ')).simplified();
         if (!line.isEmpty()) {
             EXPECT_TRUE(text.contains(line)) << line.toStdString();
         }
     }
+    EXPECT_TRUE(text.contains(QStringLiteral("OSTRAND=DE") + QChar(0x2026))) << text.toStdString();
     // The creation dates stay on screen.
     EXPECT_FALSE(text.contains(shortDate(daysAgo(31))));
 }

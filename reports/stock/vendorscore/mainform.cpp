@@ -73,12 +73,9 @@ void TMainForm::PrintReport()
 {
     PrintWithNewForm<TFormReport>(
         [this](TFormReport &form) {
-            form.Grid = Grid;
-            form.setTitle(PrintTitle);
+            HandOverRun(form, Grid, PrintTitle);
             form.QRLabelMGroup->setText(GroupBy.GroupByText);
             form.QRLabelDates->setText(DatesText);
-            form.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
-            form.UseImages = Office::DMDB->Settings->LOUseImages;
         },
         this);
 }

@@ -5,6 +5,7 @@
 #include "platform/report/testing/pdftext.h"
 #include "reports/stock/testing/stockfixture.h"
 #include "reports/stock/vendorscore/formreport.h"
+#include "platform/report/testing/pagecheck.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -275,7 +276,7 @@ TEST_P(VendorscoreTest, PrintsEveryGroupLineWithCaptionsAndSummary)
         auto &preview = dynamic_cast<ReportPreview &>(dialog);
         QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
         pdf = QStringLiteral(REPORT_TEST_OUTPUT "/vendorscore-%1.pdf").arg(isPostgres() ? "pg" : "sqlite");
-        EXPECT_TRUE(preview.document().writePdf(pdf));
+        EXPECT_TRUE(writeCheckedPdf(preview.document(), pdf));
         return int(QDialog::Accepted);
     });
     form->ButtonPrintClick();
