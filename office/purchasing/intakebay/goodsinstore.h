@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/linequantity.h"
-
 #include "core/money.h"
 #include "platform/db/dbparams.h"
 
