@@ -163,7 +163,6 @@ TFormPOS::TFormPOS(QWidget *parent)
     GiftVouchersToRedeem.clear();
     CreditNotesToIssue.clear();
     GiftVouchersToIssue.clear();
-    TransactionDiscount = 0;
     LabelPeripherals->show();
     showSetup(Startup.LoadPOSSetup());
     ImagesPath = DMHWS->Settings->GetImagesPath();
@@ -797,7 +796,6 @@ void TFormPOS::ButtonDiscountClick()
         EditPLU->clear();
         return;
     case Outcome::Applied:
-        TransactionDiscount = result.amount.toDouble();
         CalcTotals();
         return;
     }
