@@ -188,7 +188,6 @@ void SaleInProgress::AddProductLine(const ProductRow &product, const QDate &toda
     line.quantity = 1;
     line.priceEach = MoneyText::twoDecimals(each);
     line.retail = MoneyText::twoDecimals(retail);
-    line.discount = MoneyText::threeDecimals(promotionDiscount);
     line.unitCost = MoneyText::twoDecimals(product.costPrice);
     line.vatId = product.vatId;
     line.vatRate = product.vatRate;
@@ -240,7 +239,7 @@ void SaleInProgress::ReturnLastLine(const QString &reason)
     removeSaleDiscount();
     SaleLine &line = m_lines.last();
     if (!line.priceEach.isNegative()) {
-        for (Money *amount : {&line.priceEach, &line.retail, &line.unitCost, &line.discount})
+        for (Money *amount : {&line.priceEach, &line.retail, &line.unitCost})
             *amount = -*amount;
     }
     line.returnReason = reason;
@@ -286,10 +285,8 @@ void SaleInProgress::removeSaleDiscount()
 {
     if (!HasSaleDiscount())
         return;
-    for (SaleLine &line : m_lines) {
-        line.discount -= line.saleDiscount;
+    for (SaleLine &line : m_lines)
         line.saleDiscount = Money();
-    }
     CalcTotals();
     showMessage(DiscountRemovedMessage);
 }
@@ -311,15 +308,8 @@ void SaleInProgress::PriceShiftLastLine(const QString &entry, const QString &rea
     // Held as the screen shows it, so the line total and the saved price agree.
     const Money price = MoneyText::twoDecimals(EntryAmount(entry));
     SaleLine &line = m_lines.last();
-    const Money retail = line.retail;
-    if (!line.priceEach.isNegative()) {
-        line.priceEach = price;
-        line.discount = retail - price;
-    } else {
-        // A returned line stays returned: its discount stays its retail less its price.
-        line.priceEach = -price;
-        line.discount = retail + price;
-    }
+    // A returned line stays returned.
+    line.priceEach = line.priceEach.isNegative() ? -price : price;
     if (line.plu.isEmpty())
         line.retail = line.priceEach;
     line.priceShiftReason = reason;
@@ -449,12 +439,10 @@ SaleInProgress::DiscountResult SaleInProgress::ApplyDiscount(const QString &entr
     for (SaleLine &line : m_lines) {
         const Money share = pennyShare(line.lineTotal(), amount, total);
         line.saleDiscount += share;
-        line.discount += share;
         shared += share;
     }
     SaleLine &first = m_lines.first();
     first.saleDiscount += amount - shared;
-    first.discount += amount - shared;
     CalcTotals();
     result = {Outcome::Applied, QString(), amount};
     return result;

@@ -73,8 +73,8 @@ public:
     QString SetLastQuantity(const QString &entry);
     // Whether the last line may be returned: there is one, and it is no gift voucher.
     QString ReturnRefusal() const;
-    // The last line becomes a returned line with the reason: its prices, cost and discount
-    // negated once (a line already negative stays), the quantity kept positive.
+    // The last line becomes a returned line with the reason: its prices and cost negated once
+    // (a line already negative stays), the quantity kept positive.
     void ReturnLastLine(const QString &reason);
     // The reasons of a PARAMETERS type (PRICESHIFT, RETURN) as NAME=ID lines in name order;
     // none when the query failed (logged by the queries).
@@ -83,9 +83,8 @@ public:
     // Whether the last line's price may be shifted with this entry: there is a line and an entry.
     QString PriceShiftRefusal(const QString &entry) const;
     // The last line's unit price becomes the entry amount (its sign follows the line: a returned
-    // line stays negative), the difference to its retail price its discount, the reason its
-    // price-shift text in place of a promotion reference. A line without a PLU takes the new
-    // price as its retail too, so the sale's discount total counts nothing for it.
+    // line stays negative), the reason its price-shift text in place of a promotion reference.
+    // A line without a PLU takes the new price as its retail too, so it counts no discount.
     void PriceShiftLastLine(const QString &entry, const QString &reason);
 
     // Whether an open-department line may be added with this entry: an amount above zero.
