@@ -2,7 +2,7 @@
 // till (a promoted line of two, a price shift, a price shift over three units and a discount off
 // the sale), printed on the receipt, read by the till's X read, Z read figures and journal, and
 // copied to the back office as Tradepump copies it, where Dayclose, Grossview, Aisleview,
-// Groupview and Markdownview read it. Every one of them shows the one discount the cashier saw.
+// Groupview, Markdownview, Crewtally, Drawercheck and Taxtally read it. Every one of them shows the one discount the cashier saw.
 // The back office, and a copy of the till's period, run on each configured database.
 
 #include "common/takings/takingsfigures.h"
@@ -11,8 +11,11 @@
 #include "platform/db/schemaloader.h"
 #include "platform/db/testing/databasetest.h"
 #include "reports/sales/analysis/salesanalysis.h"
+#include "reports/sales/crewtally/staffsales.h"
 #include "reports/sales/dayclose/ztakings.h"
+#include "reports/sales/drawercheck/tillaudit.h"
 #include "reports/sales/listings/salelisting.h"
+#include "reports/sales/taxtally/vatsales.h"
 #include "reports/shell/reportgrid.h"
 #include "testsupport/qstringprinter.h"
 #include "till/endofday/xreadsections.h"
@@ -260,6 +263,27 @@ TEST_P(DiscountRoadTest, OneSaleShowsOneDiscountOnEveryReader)
     EXPECT_EQ(markdowns.Totals().lines, 3);
     EXPECT_EQ(markdowns.Totals().discount, SaleDiscounts);
     EXPECT_EQ(markdowns.Totals().sold, Money::fromText("184.50"));
+
+    // Crewtally, Drawercheck and Taxtally.
+    ReportGrid staffGrid;
+    StaffSales staffSales(staffGrid, runner(), query);
+    staffSales.InitReportGrid();
+    staffSales.Run({1}, m_day, m_day);  // ANNA
+    EXPECT_EQ(staffSales.Overall().discount, SaleDiscounts);
+    ReportGrid auditGrid;
+    DbQuery tenders(session());
+    TillAudit audit(auditGrid, runner(), query, tenders);
+    audit.SetupAuditGrid();
+    TillAuditFilter auditFilter;
+    auditFilter.start = auditFilter.end = m_day;
+    ASSERT_TRUE(audit.Run(auditFilter));
+    EXPECT_EQ(audit.Totals().discount, SaleDiscounts);
+    ReportGrid vatGrid;
+    VatSales vatSales(vatGrid, runner(), query);
+    const QStringList rates = vatSales.LoadVatRateList();
+    vatSales.InitReportGrid();
+    vatSales.Run(rates, m_day, m_day, 100);
+    EXPECT_DOUBLE_EQ(vatSales.Totals().discount, SaleDiscounts.toDouble());
 }
 
 INSTANTIATE_DATABASE_TEST(DiscountRoadTest);
