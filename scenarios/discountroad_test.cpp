@@ -22,10 +22,6 @@
 #include "till/foundation/formsimplelist.h"
 #include "till/foundation/xzswitches.h"
 #include "till/journal/journalsearch.h"
-#include "till/sale/checkout/formchange.h"
-#include "till/sale/checkout/formreceipts.h"
-#include "till/sale/checkout/tillcheckout.h"
-#include "till/sale/checkout/tenderpanel.h"
 #include "till/sale/formpos.h"
 
 #include <QAbstractButton>
@@ -109,23 +105,6 @@ protected:
             return list.result();
         });
         key(price, "ButtonPriceShift");
-    }
-
-    void tenderCash(const QString &amount)
-    {
-        messages.handleNextDialog([](QDialog &dialog) {
-            auto &change = static_cast<TFormChange &>(dialog);
-            part<QAbstractButton>(change, "SpeedButtonOK")->click();
-            return change.result();
-        });
-        messages.handleNextDialog([](QDialog &dialog) {
-            auto &receipts = static_cast<TFormReceipts &>(dialog);
-            part<QAbstractButton>(receipts, "ButtonClose")->click();
-            return receipts.result();
-        });
-        for (const QChar digit : amount)
-            padKey(*form, digit.digitValue())->click();
-        form->Checkout->Panel().ButtonTendCash->click();
     }
 
     // "PLU QUANTITY RETAIL_PRICE EACH_SOLD_PRICE DISCOUNT TOTAL_PRICE" a line, in ID order.
