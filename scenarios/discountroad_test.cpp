@@ -2,8 +2,9 @@
 // till (a promoted line of two, a price shift, a price shift over three units and a discount off
 // the sale), printed on the receipt, read by the till's X read, Z read figures and journal, and
 // copied to the back office as Tradepump copies it, where Dayclose, Grossview, Aisleview,
-// Groupview, Markdownview, Crewtally, Drawercheck and Taxtally read it. Every one of them shows the one discount the cashier saw.
-// The back office, and a copy of the till's period, run on each configured database.
+// Groupview, Markdownview, Crewtally, Drawercheck, Taxtally, Marginmix and Marginlist read it.
+// Every one of them shows the one discount the cashier saw. The back office, and a copy of the
+// till's period, run on each configured database.
 
 #include "common/takings/takingsfigures.h"
 #include "distribution/salestransfer/salelinetransfer.h"
@@ -17,6 +18,8 @@
 #include "reports/sales/listings/salelisting.h"
 #include "reports/sales/taxtally/vatsales.h"
 #include "reports/shell/reportgrid.h"
+#include "reports/stock/marginlist/profitlisting.h"
+#include "reports/stock/marginmix/profitbycategory.h"
 #include "testsupport/qstringprinter.h"
 #include "till/endofday/xreadsections.h"
 #include "till/foundation/formsimplelist.h"
@@ -263,6 +266,19 @@ TEST_P(DiscountRoadTest, OneSaleShowsOneDiscountOnEveryReader)
     vatSales.InitReportGrid();
     vatSales.Run(rates, m_day, m_day, 100);
     EXPECT_DOUBLE_EQ(vatSales.Totals().discount, SaleDiscounts.toDouble());
+
+    // Marginmix and Marginlist.
+    ReportGrid profitGrid;
+    Marginmix::ProfitByCategory profit(profitGrid, runner(), query);
+    const QStringList categories = profit.LoadCategoryList();
+    profit.InitReportGrid();
+    EXPECT_EQ(profit.Run(categories, m_day, m_day).discount, SaleDiscounts);
+    ReportGrid listingOfProfit;
+    Marginlist::ProfitListing profitLines(listingOfProfit, runner(), query);
+    Marginlist::ProfitListingFilter profitFilter;
+    profitFilter.start = profitFilter.end = m_day;
+    ASSERT_TRUE(profitLines.Run(profitFilter));
+    EXPECT_EQ(profitLines.Totals().discount, SaleDiscounts);
 }
 
 INSTANTIATE_DATABASE_TEST(DiscountRoadTest);
