@@ -85,31 +85,6 @@ protected:
         form->EnterPressed(Qt::Key_Return);
     }
 
-    // Types digits on the sale screen's keypad.
-    void keyIn(const QString &digits)
-    {
-        for (const QChar digit : digits)
-            padKey(*form, digit.digitValue())->click();
-    }
-
-    // Keys the amount and presses Cash; the change dialog is accepted and the receipts dialog
-    // closed.
-    void tenderCash(const QString &amount)
-    {
-        messages.handleNextDialog([](QDialog &dialog) {
-            auto &change = static_cast<TFormChange &>(dialog);
-            part<QAbstractButton>(change, "SpeedButtonOK")->click();
-            return change.result();
-        });
-        messages.handleNextDialog([](QDialog &dialog) {
-            auto &receipts = static_cast<TFormReceipts &>(dialog);
-            part<QAbstractButton>(receipts, "ButtonClose")->click();
-            return receipts.result();
-        });
-        keyIn(amount);
-        form->Checkout->Panel().ButtonTendCash->click();
-    }
-
     // One row a line: "ID TRANSACTION_NO ITEM_NO PLU QUANTITY EACH_SOLD_PRICE BRANCH_ID POS_ID CASHIER".
     static QStringList saleLines(DbSession &session, const QString &table)
     {

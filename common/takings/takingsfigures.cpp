@@ -1,5 +1,6 @@
 #include "common/takings/takingsfigures.h"
 
+#include "common/takings/returnrule.h"
 #include "core/tillrecords.h"
 
 namespace {
@@ -11,8 +12,8 @@ const QString &GiftVoucher = TillRecords::GiftVoucher;
 const QString LineSums = QStringLiteral(
     "SELECT COALESCE(SUM(QUANTITY), 0) AS UNITS, "
     "COALESCE(SUM(TOTAL_PRICE), 0) AS NET_SALES, "
-    "COALESCE(SUM(CASE WHEN RETURN IS NULL OR RETURN = '' THEN TOTAL_PRICE END), 0) AS SALES_ONLY, "
-    "COALESCE(SUM(CASE WHEN RETURN <> '' AND PLU <> '' THEN TOTAL_PRICE END), 0) AS RETURNS_ONLY, "
+    "COALESCE(SUM(CASE WHEN ") + ReturnRule::sold() + QStringLiteral(" THEN TOTAL_PRICE END), 0) AS SALES_ONLY, "
+    "COALESCE(SUM(CASE WHEN ") + ReturnRule::returned() + QStringLiteral(" THEN TOTAL_PRICE END), 0) AS RETURNS_ONLY, "
     "COALESCE(SUM(DISCOUNT), 0) AS DISCOUNTS, "
     "COALESCE(SUM(CASE WHEN DESCRIPTION = :GV1 THEN TOTAL_PRICE END), 0) AS GIFT_VOUCHERS_SOLD, "
     "COALESCE(SUM(CASE WHEN PLU <> '' AND QUANTITY > 0 THEN TOTAL_PRICE END), 0) AS STOCK_SALES, "

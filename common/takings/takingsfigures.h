@@ -27,8 +27,8 @@ struct TakingsFigures
     // Sale lines. "No PLU" means NULL or ''.
     qint64 units = 0;
     Money netSales;
-    Money salesOnly;        // no return reason
-    Money returnsOnly;      // a return reason and a PLU
+    Money salesOnly;        // sold lines (ReturnRule)
+    Money returnsOnly;      // returned lines (ReturnRule), open departments too
     Money discounts;
     Money giftVouchersSold;  // DESCRIPTION "GIFT VOUCHER"
     Money stockSales;       // a PLU, quantity above 0

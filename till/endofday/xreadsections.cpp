@@ -1,5 +1,7 @@
 #include "till/endofday/xreadsections.h"
 
+#include "common/takings/returnrule.h"
+
 #include "core/formats.h"
 #include "core/money.h"
 #include "core/tillrecords.h"
@@ -12,8 +14,8 @@ namespace {
 const QString &GiftVoucher = TillRecords::GiftVoucher;
 
 // The line filters. An empty text counts as no value: NULL or ''.
-const QString SalesOnly = QStringLiteral("(T.RETURN IS NULL OR T.RETURN = '')");
-const QString ReturnsOnly = QStringLiteral("T.RETURN <> ''");
+const QString SalesOnly = ReturnRule::sold(QStringLiteral("T."));
+const QString ReturnsOnly = ReturnRule::returned(QStringLiteral("T."));
 const QString GiftVouchers = QStringLiteral("T.DESCRIPTION = :GV");
 const QString ProductLines = QStringLiteral("T.PLU <> ''");
 

@@ -169,7 +169,6 @@ TFormPOS::TFormPOS(QWidget *parent)
     GiftVouchersToRedeem.clear();
     CreditNotesToIssue.clear();
     GiftVouchersToIssue.clear();
-    TransactionDiscount = 0;
     LabelPeripherals->show();
     showSetup(Startup.LoadPOSSetup());
     ImagesPath = DMHWS->Settings->GetImagesPath();
@@ -871,7 +870,6 @@ void TFormPOS::ButtonDiscountClick()
         EditPLU->clear();
         return;
     case Outcome::Applied:
-        TransactionDiscount = result.amount.toDouble();
         CalcTotals();
         return;
     }

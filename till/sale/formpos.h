@@ -117,7 +117,6 @@ public:
     QString ImagesPath;
     bool DataUpdated = false;
     bool LoginPending = false;
-    double TransactionDiscount = 0;
     // The sale's paper money, kept with its tenders.
     QStringList &CreditNotesToRedeem;
     QStringList &GiftVouchersToRedeem;

@@ -453,7 +453,6 @@ TEST_F(PosScreenTest, ShiftingAPriceDiscountingAndAnOpenDepartment)
     part<QAbstractButton>(*form, "ButtonDiscount")->click();
     EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "49.50");
     EXPECT_EQ(part<QLabel>(*form, "PanelTransactionDiscount")->text(), "14.50");  // 9.00 shifted, 5.50 off the sale
-    EXPECT_DOUBLE_EQ(form->TransactionDiscount, 5.5);
 
     part<QLineEdit>(*form, "EditPLU")->setText("100");
     part<QAbstractButton>(*form, "ButtonDiscount")->click();

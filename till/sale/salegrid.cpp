@@ -22,7 +22,7 @@ QString SaleGrid::cell(const SaleLine &line, int column)
     case PriceEach:
         return MoneyText::amount(line.priceEach);
     case Discount:
-        return MoneyText::discount(line.discount);
+        return MoneyText::discount(line.lineDiscount());
     case Retail:
         return MoneyText::amount(line.retail);
     case LineCost:

@@ -23,7 +23,7 @@ public:
         VatId = 5,
         VatRate = 6,
         PriceEach = 7,      // unit price sold at, after promotion or price shift
-        Discount = 8,       // per-unit reduction, plus the line's share of a sale discount
+        Discount = 8,       // what the whole line takes off its list price (SaleLine::lineDiscount)
         Retail = 9,         // unit list price
         LineCost = 10,      // quantity x unit cost
         UnitCost = 11,

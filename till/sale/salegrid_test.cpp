@@ -68,13 +68,15 @@ TEST(SaleGrid, EveryKindOfLineInItsTwentyOneColumns)
     promoted.quantity = 2;
     promoted.priceEach = Money::fromText("8.74");
     promoted.retail = Money::fromText("9.99");
-    promoted.discount = Money::fromText("1.249");
     promoted.promotionRef = "TODAY";
+
+    // The whole line's discount: both units' promotion and the line's share of a sale discount.
+    SaleLine promotedInADiscountedSale = promoted;
+    promotedInADiscountedSale.saleDiscount = Money::fromText("0.52");
 
     SaleLine shifted = shirt();
     shifted.priceEach = Money::fromText("15.00");
     shifted.retail = Money::fromText("20.00");
-    shifted.discount = Money::fromText("5");
     shifted.promotionRef = "SPRING";
     shifted.priceShiftReason = "DAMAGED";
 
@@ -108,7 +110,10 @@ TEST(SaleGrid, EveryKindOfLineInItsTwentyOneColumns)
          {" ", "BLUE SHIRT", "1", "18.00", "0000012301", "5", "17.5", "18.00", "0.000", "18.00", "8.00", "8.00", "",
           "", "12", "SKU1", "SN1", "VELLOW", "MENSWEAR", "SHIRTS", "KARWICK"}},
         {"promoted, two", promoted,
-         {" ", "BLUE SHIRT", "2", "17.48", "0000012301", "5", "17.5", "8.74", "1.249", "9.99", "16.00", "8.00",
+         {" ", "BLUE SHIRT", "2", "17.48", "0000012301", "5", "17.5", "8.74", "2.500", "9.99", "16.00", "8.00",
+          "TODAY", "", "12", "SKU1", "SN1", "VELLOW", "MENSWEAR", "SHIRTS", "KARWICK"}},
+        {"promoted, two, in a discounted sale", promotedInADiscountedSale,
+         {" ", "BLUE SHIRT", "2", "16.96", "0000012301", "5", "17.5", "8.74", "3.020", "9.99", "16.00", "8.00",
           "TODAY", "", "12", "SKU1", "SN1", "VELLOW", "MENSWEAR", "SHIRTS", "KARWICK"}},
         {"price shift over a promotion", shifted,
          {" ", "BLUE SHIRT", "1", "15.00", "0000012301", "5", "17.5", "15.00", "5.000", "20.00", "8.00", "8.00",

@@ -228,7 +228,6 @@ QString SaleInProgress::AddProductLine(const ProductRow &product, const QDate &t
     line.quantity = 1;
     line.priceEach = MoneyText::twoDecimals(each);
     line.retail = MoneyText::twoDecimals(retail);
-    line.discount = MoneyText::threeDecimals(promotionDiscount);
     line.unitCost = MoneyText::twoDecimals(product.costPrice);
     line.vatId = product.vatId;
     line.vatRate = product.vatRate;
@@ -291,7 +290,7 @@ bool SaleInProgress::ReturnLastLine(const QString &reason)
     SaleLine &line = m_lines.last();
     // By the line's state, not its price's sign: a line at 0.00 has none.
     if (!line.isReturn()) {
-        for (Money *amount : {&line.priceEach, &line.retail, &line.unitCost, &line.discount})
+        for (Money *amount : {&line.priceEach, &line.retail, &line.unitCost})
             *amount = -*amount;
     }
     line.returnReason = reason;
@@ -335,10 +334,8 @@ void SaleInProgress::removeSaleDiscount()
 {
     if (!HasSaleDiscount())
         return;
-    for (SaleLine &line : m_lines) {
-        line.discount -= line.saleDiscount;
+    for (SaleLine &line : m_lines)
         line.saleDiscount = Money();
-    }
     CalcTotals();
     showMessage(DiscountRemovedMessage);
 }
@@ -367,15 +364,8 @@ QString SaleInProgress::PriceShiftLastLine(const QString &entry, const QString &
         return refusal;
     removeSaleDiscount();
     SaleLine &line = m_lines.last();
-    const Money retail = line.retail;
-    if (!line.isReturn()) {
-        line.priceEach = price;
-        line.discount = retail - price;
-    } else {
-        // A returned line stays returned: its discount stays its retail less its price.
-        line.priceEach = -price;
-        line.discount = retail + price;
-    }
+    // A returned line stays returned, whatever its price was.
+    line.priceEach = line.isReturn() ? -price : price;
     if (line.plu.isEmpty())
         line.retail = line.priceEach;
     line.priceShiftReason = reason;
@@ -523,12 +513,10 @@ SaleInProgress::DiscountResult SaleInProgress::ApplyDiscount(const QString &entr
     for (SaleLine &line : m_lines) {
         const Money share = pennyShare(line.lineTotal(), amount, total);
         line.saleDiscount += share;
-        line.discount += share;
         shared += share;
     }
     SaleLine &first = m_lines.first();
     first.saleDiscount += amount - shared;
-    first.discount += amount - shared;
     CalcTotals();
     result = {Outcome::Applied, QString(), amount};
     return result;

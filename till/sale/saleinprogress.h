@@ -85,9 +85,9 @@ public:
     QString SetLastQuantity(const QString &entry);
     // Whether the last line may be returned: there is one, and it is no gift voucher.
     QString ReturnRefusal() const;
-    // The last line becomes a returned line with the reason: its prices, cost and discount
-    // negated once (a line already returned stays), the quantity kept positive. A reason
-    // without a name is refused (false): the line would be stored as no return.
+    // The last line becomes a returned line with the reason: its prices and cost negated once
+    // (a line already returned stays), the quantity kept positive. A reason without a name is
+    // refused (false): the line would be stored as no return.
     bool ReturnLastLine(const QString &reason);
     // The reasons of a PARAMETERS type (PRICESHIFT, RETURN) as NAME=ID lines in name order;
     // none when the query failed (logged by the queries).
@@ -97,10 +97,9 @@ public:
     // within the line amount limit.
     QString PriceShiftRefusal(const QString &entry) const;
     // The last line's unit price becomes the entry amount (its sign follows the line: a returned
-    // line stays negative), the difference to its retail price its discount, the reason its
-    // price-shift text in place of a promotion reference. A line without a PLU takes the new
-    // price as its retail too, so the sale's discount total counts nothing for it. Answers the
-    // refusal when the sale cannot take the new price.
+    // line stays negative), the reason its price-shift text in place of a promotion reference.
+    // A line without a PLU takes the new price as its retail too, so it counts no discount.
+    // Answers the refusal when the sale cannot take the new price.
     QString PriceShiftLastLine(const QString &entry, const QString &reason);
 
     // Whether an open-department line may be added with this entry: an amount above zero and

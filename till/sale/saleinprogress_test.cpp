@@ -146,7 +146,7 @@ TEST_P(SaleInProgressTest, PromotionsFollowTheirDays)
         const char *percentAfter;
     } cases[] = {
         {"0000000400", "45.00", "5.000", "SPRING", true, "10"},  // yesterday to today (midnight)
-        {"0000000700", "8.74", "1.249", "TODAY", true, "12.5"},  // today only: 9.99 less 1.24875
+        {"0000000700", "8.74", "1.250", "TODAY", true, "12.5"},  // today only: 9.99 less 1.24875, shown 8.74
         {"0000000500", "30.00", "0.000", "", false, "0"},        // ended yesterday: cleared
         {"0000000600", "40.00", "0.000", "", false, "0"},        // starts tomorrow: cleared
         {"0000000800", "8.00", "0.000", "", true, "50"},         // no start day: full price, kept
@@ -161,7 +161,7 @@ TEST_P(SaleInProgressTest, PromotionsFollowTheirDays)
         EXPECT_EQ(SaleGrid::cell(line, SaleGrid::Discount), c.discount) << c.plu;
         EXPECT_EQ(SaleGrid::cell(line, SaleGrid::PriceShift), c.reference) << c.plu;
         EXPECT_EQ(line.priceEach, Money::fromText(QString::fromUtf8(c.each))) << c.plu;
-        EXPECT_EQ(line.discount, Money::fromText(QString::fromUtf8(c.discount))) << c.plu;
+        EXPECT_EQ(line.lineDiscount(), Money::fromText(QString::fromUtf8(c.discount))) << c.plu;
         EXPECT_EQ(promotionFlag(QString::fromUtf8(c.plu)), c.flagAfter) << c.plu;
         EXPECT_EQ(promotionPercent, Money::fromText(QString::fromUtf8(c.percentAfter))) << c.plu;
     }
@@ -454,7 +454,7 @@ TEST_P(SaleInProgressTest, PriceShiftOfALineWithoutAPluKeepsTheDiscountTotal)
     const SaleLine &line = sale->Lines().last();
     EXPECT_EQ(SaleGrid::cell(line, SaleGrid::PriceEach), "4.00");
     EXPECT_EQ(SaleGrid::cell(line, SaleGrid::Retail), "4.00");
-    EXPECT_EQ(SaleGrid::cell(line, SaleGrid::Discount), "1.000");
+    EXPECT_EQ(SaleGrid::cell(line, SaleGrid::Discount), "0.000");  // its list price moved with it
     EXPECT_EQ(sale->SubTotalText(), "49.00");
     EXPECT_EQ(sale->DiscountText(), "5.00");  // unchanged
 }
@@ -693,7 +693,7 @@ TEST_P(SaleInProgressTest, ADiscountIsSharedOutInPenniesAsShown)
         sum += line.lineTotal();
         // What the save writes is what the grid shows.
         EXPECT_EQ(line.lineTotal(), MoneyText::money(SaleGrid::cell(line, SaleGrid::LineTotal)));
-        EXPECT_EQ(line.discount, MoneyText::money(SaleGrid::cell(line, SaleGrid::Discount)));
+        EXPECT_EQ(line.lineDiscount(), MoneyText::money(SaleGrid::cell(line, SaleGrid::Discount)));
     }
     EXPECT_EQ(totals, QStringList({"9.66", "9.67", "9.67"}));
     EXPECT_EQ(discounts, QStringList({"0.340", "0.330", "0.330"}));
@@ -749,7 +749,7 @@ TEST_P(SaleInProgressTest, AChangeAfterADiscountTakesItOffAndSaysSo)
         EXPECT_EQ(sale->Total, total) << c.name;
         EXPECT_EQ(sale->Discount, discount) << c.name;
         if (c.changed) {
-            EXPECT_EQ(sale->Lines().first().discount, Money()) << c.name;
+            EXPECT_EQ(sale->Lines().first().lineDiscount(), Money()) << c.name;
         } else {
             EXPECT_EQ(sale->SubTotalText(), "49.50") << c.name;
         }

@@ -5,9 +5,8 @@
 #include <QString>
 
 // One line of the sale in progress, as the till holds it while the sale is rung up and as the
-// save writes it. Amounts are held as the sale screen shows them: prices to two decimals, the
-// discount to three. A returned line keeps a positive quantity with negated prices; it is
-// stored with a negative quantity.
+// save writes it. Amounts are held as the sale screen shows them, to two decimals. A returned
+// line keeps a positive quantity with negated prices; it is stored with a negative quantity.
 struct SaleLine
 {
     enum class Kind {
@@ -22,7 +21,6 @@ struct SaleLine
     int quantity = 1;
     Money priceEach;  // the unit price sold at, after a promotion or price shift
     Money retail;     // the unit list price
-    Money discount;   // the per-unit reduction, plus the line's share of a sale discount
     Money saleDiscount;  // the line's share of the sale discounts, taken off its line total
     Money unitCost;
     qint64 vatId = 0;
@@ -43,7 +41,10 @@ struct SaleLine
     Money lineTotal() const { return priceEach * qint64(quantity) - saleDiscount; }
     // quantity x unit cost.
     Money lineCost() const { return unitCost * qint64(quantity); }
-    // What the line takes off the list price: quantity x retail less the line total.
+    // What the whole line takes off its list price: quantity x retail less the line total
+    // (promotion or price shift on every unit, and the line's share of a sale discount). This
+    // is the DISCOUNT the line tables hold, so QUANTITY x RETAIL_PRICE - DISCOUNT = TOTAL_PRICE;
+    // a returned line's is negative, as its prices are.
     Money lineDiscount() const { return retail * qint64(quantity) - lineTotal(); }
     bool isReturn() const { return !returnReason.isEmpty(); }
     // The quantity as the line tables hold it: negative for a returned line.

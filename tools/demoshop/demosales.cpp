@@ -272,7 +272,8 @@ void addDemoSales(DbSession &session, const QDate &today)
                     line.bindValue(QStringLiteral("TOTAL"), money(total));
                     line.bindValue(QStringLiteral("EACH"), money(saleLine.each));
                     line.bindValue(QStringLiteral("RETAIL"), money(saleLine.each + saleLine.discount));
-                    line.bindValue(QStringLiteral("DISCOUNT"), money(saleLine.discount));
+                    // DISCOUNT is what the whole line takes off, as the till stores it.
+                    line.bindValue(QStringLiteral("DISCOUNT"), money(saleLine.discount * saleLine.quantity));
                     line.bindValue(QStringLiteral("PLU"), textOrNull(saleLine.plu));
                     line.bindValue(QStringLiteral("DESCRIPTION"), saleLine.description);
                     line.bindValue(QStringLiteral("RETURN"), textOrNull(saleLine.returnReason));

@@ -152,7 +152,11 @@ TEST(DemoShopTest, BackOfficeHoldsSixMonthsOfTakingsWhoseTendersPayEachSale)
 
     // Branch 3 sells the jacket at its own price.
     EXPECT_EQ(countRows(office, QStringLiteral("TRANSACTIONS WHERE BRANCH_ID = 3 AND PLU = '0000000400' "
-                                               "AND EACH_SOLD_PRICE + DISCOUNT <> 119")), 0);
+                                               "AND QUANTITY * EACH_SOLD_PRICE + DISCOUNT <> QUANTITY * 119")), 0);
+    // A sold line's DISCOUNT is what the whole line takes off its list price.
+    EXPECT_GT(countRows(office, QStringLiteral("TRANSACTIONS WHERE QUANTITY > 1 AND DISCOUNT > 0")), 0);
+    EXPECT_EQ(countRows(office, QStringLiteral("TRANSACTIONS WHERE QUANTITY > 0 "
+                                               "AND QUANTITY * RETAIL_PRICE - DISCOUNT <> TOTAL_PRICE")), 0);
 
     // Every sale is paid exactly by its tenders (change rows included).
     DbQuery sales(office, QStringLiteral("SELECT TRANSACTION_NO, SUM(TOTAL_PRICE) AS TOTAL FROM TRANSACTIONS "

@@ -325,9 +325,10 @@ TEST_P(ZTakings, EveryRowEqualsTheSumsOfTheFixture)
         const bool giftVoucher = line.description == QStringLiteral("GIFT VOUCHER");
         units += line.quantity;
         v["TOTAL NET SALES:"] += total;
+        // Returns are the lines with a reason, open departments too: sales and returns make the net.
         if (empty(line.returnReason))
             v["TOTAL SALES ONLY:"] += total;
-        else if (plu)
+        else
             v["TOTAL RETURNS ONLY:"] += total;
         v["TOTAL DISCOUNTS:"] += money(line.discount);
         if (giftVoucher)
@@ -414,7 +415,7 @@ TEST_P(ZTakings, EachFigureEqualsItsOwnSumQuery)
 
     EXPECT_EQ(figures.netSales, sumOf("TRANSACTIONS", "TOTAL_PRICE", ""));
     EXPECT_EQ(figures.salesOnly, sumOf("TRANSACTIONS", "TOTAL_PRICE", "(RETURN IS NULL OR RETURN = '')"));
-    EXPECT_EQ(figures.returnsOnly, sumOf("TRANSACTIONS", "TOTAL_PRICE", "RETURN <> '' AND PLU <> ''"));
+    EXPECT_EQ(figures.returnsOnly, sumOf("TRANSACTIONS", "TOTAL_PRICE", "RETURN <> ''"));
     EXPECT_EQ(figures.discounts, sumOf("TRANSACTIONS", "DISCOUNT", ""));
     EXPECT_EQ(figures.giftVouchersSold, sumOf("TRANSACTIONS", "TOTAL_PRICE", "DESCRIPTION = :GV", gv));
     EXPECT_EQ(figures.stockSales, sumOf("TRANSACTIONS", "TOTAL_PRICE", "PLU <> '' AND QUANTITY > 0"));

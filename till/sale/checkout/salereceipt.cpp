@@ -48,7 +48,7 @@ void SaleReceipt::build(bool hidden)
                 add(QStringLiteral("Each Sold @ xxxx.xx Discount xxxx.xx"));
             else
                 add(QStringLiteral("Each Sold @ ") + MoneyText::amount(line.retail) + QStringLiteral(" Discount ")
-                    + MoneyText::amount(line.discount));
+                    + MoneyText::amount(line.lineDiscount()));
             add(QStringLiteral("P/Shift:") + line.priceShift());
         }
         if (line.isReturn())

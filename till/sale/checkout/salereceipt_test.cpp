@@ -15,7 +15,6 @@ struct Line
     QString plu{};
     QString vatRate = QStringLiteral("20");
     QString retail{};
-    QString discount = QStringLiteral("0");
     QString priceShift{};
     QString returnReason{};
 };
@@ -29,7 +28,6 @@ SaleLine saleLine(const Line &line)
     sold.plu = line.plu;
     sold.vatRate = Money::fromText(line.vatRate);
     sold.retail = line.retail.isEmpty() ? sold.priceEach : Money::fromText(line.retail);
-    sold.discount = Money::fromText(line.discount);
     sold.priceShiftReason = line.priceShift;
     sold.returnReason = line.returnReason;
     return sold;
@@ -131,7 +129,7 @@ TEST(SaleReceipt, RefundWithPriceShiftReturnAndDiscount)
     sale.lines = {
         saleLine({.description = "Jeans", .total = "-30.00", .plu = "0000045601", .returnReason = "FAULTY"}),
         saleLine({.description = "Scarf", .total = "15.00", .plu = "0000078901", .retail = "20.00",
-                 .discount = "5", .priceShift = "DAMAGED"}),
+                 .priceShift = "DAMAGED"}),
     };
     sale.subTotal = Money::fromText("-15.00");
     sale.euro = Money();
@@ -164,11 +162,28 @@ TEST(SaleReceipt, RefundWithPriceShiftReturnAndDiscount)
     EXPECT_EQ(bodyLines(receipt), expected);
 }
 
+TEST(SaleReceipt, APromotedLineOfTwoShowsTheDiscountOfTheWholeLine)
+{
+    FinishedSale sale = shirtSale();
+    sale.lines = {saleLine({.description = "Scarf", .quantity = 2, .total = "45.00", .plu = "0000000600",
+                            .retail = "25.00", .priceShift = "WINTER10"})};
+    sale.lines[0].promotionRef = "WINTER10";
+    sale.subTotal = Money::fromText("45.00");
+    sale.items = 2;
+    sale.discount = Money::fromText("5.00");
+
+    SaleReceipt receipt(sale);
+    receipt.BuildReceipt();
+    const QStringList lines = bodyLines(receipt);
+    EXPECT_TRUE(lines.contains(body("Each Sold @ 25.00 Discount 5.00"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(body("DISCOUNTS: ", "", "5.00"))) << lines.join('\n').toStdString();
+}
+
 TEST(SaleReceipt, GiftReceiptHidesEveryAmountButTheItemCount)
 {
     FinishedSale sale = shirtSale();
     sale.lines << saleLine({.description = "Scarf", .total = "15.00", .plu = "0000078901", .retail = "20.00",
-                           .discount = "5", .priceShift = "DAMAGED"});
+                           .priceShift = "DAMAGED"});
     sale.discount = Money::fromText("5.00");
     sale.items = 2;
     sale.tenders[4].amount = Money::fromText("15");

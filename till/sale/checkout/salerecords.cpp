@@ -173,7 +173,7 @@ void SaleRecords::saveTransactionLine(const QString &table, const FinishedSale &
     lines.setValue(QStringLiteral("COST_PRICE"), saleLine.lineCost());
     lines.setValue(QStringLiteral("VAT_RATE"), vatRate);
     lines.setValue(QStringLiteral("NOVAT_PRICE"), net);
-    lines.setValue(QStringLiteral("DISCOUNT"), saleLine.discount);
+    lines.setValue(QStringLiteral("DISCOUNT"), saleLine.lineDiscount());
     lines.setValue(QStringLiteral("PLU"), saleLine.plu);
     lines.setValue(QStringLiteral("SKU"), saleLine.sku);
     lines.setValue(QStringLiteral("DESCRIPTION"), saleLine.description);

@@ -99,7 +99,7 @@ TEST_P(SaleRecordsTest, EveryLineKindIsWrittenColumnByColumnIntoBothLineTables)
     SaleLine shirt = saleLine("BLUE SHIRT", "18", 2);
     shirt.plu = "0000012301";
     shirt.vatId = 5;
-    shirt.discount = Money::fromText("2");
+    shirt.saleDiscount = Money::fromText("0.50");  // its share of a sale discount
     shirt.retail = Money::fromText("20.00");
     shirt.unitCost = Money::fromText("8.00");
     shirt.promotionRef = "SUMMER";
@@ -124,9 +124,9 @@ TEST_P(SaleRecordsTest, EveryLineKindIsWrittenColumnByColumnIntoBothLineTables)
     voucher.vatRate = Money();
     voucher.unitCost = Money::fromText("25.00");
     sale.lines = {shirt, jeans, knitwear, voucher};
-    sale.subTotal = Money::fromText("13.00");
+    sale.subTotal = Money::fromText("12.50");
     sale.tenders = tenderGrid({{"CASH", "20"}});
-    sale.change = Money::fromText("-7");
+    sale.change = Money::fromText("-7.50");
 
     ASSERT_TRUE(save(sale));
     EXPECT_EQ(sale.transactionNo, "030200000001");
@@ -140,13 +140,15 @@ TEST_P(SaleRecordsTest, EveryLineKindIsWrittenColumnByColumnIntoBothLineTables)
     const QStringList money = {"TOTAL_PRICE", "EACH_SOLD_PRICE", "RETAIL_PRICE", "COST_PRICE", "NOVAT_PRICE",
                                "DISCOUNT"};
     const QStringList expected = {
-        "030200000001|3|2|2|36.0000|18.0000|20.0000|16.0000|20|30.0000|2.0000|0000012301|SKU1|BLUE SHIRT|SN1|SUMMER||7|0|12|VELLOW|MENSWEAR|SHIRTS|KARWICK||||",
+        "030200000001|3|2|2|35.5000|18.0000|20.0000|16.0000|20|29.5833|4.5000|0000012301|SKU1|BLUE SHIRT|SN1|SUMMER||7|0|12|VELLOW|MENSWEAR|SHIRTS|KARWICK||||",
         "030200000001|3|2|-2|-60.0000|-30.0000|-30.0000|-24.0000|17.5|-51.0638|0.0000|0000045601||JEANS|||FAULTY|7|1|3||||||||",
         "030200000001|3|2|1|12.0000|12.0000|12.0000|0.0000|20|10.0000|0.0000|||KNITWEAR||||7|2|4||||||||",
         "030200000001|3|2|1|25.0000|25.0000|25.0000|25.0000|0|25.0000|0.0000|||GIFT VOUCHER||||7|3|0||||||||",
     };
     EXPECT_EQ(rows("TRANSACTIONS", columns, money), expected);
     EXPECT_EQ(rows("TRANSACTIONSZREAD", columns, money), expected);
+    // DISCOUNT is what the whole line takes off its list price (a return's prices are negative).
+    EXPECT_EQ(count("TRANSACTIONS WHERE ABS(QUANTITY) * RETAIL_PRICE - DISCOUNT <> TOTAL_PRICE"), 0);
 
     // One instant for the whole sale.
     const QStringList stamps = rows("TRANSACTIONS", {"DATE", "TIME"}) + rows("TENDERS", {"DATE", "TIME"})

@@ -3,6 +3,11 @@
 #include "platform/db/dbconnectionsettings.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/schemaloader.h"
+#include "testsupport/formparts.h"
+#include "till/sale/checkout/formchange.h"
+#include "till/sale/checkout/formreceipts.h"
+#include "till/sale/checkout/tenderpanel.h"
+#include "till/sale/checkout/tillcheckout.h"
 #include "till/sale/testing/signonscript.h"
 
 #include <QCoreApplication>
@@ -89,4 +94,26 @@ void DemoTill::signOn(const QString &user, const QString &password, const QStrin
         makeDataModules();
     startPos();
     ASSERT_FALSE(db->UserID.isEmpty()) << user.toStdString() << " did not sign on";
+}
+
+void DemoTill::keyIn(const QString &digits)
+{
+    for (const QChar digit : digits)
+        padKey(*form, digit.digitValue())->click();
+}
+
+void DemoTill::tenderCash(const QString &amount)
+{
+    messages.handleNextDialog([](QDialog &dialog) {
+        auto &change = static_cast<TFormChange &>(dialog);
+        part<QAbstractButton>(change, "SpeedButtonOK")->click();
+        return change.result();
+    });
+    messages.handleNextDialog([](QDialog &dialog) {
+        auto &receipts = static_cast<TFormReceipts &>(dialog);
+        part<QAbstractButton>(receipts, "ButtonClose")->click();
+        return receipts.result();
+    });
+    keyIn(amount);
+    form->Checkout->Panel().ButtonTendCash->click();
 }

@@ -46,6 +46,12 @@ public:
     // this object calls it first.
     void takeDown();
 
+    // Types digits on the sale screen's keypad.
+    void keyIn(const QString &digits);
+    // Keys the amount and presses Cash; the change dialog is accepted and the receipts dialog
+    // closed.
+    void tenderCash(const QString &amount);
+
     // The modal forms asked for since the cashier signed on.
     QStringList dialogsSinceSignOn() const { return messages.dialogsAsked().mid(dialogsBefore); }
 
