@@ -15,18 +15,62 @@ function(system_program name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
 
+# lld links the large debug executables in about a quarter of the default linker's time.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" SYSTEM_HAS_LLD)
+if(SYSTEM_HAS_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # system_test(<name> SOURCES <files...> [LIBS <targets...>])
-# A GoogleTest executable run by CTest on Qt's offscreen platform. Each test gets its own
-# PROGRAMDATA folder under the build tree so no test touches the user's data.
+# GoogleTest sources run by CTest on Qt's offscreen platform. <name> is an object library
+# (compile definitions and dependencies are set on it as on any target); the tests of one folder
+# of the top-level list, its subfolders' included, link into one executable, <folder>_tests in
+# build/tests (till/sale/checkout: till_sale_checkout_tests), because linking one executable per
+# test library took a large part of a cold build. Two program libraries whose tests share an
+# executable must not repeat a class name (ARCHITECTURE.md, "Naming"). Test names stay those of
+# the sources (Suite.Test), and each test case runs with a PROGRAMDATA folder of its own under
+# build/testdata/<folder>/.
 function(system_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} testsupport GTest::gtest GTest::gmock)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PROGRAMDATA=${CMAKE_BINARY_DIR}/testdata/${name}"
-               TIMEOUT 300)
+  add_library(${name} OBJECT ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} testsupport GTest::gtest GTest::gmock)
+  system_test_executable(executable)
+  target_link_libraries(${executable} PRIVATE ${name})
+endfunction()
+
+# Folders whose subfolders' tests link apart: their programs' libraries repeat a class name
+# (Itembook, Tagsmith and Costdial each have their TForm1), so one executable cannot hold them.
+set(SYSTEM_TEST_FOLDERS_APART office/products)
+
+# The test executable of the folder being read, made at the folder's first test.
+function(system_test_executable result)
+  file(RELATIVE_PATH here ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(group ${here})
+  set(longest 0)
+  foreach(folder IN LISTS SYSTEM_FOLDERS)
+    string(LENGTH "${folder}" length)
+    if((here STREQUAL folder OR here MATCHES "^${folder}/") AND length GREATER longest)
+      set(group ${folder})
+      set(longest ${length})
+    endif()
+  endforeach()
+  if(group IN_LIST SYSTEM_TEST_FOLDERS_APART)
+    set(group ${here})
+  endif()
+  string(REPLACE "/" "_" executable "${group}_tests")
+  if(NOT TARGET ${executable})
+    add_executable(${executable})
+    target_link_libraries(${executable} PRIVATE testsupport)
+    set_target_properties(${executable} PROPERTIES
+      LINKER_LANGUAGE CXX RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    gtest_discover_tests(${executable}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PROGRAMDATA=${CMAKE_BINARY_DIR}/testdata/${group}"
+                 TIMEOUT 300)
+  endif()
+  set(${result} ${executable} PARENT_SCOPE)
 endfunction()
 
 # system_benchmark(<name> SOURCES <files...> [LIBS <targets...>])

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite. Database tests always run on SQLite;
-# they also run on PostgreSQL when BRISKO_TEST_PGHOST is set (.ci/run sets it, and
-# scripts/with-postgres.sh starts a private server for a local run).
+# they also run on PostgreSQL when BRISKO_TEST_PGHOST is set (scripts/with-postgres.sh starts a
+# private server, as scripts/test-all.sh and .ci/run do) and are skipped there otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-# Database tests are listed per configured database: list them afresh on every run, so a run
-# with PostgreSQL never reuses a list made without it.
-find build -name '*\[1\]_tests.cmake' -delete
-# Which databases the database tests run on.
+# Database tests are listed on both databases whatever the environment; without the PostgreSQL
+# settings their PostgreSQL cases are skipped with the reason.
 listed=$(ctest --preset default -N "$@")
 echo "Database test cases: $(grep -c '/SQLite' <<<"$listed" || true) on SQLite," \
      "$(grep -c '/PostgreSQL' <<<"$listed" || true) on PostgreSQL"
-ctest --preset default -j "$(nproc)" "$@"
+status=0
+ctest --preset default -j "$(nproc)" "$@" || status=$?
+# CTest counts skipped cases without their reason; the reasons are in the run's log.
+bash scripts/skip-reasons.sh build/Testing/Temporary/LastTest.log
+exit "$status"

@@ -3,9 +3,9 @@
 # starts a throw-away cluster as the postgres system user (never as root) on a local port,
 # creates the test role and database (C collation) and exports BRISKO_TEST_PG* for the command.
 # Usage: scripts/with-postgres.sh <command> [args...]
+# The command runs in the caller's folder (`cd build && bash ../scripts/with-postgres.sh ctest`).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-WITH_POSTGRES=1 bash scripts/setup.sh
+WITH_POSTGRES=1 bash "$(dirname "$0")/setup.sh"
 
 PGBIN=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
 # The first free local port from 55432 on, so that several runs can each have their own server.

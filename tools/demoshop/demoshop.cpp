@@ -1,6 +1,7 @@
 #include "tools/demoshop/demoshop.h"
 #include "tools/demoshop/demopictures.h"
 
+#include "tools/demoshop/demoreturns.h"
 #include "tools/demoshop/demosales.h"
 
 #include "core/masterdatadelivery.h"
@@ -64,6 +65,22 @@ bool DemoShop::writeCardTerminalSettings()
         && ini.writeString(QStringLiteral("receipt"), QStringLiteral("RctMerFName"), QStringLiteral("merchant.txt"))
         && ini.writeString(QStringLiteral("receipt"), QStringLiteral("RctCustFName"), QStringLiteral("customer.txt"))
         && ini.writeString(QStringLiteral("receipt"), QStringLiteral("RctRepFName"), QStringLiteral("report.txt"));
+}
+
+bool DemoShop::exists() const
+{
+    return QFileInfo::exists(Paths::join(tillRootFolder(), QStringLiteral("SetupPOS.ini")))
+        && QFileInfo(Paths::join(backOfficeFolder(), LiveDatabase)).isDir();
+}
+
+bool DemoShop::chooseCardTerminal()
+{
+    IniFile till(Paths::join(tillRootFolder(), QStringLiteral("SetupPOS.ini")));
+    if (exists() && till.writeInteger(QStringLiteral("PDQ"), QStringLiteral("PDQTypeID"), m_cardTerminal)
+        && writeCardTerminalSettings())
+        return true;
+    m_errorText = QStringLiteral("cannot set the card terminal in ") + till.fileName();
+    return false;
 }
 
 QString DemoShop::programDataFolder() const { return Paths::join(m_root, QStringLiteral("programdata")); }
@@ -139,6 +156,7 @@ void DemoShop::addDemoRows(const QString &databaseName)
     if (m_sampleTakings)
         addDemoSales(session, QDate::currentDate());
     transaction.commit();
+    addDemoReturns(session);
 }
 
 void DemoShop::deliverMasterData(const QString &databaseName)

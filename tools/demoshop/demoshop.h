@@ -29,6 +29,11 @@ public:
     // Builds the shop afresh (an existing one in the folder is replaced). Returns false with
     // errorText() set when something fails.
     bool create();
+    // Whether a shop has been made in the folder (its settings and back-office database).
+    bool exists() const;
+    // Gives an existing shop's till the card terminal of the constructor, keeping everything
+    // else (sales, polls, settings). Returns false with errorText() set when it cannot.
+    bool chooseCardTerminal();
     // Whether the back office gets the sample takings of addDemoSales (on unless turned off).
     void setSampleTakings(bool on) { m_sampleTakings = on; }
     const QString &errorText() const { return m_errorText; }

@@ -2,6 +2,7 @@
 
 #include "core/masterdatadelivery.h"
 #include "distribution/harvester/tilllist.h"
+#include "office/purchasing/sendback/returnstore.h"
 
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
@@ -195,4 +196,94 @@ TEST(DemoShopTest, AFewProductsHavePicturesInTheBackOfficeAndAtTheTill)
         }
     }
     EXPECT_GE(pictures, 3);
+}
+
+namespace {
+qint64 stockAt(DbSession &session, const QString &plu, qint64 branch)
+{
+    DbQuery query(session);
+    query.run(QStringLiteral("SELECT STOCK_QUANTITY FROM BRANCHSTOCK WHERE PLU = :plu AND BRANCH_ID = :branch"),
+              {{QStringLiteral("plu"), plu}, {QStringLiteral("branch"), branch}});
+    return query.eof() ? 0 : query.integer(QStringLiteral("STOCK_QUANTITY"));
+}
+}
+
+// The demo's returns are saved as Sendback saves them: what they took off their source branch
+// waits at the holding branch, and returning them to stock empties it again.
+TEST(DemoShopTest, SupplierReturnsHoldTheirStockAtTheHoldingBranchUntilReturnedToStock)
+{
+    QTemporaryDir root;
+    DemoShop shop(root.path());
+    ASSERT_TRUE(shop.create()) << shop.errorText().toStdString();
+    DbSession office;
+    office.connect(DbConnectionSettings::embedded(Paths::join(shop.backOfficeFolder(), QStringLiteral("DATARETAIL"))));
+
+    struct Line {
+        QString number, plu;
+        qint64 quantity, source;
+    };
+    QList<Line> lines;
+    DbQuery returns(office, QStringLiteral("SELECT NO, PLU, SUM(QTY) AS QTY, MIN(SOURCE) AS SOURCE FROM RETURNS "
+                                           "WHERE STATUS IS NULL GROUP BY NO, PLU ORDER BY NO, PLU"));
+    returns.exec();
+    for (; !returns.eof(); returns.next())
+        lines.append({returns.text(QStringLiteral("NO")), returns.text(QStringLiteral("PLU")),
+                      returns.integer(QStringLiteral("QTY")), returns.integer(QStringLiteral("SOURCE"))});
+    ASSERT_GE(lines.size(), 2);
+
+    QList<qint64> sourceBefore;
+    for (const Line &line : lines) {
+        EXPECT_NE(line.source, ReturnStore::HoldingBranch) << line.number.toStdString();
+        EXPECT_EQ(stockAt(office, line.plu, ReturnStore::HoldingBranch), line.quantity) << line.plu.toStdString();
+        sourceBefore.append(stockAt(office, line.plu, line.source));
+    }
+
+    ReturnStore store(office);
+    QStringList numbers;
+    for (const Line &line : lines)
+        if (!numbers.contains(line.number))
+            numbers.append(line.number);
+    for (const QString &number : numbers)
+        ASSERT_TRUE(store.returnToStock(number).done()) << number.toStdString();
+    for (int i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(stockAt(office, lines[i].plu, ReturnStore::HoldingBranch), 0) << lines[i].plu.toStdString();
+        EXPECT_EQ(stockAt(office, lines[i].plu, lines[i].source), sourceBefore[i] + lines[i].quantity)
+            << lines[i].plu.toStdString();
+    }
+
+    // The till's copy of the stock is the back office's as it was made.
+    DbSession till;
+    till.connect(DbConnectionSettings::embedded(Paths::join(shop.tillRootFolder(), QStringLiteral("DATARETAIL"))));
+    EXPECT_EQ(stockAt(till, lines[0].plu, ReturnStore::HoldingBranch), lines[0].quantity);
+}
+
+// A shop made once is kept: choosing another card terminal changes that setting only.
+TEST(DemoShopTest, AnExistingShopKeepsItsDataWhenItsCardTerminalChanges)
+{
+    QTemporaryDir root;
+    DemoShop none(root.path());
+    EXPECT_FALSE(none.exists());
+    EXPECT_FALSE(none.chooseCardTerminal());
+    none.setSampleTakings(false);
+    ASSERT_TRUE(none.create()) << none.errorText().toStdString();
+    EXPECT_TRUE(none.exists());
+    const QString tillSettings = Paths::join(none.tillRootFolder(), QStringLiteral("SetupPOS.ini"));
+    IniFile(tillSettings).writeString(QStringLiteral("Till"), QStringLiteral("TillPOSID"), QStringLiteral("4"));
+    {
+        DbSession office;
+        office.connect(DbConnectionSettings::embedded(Paths::join(none.backOfficeFolder(), QStringLiteral("DATARETAIL"))));
+        office.execute(QStringLiteral("DELETE FROM PRODUCTS"));
+    }
+
+    DemoShop files(root.path(), DemoShop::cardTerminalType(QStringLiteral("files")));
+    ASSERT_TRUE(files.exists());
+    ASSERT_TRUE(files.chooseCardTerminal()) << files.errorText().toStdString();
+
+    IniFile till(tillSettings);
+    EXPECT_EQ(till.readInteger(QStringLiteral("PDQ"), QStringLiteral("PDQTypeID"), -1), 3);
+    EXPECT_EQ(till.readInteger(QStringLiteral("Till"), QStringLiteral("TillPOSID"), -1), 4);
+    EXPECT_TRUE(QFileInfo::exists(files.cardTerminalSettingsFile()));
+    DbSession office;
+    office.connect(DbConnectionSettings::embedded(Paths::join(files.backOfficeFolder(), QStringLiteral("DATARETAIL"))));
+    EXPECT_EQ(countRows(office, QStringLiteral("PRODUCTS")), 0);
 }

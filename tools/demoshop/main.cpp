@@ -3,20 +3,33 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-// DemoShop <folder> [none|simulator|library|files]: makes a demo shop in <folder>, its till
-// with the card terminal named (none by default), and says where everything is.
+// DemoShop [--keep] <folder> [none|simulator|library|files]: makes a demo shop in <folder>, its
+// till with the card terminal named (none by default), and says where everything is. With
+// --keep a shop already there is kept with its sales and polls: only a card terminal named is
+// set on it.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList args = app.arguments();
-    const int cardTerminal = DemoShop::cardTerminalType(args.value(2));
-    if (args.size() < 2 || args.size() > 3 || cardTerminal < 0) {
-        err << "Usage: DemoShop <folder> [none|simulator|library|files]\n";
+    QStringList args = app.arguments().mid(1);
+    const bool keep = !args.isEmpty() && args.first() == QLatin1String("--keep");
+    if (keep)
+        args.removeFirst();
+    const int cardTerminal = DemoShop::cardTerminalType(args.value(1));
+    if (args.isEmpty() || args.size() > 2 || cardTerminal < 0) {
+        err << "Usage: DemoShop [--keep] <folder> [none|simulator|library|files]\n";
         return 2;
     }
-    DemoShop shop(args.at(1), cardTerminal);
+    DemoShop shop(args.at(0), cardTerminal);
+    if (keep && shop.exists()) {
+        if (args.size() == 2 && !shop.chooseCardTerminal()) {
+            err << "The card terminal could not be set: " << shop.errorText() << "\n";
+            return 1;
+        }
+        out << "Demo shop kept (with its sales and polls): " << shop.programDataFolder() << "\n";
+        return 0;
+    }
     if (!shop.create()) {
         err << "The demo shop could not be made: " << shop.errorText() << "\n";
         return 1;

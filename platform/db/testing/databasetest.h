@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
-// Base of every database test: each TEST_P runs once per backend (SQLite always, PostgreSQL
-// when configured) on a fresh database with a connected session.
+// Base of every database test: each TEST_P runs once per backend on a fresh database with a
+// connected session. Both backends are always listed; without the PostgreSQL test server the
+// PostgreSQL case is skipped with its reason (it fails under BRISKO_TEST_REQUIRE_PG=1).
 //
 //     #include "platform/db/testing/databasetest.h"
 //
@@ -50,5 +51,5 @@ protected:
 };
 
 #define INSTANTIATE_DATABASE_TEST(Fixture)                                                      \
-    INSTANTIATE_TEST_SUITE_P(, Fixture, ::testing::ValuesIn(TestDatabase::backends()),          \
+    INSTANTIATE_TEST_SUITE_P(, Fixture, ::testing::ValuesIn(TestDatabase::listedBackends()),          \
                              DatabaseTest::backendName)

@@ -22,10 +22,8 @@ TestDatabase::TestDatabase(DbBackend backend) : m_backend(backend)
         return;
     }
 
-    if (!postgresConfigured())
-        throw DbError(DbError::Kind::Connection,
-                      QStringLiteral("PostgreSQL is required (BRISKO_TEST_REQUIRE_PG=1) but "
-                                     "BRISKO_TEST_PGHOST is not set"));
+    if (const QString reason = unavailableReason(backend); !reason.isEmpty())
+        throw DbError(DbError::Kind::Connection, reason);
     static std::atomic<int> counter{0};
     // Made by the test itself from digits only, so it is safe in the statement text.
     m_serverDatabase = QStringLiteral("brisko_test_%1_%2")
@@ -72,6 +70,19 @@ bool TestDatabase::postgresConfigured()
 bool TestDatabase::postgresRequired()
 {
     return qEnvironmentVariable("BRISKO_TEST_REQUIRE_PG") == QLatin1String("1");
+}
+
+std::vector<DbBackend> TestDatabase::listedBackends()
+{
+    return {DbBackend::SQLite, DbBackend::PostgreSQL};
+}
+
+QString TestDatabase::unavailableReason(DbBackend backend)
+{
+    if (backend == DbBackend::SQLite || postgresConfigured())
+        return QString();
+    return QStringLiteral("no PostgreSQL test server: BRISKO_TEST_PGHOST is not set "
+                          "(scripts/with-postgres.sh <command> starts one)");
 }
 
 std::vector<DbBackend> TestDatabase::backends()

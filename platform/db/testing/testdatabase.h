@@ -34,9 +34,16 @@ public:
     DbBackend backend() const { return m_backend; }
     const DbConnectionSettings &settings() const { return m_settings; }
 
-    // The backends every database test runs on: SQLite always; PostgreSQL when configured, or
-    // when BRISKO_TEST_REQUIRE_PG=1 (the PostgreSQL case then fails instead of being left out).
+    // The backends a benchmark measures: SQLite always; PostgreSQL when configured, or when
+    // BRISKO_TEST_REQUIRE_PG=1 (the PostgreSQL run then fails instead of being left out).
     static std::vector<DbBackend> backends();
+    // The backends every database test is listed for, whatever the environment: the list CTest
+    // keeps must not depend on the settings of the run that first listed it.
+    static std::vector<DbBackend> listedBackends();
+    // Why a test cannot run on the backend here (empty when it can): PostgreSQL without its
+    // test server settings. The test is then skipped with this reason, or fails when
+    // BRISKO_TEST_REQUIRE_PG=1.
+    static QString unavailableReason(DbBackend backend);
     static bool postgresConfigured();
     static bool postgresRequired();
     static QString backendName(DbBackend backend);  // "SQLite", "PostgreSQL"
