@@ -6,8 +6,8 @@
 // Every one of them shows the one discount the cashier saw. The back office, and a copy of the
 // till's period, run on each configured database.
 
+#include "common/salestransfer/salelinetransfer.h"
 #include "common/takings/takingsfigures.h"
-#include "distribution/salestransfer/salelinetransfer.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/schemaloader.h"
 #include "platform/db/testing/databasetest.h"
