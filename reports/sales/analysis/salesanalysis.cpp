@@ -115,6 +115,8 @@ SalesAnalysis::SalesAnalysis(const SalesAnalysisProgram &program, ReportGrid &gr
 {
     // One statement runs over a week or a whole year.
     m_query.setPlanEachRun(true);
+    // Its year of lines is read faster in one process than by parallel workers on a busy server.
+    m_query.setInOneProcess(true);
 }
 
 QString SalesAnalysis::Sql(const SalesAnalysisFilter &filter) const
