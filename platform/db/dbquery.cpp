@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/dbsession.h"
+#include "platform/db/dbtransaction.h"
 #include "platform/db/dbvalue.h"
 #include "platform/db/sqlitestatement.h"
 
@@ -286,6 +287,11 @@ void DbQuery::execEach(const std::function<void(const DbFields &row)> &visit)
         execEachDirect(visit);
         return;
     }
+    runAsAsked([&] { execEachThroughQt(visit); });
+}
+
+void DbQuery::execEachThroughQt(const std::function<void(const DbFields &row)> &visit)
+{
     Running running;
     QSqlQuery &query = start(running);
     // A kept statement is reset whatever happens, so it holds no lock between runs.
@@ -328,6 +334,45 @@ void DbQuery::exec()
         execDirect();
         return;
     }
+    runAsAsked([this] { execThroughQt(); });
+}
+
+void DbQuery::runAsAsked(const std::function<void()> &run)
+{
+    if (!m_inOneProcess || !m_session.isPostgres()) {
+        run();
+        return;
+    }
+    if (!m_session.inTransaction()) {
+        // A transaction of its own, whose end drops the setting however the run ends.
+        DbTransaction transaction(m_session);
+        setParallelWorkers(QStringLiteral("0"));
+        run();
+        transaction.commit();
+        return;
+    }
+    // A failed run ends the caller's transaction, and the setting with it.
+    QSqlQuery current(m_session.database());
+    if (!current.exec(QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather')")) || !current.next())
+        throw m_session.statementError(current.lastError());
+    const QString before = current.value(0).toString();
+    setParallelWorkers(QStringLiteral("0"));
+    run();
+    setParallelWorkers(before);
+}
+
+// For the rest of the transaction.
+void DbQuery::setParallelWorkers(const QString &count)
+{
+    QSqlQuery setting(m_session.database());
+    setting.prepare(QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', :COUNT, true)"));
+    setting.bindValue(QStringLiteral(":COUNT"), count);
+    if (!setting.exec())
+        throw m_session.statementError(setting.lastError());
+}
+
+void DbQuery::execThroughQt()
+{
     Running running;
     QSqlQuery &query = start(running);
     const auto finished = qScopeGuard([&query] { query.finish(); });

@@ -46,6 +46,12 @@ public:
     // kept statement goes over to one plan for all values after its fifth run, which can read
     // a year's lines as if they were a few.
     void setPlanEachRun(bool planEachRun) { m_planEachRun = planEachRun; }
+    // For a long read (a year's sums) on a server whose cores are busy: PostgreSQL runs it in
+    // the session's own process, without parallel workers, whose leader would wait for workers
+    // that get no core of their own. The setting holds for this query's runs alone: outside a
+    // transaction each run has one of its own; inside one it is put back after the run. SQLite
+    // always reads in one process.
+    void setInOneProcess(bool inOneProcess) { m_inOneProcess = inOneProcess; }
 
     // name with or without the leading ':'. A bound name must occur in the text.
     void bindValue(const QString &name, const QVariant &value);
@@ -112,6 +118,11 @@ private:
     void takeFieldNames(Running &running, const QStringList &names);
     // The error of a read that failed; the statement is prepared afresh next time.
     DbError readError(const QSqlQuery &query);
+    void execThroughQt();
+    void execEachThroughQt(const std::function<void(const DbFields &row)> &visit);
+    // Runs run as setInOneProcess asks.
+    void runAsAsked(const std::function<void()> &run);
+    void setParallelWorkers(const QString &count);
 
     DbSession &m_session;
     QString m_sql;
@@ -121,6 +132,7 @@ private:
     int m_position = 0;
     bool m_active = false;
     bool m_planEachRun = false;
+    bool m_inOneProcess = false;
     bool m_eof = true;
     bool m_bof = true;
     int m_rowsAffected = 0;

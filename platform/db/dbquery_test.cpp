@@ -3,6 +3,8 @@
 #include "platform/db/schemaloader.h"
 #include "platform/db/testing/databasetest.h"
 
+#include <optional>
+
 namespace {
 
 const char *const itemsSchema = R"(
@@ -425,6 +427,57 @@ TEST_P(DbQueryTest, AStatementPlannedEachRunNeverGoesOverToOnePlanForAllValues)
     }
     EXPECT_EQ(plans("generic_plans"), 0);
     EXPECT_EQ(plans("custom_plans"), 1);
+}
+
+// A query kept in one process runs without parallel workers on PostgreSQL, and leaves neither
+// the setting nor a transaction behind for the session's other statements; on SQLite it runs as
+// any other. Outside a transaction, inside one, and a run that fails.
+TEST_P(DbQueryTest, AQueryKeptInOneProcessLeavesTheSessionAsItWas)
+{
+    insertItem("SCARF");
+    const bool postgres = session().isPostgres();
+    const QString workersSql = postgres ? "SELECT current_setting('max_parallel_workers_per_gather') AS N"
+                                        : "SELECT 'none' AS N";
+    auto workers = [&] {
+        DbQuery read(session());
+        read.run(workersSql);
+        return read.text("N");
+    };
+    const QString serverWorkers = workers();
+    if (postgres) {
+        ASSERT_NE(serverWorkers, "0") << "the test server must allow parallel workers";
+    }
+
+    struct Case
+    {
+        const char *name;
+        bool inTransaction;
+        bool fails;
+    };
+    const Case cases[] = {{"outside a transaction", false, false},
+                          {"inside a transaction", true, false},
+                          {"a failing run outside a transaction", false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<DbTransaction> transaction;
+        if (c.inTransaction)
+            transaction.emplace(session());
+        DbQuery oneProcess(session());
+        oneProcess.setInOneProcess(true);
+        if (c.fails) {
+            EXPECT_THROW(oneProcess.run("SELECT NO_SUCH_COLUMN FROM ITEMS WHERE ID >= :FROM", {{":FROM", 0}}), DbError);
+        } else {
+            oneProcess.run(workersSql);
+            EXPECT_EQ(oneProcess.text("N"), postgres ? "0" : "none");
+            oneProcess.run("SELECT NAME FROM ITEMS WHERE ID >= :FROM", {{":FROM", 0}});
+            EXPECT_EQ(names(oneProcess), QStringList{"SCARF"});
+        }
+        EXPECT_EQ(session().inTransaction(), c.inTransaction);
+        EXPECT_EQ(workers(), serverWorkers);
+        if (transaction)
+            transaction->commit();
+        EXPECT_EQ(workers(), serverWorkers);
+    }
 }
 
 TEST_P(DbQueryTest, AKeptStatementWorksAgainAfterAFailure)

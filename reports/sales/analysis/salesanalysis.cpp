@@ -87,7 +87,8 @@ const SalesAnalysisProgram &SalesAnalysisProgram::DepartmentSales()
         QStringLiteral("P.PARENT_NAME NULLS FIRST, P.NAME NULLS FIRST"),
         [](const DbQuery &row) {
             return DepartmentLabel(row.text(QStringLiteral("PARENT_NAME")), row.text(QStringLiteral("NAME")));
-        }};
+        },
+        true};
     return program;
 }
 
@@ -115,6 +116,7 @@ SalesAnalysis::SalesAnalysis(const SalesAnalysisProgram &program, ReportGrid &gr
 {
     // One statement runs over a week or a whole year.
     m_query.setPlanEachRun(true);
+    m_query.setInOneProcess(m_program.inOneProcess);
 }
 
 QString SalesAnalysis::Sql(const SalesAnalysisFilter &filter) const

@@ -32,6 +32,10 @@ struct SalesAnalysisProgram
     QString orderKeys;
     // The row's group label (branch name, department label, category name).
     std::function<QString(const DbQuery &)> label;
+    // Read by the server in one process (DbQuery::setInOneProcess): the department sums, whose
+    // parallel workers on a busy server wait for cores and are slower than one process. The
+    // total and category sums were as fast or faster with their workers.
+    bool inOneProcess = false;
 
     static const SalesAnalysisProgram &TotalSales();
     static const SalesAnalysisProgram &DepartmentSales();
