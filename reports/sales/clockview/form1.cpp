@@ -148,13 +148,10 @@ void TForm1::LoadSelections()
 
 void TForm1::PrintReport()
 {
-    QuickReport1.Grid = Grid;
-    QuickReport1.setTitle(QStringLiteral("Hourly Staff Sales Report"));
+    HandOverRun(QuickReport1, Grid, QStringLiteral("Hourly Staff Sales Report"));
     QuickReport1.QRLabelStartDate->setText(PanelStartDate->text());
     QuickReport1.QRLabelEndDate->setText(PanelEndDate->text());
     QuickReport1.QRLabelStaff->setText(PanelStaff->text());
-    QuickReport1.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
-    QuickReport1.UseImages = Office::DMDB->Settings->LOUseImages;
     QuickReport1.Preview(this);
 }
 

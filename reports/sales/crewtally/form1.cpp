@@ -62,13 +62,10 @@ void TForm1::LoadSelections()
 
 void TForm1::PrintReport()
 {
-    Form2.Grid = Grid;
-    Form2.setTitle(QStringLiteral("Staff Sales Report"));
+    HandOverRun(Form2, Grid, QStringLiteral("Staff Sales Report"));
     Form2.QRLabelDiscount->setText(PanelTotalDiscount->text());
     Form2.QRLabelSold->setText(PanelTotalSold->text());
     Form2.QRLabelCost->setText(PanelTotalCost->text());
-    Form2.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
-    Form2.UseImages = Office::DMDB->Settings->LOUseImages;
     Form2.Preview(this);
 }
 

@@ -48,10 +48,7 @@ bool TForm1::BuildReport()
 
 void TForm1::PrintReport()
 {
-    QuickReport1.Grid = Grid;
-    QuickReport1.setTitle(QStringLiteral("Staff 6 Months Sales Report"));
-    QuickReport1.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
-    QuickReport1.UseImages = Office::DMDB->Settings->LOUseImages;
+    HandOverRun(QuickReport1, Grid, QStringLiteral("Staff 6 Months Sales Report"));
     QuickReport1.Preview(this);
 }
 

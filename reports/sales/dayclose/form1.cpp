@@ -64,12 +64,9 @@ void TForm1::LoadSelections()
 
 void TForm1::PrintReport()
 {
-    QuickReport1.Grid = Grid;
-    QuickReport1.setTitle(Title());
+    HandOverRun(QuickReport1, Grid, Title());
     QuickReport1.QRLabelStartDate->setText(StartDateText);
     QuickReport1.QRLabelEndDate->setText(EndDateText);
     QuickReport1.BranchText = BranchText;
-    QuickReport1.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
-    QuickReport1.UseImages = Office::DMDB->Settings->LOUseImages;
     QuickReport1.Preview(this);
 }

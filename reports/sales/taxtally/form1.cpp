@@ -81,8 +81,7 @@ void TForm1::LoadSelections()
 
 void TForm1::PrintReport()
 {
-    Form2.Grid = Grid;
-    Form2.setTitle(QStringLiteral("VAT Sales Report"));
+    HandOverRun(Form2, Grid, QStringLiteral("VAT Sales Report"));
     Form2.QRLabelDiscount->setText(PanelTotalDiscount->text());
     Form2.QRLabelSold->setText(PanelTotalSold->text());
     Form2.QRLabelCost->setText(PanelTotalCost->text());
@@ -90,8 +89,6 @@ void TForm1::PrintReport()
     Form2.QRLabelNetSales->setText(PanelTotalNetSales->text());
     Form2.QRLabelStartDate->setText(QLocale().toString(DateTimePicker1->date(), QLocale::ShortFormat));
     Form2.QRLabelEndDate->setText(QLocale().toString(DateTimePicker2->date(), QLocale::ShortFormat));
-    Form2.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
-    Form2.UseImages = Office::DMDB->Settings->LOUseImages;
     Form2.Preview(this);
 }
 

@@ -101,13 +101,10 @@ void TForm1::PrintReport()
     wait.Show(QStringLiteral("Please wait..."));
     PrintWithNewForm<TFormRep>(
         [&](TFormRep &form) {
-            form.Grid = Grid;
-            form.setTitle(PrintTitle());
+            HandOverRun(form, Grid, PrintTitle());
             form.QRLabelOverallTotals->setText(PanelOverallTotal->text());
             form.QRLabelStartDate->setText(QLocale().toString(DateTimePickerStart->date(), QLocale::ShortFormat));
             form.QRLabelEndDate->setText(QLocale().toString(DateTimePickerEnd->date(), QLocale::ShortFormat));
-            form.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
-            form.UseImages = Office::DMDB->Settings->LOUseImages;
             wait.Close();
         },
         this);

@@ -68,12 +68,9 @@ bool TForm1::BuildReport()
 
 void TForm1::PrintReport()
 {
-    QuickReport1.Grid = Grid;
-    QuickReport1.setTitle(QStringLiteral("Summary Of Orders By Supplier Report"));
+    HandOverRun(QuickReport1, Grid, QStringLiteral("Summary Of Orders By Supplier Report"));
     QuickReport1.StartDateText = QLocale().toString(DateTimePicker1->date(), QLocale::ShortFormat);
     QuickReport1.EndDateText = QLocale().toString(DateTimePicker2->date(), QLocale::ShortFormat);
-    QuickReport1.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
-    QuickReport1.UseImages = Office::DMDB->Settings->LOUseImages;
     QuickReport1.Preview(this);
 }
 

@@ -64,11 +64,8 @@ void TForm1::LoadSelections()
 
 void TForm1::PrintReport()
 {
-    Form2.Grid = Grid;
-    Form2.setTitle(ComboBox1->currentText() + QStringLiteral(" PLU Most Stock Report"));
+    HandOverRun(Form2, Grid, ComboBox1->currentText() + QStringLiteral(" PLU Most Stock Report"));
     Form2.QRLabelOverallTotals->setText(PanelOverallTotal->text());
-    Form2.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
-    Form2.UseImages = Office::DMDB->Settings->LOUseImages;
     Form2.Preview(this);
 }
 

@@ -141,8 +141,7 @@ void TForm1::LoadSelections()
 
 void TForm1::PrintReport()
 {
-    QuickReport1.Grid = Grid;
-    QuickReport1.setTitle(Title());
+    HandOverRun(QuickReport1, Grid, Title());
     const QList<QLabel *> values = panels();
     for (int index = 0; index < values.size(); ++index)
         QuickReport1.FooterValues[index]->setText(values[index]->text());
@@ -150,8 +149,6 @@ void TForm1::PrintReport()
     QuickReport1.QRLabelProfit->setText(Formats::fixed2(TotalProfit));
     QuickReport1.QRLabelStartDate->setText(QLocale().toString(DateTimePickerStartDate->date(), QLocale::ShortFormat));
     QuickReport1.QRLabelEndDate->setText(QLocale().toString(DateTimePickerEndDate->date(), QLocale::ShortFormat));
-    QuickReport1.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
-    QuickReport1.UseImages = Office::DMDB->Settings->LOUseImages;
     QuickReport1.Preview(this);
 }
 

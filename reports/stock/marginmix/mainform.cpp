@@ -99,15 +99,12 @@ void TForm1::PrintReport()
 {
     TWaitClass wait;
     wait.Show(QStringLiteral("Please wait..."));
-    Form2.Grid = Grid;
-    Form2.setTitle(Title());
+    HandOverRun(Form2, Grid, Title());
     const QList<QLabel *> values = panels();
     for (int index = 0; index < values.size(); ++index)
         Form2.FooterValues[index]->setText(values[index]->text());
     Form2.QRLabelStartDate->setText(QLocale().toString(DateTimePicker1->date(), QLocale::ShortFormat));
     Form2.QRLabelEndDate->setText(QLocale().toString(DateTimePicker2->date(), QLocale::ShortFormat));
-    Form2.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
-    Form2.UseImages = Office::DMDB->Settings->LOUseImages;
     wait.Close();
     Form2.Preview(this);
 }

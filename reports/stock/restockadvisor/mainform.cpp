@@ -68,14 +68,11 @@ bool TForm1::BuildReport()
 
 void TForm1::PrintReport()
 {
-    Form2.Grid = Grid;
-    Form2.setTitle(QStringLiteral("Advanced Re-Order by Min/Max Reports"));
+    HandOverRun(Form2, Grid, QStringLiteral("Advanced Re-Order by Min/Max Reports"));
     Form2.OrderToText = ComboBox2->currentText();
     // The report covers every supplier, whichever the list shows.
     Form2.SupplierText = QStringLiteral("ALL SUPPLIERS");
     Form2.OverallTotalText = PanelOverallTotal->text();
-    Form2.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
-    Form2.UseImages = Office::DMDB->Settings->LOUseImages;
     Form2.Preview(this);
 }
 

@@ -83,14 +83,11 @@ void TMainForm::LoadSelections()
 
 void TMainForm::PrintReport()
 {
-    FormReport.Grid = Grid;
-    FormReport.setTitle(QStringLiteral("Stock Evaluation By ") + GroupBy.GroupByText);
+    HandOverRun(FormReport, Grid, QStringLiteral("Stock Evaluation By ") + GroupBy.GroupByText);
     FormReport.QRLabelTotalGrossProfit->setText(PanelGrossProfit->text());
     FormReport.QRLabelTotalCost->setText(PanelTotalCost->text());
     FormReport.QRLabelTotalRetail->setText(PanelTotalRetail->text());
     FormReport.QRLabelTotalUnits->setText(PanelTotalUnits->text());
-    FormReport.ImagesFolder = Office::DMDB->Settings->GetImagesPath();
-    FormReport.UseImages = Office::DMDB->Settings->LOUseImages;
     FormReport.Preview(this);
 }
 
