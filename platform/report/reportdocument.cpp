@@ -55,34 +55,16 @@ void paintItem(QPainter &painter, const ReportItem &item)
         if (ReportFonts::isSingleLine(item.text, item.wordWrap)) {
             // One line: placed by the font's metrics as a layout would place it, without one.
             const ReportFonts::DotFont &font = ReportFonts::cachedDotFont(item.font);
-            const double height = font.metrics.height();
-            double top = rect.top();
-            if (item.alignment & Qt::AlignBottom)
-                top = rect.bottom() - height;
-            else if (item.alignment & Qt::AlignVCenter)
-                top = rect.top() + (rect.height() - height) / 2;
-            double left = rect.left();
-            if (item.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
-                QString measured = item.text;
-                while (measured.endsWith(QLatin1Char(' ')))
-                    measured.chop(1);
-                const double width = font.metrics.horizontalAdvance(measured);
-                left = (item.alignment & Qt::AlignRight) ? rect.right() - width : rect.left() + (rect.width() - width) / 2;
-            }
+            const QRectF box = ReportFonts::singleLineBox(item.text, font, rect, item.alignment);
             painter.setFont(font.font);
             painter.setPen(Qt::black);
-            painter.drawText(QPointF(left, top + font.metrics.ascent()), item.text);
+            painter.drawText(QPointF(box.left(), box.top() + font.metrics.ascent()), item.text);
             break;
         }
         // Drawn with the very line breaks the layout measured, so a band holds its text exactly.
         QTextLayout layout;
         ReportFonts::layoutText(layout, item.text, item.font, rect.width(), item.wordWrap, item.alignment);
-        const double height = layout.boundingRect().height();
-        double top = rect.top();
-        if (item.alignment & Qt::AlignBottom)
-            top = rect.bottom() - height;
-        else if (item.alignment & Qt::AlignVCenter)
-            top = rect.top() + (rect.height() - height) / 2;
+        const double top = ReportFonts::alignedTop(rect, layout.boundingRect().height(), item.alignment);
         painter.setPen(Qt::black);
         layout.draw(&painter, QPointF(rect.left(), top));
         break;

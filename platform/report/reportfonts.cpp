@@ -113,4 +113,28 @@ void layoutText(QTextLayout &layout, const QString &text, const QFont &formFont,
     layout.endLayout();
 }
 
+double alignedTop(const QRectF &rect, double height, Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignBottom)
+        return rect.bottom() - height;
+    if (alignment & Qt::AlignVCenter)
+        return rect.top() + (rect.height() - height) / 2;
+    return rect.top();
+}
+
+QRectF singleLineBox(const QString &text, const DotFont &font, const QRectF &rect, Qt::Alignment alignment)
+{
+    QString measured = text;
+    while (measured.endsWith(QLatin1Char(' ')))
+        measured.chop(1);
+    const double width = font.metrics.horizontalAdvance(measured);
+    const double height = font.metrics.height();
+    double left = rect.left();
+    if (alignment & Qt::AlignRight)
+        left = rect.right() - width;
+    else if (alignment & Qt::AlignHCenter)
+        left = rect.left() + (rect.width() - width) / 2;
+    return QRectF(left, alignedTop(rect, height, alignment), width, height);
+}
+
 } // namespace ReportFonts

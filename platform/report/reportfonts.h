@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRectF>
 #include <QString>
 
 // The report forms name Windows fonts; the engine draws free fonts of the same metrics class
@@ -35,6 +36,13 @@ inline bool isSingleLine(const QString &text, bool wordWrap)
 {
     return !wordWrap && !text.contains(QLatin1Char('\n'));
 }
+
+// The top of a block of that height placed in rect by the vertical alignment.
+double alignedTop(const QRectF &rect, double height, Qt::Alignment alignment);
+// Where a one-line text is drawn in rect (in dots): its width without trailing blanks and the
+// font's height, placed by the alignment. The painter draws there and the page check measures
+// the same box.
+QRectF singleLineBox(const QString &text, const DotFont &font, const QRectF &rect, Qt::Alignment alignment);
 
 // The one-line text as it fits the width: itself when it does, else cut and ending in "…".
 QString elidedText(const QString &text, const QFont &formFont, double widthMm);

@@ -19,25 +19,8 @@ QRectF toMm(const QRectF &dots)
 // The lines of a text as the painter places them, in dots.
 QRectF textDots(const ReportItem &item, const QRectF &rect)
 {
-    if (ReportFonts::isSingleLine(item.text, item.wordWrap)) {
-        const ReportFonts::DotFont &font = ReportFonts::cachedDotFont(item.font);
-        QString measured = item.text;
-        while (measured.endsWith(QLatin1Char(' ')))
-            measured.chop(1);
-        const double width = font.metrics.horizontalAdvance(measured);
-        const double height = font.metrics.height();
-        double left = rect.left();
-        if (item.alignment & Qt::AlignRight)
-            left = rect.right() - width;
-        else if (item.alignment & Qt::AlignHCenter)
-            left = rect.left() + (rect.width() - width) / 2;
-        double top = rect.top();
-        if (item.alignment & Qt::AlignBottom)
-            top = rect.bottom() - height;
-        else if (item.alignment & Qt::AlignVCenter)
-            top = rect.top() + (rect.height() - height) / 2;
-        return QRectF(left, top, width, height);
-    }
+    if (ReportFonts::isSingleLine(item.text, item.wordWrap))
+        return ReportFonts::singleLineBox(item.text, ReportFonts::cachedDotFont(item.font), rect, item.alignment);
     QTextLayout layout;
     ReportFonts::layoutText(layout, item.text, item.font, rect.width(), item.wordWrap, item.alignment);
     QRectF lines;
@@ -48,13 +31,7 @@ QRectF textDots(const ReportItem &item, const QRectF &rect)
     }
     if (lines.isNull())
         return QRectF();
-    const double height = layout.boundingRect().height();
-    double top = rect.top();
-    if (item.alignment & Qt::AlignBottom)
-        top = rect.bottom() - height;
-    else if (item.alignment & Qt::AlignVCenter)
-        top = rect.top() + (rect.height() - height) / 2;
-    return lines.translated(rect.left(), top);
+    return lines.translated(rect.left(), ReportFonts::alignedTop(rect, layout.boundingRect().height(), item.alignment));
 }
 
 // Holds a line too, whose rectangle has no height or width.
