@@ -74,8 +74,10 @@ protected:
 
     void TearDown() override
     {
-        hws->Printer = nullptr;
-        hws->Drawer = nullptr;
+        if (hws) {  // a skipped case never made it
+            hws->Printer = nullptr;
+            hws->Drawer = nullptr;
+        }
         TillDatabaseTest::TearDown();
     }
 
