@@ -7,9 +7,8 @@
 #include "office/framework/formhelpers.h"
 #include "office/framework/pickdialogs/branchgrid.h"
 #include "office/framework/pickdialogs/dialoglook.h"
+#include "office/framework/productpictures.h"
 #include "platform/db/dbquery.h"
-#include "platform/files/folderindex.h"
-#include "platform/files/paths.h"
 #include "platform/messages/messages.h"
 
 #include <QComboBox>
@@ -19,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -330,15 +328,7 @@ QString TFormAddProducts::proposedQuantity(const QString &plu) const
 
 void TFormAddProducts::showPicture(const QString &plu)
 {
-    const QString name = plu + QStringLiteral(".JPG");
-    const QString file = FolderIndex::isPlainName(name) ? Paths::findCaseInsensitive(ImagesPath, name) : QString();
-    QPixmap picture;
-    if (!file.isEmpty() && picture.load(file)) {
-        Image1->setPixmap(picture);
-        Image1->show();
-    } else {
-        Image1->hide();
-    }
+    ProductPictures(ImagesPath).showIn(Image1, plu);
 }
 
 void TFormAddProducts::UpdateTotals()

@@ -3,8 +3,8 @@
 #include "common/forms/look.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/pickdialogs/dialoglook.h"
+#include "office/framework/productpictures.h"
 #include "platform/db/dbfields.h"
-#include "platform/files/folderindex.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -102,9 +102,9 @@ void TFormProduct::Fill(const DbFields &product, const QString &imagesPath)
     EditRetailPrice->setText(product.money(QStringLiteral("RETAIL_PRICE")).toText());
     EditVATRate->setText(product.money(QStringLiteral("VAT_RATE")).toText());
     // A PLU names a file directly inside the images folder, nothing else.
-    const QString pictureName = product.text(QStringLiteral("PLU")) + QStringLiteral(".JPG");
-    if (Office::DMDB && FolderIndex::isPlainName(pictureName))
-        Office::DMDB->LoadPicture(Image1, imagesPath + pictureName);
+    const QString picture = ProductPictures(imagesPath).pathOf(ProductPictures::fileNameFor(product.text(QStringLiteral("PLU"))));
+    if (Office::DMDB && !picture.isEmpty())
+        Office::DMDB->LoadPicture(Image1, picture);
     else
         Image1->hide();
 }

@@ -20,7 +20,7 @@
 #include "office/products/priceentry.h"
 #include "office/products/pricemath.h"
 #include "office/products/productcomments.h"
-#include "office/products/productpictures.h"
+#include "office/framework/productpictures.h"
 #include "office/products/productfinder.h"
 #include "office/products/productlist.h"
 #include "office/products/productlookups.h"

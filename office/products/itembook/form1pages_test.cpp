@@ -2,7 +2,7 @@
 #include "office/framework/programlauncher.h"
 #include "office/products/itembook/itembookfixture.h"
 #include "office/products/itembook/stockgrid.h"
-#include "office/products/productpictures.h"
+#include "office/framework/productpictures.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -6,11 +6,10 @@
 #include "office/framework/dmdb.h"
 #include "office/framework/pickdialogs/branchgrid.h"
 #include "office/framework/pickdialogs/formsearchresults.h"
+#include "office/framework/productpictures.h"
 #include "office/framework/search/formadvancedsearch.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbquery.h"
-#include "platform/files/folderindex.h"
-#include "platform/files/paths.h"
 #include "platform/messages/messages.h"
 
 #include <QDialogButtonBox>
@@ -19,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -194,15 +192,7 @@ bool TFormRemake::LoadProduct(const QString &plu)
     BranchGrid::SetCell(StringGrid2, 1, int(branches.size()) + 1, QStringLiteral("TOTALS:"));
     BranchGrid::UpdateTotals(StringGrid2);
 
-    const QString name = plu + QStringLiteral(".JPG");
-    const QString file = FolderIndex::isPlainName(name) ? Paths::findCaseInsensitive(ImagesPath, name) : QString();
-    QPixmap picture;
-    if (!file.isEmpty() && picture.load(file)) {
-        Image1->setPixmap(picture);
-        Image1->show();
-    } else {
-        Image1->hide();
-    }
+    ProductPictures(ImagesPath).showIn(Image1, plu);
 
     StringGrid2->setEnabled(true);
     StringGrid2->setFocus();

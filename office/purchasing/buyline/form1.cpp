@@ -58,7 +58,7 @@ using DocumentFields::totalPanel;
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : EditorWindow(QStringLiteral("Purchase Orders"), parent)
+    : DocumentWindow(QStringLiteral("Purchase Orders"), parent)
 {
     setObjectName(QStringLiteral("Form1"));
     StartUpAndLoadLogo(ImageLogo);
@@ -66,11 +66,7 @@ TForm1::TForm1(QWidget *parent)
 
     auto *content = new QVBoxLayout(Content);
     auto *header = new QGridLayout;
-    PanelSupplier = new QLabel(Content);
-    PanelSupplier->setObjectName(QStringLiteral("PanelSupplier"));
-    PanelSupplier->setMinimumWidth(260);
-    PanelSupplier->setStyleSheet(QStringLiteral("QLabel { background-color: white; border: 1px solid gray; padding: 2px; "
-                                                "font-weight: bold; }"));
+    CreateSupplierAndSearch();
     EditNo = edit(Content, QStringLiteral("EditNo"), 30);
     EditNo->setEnabled(false);
     EditRef = edit(Content, QStringLiteral("EditRef"), 30);
@@ -84,8 +80,6 @@ TForm1::TForm1(QWidget *parent)
     PanelStatus->setObjectName(QStringLiteral("PanelStatus"));
     PanelStatus->setAlignment(Qt::AlignCenter);
     PanelStatus->setMinimumWidth(120);
-    ButtonSearch = new QPushButton(QStringLiteral("Search"), Content);
-    ButtonSearch->setObjectName(QStringLiteral("ButtonSearch"));
     header->addWidget(caption(Content, QStringLiteral("Supplier:")), 0, 0);
     header->addWidget(PanelSupplier, 0, 1);
     header->addWidget(caption(Content, QStringLiteral("Order No:")), 1, 0);
@@ -107,39 +101,8 @@ TForm1::TForm1(QWidget *parent)
     header->setColumnStretch(1, 1);
     content->addLayout(header);
 
-    StringGrid2 = new QTableWidget(2, ColumnCount, Content);
-    StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
-    StringGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid2->verticalHeader()->setDefaultSectionSize(37);
-    StringGrid2->verticalHeader()->hide();
-    StringGrid2->setIconSize(QSize(PictureSide, PictureSide));
-    StringGrid2->setStyleSheet(QStringLiteral("QTableWidget { selection-background-color: navy; selection-color: white; }"));
-    StringGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
-    content->addWidget(StringGrid2, 1);
-
-    auto *lineButtons = new QHBoxLayout;
-    auto button = [this, lineButtons](const QString &name, const QString &text) {
-        auto *b = new QPushButton(text, Content);
-        b->setObjectName(name);
-        lineButtons->addWidget(b);
-        return b;
-    };
-    ButtonAddProducts = button(QStringLiteral("ButtonAddProducts"), QStringLiteral("Add Products"));
-    ButtonDeleteProducts = button(QStringLiteral("ButtonDeleteProducts"), QStringLiteral("Delete Product"));
-    ButtonDeleteAllProducts = button(QStringLiteral("ButtonDeleteAllProducts"), QStringLiteral("Delete All Products"));
-    lineButtons->addStretch();
-    PanelTotalProducts = totalPanel(Content, QStringLiteral("PanelTotalProducts"), QStringLiteral("black"));
-    PanelTotalCost = totalPanel(Content, QStringLiteral("PanelTotalCost"), QStringLiteral("red"));
-    PanelTotalRetail = totalPanel(Content, QStringLiteral("PanelTotalRetail"), QStringLiteral("green"));
-    lineButtons->addWidget(caption(Content, QStringLiteral("Total Qty:")));
-    lineButtons->addWidget(PanelTotalProducts);
-    lineButtons->addWidget(caption(Content, QStringLiteral("Total Cost:")));
-    lineButtons->addWidget(PanelTotalCost);
-    lineButtons->addWidget(caption(Content, QStringLiteral("Total Retail:")));
-    lineButtons->addWidget(PanelTotalRetail);
-    content->addLayout(lineButtons);
+    AddLinesGrid(content, ColumnCount, PictureSide);
+    AddLineButtons(content, QStringLiteral("green"));
 
     auto *print = AddCommand(QStringLiteral("ButtonPrint"), QStringLiteral("Print"), QStringLiteral("print"));
     auto *add = AddCommand(QStringLiteral("ButtonAdd"), QStringLiteral("Add"), QStringLiteral("add"));
@@ -257,20 +220,7 @@ void TForm1::ShowOrder()
     FillOrderGrid(StringGrid2, m_order, DMDB->Settings->LOUseImages ? ImagesPath : QString());
     if (m_order.lineCount() > 0)
         StringGrid2->selectRow(std::clamp(selected, 0, m_order.lineCount() - 1));
-    ShowTotals();
-}
-
-void TForm1::ShowTotals()
-{
-    PanelTotalProducts->setText(QString::number(m_order.totalQuantity()));
-    PanelTotalCost->setText(m_order.totalCost().toText());
-    PanelTotalRetail->setText(m_order.totalRetail().toText());
-}
-
-int TForm1::SelectedLine() const
-{
-    const int row = StringGrid2->currentRow();
-    return row >= 0 && row < m_order.lineCount() ? row : -1;
+    ShowTotals(m_order.totalQuantity(), m_order.totalCost(), m_order.totalRetail());
 }
 
 void TForm1::SetViewMode()
@@ -278,13 +228,9 @@ void TForm1::SetViewMode()
     SetModeCaption(EditorMode::View);
     ShowModeCommands(EditorMode::View);
     ButtonIntakebay->setVisible(true);
-    ButtonSearch->setVisible(true);
-    EditRef->setReadOnly(true);
-    EditReason->setReadOnly(true);
+    SetHeaderEditable(false);
     for (QDateEdit *date : {DateTimePickerOrderDate, DateTimePickerDelStart, DateTimePickerDelEnd})
         date->setEnabled(false);
-    for (QPushButton *b : {ButtonAddProducts, ButtonDeleteProducts, ButtonDeleteAllProducts})
-        b->setVisible(false);
 }
 
 void TForm1::SetEditMode(const QString &caption)
@@ -292,13 +238,9 @@ void TForm1::SetEditMode(const QString &caption)
     ShowModeCommands(EditorMode::Edit);
     PanelAction->setText(caption);
     ButtonIntakebay->setVisible(false);
-    ButtonSearch->setVisible(false);
-    EditRef->setReadOnly(false);
-    EditReason->setReadOnly(false);
+    SetHeaderEditable(true);
     for (QDateEdit *date : {DateTimePickerOrderDate, DateTimePickerDelStart, DateTimePickerDelEnd})
         date->setEnabled(true);
-    for (QPushButton *b : {ButtonAddProducts, ButtonDeleteProducts, ButtonDeleteAllProducts})
-        b->setVisible(true);
 }
 
 void TForm1::ReadHeader()
@@ -308,13 +250,6 @@ void TForm1::ReadHeader()
     m_order.orderDate = DateTimePickerOrderDate->date();
     m_order.deliveryStart = DateTimePickerDelStart->date();
     m_order.deliveryEnd = DateTimePickerDelEnd->date();
-}
-
-void TForm1::Fail(const std::exception &error)
-{
-    DMDB->LogException(error);
-    const auto *dbError = dynamic_cast<const DbError *>(&error);
-    DMDB->ShowMsg(dbError ? dbError->message() : QString::fromUtf8(error.what()));
 }
 
 bool TForm1::ChooseSuggestion(qint64 supplierId, const QString &supplierName, QStringList *ticked)
@@ -545,7 +480,6 @@ void TForm1::ButtonSearchClick()
             DMDB->ShowMsg(QStringLiteral("Unable to find any Records!"));
             return;
         }
-        TFormReturnsSearchResults &results = *m_results;
         const QStringList headers{"Supplier:", "Order No:", "Order Ref:", "Order Date:", "Order Reason:", "Ordered By:",
                                   "Total Qty:", "Total Cost:", "Total Retail:", "Status:", "Delivered:", "Del. Date:", "OS:"};
         QList<QStringList> rows;
@@ -560,17 +494,10 @@ void TForm1::ButtonSearchClick()
             cost += order.cost;
             retail += order.retail;
         }
-        for (int c = 0; c < headers.size(); ++c)
-            results.SetCell(c, 0, headers.at(c));
-        results.Grid().SetDataRows(rows);
-        results.PanelFound->setText(QString::number(orders.size()));
-        results.PanelTotalQty->setText(QString::number(quantity));
-        results.PanelTotalCost->setText(cost.toText());
-        results.PanelTotalRetail->setText(retail.toText());
-        results.SetRow(1);
-        if (Dialogs::exec(results) != QDialog::Accepted || results.Row() < 1)
+        const QString chosen = ChooseFound(*m_results, headers, rows, quantity, cost, retail);
+        if (chosen.isEmpty())
             return;
-        CurrentOrderNo = results.Cell(1, results.Row());
+        CurrentOrderNo = chosen;
     } catch (const std::exception &error) {
         Fail(error);
         return;
@@ -614,13 +541,8 @@ void TForm1::PPMPOPLUDetailsClick()
         return;
     }
     try {
-        DbQuery product(DMDB->DBSessionRemote);
-        product.run(QStringLiteral("SELECT * FROM PRODUCTS WHERE PLU = :PLU"),
-                    {{QStringLiteral(":PLU"), m_order.line(selected).product.plu}});
         TFormProduct details(this);
-        details.Fill(product, ImagesPath);
-        details.EditExternalBarcode->clear();
-        Dialogs::exec(details);
+        ShowProductDetails(details, m_order.line(selected).product.plu);
     } catch (const std::exception &error) {
         DMDB->LogException(error);
     }
@@ -753,10 +675,7 @@ void TForm1::ButtonPrintClick()
             return;
         }
         const SupplierAddress address = store.supplierAddress(stored->supplierId);
-        QImage logo;
-        if (DMDB->Settings->LOUseImages)
-            logo = QImage(ImagesPath + QStringLiteral("Logo.jpg"));
-        PurchaseOrderReport report(*stored, address, store.company(), logo);
+        PurchaseOrderReport report(*stored, address, store.company(), PrintLogo());
         wait.Close();
         report.preview(this);
         if (choice == 2) {
@@ -768,11 +687,3 @@ void TForm1::ButtonPrintClick()
     }
 }
 
-void TForm1::keyReleaseEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Delete && StringGrid2->hasFocus() && ModeText() == QLatin1String("Add")) {
-        ButtonDeleteProductsClick();
-        return;
-    }
-    EditorWindow::keyReleaseEvent(event);
-}

@@ -4,7 +4,7 @@
 #include "office/purchasing/orderdocument.h"
 #include "office/purchasing/ordernumber.h"
 #include "office/purchasing/suggestion.h"
-#include "office/referencedata/editorwindow.h"
+#include "office/purchasing/documentwindow.h"
 
 #include <memory>
 #include <optional>
@@ -27,7 +27,7 @@ class TFormSuppliers;
 // Buyline's window "Purchase Orders": one order at a time in View, Add or Edit mode. The order
 // is a PurchaseOrder the grid shows; every database step goes through OrderStore and
 // Suggestion on the data module's session; messages and dialogs through the seam.
-class TForm1 : public EditorWindow
+class TForm1 : public DocumentWindow
 {
     Q_OBJECT
 
@@ -42,7 +42,7 @@ public:
 
     void ButtonAddClick();
     void ButtonAddProductsClick();
-    void ButtonDeleteProductsClick();
+    void ButtonDeleteProductsClick() override;
     void ButtonDeleteAllProductsClick();
     void ButtonApplyClick();
     void ButtonCancelClick();
@@ -59,30 +59,16 @@ public:
     void AddTicketsForColumn(int column);
 
     const PurchaseOrder &Order() const { return m_order; }
+    int LineCount() const override { return m_order.lineCount(); }
     QString CurrentOrderNo;
-    QString SupplierID;
-    QString ImagesPath;
     // The suggested mark: the order Add created with suggested lines, and the level used.
     QString SuggestedOrderNo;
     Suggestion::Level SuggestedLevel = Suggestion::Level::MinStock;
 
     QLabel *PanelStatus = nullptr;
-    QLabel *PanelSupplier = nullptr;
-    QLineEdit *EditNo = nullptr;
-    QLineEdit *EditRef = nullptr;
     QDateEdit *DateTimePickerOrderDate = nullptr;
     QDateEdit *DateTimePickerDelStart = nullptr;
     QDateEdit *DateTimePickerDelEnd = nullptr;
-    QLineEdit *EditReason = nullptr;
-    QLineEdit *EditStaff = nullptr;
-    QPushButton *ButtonSearch = nullptr;
-    QTableWidget *StringGrid2 = nullptr;
-    QPushButton *ButtonAddProducts = nullptr;
-    QPushButton *ButtonDeleteProducts = nullptr;
-    QPushButton *ButtonDeleteAllProducts = nullptr;
-    QLabel *PanelTotalProducts = nullptr;
-    QLabel *PanelTotalCost = nullptr;
-    QLabel *PanelTotalRetail = nullptr;
     QToolButton *ButtonIntakebay = nullptr;
     QMenu *PopupMenuPOGrid = nullptr;
 
@@ -92,20 +78,14 @@ public:
     TFormReturnsSearchResults &FormSearchResults() { return *m_results; }
     TFormStyles &FormStyles() { return *m_styles; }
 
-protected:
-    void keyReleaseEvent(QKeyEvent *event) override;  // FormKeyUp
-
 private:
     void ClearOrder();
     void SetViewMode();
     void SetEditMode(const QString &caption);
     void ShowOrder();
-    void ShowTotals();
     void LoadOrder(const QString &number);
-    int SelectedLine() const;
     bool ChooseSuggestion(qint64 supplierId, const QString &supplierName, QStringList *ticked);
     void ReadHeader();
-    void Fail(const std::exception &error);
 
     PurchaseOrder m_order;
     std::optional<OrderNumber> m_proposed;  // the number a new order was begun with

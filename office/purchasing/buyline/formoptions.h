@@ -1,24 +1,17 @@
 #pragma once
 
-#include <QDialog>
+#include "office/purchasing/printoptions.h"
 
-class QButtonGroup;
 class QComboBox;
-class QLabel;
 
 // "Print Options:": what to print (all orders, this order, this order with the terms) and,
 // for the list of all orders, optionally one supplier (NAME=ID lines, none chosen at first).
-class TFormOptions : public QDialog
+class TFormOptions : public PrintOptionsDialog
 {
     Q_OBJECT
 
 public:
     explicit TFormOptions(const QStringList &suppliers, QWidget *parent = nullptr);
 
-    int Choice() const;  // 0, 1 or 2
-    void SetChoice(int index);
-
-    QLabel *PanelTop = nullptr;
-    QButtonGroup *RadioGroup1 = nullptr;
     QComboBox *ComboBoxSuppliers = nullptr;
 };

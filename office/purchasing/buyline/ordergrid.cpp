@@ -1,6 +1,6 @@
 #include "office/purchasing/buyline/ordergrid.h"
 
-#include "office/products/productpictures.h"
+#include "office/framework/productpictures.h"
 #include "office/purchasing/orderdocument.h"
 
 #include <QImage>

@@ -11,7 +11,7 @@
 #include "office/framework/pickdialogs/formreturnssearchresults.h"
 #include "office/framework/pickdialogs/formsupplierlist.h"
 #include "office/framework/search/formadvancedsearch.h"
-#include "office/products/productpictures.h"
+#include "office/framework/productpictures.h"
 #include "office/purchasing/documentfields.h"
 #include "office/purchasing/sendback/formoptions.h"
 #include "office/purchasing/sendback/returnprints.h"
@@ -103,7 +103,7 @@ void FillReturnGrid(QTableWidget *grid, const SupplierReturn &ret, const QString
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : EditorWindow(QStringLiteral("Returns To Supplier"), parent)
+    : DocumentWindow(QStringLiteral("Returns To Supplier"), parent)
 {
     setObjectName(QStringLiteral("Form1"));
     DMDB->StartUp();
@@ -113,11 +113,7 @@ TForm1::TForm1(QWidget *parent)
 
     auto *content = new QVBoxLayout(Content);
     auto *header = new QGridLayout;
-    PanelSupplier = new QLabel(Content);
-    PanelSupplier->setObjectName(QStringLiteral("PanelSupplier"));
-    PanelSupplier->setMinimumWidth(260);
-    PanelSupplier->setStyleSheet(QStringLiteral("QLabel { background-color: white; border: 1px solid gray; padding: 2px; "
-                                                "font-weight: bold; }"));
+    CreateSupplierAndSearch();
     EditNo = edit(Content, QStringLiteral("EditNo"), 30);
     EditNo->setEnabled(false);
     ComboBoxSourceBranch = new NameIdComboBox(Content);
@@ -129,8 +125,6 @@ TForm1::TForm1(QWidget *parent)
     EditStaff = edit(Content, QStringLiteral("EditStaff"), 30);
     EditStaff->setEnabled(false);
     EditStaff->setVisible(false);
-    ButtonSearch = new QPushButton(QStringLiteral("Search"), Content);
-    ButtonSearch->setObjectName(QStringLiteral("ButtonSearch"));
     header->addWidget(caption(Content, QStringLiteral("Supplier:")), 0, 0);
     header->addWidget(PanelSupplier, 0, 1);
     header->addWidget(caption(Content, QStringLiteral("Return No:")), 1, 0);
@@ -151,42 +145,10 @@ TForm1::TForm1(QWidget *parent)
     header->setColumnStretch(3, 1);
     content->addLayout(header);
 
-    StringGrid2 = new QTableWidget(2, ColumnCount, Content);
-    StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
-    StringGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid2->verticalHeader()->setDefaultSectionSize(37);
-    StringGrid2->verticalHeader()->hide();
-    StringGrid2->setIconSize(QSize(35, 35));
-    StringGrid2->setStyleSheet(QStringLiteral("QTableWidget { selection-background-color: navy; selection-color: white; } "
-                                              "QHeaderView::section { background-color: rgb(194, 209, 243); }"));
-    StringGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
-    content->addWidget(StringGrid2, 1);
-
-    auto *lineButtons = new QHBoxLayout;
-    auto button = [this, lineButtons](const QString &name, const QString &text) {
-        auto *b = new QPushButton(text, Content);
-        b->setObjectName(name);
-        lineButtons->addWidget(b);
-        return b;
-    };
-    ButtonAddProducts = button(QStringLiteral("ButtonAddProducts"), QStringLiteral("Add Products"));
-    ButtonDeleteProducts = button(QStringLiteral("ButtonDeleteProducts"), QStringLiteral("Delete Product"));
-    ButtonDeleteAllProducts = button(QStringLiteral("ButtonDeleteAllProducts"), QStringLiteral("Delete All Products"));
-    lineButtons->addStretch();
-    PanelTotalProducts = totalPanel(Content, QStringLiteral("PanelTotalProducts"), QStringLiteral("black"));
-    PanelTotalCost = totalPanel(Content, QStringLiteral("PanelTotalCost"), QStringLiteral("red"));
-    PanelTotalRetail = totalPanel(Content, QStringLiteral("PanelTotalRetail"), QStringLiteral("rgb(0, 128, 0)"));
+    AddLinesGrid(content, ColumnCount, 35, QStringLiteral("QHeaderView::section { background-color: rgb(194, 209, 243); }"));
+    AddLineButtons(content, QStringLiteral("rgb(0, 128, 0)"));
     PanelTotalRetail->setStyleSheet(PanelTotalRetail->styleSheet().replace(QStringLiteral("background-color: white"),
                                                                            QStringLiteral("background-color: rgb(128, 255, 0)")));
-    lineButtons->addWidget(caption(Content, QStringLiteral("Total Qty:")));
-    lineButtons->addWidget(PanelTotalProducts);
-    lineButtons->addWidget(caption(Content, QStringLiteral("Total Cost:")));
-    lineButtons->addWidget(PanelTotalCost);
-    lineButtons->addWidget(caption(Content, QStringLiteral("Total Retail:")));
-    lineButtons->addWidget(PanelTotalRetail);
-    content->addLayout(lineButtons);
 
     auto *print = AddCommand(QStringLiteral("ButtonPrint"), QStringLiteral("Print"), QStringLiteral("print"));
     auto *add = AddCommand(QStringLiteral("ButtonAdd"), QStringLiteral("Add"), QStringLiteral("add"));
@@ -293,9 +255,7 @@ void TForm1::ShowReturn()
                    !m_return.number.isEmpty() && !m_proposed);
     if (m_return.lineCount() > 0)
         StringGrid2->selectRow(std::clamp(selected, 0, m_return.lineCount() - 1));
-    PanelTotalProducts->setText(QString::number(m_return.totalQuantity()));
-    PanelTotalCost->setText(m_return.totalCost().toText());
-    PanelTotalRetail->setText(m_return.totalRetail().toText());
+    ShowTotals(m_return.totalQuantity(), m_return.totalCost(), m_return.totalRetail());
 }
 
 int TForm1::FindSourceBranchIndex(const QString &branchId) const
@@ -308,23 +268,13 @@ int TForm1::FindSourceBranchIndex(const QString &branchId) const
     return -1;
 }
 
-int TForm1::SelectedLine() const
-{
-    const int row = StringGrid2->currentRow();
-    return row >= 0 && row < m_return.lineCount() ? row : -1;
-}
-
 void TForm1::SetViewMode()
 {
     SetModeCaption(EditorMode::View);
     ShowModeCommands(EditorMode::View);
-    ButtonSearch->setVisible(true);
-    EditRef->setReadOnly(true);
-    EditReason->setReadOnly(true);
+    SetHeaderEditable(false);
     for (QWidget *w : std::initializer_list<QWidget *>{DateTimePickerRetDate, DateTimePickerInvDate, ComboBoxSourceBranch})
         w->setEnabled(false);
-    for (QPushButton *b : {ButtonAddProducts, ButtonDeleteProducts, ButtonDeleteAllProducts})
-        b->setVisible(false);
     PPMRetStock->setEnabled(true);
 }
 
@@ -332,13 +282,9 @@ void TForm1::SetEditMode()
 {
     ShowModeCommands(EditorMode::Add);
     SetModeCaption(EditorMode::Add);
-    ButtonSearch->setVisible(false);
-    EditRef->setReadOnly(false);
-    EditReason->setReadOnly(false);
+    SetHeaderEditable(true);
     for (QWidget *w : std::initializer_list<QWidget *>{DateTimePickerRetDate, DateTimePickerInvDate, ComboBoxSourceBranch})
         w->setEnabled(true);
-    for (QPushButton *b : {ButtonAddProducts, ButtonDeleteProducts, ButtonDeleteAllProducts})
-        b->setVisible(true);
     // The lines of a return being keyed have moved no stock yet.
     PPMRetStock->setEnabled(false);
 }
@@ -350,13 +296,6 @@ void TForm1::ReadHeader()
     m_return.returnDate = DateTimePickerRetDate->date();
     m_return.invoiceDate = DateTimePickerInvDate->date();
     m_return.sourceBranch = ComboSelectedValue(ComboBoxSourceBranch).toLongLong();
-}
-
-void TForm1::Fail(const std::exception &error)
-{
-    DMDB->LogException(error);
-    const auto *dbError = dynamic_cast<const DbError *>(&error);
-    DMDB->ShowMsg(dbError ? dbError->message() : QString::fromUtf8(error.what()));
 }
 
 void TForm1::ButtonAddClick()
@@ -526,7 +465,6 @@ void TForm1::ButtonSearchClick()
             DMDB->ShowMsg(QStringLiteral("Unable to find any Records!"));
             return;
         }
-        TFormReturnsSearchResults &results = *m_results;
         const QStringList headers{"Supplier:",   "Return No:", "Return Ref:",   "Return Date:", "Return Reason:",
                                   "Returned By:", "Total Qty:", "Total Cost:", "Total Retail:", "Source Branch:"};
         QList<QStringList> rows;
@@ -541,18 +479,11 @@ void TForm1::ButtonSearchClick()
             cost += summary.cost;
             retail += summary.retail;
         }
-        for (int c = 0; c < headers.size(); ++c)
-            results.SetCell(c, 0, headers.at(c));
-        results.Grid().SetDataRows(rows);
-        results.PanelFound->setText(QString::number(found.size()));
-        results.PanelTotalQty->setText(QString::number(quantity));
-        results.PanelTotalCost->setText(cost.toText());
-        results.PanelTotalRetail->setText(retail.toText());
-        results.SetRow(1);
         wait.Close();
-        if (Dialogs::exec(results) != QDialog::Accepted || results.Row() < 1)
+        const QString chosen = ChooseFound(*m_results, headers, rows, quantity, cost, retail);
+        if (chosen.isEmpty())
             return;
-        CurrentReturnNo = results.Cell(1, results.Row());
+        CurrentReturnNo = chosen;
     } catch (const std::exception &error) {
         Fail(error);
         return;
@@ -568,14 +499,7 @@ void TForm1::PLUDetailsClick()
         return;
     }
     try {
-        DbQuery product(DMDB->DBSessionRemote);
-        product.run(QStringLiteral("SELECT * FROM PRODUCTS WHERE PLU = :PLU"),
-                    {{QStringLiteral(":PLU"), m_return.line(selected).product.plu}});
-        if (product.eof())
-            return;
-        m_product->Fill(product, ImagesPath);
-        m_product->EditExternalBarcode->clear();
-        Dialogs::exec(*m_product);
+        ShowProductDetails(*m_product, m_return.line(selected).product.plu);
     } catch (const std::exception &error) {
         DMDB->LogException(error);
         m_product->EditVATRate->setText(QStringLiteral("0.00"));
@@ -635,10 +559,7 @@ void TForm1::ButtonPrintClick()
         const std::optional<SupplierReturn> stored = store.load(EditNo->text());
         if (!stored)
             return;
-        QImage logo;
-        if (DMDB->Settings->LOUseImages)
-            logo = QImage(ImagesPath + QStringLiteral("Logo.jpg"));
-        ReturnNoteReport note(*stored, store.returnsAddress(stored->supplierId), logo);
+        ReturnNoteReport note(*stored, store.returnsAddress(stored->supplierId), PrintLogo());
         wait.Close();
         note.preview(this);
     } catch (const std::exception &error) {
@@ -650,16 +571,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Enter && (watched == EditRef || watched == EditReason || watched == EditStaff))
         PanelMessage->setText(QStringLiteral("Enter Name here"));
-    return EditorWindow::eventFilter(watched, event);
-}
-
-void TForm1::keyReleaseEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Delete && StringGrid2->hasFocus() && ModeText() == QLatin1String("Add")) {
-        ButtonDeleteProductsClick();
-        return;
-    }
-    EditorWindow::keyReleaseEvent(event);
+    return DocumentWindow::eventFilter(watched, event);
 }
 
 } // namespace Sendback

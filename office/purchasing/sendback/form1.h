@@ -1,7 +1,7 @@
 #pragma once
 
 #include "office/purchasing/sendback/returndocument.h"
-#include "office/referencedata/editorwindow.h"
+#include "office/purchasing/documentwindow.h"
 
 #include <memory>
 #include <optional>
@@ -24,7 +24,7 @@ namespace Sendback {
 // return, searched, printed, returned to stock) or Add mode (a new return being keyed). The
 // return is a SupplierReturn the grid shows; every database step goes through ReturnStore on
 // the data module's session; messages and dialogs through the seam.
-class TForm1 : public EditorWindow
+class TForm1 : public DocumentWindow
 {
     Q_OBJECT
 
@@ -43,7 +43,7 @@ public:
 
     void ButtonAddClick();
     void ButtonAddProductsClick();
-    void ButtonDeleteProductsClick();
+    void ButtonDeleteProductsClick() override;
     void ButtonDeleteAllProductsClick();
     void ButtonApplyClick();
     void ButtonCancelClick();
@@ -55,26 +55,12 @@ public:
     int FindSourceBranchIndex(const QString &branchId) const;
 
     const SupplierReturn &Return() const { return m_return; }
+    int LineCount() const override { return m_return.lineCount(); }
     QString CurrentReturnNo;
-    QString SupplierID;
-    QString ImagesPath;
 
-    QLabel *PanelSupplier = nullptr;
-    QLineEdit *EditNo = nullptr;
     QComboBox *ComboBoxSourceBranch = nullptr;
     QDateEdit *DateTimePickerRetDate = nullptr;
-    QLineEdit *EditReason = nullptr;
-    QLineEdit *EditRef = nullptr;
     QDateEdit *DateTimePickerInvDate = nullptr;
-    QLineEdit *EditStaff = nullptr;
-    QPushButton *ButtonSearch = nullptr;
-    QTableWidget *StringGrid2 = nullptr;
-    QPushButton *ButtonAddProducts = nullptr;
-    QPushButton *ButtonDeleteProducts = nullptr;
-    QPushButton *ButtonDeleteAllProducts = nullptr;
-    QLabel *PanelTotalProducts = nullptr;
-    QLabel *PanelTotalCost = nullptr;
-    QLabel *PanelTotalRetail = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *PPMRetStock = nullptr;
 
@@ -84,7 +70,6 @@ public:
     TFormProduct &FormProduct() { return *m_product; }
 
 protected:
-    void keyReleaseEvent(QKeyEvent *event) override;  // FormKeyUp
     bool eventFilter(QObject *watched, QEvent *event) override;  // the edits' hover text
 
 private:
@@ -94,9 +79,7 @@ private:
     void ShowReturn();
     void LoadReturn(const QString &number);
     void ReadHeader();
-    int SelectedLine() const;
     bool ValidateReturn();
-    void Fail(const std::exception &error);
 
     SupplierReturn m_return;
     std::optional<ReturnNumber> m_proposed;  // the number the new return was begun with

@@ -8,7 +8,7 @@
 #include "office/framework/search/formadvancedsearch.h"
 #include "office/framework/testing/privateappdata.h"
 #include "office/framework/testing/testdmdb.h"
-#include "office/products/productpictures.h"
+#include "office/framework/productpictures.h"
 #include "office/purchasing/sendback/formoptions.h"
 #include "office/purchasing/sendback/testing/returnfixture.h"
 #include "platform/messages/messages.h"

@@ -1,26 +1,17 @@
 #pragma once
 
-#include <QDialog>
-
-class QButtonGroup;
-class QLabel;
+#include "office/purchasing/printoptions.h"
 
 namespace Sendback {
 
 // "Print Options:": the list of all returns (0) or the note of the shown return (1, chosen
 // when the dialog opens).
-class TFormOptions : public QDialog
+class TFormOptions : public PrintOptionsDialog
 {
     Q_OBJECT
 
 public:
     explicit TFormOptions(QWidget *parent = nullptr);
-
-    int Choice() const;
-    void SetChoice(int index);
-
-    QLabel *PanelTop = nullptr;
-    QButtonGroup *RadioGroup1 = nullptr;
 };
 
 } // namespace Sendback

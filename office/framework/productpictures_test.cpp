@@ -1,4 +1,4 @@
-#include "office/products/productpictures.h"
+#include "office/framework/productpictures.h"
 
 #include <QBuffer>
 #include <QDir>

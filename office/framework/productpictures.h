@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+class QLabel;
+
 // The product pictures in the shared images folder: "<PLU>.jpg", a JPEG file, one per product,
 // named in PRODUCTS.IMAGE_FILENAME. Only a bare file name inside the folder is ever read or
 // deleted, so a name from the database cannot reach another file. A picture is always written
@@ -25,6 +27,9 @@ public:
     // The product's picture as the product file writes it ("<PLU>.jpg"), found in any case:
     // what the grids of the purchasing programs show.
     QImage pictureOf(const QString &plu) const { return read(fileNameFor(plu)); }
+    // Shows the product's picture in the label, or hides the label when there is none; whether
+    // it shows.
+    bool showIn(QLabel *image, const QString &plu) const;
 
     // A picture file the user chose, in any format this system reads; a null image and the
     // reason when it cannot be read.

@@ -1,17 +1,20 @@
-#include "office/products/productpictures.h"
+#include "office/framework/productpictures.h"
 
+#include "platform/files/folderindex.h"
 #include "platform/files/paths.h"
 
 #include <QFile>
 #include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
 #include <QSaveFile>
 
 ProductPictures::ProductPictures(const QString &imagesFolder) : m_folder(imagesFolder) {}
 
 bool ProductPictures::isBareFileName(const QString &name)
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char(':'));
+    // A drive-relative name ("C:x.jpg") is not bare either.
+    return FolderIndex::isPlainName(name) && !name.contains(QLatin1Char(':'));
 }
 
 QString ProductPictures::pathOf(const QString &name) const
@@ -25,6 +28,15 @@ QImage ProductPictures::read(const QString &name) const
 {
     const QString path = pathOf(name);
     return path.isEmpty() ? QImage() : QImage(path);
+}
+
+bool ProductPictures::showIn(QLabel *image, const QString &plu) const
+{
+    const QImage picture = pictureOf(plu);
+    if (!picture.isNull())
+        image->setPixmap(QPixmap::fromImage(picture));
+    image->setVisible(!picture.isNull());
+    return !picture.isNull();
 }
 
 QImage ProductPictures::readChosen(const QString &path, QString *error)
