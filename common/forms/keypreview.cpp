@@ -27,6 +27,16 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
     return m_handler(static_cast<QKeyEvent *>(event));
 }
 
+void KeyPreview::closeOnEscape(QWidget *form)
+{
+    new KeyPreview(form, [form](QKeyEvent *event) {
+        if (event->key() != Qt::Key_Escape)
+            return false;
+        form->close();
+        return true;
+    });
+}
+
 KeyPreviewDialog::KeyPreviewDialog(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {

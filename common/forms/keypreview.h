@@ -21,6 +21,9 @@ public:
     KeyPreview(QWidget *form, Handler handler);
     ~KeyPreview() override;
 
+    // Escape closes the form from any control: nothing asked, nothing saved.
+    static void closeOnEscape(QWidget *form);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

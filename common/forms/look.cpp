@@ -1,6 +1,7 @@
 #include "common/forms/look.h"
 
 #include <QPalette>
+#include <QScreen>
 #include <QWidget>
 
 namespace Look {
@@ -18,6 +19,13 @@ QFont verdanaPoints(int pointSize, bool bold)
     QFont font(QStringLiteral("Verdana"), pointSize);
     font.setBold(bold);
     return font;
+}
+
+void fillScreen(QWidget *window)
+{
+    if (const QScreen *screen = window->screen())
+        window->setGeometry(screen->availableGeometry());
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
 void fillBackground(QWidget *widget, const QColor &colour)

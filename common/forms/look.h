@@ -27,6 +27,9 @@ inline QColor paleBlue() { return vclColour(PaleBlue); }
 QFont verdana(int pixelSize, bool bold = false);
 QFont verdanaPoints(int pointSize, bool bold = false);
 
+// A program's main window takes the whole of its screen but the task bar: maximised, and the
+// screen's size also where no window manager maximises it.
+void fillScreen(QWidget *window);
 // Paints the widget's background in the colour (panels, labels, whole forms).
 void fillBackground(QWidget *widget, const QColor &colour);
 // Colours the field of an edit or a list (yellow while it has the focus, white else).

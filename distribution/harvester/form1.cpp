@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -76,12 +75,8 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Data Poll"));
-    setGeometry(screen()->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
+    Look::fillScreen(this);
+    Look::fillBackground(this, Qt::white);
     setMouseTracking(true);
 
     auto *layout = new QVBoxLayout(this);

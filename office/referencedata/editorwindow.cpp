@@ -7,13 +7,11 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,10 +45,7 @@ EditorWindow::EditorWindow(const QString &title, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(title);
-    // Maximised; the screen's size also where no window manager maximises it.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    Look::fillScreen(this);
     Look::fillBackground(this, Look::paleBlue());
     setStyleSheet(QStringLiteral("QLineEdit:focus, QListWidget:focus, QComboBox:focus, QPlainTextEdit:focus "
                                  "{ background-color: yellow; }"));

@@ -18,20 +18,20 @@ ElevenColumnForm::ElevenColumnForm(const QString &title, const BoldRowCaptions &
 
     ReportBand &header = band(BandKind::PageHeader);
     header.setHeight(dates ? 22 : 16);
-    QRLabelTitle = AddReportLabel(header, QRectF(0, 0, 200, 10), 24, true);
+    QRLabelTitle = AddPrintLabel(header, QRectF(0, 0, 200, 10), 24, true);
     QRImage1 = header.addImage(QRectF(PageWidth - 50, 0, 50, 15));
     if (dates) {
-        AddReportLabel(header, QRectF(0, 12, 22, 5), 9, false, QStringLiteral("Start Date:"));
-        QRLabelStartDate = AddReportLabel(header, QRectF(22, 12, 30, 5), 9, true);
-        AddReportLabel(header, QRectF(55, 12, 20, 5), 9, false, QStringLiteral("End Date:"));
-        QRLabelEndDate = AddReportLabel(header, QRectF(75, 12, 30, 5), 9, true);
+        AddPrintLabel(header, QRectF(0, 12, 22, 5), 9, false, QStringLiteral("Start Date:"));
+        QRLabelStartDate = AddPrintLabel(header, QRectF(22, 12, 30, 5), 9, true);
+        AddPrintLabel(header, QRectF(55, 12, 20, 5), 9, false, QStringLiteral("End Date:"));
+        QRLabelEndDate = AddPrintLabel(header, QRectF(75, 12, 30, 5), 9, true);
     }
     header.addLine(QRectF(0, header.height() - 1.5, PageWidth, 0));
 
     ReportBand &detail = band(BandKind::Detail);
     detail.setHeight(4.2);
     for (int column = 0; column < Columns; ++column)
-        DetailLabels.insert(column, AddReportLabel(detail, QRectF(Places[column] * Scale, 0.3,
+        DetailLabels.insert(column, AddPrintLabel(detail, QRectF(Places[column] * Scale, 0.3,
                                                                   (column == 7 ? 138 : 65) * Scale, 3.8), 6));
 
     ReportBand &footer = band(BandKind::PageFooter);
@@ -39,8 +39,8 @@ ElevenColumnForm::ElevenColumnForm(const QString &title, const BoldRowCaptions &
     footer.addLine(QRectF(0, 1, PageWidth, 0));
     const double step = PageWidth / qMax<qsizetype>(footerCaptions.size(), 3);
     for (int index = 0; index < footerCaptions.size(); ++index) {
-        AddReportLabel(footer, QRectF(index * step, 3, 27, 5), 8, false, footerCaptions[index]);
-        FooterValues << AddReportLabel(footer, QRectF(index * step + 27, 3, step - 28, 5), 8, true);
+        AddPrintLabel(footer, QRectF(index * step, 3, 27, 5), 8, false, footerCaptions[index]);
+        FooterValues << AddPrintLabel(footer, QRectF(index * step + 27, 3, step - 28, 5), 8, true);
     }
     m_footerTitle = AddPrintFooterLine(footer, 9.5, PageWidth);
 }

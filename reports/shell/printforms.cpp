@@ -9,14 +9,6 @@
 #include <QFileInfo>
 #include <QImage>
 
-ReportElement *AddReportLabel(ReportBand &band, const QRectF &rectMm, double points, bool bold, const QString &text,
-                              Qt::Alignment alignment)
-{
-    ReportElement *element = band.addLabel(rectMm, text, alignment);
-    element->setFont(QStringLiteral("Arial"), points, bold);
-    return element;
-}
-
 void FitLabelText(ReportElement *label)
 {
     label->setText(ReportFonts::elidedText(label->text(), label->font(), label->rect().width()));
@@ -47,8 +39,8 @@ void LoadReportLogo(ReportElement *image, const QString &imagesFolder, bool useI
     }
 }
 
-ReportElement *AddPrintLabel(ReportBand &band, const QRectF &rectMm, double points, bool bold, Qt::Alignment alignment,
-                             const QString &text, const QString &family)
+ReportElement *AddPrintLabel(ReportBand &band, const QRectF &rectMm, double points, bool bold, const QString &text,
+                             Qt::Alignment alignment, const QString &family)
 {
     ReportElement *label = band.addLabel(rectMm, text, alignment);
     label->setFont(family, points, bold);
@@ -59,7 +51,7 @@ ReportElement *AddPrintFooterLine(ReportBand &footer, double topMm, double width
 {
     ReportElement *printed = footer.addPrintDateTime(QRectF(0, topMm, 60, 4));
     printed->setFont(QStringLiteral("Arial"), 7);
-    ReportElement *title = AddPrintLabel(footer, QRectF(60, topMm, widthMm - 120, 4), 7, false, Qt::AlignHCenter | Qt::AlignTop);
+    ReportElement *title = AddPrintLabel(footer, QRectF(60, topMm, widthMm - 120, 4), 7, false, QString(), Qt::AlignHCenter | Qt::AlignTop);
     ReportElement *page = footer.addPageNumber(QRectF(widthMm - 60, topMm, 60, 4), QStringLiteral("Page %1 of %2"));
     page->setFont(QStringLiteral("Arial"), 7);
     page->setAlignment(Qt::AlignRight | Qt::AlignTop);

@@ -16,10 +16,6 @@
 // grid row per detail line in their need-data step. A program's print form lays out its bands
 // in its constructor and maps grid columns to its detail labels.
 
-// A label of a print form in Arial of the given size (the forms' one font).
-ReportElement *AddReportLabel(ReportBand &band, const QRectF &rectMm, double points, bool bold = false,
-                              const QString &text = QString(), Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
-
 // Cuts the label's text to its width, ending it with "…", where it would run into the next
 // label (a long branch name in a narrow column).
 void FitLabelText(ReportElement *label);
@@ -31,9 +27,10 @@ void SetLabelBold(ReportElement *label, bool bold);
 // missing or unreadable picture leaves the image hidden and is not reported.
 void LoadReportLogo(ReportElement *image, const QString &imagesFolder, bool useImages);
 
-// A label of a print form: Arial (or the family given) in points, plain or bold.
+// A label of a print form: Arial (the forms' one font, or the family given) in points, plain
+// or bold.
 ReportElement *AddPrintLabel(ReportBand &band, const QRectF &rectMm, double points, bool bold = false,
-                             Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop, const QString &text = QString(),
+                             const QString &text = QString(), Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop,
                              const QString &family = QStringLiteral("Arial"));
 
 // The footer line of the stock reports' print forms at the given height within the band: the

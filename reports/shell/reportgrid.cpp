@@ -52,6 +52,13 @@ QStringList ReportGrid::row(int row) const
     return cells;
 }
 
+void ReportGrid::restart(int columns)
+{
+    setRowCount(0);
+    setColCount(columns);
+    setRowCount(1);
+}
+
 void ReportGrid::clearCells()
 {
     beginResetModel();

@@ -31,6 +31,8 @@ public:
 
     // Empties every cell, keeping the row and column counts.
     void clearCells();
+    // A new run's grid: one empty row of that many columns.
+    void restart(int columns);
 
     void appendRow(const QStringList &cells);
     void appendEmptyRow();

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -229,8 +228,7 @@ ReportShellForm::ReportShellForm(const QString &title, const QString &runButtonN
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(title);
-    setGeometry(screen()->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    Look::fillScreen(this);
     Look::fillBackground(this, Qt::white);
 
     auto *layout = new QVBoxLayout(this);

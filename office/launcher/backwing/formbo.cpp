@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QStyle>
@@ -85,9 +84,7 @@ TFormBO::TFormBO(QWidget *parent)
 {
     setObjectName(QStringLiteral("FormBO"));
     setWindowTitle(QStringLiteral("Vextor Back Office"));
-    // Full screen without a frame, also where no window manager maximises it.
-    setGeometry(screen()->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    Look::fillScreen(this);
     fill(this, vclColour(Silver));
 
     TWaitClass wait;

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QScreen>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -74,8 +73,7 @@ TForm1::TForm1(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Insightdeck"));
-    setGeometry(screen()->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    Look::fillScreen(this);
     Look::fillBackground(this, Qt::white);
     setMouseTracking(true);
 

@@ -2,6 +2,7 @@
 
 #include "common/dialogs/waitclass.h"
 #include "common/forms/keypreview.h"
+#include "common/forms/look.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
 #include "office/framework/mainformsteps.h"
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -46,15 +46,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Prices Manager"));
-    setGeometry(screen()->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    Look::fillScreen(this);
     buildWindow();
-    new KeyPreview(this, [this](QKeyEvent *event) {
-        if (event->key() != Qt::Key_Escape)
-            return false;
-        close();
-        return true;
-    });
+    KeyPreview::closeOnEscape(this);
     AdvancedSearch = std::make_unique<Office::TFormAdvancedSearch>(Office::TFormAdvancedSearch::Build::Product, this);
 
     StartUpAndLoadLogo(ImageLogo);

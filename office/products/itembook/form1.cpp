@@ -37,14 +37,12 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyle>
@@ -85,17 +83,10 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent) : QWidget(parent, 
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Products File"));
-    // The whole screen also where no window manager maximises (a frameless window).
-    setGeometry(screen()->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    Look::fillScreen(this);
     buildWindow();
-    // Escape closes the form from any control, in any mode: nothing asked, nothing saved.
-    new KeyPreview(this, [this](QKeyEvent *event) {
-        if (event->key() != Qt::Key_Escape)
-            return false;
-        close();
-        return true;
-    });
+    // In any mode.
+    KeyPreview::closeOnEscape(this);
 
     StartUpAndLoadLogo(ImageLogo);
     ImagesPath = Office::DMDB->Settings->GetImagesPath();

@@ -33,10 +33,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLabel>
-#include <QScreen>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -91,16 +89,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ticket Printer"));
-    setGeometry(screen()->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    Look::fillScreen(this);
     buildWindow();
-    // Escape closes the window from any control; nothing is saved.
-    new KeyPreview(this, [this](QKeyEvent *event) {
-        if (event->key() != Qt::Key_Escape)
-            return false;
-        close();
-        return true;
-    });
+    KeyPreview::closeOnEscape(this);
 
     StartUpAndLoadLogo(ImageLogo);
     FormQty = new TFormQty(this);

@@ -19,7 +19,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -28,7 +27,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableWidget>
@@ -88,9 +86,7 @@ TForm1::TForm1(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Book Goods In"));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    Look::fillScreen(this);
     Look::fillBackground(this, Qt::white);
     setStyleSheet(QStringLiteral("QComboBox:focus, QDateEdit:focus { background-color: yellow; }"));
     CommandLineOrder = QCoreApplication::arguments().value(1);

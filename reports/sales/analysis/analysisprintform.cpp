@@ -22,15 +22,15 @@ SalesAnalysisPrintForm::SalesAnalysisPrintForm()
 
     ReportBand &header = band(BandKind::PageHeader);
     header.setHeight(30);
-    QRLabelTitle = AddReportLabel(header, QRectF(0, 0, 180, 9), 16, true);
+    QRLabelTitle = AddPrintLabel(header, QRectF(0, 0, 180, 9), 16, true);
     QRImage1 = header.addImage(QRectF(PageWidth - 40, 0, 40, 17));
-    AddReportLabel(header, QRectF(0, 11, 22, 5), 10, true, QStringLiteral("Start Date:"));
-    QRLabelStartDate = AddReportLabel(header, QRectF(22, 11, 30, 5), 10);
-    AddReportLabel(header, QRectF(55, 11, 20, 5), 10, true, QStringLiteral("End Date:"));
-    QRLabelEndDate = AddReportLabel(header, QRectF(75, 11, 30, 5), 10);
+    AddPrintLabel(header, QRectF(0, 11, 22, 5), 10, true, QStringLiteral("Start Date:"));
+    QRLabelStartDate = AddPrintLabel(header, QRectF(22, 11, 30, 5), 10);
+    AddPrintLabel(header, QRectF(55, 11, 20, 5), 10, true, QStringLiteral("End Date:"));
+    QRLabelEndDate = AddPrintLabel(header, QRectF(75, 11, 30, 5), 10);
     for (int column = 0; column < Places.size(); ++column) {
         const double x = Places[PrintedColumnOrder().indexOf(column)] * Scale;
-        HeaderLabels << AddReportLabel(header, QRectF(x, 23, 60 * Scale, 5), 8, true);
+        HeaderLabels << AddPrintLabel(header, QRectF(x, 23, 60 * Scale, 5), 8, true);
     }
     header.addLine(QRectF(0, 28.5, PageWidth, 0));
 
@@ -38,7 +38,7 @@ SalesAnalysisPrintForm::SalesAnalysisPrintForm()
     detail.setHeight(4.2);
     for (int column = 0; column < Places.size(); ++column) {
         const double x = Places[PrintedColumnOrder().indexOf(column)] * Scale;
-        DetailLabels.insert(column, AddReportLabel(detail, QRectF(x, 0.2, 60 * Scale, 4), 8));
+        DetailLabels.insert(column, AddPrintLabel(detail, QRectF(x, 0.2, 60 * Scale, 4), 8));
     }
 
     ReportBand &footer = band(BandKind::PageFooter);
@@ -49,14 +49,14 @@ SalesAnalysisPrintForm::SalesAnalysisPrintForm()
                                       &QRLabelProfit, &QRLabelMargin,  &QRLabelUnits, &QRLabelVAT};
     const double step = PageWidth / captions.size();
     for (int index = 0; index < captions.size(); ++index) {
-        AddReportLabel(footer, QRectF(index * step, 3, 17, 5), 8, true, captions[index]);
-        *values[index] = AddReportLabel(footer, QRectF(index * step + 17, 3, step - 18, 5), 8);
+        AddPrintLabel(footer, QRectF(index * step, 3, 17, 5), 8, true, captions[index]);
+        *values[index] = AddPrintLabel(footer, QRectF(index * step + 17, 3, step - 18, 5), 8);
     }
     footer.addPageNumber(QRectF(0, 10, 40, 5), QStringLiteral("Page %1 of %2"))->setFont(QStringLiteral("Arial"), 8);
     QRLabelDateTime = footer.addPrintDateTime(QRectF(PageWidth / 2 - 30, 10, 60, 5));
     QRLabelDateTime->setFont(QStringLiteral("Arial"), 8);
     QRLabelDateTime->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QRLabelReportTitle = AddReportLabel(footer, QRectF(PageWidth - 80, 10, 80, 5), 8, false, QString(), Qt::AlignRight | Qt::AlignTop);
+    QRLabelReportTitle = AddPrintLabel(footer, QRectF(PageWidth - 80, 10, 80, 5), 8, false, QString(), Qt::AlignRight | Qt::AlignTop);
 }
 
 void SalesAnalysisPrintForm::BeforePrint()

@@ -16,7 +16,7 @@ TForm2::TForm2()
 
     ReportBand &header = band(BandKind::PageHeader);
     header.setHeight(20);
-    QRLabelTitle = AddReportLabel(header, QRectF(0, 0, 200, 11), 24, true);
+    QRLabelTitle = AddPrintLabel(header, QRectF(0, 0, 200, 11), 24, true);
     QRImage1 = header.addImage(QRectF(PageWidth - 40, 0, 40, 17));
 
     ReportBand &detail = band(BandKind::Detail);
@@ -25,7 +25,7 @@ TForm2::TForm2()
     for (int column = 0; column < 11; ++column) {
         // The first column holds "OVERALL TOTALS:" in bold within the margins.
         const double width = (column == 7 ? 138 : column == 0 ? 90 : 65) * MmPerPixel;
-        ReportElement *cell = AddReportLabel(detail, QRectF(left, 0.3, width, 4.2), 8, false, QString(),
+        ReportElement *cell = AddPrintLabel(detail, QRectF(left, 0.3, width, 4.2), 8, false, QString(),
                                              Qt::AlignHCenter | Qt::AlignTop);
         cell->setElides(true);
         DetailLabels.insert(column, cell);
@@ -38,8 +38,8 @@ TForm2::TForm2()
     const QStringList captions = {"Overall Discount:", "Overall Sold:", "Overall Totals:"};
     QList<ReportElement **> values = {&QRLabelDiscount, &QRLabelSold, &QRLabelCost};
     for (int index = 0; index < captions.size(); ++index) {
-        AddReportLabel(footer, QRectF(index * 80, 3, 40, 5), 10, true, captions[index]);
-        *values[index] = AddReportLabel(footer, QRectF(index * 80 + 40, 3, 38, 5), 10, true);
+        AddPrintLabel(footer, QRectF(index * 80, 3, 40, 5), 10, true, captions[index]);
+        *values[index] = AddPrintLabel(footer, QRectF(index * 80 + 40, 3, 38, 5), 10, true);
     }
     m_footerTitle = AddPrintFooterLine(footer, 10, PageWidth);
 }

@@ -18,38 +18,38 @@ TFormRep::TFormRep()
 
     ReportBand &header = band(BandKind::PageHeader);
     header.setHeight(24);
-    QRLabelTitle = AddReportLabel(header, QRectF(0, 0, 150, 8), 14, true);
-    QRLabelHeader = AddReportLabel(header, QRectF(0, 8, 200, 6), 10);
+    QRLabelTitle = AddPrintLabel(header, QRectF(0, 0, 150, 8), 14, true);
+    QRLabelHeader = AddPrintLabel(header, QRectF(0, 8, 200, 6), 10);
     ReportElement *printed = header.addPrintDateTime(QRectF(PageWidth - 60, 0, 60, 5));
     printed->setFont(QStringLiteral("Arial"), 8);
     printed->setAlignment(Qt::AlignRight | Qt::AlignTop);
     const QList<QPair<double, const char *>> leftCaptions = {{0, "Till"}, {9, "Date"}, {28, "St"}, {36, "Trans No/PLU"}, {61, "Qty"}};
     for (const auto &[x, caption] : leftCaptions)
-        AddReportLabel(header, QRectF(x, 17, 25, 5), 7, true, QString::fromLatin1(caption));
+        AddPrintLabel(header, QRectF(x, 17, 25, 5), 7, true, QString::fromLatin1(caption));
     const QStringList amountCaptions = {"Retail P", "Sold P", "Discount", "Total P", "Cash",    "Cheque", "Card",
                                         "C Note",   "Gift V", "Account",  "Layover", "Change", "Total"};
     for (int index = 0; index < amountCaptions.size(); ++index)
-        AddReportLabel(header, QRectF(AmountsLeft + index * AmountWidth, 17, AmountWidth - 1, 5), 7, true, amountCaptions[index],
+        AddPrintLabel(header, QRectF(AmountsLeft + index * AmountWidth, 17, AmountWidth - 1, 5), 7, true, amountCaptions[index],
               Qt::AlignRight | Qt::AlignTop);
 
     ReportBand &detail = band(BandKind::Detail);
     detail.setHeight(8);
     detail.addLine(QRectF(0, 0.2, PageWidth, 0));
-    QRLabelPos = AddReportLabel(detail, QRectF(0, 0.6, 8, 3.6), 7);
-    QRLabelDate = AddReportLabel(detail, QRectF(9, 0.6, 18, 7.2), 7);
+    QRLabelPos = AddPrintLabel(detail, QRectF(0, 0.6, 8, 3.6), 7);
+    QRLabelDate = AddPrintLabel(detail, QRectF(9, 0.6, 18, 7.2), 7);
     QRLabelDate->setWordWrap(true);
-    QRLabelStaff = AddReportLabel(detail, QRectF(28, 0.6, 7, 3.6), 7);
-    QRLabelTrans = AddReportLabel(detail, QRectF(36, 0.6, 25, 3.6), 7);
-    QRLabelQty = AddReportLabel(detail, QRectF(61, 0.6, 8, 3.6), 7);
+    QRLabelStaff = AddPrintLabel(detail, QRectF(28, 0.6, 7, 3.6), 7);
+    QRLabelTrans = AddPrintLabel(detail, QRectF(36, 0.6, 25, 3.6), 7);
+    QRLabelQty = AddPrintLabel(detail, QRectF(61, 0.6, 8, 3.6), 7);
     for (int index = 0; index < 13; ++index)
-        AmountLabels << AddReportLabel(detail, QRectF(AmountsLeft + index * AmountWidth, 0.6, AmountWidth - 1, 3.6), 7, false,
+        AmountLabels << AddPrintLabel(detail, QRectF(AmountsLeft + index * AmountWidth, 0.6, AmountWidth - 1, 3.6), 7, false,
                               QString(), Qt::AlignRight | Qt::AlignTop);
-    QRLabelBranch = AddReportLabel(detail, QRectF(0, 4.2, 8, 3.6), 7);
-    QRLabelPLU = AddReportLabel(detail, QRectF(36, 4.2, 25, 3.6), 7);
+    QRLabelBranch = AddPrintLabel(detail, QRectF(0, 4.2, 8, 3.6), 7);
+    QRLabelPLU = AddPrintLabel(detail, QRectF(36, 4.2, 25, 3.6), 7);
 
     ReportBand &footer = band(BandKind::PageFooter);
     footer.setHeight(8);
-    AddReportLabel(footer, QRectF(0, 2, 120, 5), 8, false, QStringLiteral("quorlan confidential - please recycle"));
+    AddPrintLabel(footer, QRectF(0, 2, 120, 5), 8, false, QStringLiteral("quorlan confidential - please recycle"));
     footer.addPageNumber(QRectF(PageWidth - 40, 2, 40, 5), QStringLiteral("Page %1"))->setAlignment(Qt::AlignRight | Qt::AlignTop);
 }
 

@@ -73,22 +73,22 @@ ListingPrintForm::ListingPrintForm(const QList<PrintSlot> &printSlots, const QSt
 
     ReportBand &header = band(BandKind::PageHeader);
     header.setHeight(columnCaptions ? 30 : 22);
-    QRLabelTitle = AddReportLabel(header, QRectF(0, 0, 180, 9), 16, true);
+    QRLabelTitle = AddPrintLabel(header, QRectF(0, 0, 180, 9), 16, true);
     QRImage1 = header.addImage(QRectF(PageWidth - 40, 0, 40, 17));
-    AddReportLabel(header, QRectF(0, 11, 22, 5), 9, true, QStringLiteral("Start Date:"));
-    QRLabelStartDate = AddReportLabel(header, QRectF(22, 11, 30, 5), 9);
-    AddReportLabel(header, QRectF(55, 11, 20, 5), 9, true, QStringLiteral("End Date:"));
-    QRLabelEndDate = AddReportLabel(header, QRectF(75, 11, 30, 5), 9);
+    AddPrintLabel(header, QRectF(0, 11, 22, 5), 9, true, QStringLiteral("Start Date:"));
+    QRLabelStartDate = AddPrintLabel(header, QRectF(22, 11, 30, 5), 9);
+    AddPrintLabel(header, QRectF(55, 11, 20, 5), 9, true, QStringLiteral("End Date:"));
+    QRLabelEndDate = AddPrintLabel(header, QRectF(75, 11, 30, 5), 9);
 
     // Placed across the page at each print, when the grid's column widths are known.
     ReportBand &detail = band(BandKind::Detail);
     detail.setHeight(4.4);
     for (const PrintSlot &slot : printSlots) {
         if (columnCaptions) {
-            m_slotHeaders << AddReportLabel(header, QRectF(), 7, true, QString(), slot.alignment | Qt::AlignTop);
+            m_slotHeaders << AddPrintLabel(header, QRectF(), 7, true, QString(), slot.alignment | Qt::AlignTop);
             m_slotHeaders.last()->setElides(true);
         }
-        ReportElement *cell = AddReportLabel(detail, QRectF(), 7, false, QString(), slot.detailAlignment | Qt::AlignTop);
+        ReportElement *cell = AddPrintLabel(detail, QRectF(), 7, false, QString(), slot.detailAlignment | Qt::AlignTop);
         cell->setElides(true);
         m_slotCells << cell;
         if (slot.column >= 0)
@@ -101,8 +101,8 @@ ListingPrintForm::ListingPrintForm(const QList<PrintSlot> &printSlots, const QSt
     footer.addLine(QRectF(0, 1, PageWidth, 0));
     const double step = PageWidth / 4;
     for (int index = 0; index < footerCaptions.size(); ++index) {
-        AddReportLabel(footer, QRectF(index * step, 3, 28, 5), 9, true, footerCaptions[index]);
-        FooterValues << AddReportLabel(footer, QRectF(index * step + 28, 3, step - 30, 5), 9);
+        AddPrintLabel(footer, QRectF(index * step, 3, 28, 5), 9, true, footerCaptions[index]);
+        FooterValues << AddPrintLabel(footer, QRectF(index * step + 28, 3, step - 30, 5), 9);
         FooterValues.last()->setElides(true);
     }
     m_footerTitle = AddPrintFooterLine(footer, 9, PageWidth);
@@ -156,15 +156,15 @@ GridPrintForm::GridPrintForm(const QList<int> &columnPixels, bool frameLines)
     pageSetup().orientation = QPageLayout::Landscape;
     ReportBand &header = band(BandKind::PageHeader);
     header.setHeight(30);
-    QRLabelTitle = AddReportLabel(header, QRectF(0, 0, 200, 11), 24, true);
+    QRLabelTitle = AddPrintLabel(header, QRectF(0, 0, 200, 11), 24, true);
     QRImage1 = header.addImage(QRectF(PageWidth - 40, 0, 40, 17));
     ReportBand &detail = band(BandKind::Detail);
     detail.setHeight(4.6);
     double left = 0;
     for (int column = 0; column < columnPixels.size(); ++column) {
         const double width = columnPixels[column] * MmPerPixel;
-        HeaderLabels << AddReportLabel(header, QRectF(left, 24, width, 5), 9, true, QString(), Qt::AlignHCenter | Qt::AlignTop);
-        DetailLabels.insert(column, AddReportLabel(detail, QRectF(left, 0.3, width, 4.2), 8, false, QString(),
+        HeaderLabels << AddPrintLabel(header, QRectF(left, 24, width, 5), 9, true, QString(), Qt::AlignHCenter | Qt::AlignTop);
+        DetailLabels.insert(column, AddPrintLabel(detail, QRectF(left, 0.3, width, 4.2), 8, false, QString(),
                                                    Qt::AlignHCenter | Qt::AlignTop));
         if (frameLines)
             detail.addLine(QRectF(left, 0, 0, 4.6));
@@ -180,7 +180,7 @@ GridPrintForm::GridPrintForm(const QList<int> &columnPixels, bool frameLines)
 
 ReportElement *GridPrintForm::AddHeaderLabel(int leftPixels, int widthPixels, const QString &text)
 {
-    return AddReportLabel(band(BandKind::PageHeader), QRectF(leftPixels * MmPerPixel, 13, widthPixels * MmPerPixel, 7), 16,
+    return AddPrintLabel(band(BandKind::PageHeader), QRectF(leftPixels * MmPerPixel, 13, widthPixels * MmPerPixel, 7), 16,
                           true, text);
 }
 

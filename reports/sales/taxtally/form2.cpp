@@ -24,18 +24,18 @@ TForm2::TForm2()
 
     ReportBand &header = band(BandKind::PageHeader);
     header.setHeight(22);
-    QRLabelTitle = AddReportLabel(header, QRectF(0, 0, 180, 9), 16, true);
+    QRLabelTitle = AddPrintLabel(header, QRectF(0, 0, 180, 9), 16, true);
     QRImage1 = header.addImage(QRectF(PageWidth - 40, 0, 40, 17));
-    AddReportLabel(header, QRectF(0, 11, 28, 5), 10, true, QStringLiteral("DATE RANGE:"));
-    QRLabelStartDate = AddReportLabel(header, QRectF(28, 11, 28, 5), 10);
-    AddReportLabel(header, QRectF(56, 11, 4, 5), 10, false, QStringLiteral("-"));
-    QRLabelEndDate = AddReportLabel(header, QRectF(61, 11, 28, 5), 10);
+    AddPrintLabel(header, QRectF(0, 11, 28, 5), 10, true, QStringLiteral("DATE RANGE:"));
+    QRLabelStartDate = AddPrintLabel(header, QRectF(28, 11, 28, 5), 10);
+    AddPrintLabel(header, QRectF(56, 11, 4, 5), 10, false, QStringLiteral("-"));
+    QRLabelEndDate = AddPrintLabel(header, QRectF(61, 11, 28, 5), 10);
     header.addLine(QRectF(0, 20, PageWidth, 0));
 
     ReportBand &detail = band(BandKind::Detail);
     detail.setHeight(4.6);
     for (int column = 0; column < Places.size(); ++column)
-        DetailLabels.insert(column, AddReportLabel(detail, QRectF(Places[column] * Scale, 0.3, (column == 7 ? 138 : 65) * Scale, 4), 8));
+        DetailLabels.insert(column, AddPrintLabel(detail, QRectF(Places[column] * Scale, 0.3, (column == 7 ? 138 : 65) * Scale, 4), 8));
 
     ReportBand &footer = band(BandKind::PageFooter);
     footer.setHeight(16);
@@ -45,12 +45,12 @@ TForm2::TForm2()
     QList<ReportElement **> values = {&QRLabelTotalVATPaid, &QRLabelDiscount, &QRLabelSold, &QRLabelNetSales, &QRLabelCost};
     const double step = PageWidth / captions.size();
     for (int index = 0; index < captions.size(); ++index) {
-        AddReportLabel(footer, QRectF(index * step, 3, 30, 5), 8, false, captions[index]);
-        *values[index] = AddReportLabel(footer, QRectF(index * step + 30, 3, step - 31, 5), 8, true);
+        AddPrintLabel(footer, QRectF(index * step, 3, 30, 5), 8, false, captions[index]);
+        *values[index] = AddPrintLabel(footer, QRectF(index * step + 30, 3, step - 31, 5), 8, true);
     }
     ReportElement *printed = footer.addPrintDateTime(QRectF(0, 10, 60, 5));
     printed->setFont(QStringLiteral("Arial"), 8);
-    QRLabelReportTitle = AddReportLabel(footer, QRectF(PageWidth / 2 - 40, 10, 80, 5), 8, false, QString(), Qt::AlignHCenter | Qt::AlignTop);
+    QRLabelReportTitle = AddPrintLabel(footer, QRectF(PageWidth / 2 - 40, 10, 80, 5), 8, false, QString(), Qt::AlignHCenter | Qt::AlignTop);
     footer.addPageNumber(QRectF(PageWidth - 40, 10, 40, 5), QStringLiteral("Page %1 of %2"))
         ->setAlignment(Qt::AlignRight | Qt::AlignTop);
 }

@@ -35,9 +35,7 @@ BoldRowCaptions BestSellers::BoldRows()
 
 void BestSellers::InitReportGrid()
 {
-    m_grid.setRowCount(0);
-    m_grid.setColCount(ColumnCount);
-    m_grid.setRowCount(1);
+    m_grid.restart(ColumnCount);
     for (int column = 0; column < ColumnCount; ++column)
         m_grid.setColumnWidth(column, 90);
     m_grid.setColumnWidth(Plu, 130);

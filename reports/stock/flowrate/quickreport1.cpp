@@ -37,7 +37,7 @@ TQuickReport1::TQuickReport1()
     QRLabelTitle = AddPrintLabel(header, QRectF(0, 0, 220, 10), 18, true);
     QRImage1 = header.addImage(QRectF(PageWidth - 40, 0, 40, 16));
     for (int column = 0; column < PrintedColumns; ++column)
-        HeaderLabels << AddPrintLabel(header, QRectF(columnLeft(column), 19, columnWidth(column) - 1, 5), 9, true,
+        HeaderLabels << AddPrintLabel(header, QRectF(columnLeft(column), 19, columnWidth(column) - 1, 5), 9, true, QString(),
                                       columnAlignment(column));
     header.addLine(QRectF(0, 25, PageWidth, 0));
 
@@ -46,15 +46,15 @@ TQuickReport1::TQuickReport1()
     // The ninth column has no grid column: it prints empty, as its caption does.
     for (int column = 0; column < PrintedColumns; ++column)
         DetailLabels.insert(column, AddPrintLabel(detail, QRectF(columnLeft(column), 0.4, columnWidth(column) - 1, 4.4), 9,
-                                                  false, columnAlignment(column)));
+                                                  false, QString(), columnAlignment(column)));
 
     ReportBand &footer = band(BandKind::PageFooter);
     footer.setHeight(14);
     footer.addLine(QRectF(0, 1, PageWidth, 0));
-    AddPrintLabel(footer, QRectF(0, 2.5, FirstWidth - 2, 5), 9, true, Qt::AlignRight | Qt::AlignTop,
-                  QStringLiteral("Totals:"));
+    AddPrintLabel(footer, QRectF(0, 2.5, FirstWidth - 2, 5), 9, true,
+                  QStringLiteral("Totals:"), Qt::AlignRight | Qt::AlignTop);
     for (int column = 1; column <= 6; ++column)
-        TotalLabels << AddPrintLabel(footer, QRectF(columnLeft(column), 2.5, columnWidth(column) - 1, 5), 9, true,
+        TotalLabels << AddPrintLabel(footer, QRectF(columnLeft(column), 2.5, columnWidth(column) - 1, 5), 9, true, QString(),
                                      Qt::AlignHCenter | Qt::AlignTop);
     QRLabelFooterTitle = AddPrintFooterLine(footer, 9, PageWidth);
 }

@@ -32,7 +32,7 @@ TForm2::TForm2()
     double left = 0;
     for (int column = 0; column < ItemStockReport::ColumnCount; ++column) {
         const double width = Widths[column] * Scale;
-        ReportElement *label = AddPrintLabel(detail, QRectF(left + 0.4, 0.2, width - 0.8, 3.6), 6, false,
+        ReportElement *label = AddPrintLabel(detail, QRectF(left + 0.4, 0.2, width - 0.8, 3.6), 6, false, QString(),
                                              Qt::AlignHCenter | Qt::AlignTop);
         label->setElides(true);
         DetailLabels.insert(column, label);
@@ -42,7 +42,7 @@ TForm2::TForm2()
     ReportBand &footer = band(BandKind::PageFooter);
     footer.setHeight(12);
     footer.addLine(QRectF(0, 1, PageWidth, 0));
-    AddPrintLabel(footer, QRectF(0, 2, 30, 4), 8, true, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Overall Totals:"));
+    AddPrintLabel(footer, QRectF(0, 2, 30, 4), 8, true, QStringLiteral("Overall Totals:"), Qt::AlignLeft | Qt::AlignTop);
     QRLabelOverallTotals = AddPrintLabel(footer, QRectF(30, 2, 40, 4), 8, true);
     QRLabelFooterTitle = AddPrintFooterLine(footer, 6.5, PageWidth);
 }

@@ -41,9 +41,7 @@ ItemStockReport::ItemStockReport(ReportGrid &grid, ReportQueryRunner runQuery, D
 
 void ItemStockReport::ResetGrid()
 {
-    m_grid.setRowCount(0);
-    m_grid.setColCount(ColumnCount);
-    m_grid.setRowCount(1);
+    m_grid.restart(ColumnCount);
     // Wide enough for a PLU, the names, a description and "OVERALL TOTALS:" in the grid's font.
     const int widths[ColumnCount] = {120, 150, 110, 120, 120, 220, 70, 70, 90, 50};
     for (int column = 0; column < ColumnCount; ++column)

@@ -57,7 +57,7 @@ TForm2::TForm2()
     detail.setHeight(3.6);
     double left = 0;
     for (const Slot &slot : Slots) {
-        ReportElement *label = AddPrintLabel(detail, QRectF(left, 0.2, slot.width - 1, 3.4), 6, false, slot.alignment);
+        ReportElement *label = AddPrintLabel(detail, QRectF(left, 0.2, slot.width - 1, 3.4), 6, false, QString(), slot.alignment);
         label->setElides(true);
         m_labels << label;
         if (slot.column >= 0)

@@ -46,9 +46,7 @@ ItemSalesReport::ItemSalesReport(ReportGrid &grid, ReportQueryRunner runQuery, D
 
 void ItemSalesReport::ResetGrid()
 {
-    m_grid.setRowCount(0);
-    m_grid.setColCount(ColumnCount);
-    m_grid.setRowCount(1);
+    m_grid.restart(ColumnCount);
     // Wide enough for a PLU, a description and "OVERALL TOTALS" in the grid's font.
     const int widths[ColumnCount] = {110, 120, 200, 120, 60, 40, 75, 75, 75, 75, 75, 60};
     for (int column = 0; column < ColumnCount; ++column)

@@ -41,8 +41,8 @@ TQuickReport1::TQuickReport1() : ListingPrintForm(printSlots(), {})
                                       &QRLabelCost,         &QRLabelTVAT,  &QRLabelProfit};
     const double step = PageWidth / captions.size();
     for (int index = 0; index < captions.size(); ++index) {
-        AddReportLabel(footer, QRectF(index * step, 3, 17, 5), 8, false, captions[index]);
-        *values[index] = AddReportLabel(footer, QRectF(index * step + 17, 3, step - 18, 5), 8, true);
+        AddPrintLabel(footer, QRectF(index * step, 3, 17, 5), 8, false, captions[index]);
+        *values[index] = AddPrintLabel(footer, QRectF(index * step + 17, 3, step - 18, 5), 8, true);
         FooterValues << *values[index];
     }
 }

@@ -75,9 +75,7 @@ QStringList ProfitByCategory::LoadCategoryList()
 
 void ProfitByCategory::InitReportGrid()
 {
-    m_grid.setRowCount(0);
-    m_grid.setColCount(ColumnCount);
-    m_grid.setRowCount(1);
+    m_grid.restart(ColumnCount);
     for (int column = 0; column < ColumnCount; ++column)
         m_grid.setColumnWidth(column, 90);
     // Room for "OVERALL TOTALS:" in bold and a category's name.

@@ -22,9 +22,9 @@ TForm2::TForm2()
     header.setHeight(26);
     QRLabelTitle = AddPrintLabel(header, QRectF(0, 0, 220, 10), 18, true);
     QRImage1 = header.addImage(QRectF(PageWidth - 40, 0, 40, 16));
-    AddPrintLabel(header, QRectF(0, 13, 25, 5), 10, true, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("SUPPLIER:"));
+    AddPrintLabel(header, QRectF(0, 13, 25, 5), 10, true, QStringLiteral("SUPPLIER:"), Qt::AlignLeft | Qt::AlignTop);
     QRLabelSupplier = AddPrintLabel(header, QRectF(25, 13, 70, 5), 10);
-    AddPrintLabel(header, QRectF(100, 13, 25, 5), 10, true, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("ORDER TO:"));
+    AddPrintLabel(header, QRectF(100, 13, 25, 5), 10, true, QStringLiteral("ORDER TO:"), Qt::AlignLeft | Qt::AlignTop);
     QRLabelOrderTo = AddPrintLabel(header, QRectF(125, 13, 40, 5), 10);
     header.addLine(QRectF(0, 24, PageWidth, 0));
 
@@ -32,7 +32,7 @@ TForm2::TForm2()
     detail.setHeight(5);
     double left = 0;
     for (int column = 0; column < ReorderAdviceReport::ColumnCount; ++column) {
-        DetailLabels.insert(column, AddPrintLabel(detail, QRectF(left, 0.4, Widths[column] - 1, 4.4), 8, false,
+        DetailLabels.insert(column, AddPrintLabel(detail, QRectF(left, 0.4, Widths[column] - 1, 4.4), 8, false, QString(),
                                                   Qt::AlignHCenter | Qt::AlignTop));
         left += Widths[column];
     }
@@ -40,7 +40,7 @@ TForm2::TForm2()
     ReportBand &footer = band(BandKind::PageFooter);
     footer.setHeight(14);
     footer.addLine(QRectF(0, 1, PageWidth, 0));
-    AddPrintLabel(footer, QRectF(0, 2.5, 32, 5), 10, true, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Overall Totals:"));
+    AddPrintLabel(footer, QRectF(0, 2.5, 32, 5), 10, true, QStringLiteral("Overall Totals:"), Qt::AlignLeft | Qt::AlignTop);
     QRLabelOverallTotal = AddPrintLabel(footer, QRectF(32, 2.5, 40, 5), 10, true);
     QRLabelFooterTitle = AddPrintFooterLine(footer, 9, PageWidth);
 }

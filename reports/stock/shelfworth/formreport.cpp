@@ -30,8 +30,8 @@ TFormReport::TFormReport()
     for (int column = 0; column < StockEvaluationReport::ColumnCount; ++column) {
         const Qt::Alignment alignment = column <= StockEvaluationReport::Group ? Qt::AlignLeft | Qt::AlignTop
                                                                                : Qt::AlignHCenter | Qt::AlignTop;
-        DetailLabels.insert(column, AddPrintLabel(detail, QRectF(left, 0.2, Widths[column] - 1, 4), 7, false, alignment,
-                                                  QString(), Narrow));
+        DetailLabels.insert(column, AddPrintLabel(detail, QRectF(left, 0.2, Widths[column] - 1, 4), 7, false,
+                                                  QString(), alignment, Narrow));
         left += Widths[column];
     }
 
@@ -48,13 +48,13 @@ TFormReport::TFormReport()
                   {"Gross Profit:", &QRLabelTotalGrossProfit}};
     double x = 0;
     for (const auto &total : totals) {
-        AddPrintLabel(footer, QRectF(x, 2.5, 24, 4.5), 8, true, Qt::AlignLeft | Qt::AlignTop, QLatin1String(total.caption));
+        AddPrintLabel(footer, QRectF(x, 2.5, 24, 4.5), 8, true, QLatin1String(total.caption), Qt::AlignLeft | Qt::AlignTop);
         *total.value = AddPrintLabel(footer, QRectF(x + 24, 2.5, 40, 4.5), 8);
         x += 68;
     }
-    AddPrintLabel(footer, QRectF(0, 7.5, 26, 4.5), 8, true, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Gross Profit ="));
-    AddPrintLabel(footer, QRectF(26, 7.5, 80, 4.5), 8, false, Qt::AlignLeft | Qt::AlignTop,
-                  QStringLiteral("Retail Price - Cost Price"));
+    AddPrintLabel(footer, QRectF(0, 7.5, 26, 4.5), 8, true, QStringLiteral("Gross Profit ="), Qt::AlignLeft | Qt::AlignTop);
+    AddPrintLabel(footer, QRectF(26, 7.5, 80, 4.5), 8, false,
+                  QStringLiteral("Retail Price - Cost Price"), Qt::AlignLeft | Qt::AlignTop);
     QRLabelFooterTitle = AddPrintFooterLine(footer, 13, PageWidth);
 }
 

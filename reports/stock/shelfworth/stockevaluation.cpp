@@ -12,9 +12,7 @@ StockEvaluationReport::StockEvaluationReport(ReportGrid &grid, ReportQueryRunner
 
 void StockEvaluationReport::ResetGrid(const QString &groupByText)
 {
-    m_grid.setRowCount(0);
-    m_grid.setColCount(ColumnCount);
-    m_grid.setRowCount(1);
+    m_grid.restart(ColumnCount);
     for (int column = 0; column < ColumnCount; ++column)
         m_grid.setColumnWidth(column, 120);
     // A branch's full name and a group's label fit.

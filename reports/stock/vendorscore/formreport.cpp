@@ -97,13 +97,13 @@ TFormReport::TFormReport() : Report1Form(0)
     for (const Block &block : Blocks) {
         const double left = columnLeft(block.first);
         const double width = columnLeft(block.last) + columnWidth(block.last) - left;
-        AddPrintLabel(header, QRectF(left, 18, width, 4.5), 7.5, true, Qt::AlignHCenter | Qt::AlignTop,
-                      QLatin1String(block.caption));
+        AddPrintLabel(header, QRectF(left, 18, width, 4.5), 7.5, true,
+                      QLatin1String(block.caption), Qt::AlignHCenter | Qt::AlignTop);
         header.addLine(QRectF(left + 1, 22.5, width - 2, 0));
     }
     for (int column = Report::OrdQty; column <= Report::UnsoldCost; ++column)
-        AddPrintLabel(header, QRectF(columnLeft(column), 23, columnWidth(column) - 0.8, 4.5), 7, true,
-                      Qt::AlignRight | Qt::AlignTop, columnCaption(column));
+        AddPrintLabel(header, QRectF(columnLeft(column), 23, columnWidth(column) - 0.8, 4.5), 7, true, columnCaption(column),
+                      Qt::AlignRight | Qt::AlignTop);
     header.addLine(QRectF(0, 28.5, PageWidth, 0));
 
     ReportBand &detail = band(BandKind::Detail);
@@ -111,13 +111,13 @@ TFormReport::TFormReport() : Report1Form(0)
     for (int column = Report::Group; column <= Report::UnsoldCost; ++column) {
         const Qt::Alignment alignment = column == Report::Group ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignRight | Qt::AlignTop;
         DetailLabels.insert(column, AddPrintLabel(detail, QRectF(columnLeft(column), 0.2, columnWidth(column) - 0.8, 4),
-                                                  7, false, alignment));
+                                                  7, false, QString(), alignment));
     }
 
     ReportBand &summary = band(BandKind::Summary);
     summary.setHeight(34);
     summary.addLine(QRectF(0, 1.5, PageWidth, 0));
-    AddPrintLabel(summary, QRectF(0, 4, 80, 5), 9, true, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Summary"));
+    AddPrintLabel(summary, QRectF(0, 4, 80, 5), 9, true, QStringLiteral("Summary"), Qt::AlignLeft | Qt::AlignTop);
     const char *const formulas[] = {"Delivered % = Delivered Qty / Ordered Qty",
                                     "Returned % = Returned Qty / Delivered Qty",
                                     "Sold Full Price % = Sold Full Price Qty / Available Qty",
@@ -125,7 +125,7 @@ TFormReport::TFormReport() : Report1Form(0)
                                     "Unsold = Available - Sold Full Price - Sold Discount + Ret By Cust"};
     double top = 10;
     for (const char *formula : formulas) {
-        AddPrintLabel(summary, QRectF(0, top, 160, 4.5), 8, false, Qt::AlignLeft | Qt::AlignTop, QLatin1String(formula));
+        AddPrintLabel(summary, QRectF(0, top, 160, 4.5), 8, false, QLatin1String(formula), Qt::AlignLeft | Qt::AlignTop);
         top += 4.6;
     }
 

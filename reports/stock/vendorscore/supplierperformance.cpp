@@ -50,9 +50,7 @@ SupplierPerformanceReport::SupplierPerformanceReport(ReportGrid &grid, ReportQue
 
 void SupplierPerformanceReport::ResetGrid()
 {
-    m_grid.setRowCount(0);
-    m_grid.setColCount(ColumnCount);
-    m_grid.setRowCount(1);
+    m_grid.restart(ColumnCount);
     m_grid.setColumnWidth(Group, 120);
     for (int column : {OrdQty, DelQty, RetQty, AvlQty, FullQty, DiscQty, CustQty, UnsoldQty})
         m_grid.setColumnWidth(column, 56);

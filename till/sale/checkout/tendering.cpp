@@ -62,6 +62,24 @@ bool Tendering::entryEmpty()
     return m_site.EntryText().trimmed().isEmpty();
 }
 
+bool Tendering::mayTender(const QString &right, const QString &emptySaleMessage)
+{
+    if (!m_site.CheckSecurity(right))
+        return false;
+    if (m_site.IsSaleEmpty()) {
+        showMessage(emptySaleMessage);
+        return false;
+    }
+    return true;
+}
+
+bool Tendering::outstandingUnlessKeyed()
+{
+    if (entryEmpty())
+        m_site.SetEntry(MoneyText::plain(m_outstanding.abs()), false);
+    return entryAcceptable();
+}
+
 bool Tendering::entryAcceptable()
 {
     const QString text = m_site.EntryText();
@@ -267,12 +285,8 @@ void Tendering::fastCash(const QString &amount)
 
 void Tendering::ButtonTendCashClick()
 {
-    if (!m_site.CheckSecurity(QStringLiteral("Cash")))
+    if (!mayTender(QStringLiteral("Cash"), QStringLiteral("Please enter an item first.")))
         return;
-    if (m_site.IsSaleEmpty()) {
-        showMessage(QStringLiteral("Please enter an item first."));
-        return;
-    }
     if (entryEmpty()) {
         showMessage(QStringLiteral("Please enter a cash amount."));
         return;
@@ -285,15 +299,7 @@ void Tendering::ButtonTendCashClick()
 
 void Tendering::ButtonTendCheqClick()
 {
-    if (!m_site.CheckSecurity(QStringLiteral("Cheque")))
-        return;
-    if (m_site.IsSaleEmpty()) {
-        showMessage(QStringLiteral("Please enter an item."));
-        return;
-    }
-    if (entryEmpty())
-        m_site.SetEntry(MoneyText::plain(m_outstanding.abs()), false);
-    if (!entryAcceptable())
+    if (!mayTender(QStringLiteral("Cheque"), QStringLiteral("Please enter an item.")) || !outstandingUnlessKeyed())
         return;
     if (IsRefund() && GetEntryAmount(true) > m_outstanding.abs()) {
         showMessage(QStringLiteral("Cheque amount cannot be greater than refund amount."));
@@ -305,15 +311,7 @@ void Tendering::ButtonTendCheqClick()
 
 void Tendering::ButtonTendCardClick()
 {
-    if (!m_site.CheckSecurity(QStringLiteral("Credit Card")))
-        return;
-    if (m_site.IsSaleEmpty()) {
-        showMessage(QStringLiteral("Please enter an item."));
-        return;
-    }
-    if (entryEmpty())
-        m_site.SetEntry(MoneyText::plain(m_outstanding.abs()), false);
-    if (!entryAcceptable())
+    if (!mayTender(QStringLiteral("Credit Card"), QStringLiteral("Please enter an item.")) || !outstandingUnlessKeyed())
         return;
 
     Money entry = GetEntryAmount(true);
@@ -386,18 +384,12 @@ void Tendering::ButtonTendGiftVClick()
 
 void Tendering::paperMoneyTender(const PaperMoneyKey &key)
 {
-    if (!m_site.CheckSecurity(key.right))
+    if (!mayTender(key.right, QStringLiteral("Please enter an item first.")))
         return;
-    if (m_site.IsSaleEmpty()) {
-        showMessage(QStringLiteral("Please enter an item first."));
-        return;
-    }
     const Money entry = GetEntryAmount(true);
     if (IsRefund()) {
         // A refund is paid out as a new note of this type, issued when the sale is saved.
-        if (entryEmpty())
-            m_site.SetEntry(MoneyText::plain(m_outstanding.abs()), false);
-        if (!entryAcceptable())
+        if (!outstandingUnlessKeyed())
             return;
         if (-entry < m_outstanding) {
             showMessage(key.refundLimit);

@@ -164,6 +164,11 @@ private:
     void paperMoneyTender(const PaperMoneyKey &key);
     void fastCash(const QString &amount);
     bool entryEmpty();
+    // The cashier holds the tender's right and the sale has an item; otherwise the message
+    // (or the refused right) is shown and nothing is tendered.
+    bool mayTender(const QString &right, const QString &emptySaleMessage);
+    // An empty entry takes the whole amount still due; then the entry is checked as below.
+    bool outstandingUnlessKeyed();
     // A keyed amount that is a number within the till's limit; anything else is refused with a
     // message and left in the entry field to be corrected.
     bool entryAcceptable();
