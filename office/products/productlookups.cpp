@@ -1,5 +1,6 @@
 #include "office/products/productlookups.h"
 
+#include "core/nameid.h"
 #include "platform/db/dbquery.h"
 
 #include <QVariant>
@@ -16,7 +17,7 @@ LookupList ProductLookups::read(const QString &sql, const QString &bindName, con
         const qint64 id = query.integer(QStringLiteral("ID"));
         if (withDefault && !query.isNull(QStringLiteral("PARENT_ID")) && query.integer(QStringLiteral("PARENT_ID")) == id)
             list.defaultIndex = int(list.items.size());
-        list.items.append(query.text(QStringLiteral("NAME")) + QLatin1Char('=') + QString::number(id));
+        list.items.append(NameIdItem::format(query.text(QStringLiteral("NAME")), QString::number(id)));
     }
     return list;
 }

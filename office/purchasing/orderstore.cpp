@@ -1,5 +1,6 @@
 #include "office/purchasing/orderstore.h"
 
+#include "core/nameid.h"
 #include "office/products/productstore.h"
 #include "office/purchasing/orderlock.h"
 #include "platform/db/dbquery.h"
@@ -55,7 +56,7 @@ QStringList OrderStore::suppliers()
               {{QStringLiteral(":TYPE"), QStringLiteral("SUPPLIER")}});
     QStringList lines;
     for (; !query.eof(); query.next())
-        lines.append(query.text(QStringLiteral("NAME")) + QLatin1Char('=') + query.text(QStringLiteral("ID")));
+        lines.append(NameIdItem::format(query.text(QStringLiteral("NAME")), query.text(QStringLiteral("ID"))));
     return lines;
 }
 

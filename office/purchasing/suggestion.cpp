@@ -1,5 +1,6 @@
 #include "office/purchasing/suggestion.h"
 
+#include "core/nameid.h"
 #include "platform/db/dbquery.h"
 
 #include <QHash>
@@ -41,7 +42,7 @@ QStringList Suggestion::products(qint64 supplierId)
     QStringList lines;
     lines.reserve(query.recordCount());
     for (; !query.eof(); query.next())
-        lines.append(query.text(QStringLiteral("DESCRIPTION")) + QLatin1Char('=') + query.text(QStringLiteral("PLU")));
+        lines.append(NameIdItem::format(query.text(QStringLiteral("DESCRIPTION")), query.text(QStringLiteral("PLU"))));
     return lines;
 }
 

@@ -1,5 +1,6 @@
 #include "office/referencedata/departmentseditor.h"
 
+#include "core/nameid.h"
 #include "office/framework/dmdb.h"
 #include "office/referencedata/listeditor.h"
 #include "platform/db/dbquery.h"
@@ -15,7 +16,7 @@ QStringList items(Office::TDMDB &dm, const QString &sql, const DbParams &params)
     if (!dm.RunQuery(sql, params, query))
         return list;
     for (; !query.eof(); query.next())
-        list.append(query.text(QStringLiteral("NAME")) + u'=' + query.text(QStringLiteral("ID")));
+        list.append(NameIdItem::format(query.text(QStringLiteral("NAME")), query.text(QStringLiteral("ID"))));
     return list;
 }
 

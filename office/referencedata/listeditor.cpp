@@ -31,7 +31,7 @@ QStringList ListEditor::LoadItems()
                        {{QStringLiteral("TYPE"), currentType().code}}, query))
         return items;
     for (; !query.eof(); query.next())
-        items.append(query.text(QStringLiteral("NAME")) + u'=' + query.text(QStringLiteral("ID")));
+        items.append(NameIdItem::format(query.text(QStringLiteral("NAME")), query.text(QStringLiteral("ID"))));
     return items;
 }
 

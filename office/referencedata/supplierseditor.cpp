@@ -1,9 +1,10 @@
 #include "office/referencedata/supplierseditor.h"
 
 #include "core/money.h"
+#include "core/nameid.h"
 #include "office/framework/dmdb.h"
-#include "office/products/rateentry.h"
 #include "office/framework/formhelpers.h"
+#include "office/products/rateentry.h"
 #include "office/referencedata/listeditor.h"
 #include "platform/db/dbquery.h"
 
@@ -35,7 +36,7 @@ QStringList SuppliersEditor::LoadItems()
                        {{QStringLiteral("TYPE"), MainType}}, query))
         return items;
     for (; !query.eof(); query.next())
-        items.append(query.text(QStringLiteral("NAME")) + u'=' + query.text(QStringLiteral("ID")));
+        items.append(NameIdItem::format(query.text(QStringLiteral("NAME")), query.text(QStringLiteral("ID"))));
     return items;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/dialogs/waitclass.h"
 #include "common/forms/look.h"
+#include "core/nameid.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/nameidcombobox.h"
@@ -106,7 +107,7 @@ bool LoadBranchCombo(QComboBox *combo, BranchQuery variant, bool messageWhenEmpt
     if (Office::DMDB->RunQuery(branchQuerySql(variant), {}, query) && !query.isEmpty()) {
         combo->clear();
         for (; !query.eof(); query.next())
-            combo->addItem(query.text(QStringLiteral("NAME")) + QLatin1Char('=') + query.text(QStringLiteral("ID")));
+            combo->addItem(NameIdItem::format(query.text(QStringLiteral("NAME")), query.text(QStringLiteral("ID"))));
         combo->setCurrentIndex(-1);
         return true;
     }

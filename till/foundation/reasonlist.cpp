@@ -1,5 +1,6 @@
 #include "till/foundation/reasonlist.h"
 
+#include "core/nameid.h"
 #include "platform/db/dbquery.h"
 
 QStringList ReasonList::Items(DbSession &session, const Runner &run, const QString &type, Names names)
@@ -13,7 +14,7 @@ QStringList ReasonList::Items(DbSession &session, const Runner &run, const QStri
         const QString name = query.text(QStringLiteral("NAME"));
         if (names == Names::NamedOnly && name.trimmed().isEmpty())
             continue;
-        items << name + u'=' + query.text(QStringLiteral("ID"));
+        items << NameIdItem::format(name, query.text(QStringLiteral("ID")));
     }
     return items;
 }

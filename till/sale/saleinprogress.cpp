@@ -1,15 +1,16 @@
 #include "till/sale/saleinprogress.h"
 
+#include "core/nameid.h"
 #include "core/plu.h"
 #include "core/tillrecords.h"
+#include "platform/db/dbquery.h"
 #include "till/foundation/possetupclass.h"
 #include "till/foundation/reasonlist.h"
-#include "platform/db/dbquery.h"
+#include "till/sale/checkout/quantityentry.h"
 #include "till/sale/localqueries.h"
+#include "till/sale/moneytext.h"
 #include "till/sale/productrow.h"
 #include "till/sale/promotion.h"
-#include "till/sale/checkout/quantityentry.h"
-#include "till/sale/moneytext.h"
 
 #include <algorithm>
 
@@ -399,7 +400,7 @@ QStringList SaleInProgress::DepartmentItems()
         // Same-named departments are told apart by their parent; the first keeps the bare name.
         if (!first && name == previousName)
             caption += QStringLiteral(" (") + query.text(QStringLiteral("PARENT_NAME")) + u')';
-        items << caption + u'=' + query.text(QStringLiteral("ID"));
+        items << NameIdItem::format(caption, query.text(QStringLiteral("ID")));
         previousName = name;
         first = false;
     }

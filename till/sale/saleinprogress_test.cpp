@@ -1,5 +1,6 @@
 #include "till/sale/saleinprogress.h"
 
+#include "core/nameid.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/testing/databasetest.h"
 #include "till/sale/localqueries.h"
@@ -401,6 +402,18 @@ TEST_P(SaleInProgressTest, ReasonsAreListedByName)
     EXPECT_TRUE(reasons[0].startsWith("FAULTY="));
     EXPECT_TRUE(reasons[1].startsWith("WRONG SIZE="));
     EXPECT_TRUE(sale->ReasonItems("CREDITCARD").isEmpty());
+}
+
+TEST_P(SaleInProgressTest, AnEqualsSignInAReasonNameKeepsItsIdApart)
+{
+    execute("INSERT INTO PARAMETERS (TYPE, NAME) VALUES ('RETURN', 'SIZE=WRONG')");
+    DbQuery stored(session(), "SELECT ID FROM PARAMETERS WHERE TYPE = 'RETURN'");
+    stored.exec();
+    const QStringList reasons = sale->ReasonItems("RETURN");
+    ASSERT_EQ(reasons.size(), 1);
+    const NameIdItem item = NameIdItem::parse(reasons[0]);
+    EXPECT_EQ(item.name, "SIZE-WRONG");
+    EXPECT_EQ(item.value, stored.text("ID"));
 }
 
 TEST_P(SaleInProgressTest, PriceShiftOfTheLastLine)

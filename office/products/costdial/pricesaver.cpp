@@ -1,6 +1,7 @@
 #include "office/products/costdial/pricesaver.h"
 
 #include "core/formats.h"
+#include "core/nameid.h"
 #include "office/products/rateentry.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbquery.h"
@@ -182,7 +183,7 @@ QStringList PriceSaver::vatList()
               {{QStringLiteral(":TYPE"), QStringLiteral("VAT")}});
     QStringList items;
     for (; !query.eof(); query.next())
-        items.append(query.text(QStringLiteral("NAME")) + QLatin1Char('=') + query.text(QStringLiteral("ID")));
+        items.append(NameIdItem::format(query.text(QStringLiteral("NAME")), query.text(QStringLiteral("ID"))));
     return items;
 }
 

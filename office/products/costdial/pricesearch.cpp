@@ -1,5 +1,6 @@
 #include "office/products/costdial/pricesearch.h"
 
+#include "core/nameid.h"
 #include "office/products/pricemath.h"
 #include "platform/db/dbquery.h"
 
@@ -71,6 +72,6 @@ QStringList PriceSearch::branches(DbSession &session, int loBranchId)
         query.run(QStringLiteral("SELECT NAME, ID FROM BRANCHES ORDER BY NAME NULLS FIRST, ID"));
     QStringList items;
     for (; !query.eof(); query.next())
-        items.append(query.text(QStringLiteral("NAME")) + QLatin1Char('=') + query.text(QStringLiteral("ID")));
+        items.append(NameIdItem::format(query.text(QStringLiteral("NAME")), query.text(QStringLiteral("ID"))));
     return items;
 }

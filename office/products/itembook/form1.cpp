@@ -618,7 +618,7 @@ void TForm1::showAlternativeSuppliers(const QString &plu)
     ListBoxSuppliers->clear();
     try {
         for (const LinkedSupplier &supplier : ProductStore(Office::DMDB->DBSessionRemote).alternativeSuppliers(plu))
-            ListBoxSuppliers->addItem(supplier.name + QLatin1Char('=') + QString::number(supplier.id));
+            ListBoxSuppliers->addItem(NameIdItem::format(supplier.name, QString::number(supplier.id)));
     } catch (const DbError &error) {
         Office::DMDB->LogException(error);
     }

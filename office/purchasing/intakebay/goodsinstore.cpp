@@ -1,5 +1,6 @@
 #include "office/purchasing/intakebay/goodsinstore.h"
 
+#include "core/nameid.h"
 #include "office/products/branchstockchange.h"
 #include "office/products/productstore.h"
 #include "office/purchasing/orderlock.h"
@@ -107,7 +108,7 @@ QStringList GoodsInStore::supplierItems()
               {{QStringLiteral(":TYPE"), QStringLiteral("SUPPLIER")}});
     QStringList items;
     for (; !query.eof(); query.next())
-        items.append(query.text(QStringLiteral("NAME")) + QLatin1Char('=') + query.text(QStringLiteral("SUPPLIER_ID")));
+        items.append(NameIdItem::format(query.text(QStringLiteral("NAME")), query.text(QStringLiteral("SUPPLIER_ID"))));
     return items;
 }
 
@@ -119,8 +120,8 @@ QStringList GoodsInStore::staffItems()
                              "ORDER BY STAFF.SURNAME NULLS FIRST, STAFF.FIRST_NAME NULLS FIRST, STAFF.ID"));
     QStringList items;
     for (; !query.eof(); query.next())
-        items.append(query.text(QStringLiteral("SURNAME")) + QLatin1Char(':') + query.text(QStringLiteral("FIRST_NAME"))
-                     + QLatin1Char('=') + query.text(QStringLiteral("ID")));
+        items.append(NameIdItem::format(query.text(QStringLiteral("SURNAME")) + QLatin1Char(':') + query.text(QStringLiteral("FIRST_NAME")),
+                                        query.text(QStringLiteral("ID"))));
     return items;
 }
 

@@ -1,6 +1,7 @@
 #include "office/purchasing/sendback/form1.h"
 
 #include "common/dialogs/waitclass.h"
+#include "core/nameid.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
 #include "office/framework/mainformsteps.h"
@@ -10,8 +11,8 @@
 #include "office/framework/pickdialogs/formproduct.h"
 #include "office/framework/pickdialogs/formreturnssearchresults.h"
 #include "office/framework/pickdialogs/formsupplierlist.h"
-#include "office/framework/search/formadvancedsearch.h"
 #include "office/framework/productpictures.h"
+#include "office/framework/search/formadvancedsearch.h"
 #include "office/purchasing/documentfields.h"
 #include "office/purchasing/sendback/formoptions.h"
 #include "office/purchasing/sendback/returnprints.h"
@@ -261,8 +262,7 @@ void TForm1::ShowReturn()
 int TForm1::FindSourceBranchIndex(const QString &branchId) const
 {
     for (int i = 0; i < ComboBoxSourceBranch->count(); ++i) {
-        const QString item = ComboBoxSourceBranch->itemText(i);
-        if (item.mid(item.lastIndexOf(QLatin1Char('=')) + 1) == branchId)
+        if (NameIdItem::parse(ComboBoxSourceBranch->itemText(i)).value == branchId)
             return i;
     }
     return -1;

@@ -1,5 +1,6 @@
 #include "office/purchasing/sendback/returnstore.h"
 
+#include "core/nameid.h"
 #include "office/products/productstore.h"
 #include "office/purchasing/orderstore.h"
 #include "platform/db/dbquery.h"
@@ -82,7 +83,7 @@ QStringList ReturnStore::sourceBranches(qint64 officeBranch)
     query.run(sql + QStringLiteral(" ORDER BY NAME, ID"), params);
     QStringList lines;
     for (; !query.eof(); query.next())
-        lines.append(query.text(QStringLiteral("NAME")) + QLatin1Char('=') + query.text(QStringLiteral("ID")));
+        lines.append(NameIdItem::format(query.text(QStringLiteral("NAME")), query.text(QStringLiteral("ID"))));
     return lines;
 }
 

@@ -1,10 +1,11 @@
 #include "reports/sales/analysis/analysisform.h"
 
+#include "core/formats.h"
+#include "core/nameid.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
 #include "office/framework/officeapplication.h"
 #include "platform/messages/messages.h"
-#include "core/formats.h"
 #include "reports/shell/reportformats.h"
 
 #include <QApplication>
@@ -144,7 +145,7 @@ bool LoadParameterCombo(QComboBox *combo, const QString &type, const std::functi
         && !query.isEmpty()) {
         combo->clear();
         for (; !query.eof(); query.next())
-            combo->addItem(caption(query) + QLatin1Char('=') + query.text(QStringLiteral("ID")));
+            combo->addItem(NameIdItem::format(caption(query), query.text(QStringLiteral("ID"))));
         combo->setCurrentIndex(-1);
         return true;
     }

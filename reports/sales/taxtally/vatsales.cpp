@@ -40,7 +40,7 @@ QStringList VatSales::LoadVatRateList()
                m_query);
     QStringList entries;
     for (; !m_query.eof(); m_query.next())
-        entries << Formats::fixed2(m_query.number(QStringLiteral("RATE"))) + QLatin1Char('=') + m_query.text(QStringLiteral("ID"));
+        entries << NameIdItem::format(Formats::fixed2(m_query.number(QStringLiteral("RATE"))), m_query.text(QStringLiteral("ID")));
     return entries;
 }
 
