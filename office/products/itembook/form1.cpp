@@ -1388,14 +1388,18 @@ QWidget *TForm1::buildCommentsPage()
     Memo2 = memo(QStringLiteral("Memo2"));
     layout->addWidget(Memo2, 1);
     layout->addWidget(new QLabel(QStringLiteral("Other Comments or Web Comments:"), page));
-    auto *tags = new QHBoxLayout;
-    for (const HtmlTag &tag : TagInsertion::tags()) {
+    // Two rows of tag buttons, so the page fits a 1024 pixels wide screen.
+    auto *tags = new QGridLayout;
+    const QList<HtmlTag> &all = TagInsertion::tags();
+    const int perRow = int((all.size() + 1) / 2);
+    for (int i = 0; i < all.size(); ++i) {
+        const HtmlTag &tag = all.at(i);
         auto *button = new QPushButton(tag.caption, page);
         button->setFocusPolicy(Qt::NoFocus);  // the memo keeps its selection
         connect(button, &QPushButton::clicked, this, [this, tag] { InsertTag(tag.opening, tag.closing); });
-        tags->addWidget(button);
+        tags->addWidget(button, i / perRow, i % perRow);
     }
-    tags->addStretch();
+    tags->setColumnStretch(perRow, 1);
     layout->addLayout(tags);
     Memo1 = memo(QStringLiteral("Memo1"));
     layout->addWidget(Memo1, 2);
