@@ -338,6 +338,12 @@ bool TDMDB::CheckSecurity(const QString &functionName, bool showMessage)
     return false;
 }
 
+void TDMDB::ShowException(const std::exception &error)
+{
+    LogException(error);
+    ShowMsg(errorText(error));
+}
+
 bool TDMDB::WriteUserFile(const QString &userName, const QString &staffId)
 {
     QString error;

@@ -80,6 +80,8 @@ public:
     void LogException(const QString &message, const QString &context = QString());
     void LogException(const std::exception &error, const QString &context = QString());
     void LogAfterPost(const QSqlRecord &record, const QString &tableName);
+    // Logs the error and shows its message (a database error's own text).
+    void ShowException(const std::exception &error);
 
     // The program's own message boxes (logged); MsgBox is the plain system box with the
     // program's caption (not logged).

@@ -4,7 +4,6 @@
 #include "office/framework/pickdialogs/formproduct.h"
 #include "office/framework/pickdialogs/formreturnssearchresults.h"
 #include "office/purchasing/documentfields.h"
-#include "platform/db/dberror.h"
 #include "platform/db/dbquery.h"
 #include "platform/messages/messages.h"
 
@@ -99,9 +98,7 @@ int DocumentWindow::SelectedLine() const
 
 void DocumentWindow::Fail(const std::exception &error)
 {
-    DMDB->LogException(error);
-    const auto *dbError = dynamic_cast<const DbError *>(&error);
-    DMDB->ShowMsg(dbError ? dbError->message() : QString::fromUtf8(error.what()));
+    DMDB->ShowException(error);
 }
 
 QString DocumentWindow::ChooseFound(TFormReturnsSearchResults &results, const QStringList &headers,

@@ -2,7 +2,6 @@
 
 #include "core/money.h"
 #include "office/framework/dmdb.h"
-#include "platform/db/dberror.h"
 #include "platform/db/dbtransaction.h"
 #include "platform/db/heldafterpost.h"
 
@@ -38,9 +37,7 @@ ReferenceSave::Outcome ReferenceSave::run(Office::TDMDB &dm, const QString &lock
             transaction.commit();
     } catch (const std::exception &error) {
         dm.DBTableRemote1.close();
-        dm.LogException(error);
-        const auto *dbError = dynamic_cast<const DbError *>(&error);
-        dm.ShowMsg(dbError ? dbError->message() : QString::fromUtf8(error.what()));
+        dm.ShowException(error);
         return Outcome::Failed;
     }
     if (!refusal.isEmpty()) {

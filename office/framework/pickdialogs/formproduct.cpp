@@ -102,7 +102,8 @@ void TFormProduct::Fill(const DbFields &product, const QString &imagesPath)
     EditRetailPrice->setText(product.money(QStringLiteral("RETAIL_PRICE")).toText());
     EditVATRate->setText(product.money(QStringLiteral("VAT_RATE")).toText());
     // A PLU names a file directly inside the images folder, nothing else.
-    const QString picture = ProductPictures(imagesPath).pathOf(ProductPictures::fileNameFor(product.text(QStringLiteral("PLU"))));
+    const QString plu = product.text(QStringLiteral("PLU"));
+    const QString picture = ProductPictures(imagesPath).pathOf(ProductPictures::fileNameFor(plu));
     if (Office::DMDB && !picture.isEmpty())
         Office::DMDB->LoadPicture(Image1, picture);
     else
