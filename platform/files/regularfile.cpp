@@ -1,0 +1,108 @@
+#include "platform/files/regularfile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return QStringLiteral("a link");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a FIFO");
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("not a regular file");
+}
+
+RegularFile::Result refused(RegularFile::Status status, const QString &path, const QString &why)
+{
+    RegularFile::Result result;
+    result.status = status;
+    result.reason = QStringLiteral("%1: %2").arg(path, why);
+    return result;
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+bool RegularFile::isRegular(const QString &path)
+{
+    struct stat info {};
+    const QByteArray native = QFile::encodeName(path);
+    return ::lstat(native.constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+RegularFile::Result RegularFile::read(const QString &path, qint64 limit)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat before {};
+    if (::lstat(native.constData(), &before) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return refused(Status::Missing, path, QStringLiteral("no such file"));
+        return refused(Status::Unreadable, path, systemError(error));
+    }
+    if (!S_ISREG(before.st_mode))
+        return refused(Status::NotRegular, path, kindOf(before.st_mode) + QStringLiteral(", not a file"));
+    if (before.st_size > limit)
+        return refused(Status::TooLarge, path,
+                       QStringLiteral("%1 bytes, more than the %2 allowed").arg(before.st_size).arg(limit));
+
+    // O_NONBLOCK: should the entry be swapped for a FIFO after the check, open() still returns.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP)
+            return refused(Status::NotRegular, path, QStringLiteral("a link, not a file"));
+        if (error == ENOENT)
+            return refused(Status::Missing, path, QStringLiteral("no such file"));
+        return refused(Status::Unreadable, path, systemError(error));
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        const mode_t mode = opened.st_mode;
+        ::close(fd);
+        return refused(Status::NotRegular, path, kindOf(mode) + QStringLiteral(", not a file"));
+    }
+
+    Result result;
+    QByteArray data;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            return refused(Status::Unreadable, path, systemError(error));
+        }
+        if (data.size() + got > limit) {  // the file grew after the check
+            ::close(fd);
+            return refused(Status::TooLarge, path,
+                           QStringLiteral("more than the %1 bytes allowed").arg(limit));
+        }
+        data.append(buffer, got);
+    }
+    ::close(fd);
+    result.status = Status::Read;
+    result.data = data;
+    return result;
+}
