@@ -87,6 +87,7 @@ TFormTradepump::TFormTradepump(QWidget *parent)
     m_log.setPump([this] { Pump(); });
     m_sync.SetPump([this] { Pump(); });
     m_sync.SetOnConnected([this] {
+        m_connectionLost = false;
         HideBanner();
         Pump();
     });
@@ -207,6 +208,7 @@ void TFormTradepump::Timer1Timer()
     // Off during the cycle: cycles never overlap and the interval counts from a cycle's end.
     m_timer.stop();
     if (!m_sync.RunCycle()) {
+        m_connectionLost = true;
         ShowBanner();
         Pump();
     }
@@ -226,6 +228,12 @@ void TFormTradepump::ShowBanner()
         return;
     show();
     raise();
+}
+
+void TFormTradepump::ShowBannerIfLost()
+{
+    if (m_connectionLost)
+        ShowBanner();
 }
 
 void TFormTradepump::HideBanner()

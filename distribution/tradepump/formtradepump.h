@@ -45,9 +45,13 @@ public:
 public slots:
     // One cycle of the sales sync, then the exit test; re-arms the timer unless the program ends.
     void Timer1Timer();
-    // Shows the strip without activating it (also when a second Tradepump asks for it).
+    // Shows the strip without activating it.
     void ShowBanner();
     void HideBanner();
+    // A second Tradepump asks for the strip: it comes up only while the back office cannot be
+    // reached, since it says the connection was lost.
+    void ShowBannerIfLost();
+    bool ConnectionLost() const { return m_connectionLost; }
     void ImageExitClick();
 
 signals:
@@ -72,4 +76,5 @@ private:
     QLabel *m_panelServer = nullptr;
     QLabel *m_imageExit = nullptr;
     bool m_ending = false;
+    bool m_connectionLost = false;  // the last cycle could not reach the back office
 };

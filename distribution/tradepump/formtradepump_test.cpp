@@ -218,3 +218,32 @@ TEST_F(FormTradepumpTest, TheExitPictureClosesTheProgram)
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(m_folder->logEntries().last(), QStringLiteral("[=]Stop Tradepump[=]"));
 }
+
+TEST_F(FormTradepumpTest, TheLostConnectionShowsOnlyOnceACycleCouldNotReachTheBackOffice)
+{
+    // Before the first cycle nothing was lost: a start, or a second start asking for the
+    // strip, shows nothing.
+    withBackOffice();
+    TFormTradepump form;
+    ASSERT_TRUE(form.Start());
+    form.ShowBannerIfLost();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.ConnectionLost());
+
+    form.Timer1Timer();
+    form.ShowBannerIfLost();
+    EXPECT_FALSE(form.isVisible());
+
+    // The back office goes away: the next cycle shows the strip, and so does a second start.
+    m_folder->setSetting(QStringLiteral("Database"), QStringLiteral("DBHost"), QString());
+    TFormTradepump unreachable;
+    ASSERT_TRUE(unreachable.Start());
+    unreachable.ShowBannerIfLost();
+    EXPECT_FALSE(unreachable.isVisible());
+    unreachable.Timer1Timer();
+    EXPECT_TRUE(unreachable.ConnectionLost());
+    EXPECT_TRUE(unreachable.isVisible());
+    unreachable.HideBanner();
+    unreachable.ShowBannerIfLost();
+    EXPECT_TRUE(unreachable.isVisible());
+}

@@ -20,14 +20,14 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    // The strip hides while all is well; only the exit flag or its exit picture end the program.
+    // The strip shows only once a cycle could not reach the back office; only the exit flag or
+    // its exit picture end the program.
     app.setQuitOnLastWindowClosed(false);
     TFormTradepump form;
     if (!form.Start())
         return 0;
-    QObject::connect(&instance, &SingleInstance::showRequested, &form, &TFormTradepump::ShowBanner);
+    QObject::connect(&instance, &SingleInstance::showRequested, &form, &TFormTradepump::ShowBannerIfLost);
     QObject::connect(&form, &TFormTradepump::terminateRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    form.ShowBanner();
     return app.exec();
 }
