@@ -40,7 +40,6 @@ const QString NotCopied = QStringLiteral(
     "Please be aware that Sales were NOT copied to BACKOFFICE.\n\n"
     "After the BACKOFFICE is connected you must run another Z Read to copy the sales to BACKOFFICE!");
 const QString Cleared = QStringLiteral("All Sales have been backed up and cleared.");
-constexpr int TypedLimit = 10;
 
 QLabel *label(QWidget *parent, const QString &text, const QColor &background, const QColor &textColour = Qt::black)
 {
@@ -312,16 +311,6 @@ bool TFormZRead::eventFilter(QObject *watched, QEvent *event)
         field->selectAll();
         return true;
     }
-    if (field && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).isPrint()) {
-            // Typed input: the declaration's keys, at most ten characters.
-            const bool full = field->text().size() >= TypedLimit && !field->hasSelectedText();
-            if (!ZDeclaration::AcceptsKey(field->text(), text.at(0)) || full)
-                return true;
-        }
-    }
     return KeyPreviewDialog::eventFilter(watched, event);
 }
 
@@ -370,6 +359,17 @@ void TFormZRead::ButtonCloseClick()
 
 void TFormZRead::ButtonConfirmClick()
 {
+    // Typed input stays as typed; what is no amount is refused before anything is checked.
+    for (QLineEdit *field : declarationEdits()) {
+        const QString refusal = ZDeclaration::Refusal(field->text());
+        if (!refusal.isEmpty()) {
+            m_hws.ShowMsg(refusal, QStringLiteral("Message"));
+            m_activeEdit = field;
+            field->setFocus();
+            field->selectAll();
+            return;
+        }
+    }
     FormatDeclared();
     UpdateTotals();
     if (m_declaration->Confirm(EditZReadCash->text(), EditZReadCards->text(), EditZReadCheques->text())

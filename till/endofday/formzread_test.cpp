@@ -314,4 +314,46 @@ TEST_P(FormZReadTest, ATappedFieldTakesTheKeypadAndTypingReplacesItsText)
     EXPECT_FALSE(runZRead(*hws, *db, outside));
 }
 
+TEST_P(FormZReadTest, WhatIsTypedIsDeclaredAsTypedOrRefused)
+{
+    // Typed from the keyboard: signs, commas, blanks and every digit stay, and Confirm refuses
+    // what is no amount, naming it, with nothing checked or closed.
+    const QString sixteen = "1234567890123456";
+    QStringList kept;
+    bool stillOpen = false;
+    messages.handleNextDialog([&](QDialog &dialog) {
+        auto &form = static_cast<TFormZRead &>(dialog);
+        form.show();
+        auto *cash = part<QLineEdit>(form, "EditZReadCash");
+        auto *cards = part<QLineEdit>(form, "EditZReadCards");
+        for (const QString typed : {QString("-5"), QString("1,50"), QString("1 500"), sixteen}) {
+            cash->setFocus();
+            cash->selectAll();
+            QTest::keyClicks(cash, typed);
+            kept << cash->text();
+            part<QAbstractButton>(form, "ButtonConfirm")->click();
+        }
+        cash->setText("39.00");
+        cards->setFocus();
+        cards->selectAll();
+        QTest::keyClicks(cards, "60.001");
+        part<QAbstractButton>(form, "ButtonConfirm")->click();
+        EXPECT_EQ(form.ActiveEdit(), cards);
+        stillOpen = form.isVisible();
+        part<QAbstractButton>(form, "ButtonClose")->click();
+        return form.result();
+    });
+    EXPECT_FALSE(runZRead(*hws, *db, outside));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(kept, (QStringList{"-5", "1,50", "1 500", sixteen}));
+    const QStringList texts = messages.texts();
+    ASSERT_EQ(texts.size(), 5);
+    EXPECT_TRUE(texts.at(0).startsWith("\"-5\" is not an amount"));
+    EXPECT_TRUE(texts.at(1).startsWith("\"1,50\" is not an amount"));
+    EXPECT_TRUE(texts.at(2).startsWith("\"1 500\" is not an amount"));
+    EXPECT_EQ(texts.at(3), "The amount " + sixteen + " is too large: at most 9999999999.99 can be entered here.");
+    EXPECT_TRUE(texts.at(4).startsWith("\"60.001\" is not an amount"));
+    EXPECT_EQ(count("ZREADLOG"), 0);
+}
+
 INSTANTIATE_DATABASE_TEST(FormZReadTest);

@@ -30,19 +30,18 @@ ZPeriodFigures ZPeriodFigures::from(const TakingsFigures &takings, const Money &
 
 Money ZDeclaration::ParseAmount(const QString &text)
 {
-    return Money::fromText(text);
+    return AmountEntry::read(text, AmountEntry::LargestTillAmount).amount();
+}
+
+QString ZDeclaration::Refusal(const QString &text)
+{
+    const AmountEntry entry = AmountEntry::read(text, AmountEntry::LargestTillAmount);
+    return entry.reading() == AmountEntry::Reading::NoNumber ? QString() : entry.message();
 }
 
 QString ZDeclaration::FormatDeclared(const QString &text)
 {
-    return ParseAmount(text).toText();
-}
-
-bool ZDeclaration::AcceptsKey(const QString &text, QChar key)
-{
-    if (key.isDigit() || key == u'\r' || key == u'\n' || key == u'\b')
-        return key.unicode() < 128;
-    return key == u'.' && !text.contains(u'.');
+    return Refusal(text).isEmpty() ? ParseAmount(text).toText() : text;
 }
 
 QString ZDeclaration::KeyIn(const QString &text, int selectionStart, int selectionLength, const QString &key, int &caret)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/takings/takingsfigures.h"
+#include "core/amountentry.h"
 #include "core/money.h"
 
 #include <QChar>
@@ -45,13 +46,15 @@ public:
 
     const ZPeriodFigures &Figures() const { return m_figures; }
 
-    // The text as a decimal number; 0 when it is none.
+    // The text as an amount (AmountEntry, up to AmountEntry::LargestTillAmount); 0 when it is
+    // none, so the totals follow what can be read while it is typed.
     static Money ParseAmount(const QString &text);
-    // The text as the edit shows it after Confirm: "0.00".
+    // Why an edit's text cannot be declared: empty when it is an amount or nothing (nothing
+    // declared counts 0.00); otherwise the amount message. A declaration is taken as typed or
+    // refused, never read as another amount.
+    static QString Refusal(const QString &text);
+    // The text as the edit shows it after Confirm: "0.00"; a text that is no amount stays.
     static QString FormatDeclared(const QString &text);
-    // A key typed into a declaration edit: digits, Enter and Backspace pass, "." only while the
-    // text has none.
-    static bool AcceptsKey(const QString &text, QChar key);
     // The keypad's text keyed into an edit: replaces the selection or goes in at the caret;
     // caret is moved after it.
     static QString KeyIn(const QString &text, int selectionStart, int selectionLength, const QString &key, int &caret);

@@ -47,20 +47,37 @@ TEST(ZDeclarationTest, TotalsFollowTheDeclaredFigures)
     EXPECT_EQ(ZDeclaration(figures("-1.00")).FloatText(), "-1.00");
 }
 
-TEST(ZDeclarationTest, KeysTypedIntoAnEdit)
+TEST(ZDeclarationTest, ADeclarationIsTakenAsTypedOrRefused)
 {
+    const QString notAnAmount = QStringLiteral("is not an amount");
+    const QString tooLarge = QStringLiteral("is too large: at most 9999999999.99");
     struct Case
     {
         const char *text;
-        QChar key;
-        bool passes;
+        QString refusal;   // a part of the message; empty: taken
+        const char *shown; // after Confirm
+        const char *amount;
     };
     const std::vector<Case> cases = {
-        {"12", u'5', true}, {"12", u'.', true}, {"1.2", u'.', false}, {"", u'\r', true}, {"", u'\b', true},
-        {"", u'a', false},  {"", u'-', false},  {"", u' ', false},    {"", QChar(0x0663), false},
+        {"", "", "0.00", "0"},  // nothing declared
+        {"12.5", "", "12.50", "12.5"},
+        {"9999999999.99", "", "9999999999.99", "9999999999.99"},
+        {"abc", notAnAmount, "abc", "0"},
+        {"-5", notAnAmount, "-5", "0"},
+        {"1,50", notAnAmount, "1,50", "0"},
+        {"1 500", notAnAmount, "1 500", "0"},
+        {"1.2345", notAnAmount, "1.2345", "0"},
+        {"10000000000", tooLarge, "10000000000", "0"},
+        {"1234567890123456", tooLarge, "1234567890123456", "0"},  // never cut to ten characters
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(ZDeclaration::AcceptsKey(c.text, c.key), c.passes) << c.text << " " << int(c.key.unicode());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString refusal = ZDeclaration::Refusal(QString::fromUtf8(c.text));
+        EXPECT_EQ(refusal.isEmpty(), c.refusal.isEmpty());
+        EXPECT_TRUE(refusal.contains(c.refusal)) << refusal.toStdString();
+        EXPECT_EQ(ZDeclaration::FormatDeclared(QString::fromUtf8(c.text)), c.shown);
+        EXPECT_EQ(ZDeclaration::ParseAmount(QString::fromUtf8(c.text)), Money::fromText(c.amount));
+    }
 }
 
 TEST(ZDeclarationTest, TheKeypadReplacesTheSelectionOrInsertsAtTheCaret)
@@ -122,7 +139,7 @@ TEST(ZDeclarationTest, AMismatchIsReportedOnceAndTheNextConfirmIsAccepted)
         EXPECT_TRUE(declaration.Accepted());
     }
     EXPECT_EQ(ZDeclaration::FormatDeclared("12.5"), "12.50");
-    EXPECT_EQ(ZDeclaration::FormatDeclared("x"), "0.00");
+    EXPECT_EQ(ZDeclaration::FormatDeclared("x"), "x");
 }
 
 TEST(ZDeclarationTest, AnEmptyPeriodPassesAtOnceWithNothingDeclared)

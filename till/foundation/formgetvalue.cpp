@@ -2,6 +2,7 @@
 
 #include "platform/messages/messages.h"
 #include "till/foundation/dmhws.h"
+#include "till/foundation/possetupclass.h"
 #include "till/foundation/touchlook.h"
 
 #include <QAbstractButton>
@@ -13,22 +14,10 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QValidator>
 
 namespace {
 
 const char *const TagProperty = "tag";
-
-// Keyboard entry follows the same rule as the keypad.
-class AmountValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        return TFormGetValue::IsAcceptableEntry(input) ? Acceptable : Invalid;
-    }
-};
 
 } // namespace
 
@@ -58,7 +47,6 @@ TFormGetValue::TFormGetValue(TDMHWS &hws, QWidget *parent)
     EditValue = new QLineEdit(this);
     EditValue->setObjectName(QStringLiteral("EditValue"));
     EditValue->setFont(Look::verdana(35));
-    EditValue->setValidator(new AmountValidator(EditValue));
     connect(TouchLook::highlightFocus(EditValue), &FocusColour::left, this, [this] { FormatValue(); });
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -123,24 +111,19 @@ bool TFormGetValue::Execute(bool allowZero)
     return Dialogs::exec(*this) == QDialog::Accepted;
 }
 
-bool TFormGetValue::IsAcceptableEntry(const QString &text)
+Money TFormGetValue::Limit() const
 {
-    if (text.count(QLatin1Char('.')) > 1)
-        return false;
-    for (const QChar c : text) {
-        if (!c.isDigit() && c != QLatin1Char('.'))
-            return false;
-    }
-    if (text.isEmpty())
-        return true;
-    // A trailing point ("12.") is an entry on its way; the amount must fit Money.
-    const QString amount = text.endsWith(QLatin1Char('.')) ? text + QLatin1Char('0') : text;
-    return Money::parse(amount).has_value();
+    return m_hws.Settings ? m_hws.Settings->TenderLimit : TPOSSetupClass::DefaultTenderLimit();
+}
+
+AmountEntry TFormGetValue::entry() const
+{
+    return AmountEntry::read(EditValue->text(), Limit());
 }
 
 Money TFormGetValue::GetCurrency(bool absolute) const
 {
-    const Money value = Money::fromText(EditValue->text());
+    const Money value = entry().amount();
     return absolute ? value.abs() : value;
 }
 
@@ -151,16 +134,16 @@ double TFormGetValue::GetFloat(bool absolute) const
 
 void TFormGetValue::FormatValue()
 {
-    EditValue->setText(GetCurrency(true).toText());
+    const AmountEntry amount = entry();
+    if (amount.isAmount())
+        EditValue->setText(amount.amount().toText());
 }
 
 void TFormGetValue::appendToEntry(const QString &text)
 {
-    const QString entry = EditValue->text() + text;
-    if (IsAcceptableEntry(entry)) {
-        EditValue->setText(entry);
-        EditValue->setCursorPosition(entry.size());
-    }
+    const QString typed = EditValue->text() + text;
+    EditValue->setText(typed);
+    EditValue->setCursorPosition(int(typed.size()));
     m_hws.ParkCursor();
 }
 
@@ -183,13 +166,17 @@ void TFormGetValue::ButtonPadDelClick()
 
 void TFormGetValue::ButtonEnterClick()
 {
-    FormatValue();
     m_hws.ParkCursor();
-    if (AllowZero || !GetCurrency(true).isZero()) {
+    const AmountEntry amount = entry();
+    QString refusal = amount.message();
+    if (amount.isAmount() && amount.amount().isZero() && !AllowZero)
+        refusal = QStringLiteral("Please enter a value greater than zero.");
+    if (refusal.isEmpty()) {
+        FormatValue();
         accept();
         return;
     }
-    m_hws.ShowMsg(QStringLiteral("Please enter a value greater than zero."), QStringLiteral("Message"));
+    m_hws.ShowMsg(refusal, QStringLiteral("Message"));
     EditValue->setFocus();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/amountentry.h"
 #include "core/money.h"
 
 #include "common/forms/keypreview.h"
@@ -12,9 +13,10 @@ class QLabel;
 class QLineEdit;
 class TDMHWS;
 
-// The till's touch keypad for an amount of money (the float, pay outs and pay ins). The entry
-// takes digits and one decimal point only, never a sign, and refuses a key that would make an
-// amount too large for Money.
+// The till's touch keypad for an amount of money (the float, pay outs and pay ins). What is
+// typed stays as typed; Enter takes it only when it is an amount (AmountEntry: digits, at most
+// two decimals) within the till's tender limit, and otherwise says why and leaves it to be put
+// right.
 class TFormGetValue : public KeyPreviewDialog
 {
     Q_OBJECT
@@ -27,14 +29,13 @@ public:
     // Empties the entry and shows the keypad modally; true when closed by ButtonEnter.
     bool Execute(bool allowZero);
 
-    // The entry as Money (0 when it is no number); with absolute, never negative.
+    // The entry as Money (0 when it is no amount); an amount is never negative.
     Money GetCurrency(bool absolute) const;
     double GetFloat(bool absolute) const;
-    // The entry rewritten as its amount with two decimals.
+    // The entry rewritten as its amount with two decimals; an entry that is no amount stays.
     void FormatValue();
-
-    // Whether text may stand in the entry: digits with at most one point, within Money's range.
-    static bool IsAcceptableEntry(const QString &text);
+    // The largest amount the keypad takes: the till's tender limit.
+    Money Limit() const;
 
     void ButtonPad0Click(int tag);  // every digit key; tag 10 is "00"
     void ButtonPadDotClick();
@@ -64,6 +65,7 @@ private:
 
     void SetKeypadTags();
     void appendToEntry(const QString &text);
+    AmountEntry entry() const;
 
     TDMHWS &m_hws;
 };

@@ -37,8 +37,20 @@ struct KeypadCase
     QString entry;       // EditValue right after the keys
     bool accepted;       // closed with OK by the keys
     qint64 units;        // GetCurrency(true) afterwards
-    bool zeroMessage;    // "Please enter a value greater than zero." was shown
+    QString message;     // the one message shown, empty for none
 };
+
+const QString ZeroMessage = QStringLiteral("Please enter a value greater than zero.");
+QString notAnAmount(const QString &entry)
+{
+    return QStringLiteral("\"%1\" is not an amount. Please enter digits, with at most two decimals after a point, "
+                          "such as 12.50.")
+        .arg(entry);
+}
+QString tooLarge(const QString &entry)
+{
+    return QStringLiteral("The amount %1 is too large: at most 999999.99 can be entered here.").arg(entry);
+}
 
 class KeypadTest : public ::testing::TestWithParam<KeypadCase>
 {
@@ -67,35 +79,83 @@ TEST_P(KeypadTest, KeysGiveTheAmount)
     if (c.accepted) {
         EXPECT_EQ(form.GetCurrency(true).units(), c.units);
     }
-    EXPECT_EQ(messages.sawText("Please enter a value greater than zero."), c.zeroMessage);
+    EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList() : QStringList(c.message));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeypadTest,
     ::testing::Values(
-        KeypadCase{"TwelveFifty", false, {"1", "2", ".", "5", "enter"}, "12.50", true, 125000, false},
-        KeypadCase{"SevenFifty", false, {"7", ".", "5", "enter"}, "7.50", true, 75000, false},
-        KeypadCase{"PointOnlyOnce", false, {"1", ".", ".", "2"}, "1.2", false, 0, false},
-        KeypadCase{"SecondPointRefused", true, {"00", "00", ".", "00", ".", "enter"}, "0.00", true, 0, false},
-        KeypadCase{"ZeroRefused", false, {"0", "enter"}, "0.00", false, 0, true},
-        KeypadCase{"ZeroAllowedForTheFloat", true, {"0", "enter"}, "0.00", true, 0, false},
-        KeypadCase{"LonePointIsZero", false, {".", "enter"}, "0.00", false, 0, true},
-        KeypadCase{"DelEmptiesTheEntry", false, {"1", "2", "3", "4", "del", "9", "enter"}, "9.00", true, 90000, false},
-        KeypadCase{"ThirdDecimalRoundsOnEnter", false, {"2", ".", "6", "7", "5", "enter"}, "2.68", true, 26800, false},
-        KeypadCase{"TooLargeForMoneyIsRefused", false,
-                   QStringList(16, "9") << "enter", "99999999999999.00", true, 999999999999990000LL, false},
-        KeypadCase{"FourteenDigitsWithDecimals", false, QStringList(12, "9") << "00" << "." << "9" << "9" << "enter",
-                   "99999999999900.99", true, 999999999999009900LL, false}),
+        KeypadCase{"TwelveFifty", false, {"1", "2", ".", "5", "enter"}, "12.50", true, 125000, ""},
+        KeypadCase{"SevenFifty", false, {"7", ".", "5", "enter"}, "7.50", true, 75000, ""},
+        KeypadCase{"PointOnlyOnce", false, {"1", ".", ".", "2"}, "1.2", false, 0, ""},
+        KeypadCase{"SecondPointRefused", true, {"00", "00", ".", "00", ".", "enter"}, "0.00", true, 0, ""},
+        KeypadCase{"ZeroRefused", false, {"0", "enter"}, "0", false, 0, ZeroMessage},
+        KeypadCase{"ZeroAllowedForTheFloat", true, {"0", "enter"}, "0.00", true, 0, ""},
+        KeypadCase{"NothingKeyedIsNoAmount", true, {"enter"}, "", false, 0, "Please enter an amount first!"},
+        KeypadCase{"LonePointIsNoAmount", false, {".", "enter"}, ".", false, 0, notAnAmount(".")},
+        KeypadCase{"DelEmptiesTheEntry", false, {"1", "2", "3", "4", "del", "9", "enter"}, "9.00", true, 90000, ""},
+        KeypadCase{"ThirdDecimalIsRefused", false, {"2", ".", "6", "7", "5", "enter"}, "2.675", false, 0,
+                   notAnAmount("2.675")},
+        KeypadCase{"AtTheTenderLimit", false, QStringList(6, "9") << "." << "9" << "9" << "enter", "999999.99", true,
+                   9999999900LL, ""},
+        KeypadCase{"BeyondTheTenderLimit", false, {"1", "00", "00", "00", "enter"}, "1000000", false, 0,
+                   tooLarge("1000000")},
+        KeypadCase{"TooLargeForMoneyIsRefused", false, QStringList(16, "9") << "enter", QString(16, u'9'), false, 0,
+                   tooLarge(QString(16, u'9'))}),
     [](const ::testing::TestParamInfo<KeypadCase> &info) { return std::string(info.param.name); });
 
-TEST(Keypad, KeyboardTakesDigitsAndOnePointOnly)
+TEST(Keypad, WhatIsTypedIsTakenAsTypedOrRefused)
+{
+    // The float, pay-out and pay-in prompts all read their entry here.
+    const struct
+    {
+        const char *typed;
+        QString message;  // empty: taken
+        const char *shown;
+        qint64 units;
+    } cases[] = {
+        {"", "Please enter an amount first!", "", 0},
+        {"abc", notAnAmount("abc"), "abc", 0},
+        {"1,50", notAnAmount("1,50"), "1,50", 0},
+        {"-5", notAnAmount("-5"), "-5", 0},
+        {"1 000", notAnAmount("1 000"), "1 000", 0},
+        {"1.2345", notAnAmount("1.2345"), "1.2345", 0},
+        {"5060123401028", tooLarge("5060123401028"), "5060123401028", 0},  // a barcode scanned into it
+        {"1234567890123456", tooLarge("1234567890123456"), "1234567890123456", 0},
+        {"1000000", tooLarge("1000000"), "1000000", 0},
+        {"999999.99", "", "999999.99", 9999999900LL},
+        {"100000", "", "100000.00", 1000000000LL},
+        {"1.5", "", "1.50", 15000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        TDMHWS hws;
+        ScriptedMessages messages;
+        TFormGetValue form(hws);
+        bool stillOpen = false;
+        QString shown;
+        messages.handleNextDialog([&](QDialog &) {
+            QTest::keyClicks(part<QLineEdit>(form, "EditValue"), QString::fromUtf8(c.typed));
+            part<QAbstractButton>(form, "ButtonEnter")->click();
+            shown = part<QLineEdit>(form, "EditValue")->text();
+            stillOpen = form.isVisible();
+            if (stillOpen)
+                part<QAbstractButton>(form, "ButtonClose")->click();
+            return form.result();
+        });
+        EXPECT_EQ(form.ExecuteMoney(true), c.message.isEmpty());
+        EXPECT_EQ(stillOpen, !c.message.isEmpty());
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+        EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList() : QStringList(c.message));
+        EXPECT_EQ(form.GetCurrency(true).units(), c.units);
+    }
+}
+
+TEST(Keypad, EscapeDoesNotClose)
 {
     TDMHWS hws;
     TFormGetValue form(hws);
     form.show();
-    QTest::keyClicks(part<QLineEdit>(form, "EditValue"), "a-1.2.5x");
-    EXPECT_EQ(part<QLineEdit>(form, "EditValue")->text(), "1.25");
-    EXPECT_TRUE(form.isVisible());
     QTest::keyClick(part<QLineEdit>(form, "EditValue"), Qt::Key_Escape);
     EXPECT_TRUE(form.isVisible());
 }

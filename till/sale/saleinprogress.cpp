@@ -60,12 +60,23 @@ void SaleInProgress::showMessage(const QString &text)
         m_hooks.showMessage(text);
 }
 
-QString SaleInProgress::amountRefusal(const Money &amount) const
+Money SaleInProgress::lineAmountLimit() const
 {
-    const Money limit = m_hooks.lineAmountLimit ? m_hooks.lineAmountLimit() : TPOSSetupClass::DefaultTenderLimit();
-    if (MoneyText::twoDecimals(amount.abs()) <= limit)
-        return QString();
-    return QStringLiteral("The amount is too large: one line can take at most %1.").arg(MoneyText::amount(limit));
+    return m_hooks.lineAmountLimit ? m_hooks.lineAmountLimit() : TPOSSetupClass::DefaultTenderLimit();
+}
+
+AmountEntry SaleInProgress::readEntry(const QString &entry) const
+{
+    return AmountEntry::read(entry, lineAmountLimit());
+}
+
+QString SaleInProgress::entryRefusal(const AmountEntry &entry, const QString &noNumber) const
+{
+    // Too large keeps the line's own words, with the limit the cashier can key.
+    if (entry.reading() == AmountEntry::Reading::TooLarge)
+        return QStringLiteral("The amount is too large: one line can take at most %1.")
+            .arg(MoneyText::amount(lineAmountLimit()));
+    return entry.message(noNumber);
 }
 
 QString SaleInProgress::sizeRefusal(int index, const SaleLine &line) const
@@ -317,11 +328,6 @@ void SaleInProgress::VoidLastLine()
     CalcTotals();
 }
 
-Money SaleInProgress::EntryAmount(const QString &entry)
-{
-    return Money::fromText(entry).abs();
-}
-
 bool SaleInProgress::HasSaleDiscount() const
 {
     for (const SaleLine &line : m_lines) {
@@ -345,17 +351,17 @@ QString SaleInProgress::PriceShiftRefusal(const QString &entry) const
 {
     if (IsSaleEmpty())
         return NoItemMessage;
-    if (entry.isEmpty())
-        return NoPriceMessage;
-    return amountRefusal(EntryAmount(entry));
+    return entryRefusal(readEntry(entry), NoPriceMessage);
 }
 
 QString SaleInProgress::PriceShiftLastLine(const QString &entry, const QString &reason)
 {
     if (IsSaleEmpty())
         return NoItemMessage;
-    // Held as the screen shows it, so the line total and the saved price agree.
-    const Money price = MoneyText::twoDecimals(EntryAmount(entry));
+    const AmountEntry read = readEntry(entry);
+    if (!read.isAmount())
+        return entryRefusal(read, NoPriceMessage);
+    const Money price = read.amount();
     SaleLine changed = m_lines.last();
     changed.priceEach = price;
     if (changed.plu.isEmpty())
@@ -377,11 +383,12 @@ QString SaleInProgress::PriceShiftLastLine(const QString &entry, const QString &
 
 QString SaleInProgress::OpenDepartmentRefusal(const QString &entry) const
 {
-    if (entry.isEmpty())
-        return NoPriceMessage;
-    if (MoneyText::twoDecimals(EntryAmount(entry)).isZero())
+    const AmountEntry read = readEntry(entry);
+    if (!read.isAmount())
+        return entryRefusal(read, NoPriceMessage);
+    if (read.amount().isZero())
         return QStringLiteral("Please enter an amount greater than zero.");
-    return amountRefusal(EntryAmount(entry));
+    return QString();
 }
 
 QStringList SaleInProgress::DepartmentItems()
@@ -409,8 +416,10 @@ QStringList SaleInProgress::DepartmentItems()
 
 QString SaleInProgress::AddOpenDeptLine(qint64 departmentId, const QString &caption, const QString &entry)
 {
-    // The amount that was checked: an entry keyed with a minus never makes a negative line.
-    const Money price = MoneyText::twoDecimals(EntryAmount(entry));
+    const AmountEntry read = readEntry(entry);
+    if (!read.isAmount())
+        return entryRefusal(read, NoPriceMessage);
+    const Money price = read.amount();
     SaleLine line;
     line.kind = SaleLine::Kind::OpenDepartment;
     line.description = caption;
@@ -434,9 +443,7 @@ QString SaleInProgress::AddOpenDeptLine(qint64 departmentId, const QString &capt
             line.vatRate = Money::fromDouble(vat.number(QStringLiteral("RATE")));
         }
     }
-    QString refusal = amountRefusal(price);
-    if (refusal.isEmpty())
-        refusal = sizeRefusal(LineCount(), line);
+    const QString refusal = sizeRefusal(LineCount(), line);
     if (!refusal.isEmpty())
         return refusal;
     removeSaleDiscount();
@@ -446,15 +453,10 @@ QString SaleInProgress::AddOpenDeptLine(qint64 departmentId, const QString &capt
 
 QString SaleInProgress::AddGiftVoucherLine(const QString &entry)
 {
-    if (entry.isEmpty())
-        return QStringLiteral("Please enter a gift voucher amount first!");
-    const std::optional<Money> amount = Money::parse(entry);
-    if (!amount || amount->isNegative())
-        return QStringLiteral("Please enter a valid gift voucher amount!");
-    QString refusal = amountRefusal(*amount);
-    if (!refusal.isEmpty())
-        return refusal;
-    const Money value = MoneyText::twoDecimals(*amount);
+    const AmountEntry read = readEntry(entry);
+    if (!read.isAmount())
+        return entryRefusal(read, QStringLiteral("Please enter a gift voucher amount first!"));
+    const Money value = read.amount();
     SaleLine line;
     line.kind = SaleLine::Kind::GiftVoucher;
     line.description = TillRecords::GiftVoucher;
@@ -462,7 +464,7 @@ QString SaleInProgress::AddGiftVoucherLine(const QString &entry)
     line.priceEach = value;
     line.retail = value;
     line.unitCost = value;
-    refusal = sizeRefusal(LineCount(), line);
+    const QString refusal = sizeRefusal(LineCount(), line);
     if (!refusal.isEmpty())
         return refusal;
     removeSaleDiscount();

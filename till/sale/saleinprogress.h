@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/amountentry.h"
 #include "core/money.h"
 #include "till/sale/saleline.h"
 
@@ -93,8 +94,9 @@ public:
     // none when the query failed (logged by the queries).
     QStringList ReasonItems(const QString &type);
 
-    // Whether the last line's price may be shifted with this entry: there is a line and an entry
-    // within the line amount limit.
+    // Whether the last line's price may be shifted with this entry: there is a line and the
+    // entry is an amount (AmountEntry: as typed, no sign, at most two decimals) within the line
+    // amount limit.
     QString PriceShiftRefusal(const QString &entry) const;
     // The last line's unit price becomes the entry amount (its sign follows the line: a returned
     // line stays negative), the reason its price-shift text in place of a promotion reference.
@@ -102,8 +104,8 @@ public:
     // Answers the refusal when the sale cannot take the new price.
     QString PriceShiftLastLine(const QString &entry, const QString &reason);
 
-    // Whether an open-department line may be added with this entry: an amount above zero and
-    // within the line amount limit.
+    // Whether an open-department line may be added with this entry: an amount (AmountEntry)
+    // above zero and within the line amount limit.
     QString OpenDepartmentRefusal(const QString &entry) const;
     // The departments as caption=ID lines by name, then parent name; a name that repeats the
     // one before it shows its parent in brackets. None when the query failed (logged).
@@ -112,8 +114,8 @@ public:
     // names in EXTRA (none: no VAT). Answers the refusal when the sale cannot take it.
     QString AddOpenDeptLine(qint64 departmentId, const QString &caption, const QString &entry);
 
-    // Adds a gift-voucher line of the amount keyed; refused when the entry is empty, no
-    // number, below zero or beyond the line amount limit (an entry of 0 adds a line of 0.00).
+    // Adds a gift-voucher line of the amount keyed; refused when the entry is empty, no amount
+    // (AmountEntry) or beyond the line amount limit (an entry of 0 adds a line of 0.00).
     QString AddGiftVoucherLine(const QString &entry);
 
     // The answer to a sale discount keyed as a percentage.
@@ -138,9 +140,6 @@ public:
 
     // Shown when a change to the sale took its discount off.
     static const QString DiscountRemovedMessage;
-    // The entry read as an amount: rounded to four decimals, never negative, 0 when it is no
-    // number.
-    static Money EntryAmount(const QString &entry);
 
     // The PLU criterion a short entry opens the search with: a number zero-padded to eight
     // digits (123 gives 00000123), anything else as typed.
@@ -161,8 +160,11 @@ public:
     double EuroRate = 0;
 
 private:
-    // The refusal of an amount keyed for a line beyond the line amount limit.
-    QString amountRefusal(const Money &amount) const;
+    Money lineAmountLimit() const;
+    // The entry read against the line amount limit, and the refusal of an entry that is no such
+    // amount (noNumber when nothing was keyed); empty for an amount.
+    AmountEntry readEntry(const QString &entry) const;
+    QString entryRefusal(const AmountEntry &entry, const QString &noNumber) const;
     // The refusal when the sale, with line in place of the line at index (added when index is
     // LineCount()), would be beyond its bounds.
     QString sizeRefusal(int index, const SaleLine &line) const;

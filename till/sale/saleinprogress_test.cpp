@@ -432,9 +432,8 @@ TEST_P(SaleInProgressTest, PriceShiftOfTheLastLine)
         {"a product line", "5000000000001", false, "8", "8.00", "2.000", "10.00", "8.00"},
         {"a returned line stays returned", "5000000000001", true, "8", "-8.00", "-2.000", "-10.00", "-8.00"},
         {"the reason replaces the promotion", "0000000400", false, "40", "40.00", "10.000", "50.00", "40.00"},
-        {"a minus keyed is no negative price", "5000000000001", false, "-8", "8.00", "2.000", "10.00", "8.00"},
-        {"no number shifts to 0", "5000000000001", false, "abc", "0.00", "10.000", "10.00", "0.00"},
-        {"to the penny shown", "5000000000001", false, "8.125", "8.13", "1.870", "10.00", "8.13"},
+        {"a shift to nothing", "5000000000001", false, "0", "0.00", "10.000", "10.00", "0.00"},
+        {"pennies", "5000000000001", false, "8.1", "8.10", "1.900", "10.00", "8.10"},
     };
     for (const Case &c : cases) {
         sale->NewSale();
@@ -456,6 +455,56 @@ TEST_P(SaleInProgressTest, PriceShiftOfTheLastLine)
     EXPECT_EQ(sale->PriceShiftRefusal("8"), "Please enter an item first!");
     sale->FindProduct("5000000000001", Today);
     EXPECT_EQ(sale->PriceShiftRefusal(""), "Please enter a price first!");
+}
+
+TEST_P(SaleInProgressTest, AnAmountKeyedIsTakenAsTypedOrRefused)
+{
+    // The same entries for the price shift, the open department and the gift voucher: what is
+    // no amount as typed, or beyond the line's limit, is refused and the sale stays as it was.
+    execute("INSERT INTO PARAMETERS (ID, TYPE, NAME) VALUES (61, 'DEPARTMENT', 'TOPS')");
+    const QString limit = "The amount is too large: one line can take at most 999999.99.";
+    const auto malformed = [](const char *entry) {
+        return QStringLiteral("\"%1\" is not an amount. Please enter digits, with at most two decimals after a point, "
+                              "such as 12.50.")
+            .arg(QString::fromUtf8(entry));
+    };
+    struct Case
+    {
+        const char *entry;
+        QString refusal;  // empty: taken
+        const char *price;
+    } cases[] = {
+        {"abc", malformed("abc"), ""},
+        {"1,50", malformed("1,50"), ""},
+        {"-5", malformed("-5"), ""},
+        {"1.2345", malformed("1.2345"), ""},
+        {"1 000", malformed("1 000"), ""},
+        {"1234567890123456", limit, ""},  // 16 digits: beyond what money holds
+        {"1000000", limit, ""},
+        {"999999.99", "", "999999.99"},
+        {"1.5", "", "1.50"},
+        {" 12 ", "", "12.00"},
+    };
+    for (const Case &c : cases) {
+        const QString entry = QString::fromUtf8(c.entry);
+        const QString price = QString::fromUtf8(c.price);
+        SCOPED_TRACE(c.entry);
+
+        sale->NewSale();
+        sale->FindProduct("5000000000001", Today);
+        EXPECT_EQ(sale->PriceShiftRefusal(entry), c.refusal);
+        EXPECT_EQ(sale->PriceShiftLastLine(entry, "DAMAGED"), c.refusal);
+        EXPECT_EQ(SaleGrid::cell(sale->Lines().last(), SaleGrid::PriceEach), c.refusal.isEmpty() ? price : "10.00");
+
+        sale->NewSale();
+        EXPECT_EQ(sale->OpenDepartmentRefusal(entry), c.refusal);
+        EXPECT_EQ(sale->AddOpenDeptLine(61, "TOPS", entry), c.refusal);
+        EXPECT_EQ(sale->SubTotalText(), c.refusal.isEmpty() ? price : "0.00");
+
+        sale->NewSale();
+        EXPECT_EQ(sale->AddGiftVoucherLine(entry), c.refusal);
+        EXPECT_EQ(sale->SubTotalText(), c.refusal.isEmpty() ? price : "0.00");
+    }
 }
 
 TEST_P(SaleInProgressTest, PriceShiftOfALineWithoutAPluKeepsTheDiscountTotal)
@@ -491,13 +540,11 @@ TEST_P(SaleInProgressTest, OpenDepartmentLines)
         const char *vatRate;
     } cases[] = {
         {"12.5", "", 62, "12.50", "50", "17.5"},
-        {"-12.5", "", 62, "12.50", "50", "17.5"},  // the amount checked, never negative
         {"3", "", 63, "3.00", "0", "0"},           // no VAT row named
         {"3", "", 64, "3.00", "0", "0"},           // the VAT row named is gone
         {"", "Please enter a price first!", 0, "", "", ""},
         {"0", "Please enter an amount greater than zero.", 0, "", "", ""},
-        {"abc", "Please enter an amount greater than zero.", 0, "", "", ""},
-        {"0.001", "Please enter an amount greater than zero.", 0, "", "", ""},
+        {"0.00", "Please enter an amount greater than zero.", 0, "", "", ""},
     };
     for (const Case &c : cases) {
         sale->NewSale();
@@ -526,10 +573,8 @@ TEST_P(SaleInProgressTest, GiftVoucherLines)
     } cases[] = {
         {"25", "", "25.00"},
         {"0", "", "0.00"},
-        {"12.345", "", "12.35"},
+        {"12.35", "", "12.35"},
         {"", "Please enter a gift voucher amount first!", ""},
-        {"abc", "Please enter a valid gift voucher amount!", ""},
-        {"-25", "Please enter a valid gift voucher amount!", ""},
     };
     for (const Case &c : cases) {
         sale->NewSale();
@@ -630,10 +675,10 @@ TEST_P(SaleInProgressTest, TheLineAmountLimitIsTheTillsTenderLimit)
     SaleInProgress::Hooks hooks;
     hooks.lineAmountLimit = [] { return Money::fromText("100"); };
     sale->setHooks(hooks);
-    EXPECT_EQ(sale->AddGiftVoucherLine("100.001"), "");
+    EXPECT_EQ(sale->AddGiftVoucherLine("100.00"), "");
     EXPECT_EQ(sale->AddGiftVoucherLine("100.01"), "The amount is too large: one line can take at most 100.00.");
     EXPECT_EQ(sale->OpenDepartmentRefusal("250"), "The amount is too large: one line can take at most 100.00.");
-    EXPECT_EQ(sale->PriceShiftRefusal("-250"), "The amount is too large: one line can take at most 100.00.");
+    EXPECT_EQ(sale->PriceShiftRefusal("250"), "The amount is too large: one line can take at most 100.00.");
     EXPECT_EQ(sale->SubTotalText(), "100.00");
 }
 

@@ -1,5 +1,7 @@
 #include "till/sale/checkout/tendering.h"
 
+#include "core/amountentry.h"
+
 #include "till/sale/moneytext.h"
 
 #include <exception>
@@ -85,20 +87,17 @@ bool Tendering::entryAcceptable()
     const QString text = m_site.EntryText();
     if (text.trimmed().isEmpty())
         return true;  // tenders nothing
-    // An entry too long for an amount would otherwise count as nothing, without a word.
-    const std::optional<Money> amount = Money::parse(text);
-    if (!amount) {
-        showMessage(QStringLiteral("The amount entered is not a number."));
-        m_site.SetEntry(text, true);
-        return false;
-    }
+    // Taken as typed or refused: never read as another amount, or as nothing, without a word.
     const Money limit = m_site.TenderLimit();
-    if (MoneyText::twoDecimals(amount->abs()) > limit) {
+    const AmountEntry amount = AmountEntry::read(text, limit);
+    if (amount.isAmount())
+        return true;
+    if (amount.reading() == AmountEntry::Reading::TooLarge)
         showMessage(QStringLiteral("The amount is too large: one tender can take at most %1.").arg(MoneyText::amount(limit)));
-        m_site.SetEntry(text, true);
-        return false;
-    }
-    return true;
+    else
+        showMessage(amount.message());
+    m_site.SetEntry(text, true);
+    return false;
 }
 
 void Tendering::InitTenderGrid()

@@ -213,7 +213,7 @@ TEST(Tendering, KeysTakeTheSaleAndGiveChange)
         {"exact cash", "10.00", {{"Cash", "10"}}, {"CASH 10.00"}, "0.00", {"CASH 0.00"}, "", "0.00"},
         {"over cash gives change", "10.00", {{"Cash", "20"}}, {"CASH 20.00"}, "-10.00", {"CASH 10.00"}, "", "-10.00"},
         {"under cash asks for the rest", "10.00", {{"Cash", "4"}}, {"CASH 4.00"}, "6.00", {}, "6.00", nullptr},
-        {"typed minus is ignored", "10.00", {{"Cash", "-4"}}, {"CASH 4.00"}, "6.00", {}, "6.00", nullptr},
+        {"a typed minus is refused", "10.00", {{"Cash", "-4"}}, {}, "10.00", {}, "-4", nullptr},
         {"fast cash twice", "10.00", {{"5"}, {"5"}}, {"CASH 10.00"}, "0.00", {"CASH 0.00"}, "", "0.00"},
         {"fast cash fifty", "12.34", {{"50"}}, {"CASH 50.00"}, "-37.66", {"CASH 37.66"}, "", "-37.66"},
         {"cheque fills the outstanding amount", "10.00", {{"Cheque", ""}}, {"CHEQUE 10.00"}, "0.00",
@@ -293,10 +293,13 @@ TEST(Tendering, RefusalsTakeNothing)
     }
 }
 
-TEST(Tendering, KeyedAmountsAreTakenToThePennyAndWithinTheLimit)
+TEST(Tendering, KeyedAmountsAreTakenAsTypedAndWithinTheLimit)
 {
-    const char *tooLarge = "Message|The amount is too large: one tender can take at most 999999.99.";
-    const char *noNumber = "Message|The amount entered is not a number.";
+    const QString tooLarge = "Message|The amount is too large: one tender can take at most 999999.99.";
+    const auto notAnAmount = [](const char *entry) {
+        return "Message|\"" + QString(entry)
+               + "\" is not an amount. Please enter digits, with at most two decimals after a point, such as 12.50.";
+    };
     struct Case
     {
         const char *name;
@@ -304,31 +307,32 @@ TEST(Tendering, KeyedAmountsAreTakenToThePennyAndWithinTheLimit)
         Press press;
         QStringList grid;         // non-zero tender rows after the key
         const char *savedChange;  // the change row saved; nullptr: not saved
-        const char *message;      // nullptr: none
+        QString message;          // empty: none
     };
     const Case cases[] = {
-        {"three decimals round up", "10.00", {"Cash", "12.345"}, {"CASH 12.35"}, "-2.35", nullptr},
-        {"three decimals round down", "10.00", {"Cash", "10.004"}, {"CASH 10.00"}, "0.00", nullptr},
-        {"half a penny short rounds to the total", "10.00", {"Cash", "9.995"}, {"CASH 10.00"}, "0.00", nullptr},
-        {"cheque with three decimals", "10.00", {"Cheque", "10.005"}, {"CHEQUE 10.01"}, "-0.01", nullptr},
-        {"card with three decimals", "10.00", {"Card", "10.005"}, {"VISA 10.01"}, "-0.01", nullptr},
-        {"refund with three decimals", "-10.00", {"Cash", "10.004"}, {"CASH -10.00"}, "0.00", nullptr},
-        {"the limit itself", "10.00", {"Cash", "999999.99"}, {"CASH 999999.99"}, "-999989.99", nullptr},
+        {"three decimals are refused", "10.00", {"Cash", "12.345"}, {}, nullptr, notAnAmount("12.345")},
+        {"by cheque", "10.00", {"Cheque", "10.005"}, {}, nullptr, notAnAmount("10.005")},
+        {"by card", "10.00", {"Card", "10.005"}, {}, nullptr, notAnAmount("10.005")},
+        {"a refund", "-10.00", {"Cash", "10.004"}, {}, nullptr, notAnAmount("10.004")},
+        {"a comma", "10.00", {"Cash", "1,50"}, {}, nullptr, notAnAmount("1,50")},
+        {"a minus", "10.00", {"Cash", "-5"}, {}, nullptr, notAnAmount("-5")},
+        {"pennies", "10.00", {"Cash", "10.5"}, {"CASH 10.50"}, "-0.50", {}},
+        {"the limit itself", "10.00", {"Cash", "999999.99"}, {"CASH 999999.99"}, "-999989.99", {}},
         {"a penny above the limit", "10.00", {"Cash", "1000000.00"}, {}, nullptr, tooLarge},
         {"cheque above the limit", "10.00", {"Cheque", "1000000"}, {}, nullptr, tooLarge},
         {"card above the limit", "10.00", {"Card", "1000000"}, {}, nullptr, tooLarge},
         {"refund above the limit", "-10.00", {"Cash", "1000000"}, {}, nullptr, tooLarge},
         {"the largest amount money holds", "10.00", {"Cash", "922337203685477"}, {}, nullptr, tooLarge},
-        {"20 digits", "10.00", {"Cash", "12345678901234567890"}, {}, nullptr, noNumber},
-        {"20 digits by cheque", "10.00", {"Cheque", "12345678901234567890"}, {}, nullptr, noNumber},
-        {"20 digits by card", "10.00", {"Card", "12345678901234567890"}, {}, nullptr, noNumber},
+        {"20 digits", "10.00", {"Cash", "12345678901234567890"}, {}, nullptr, tooLarge},
+        {"20 digits by cheque", "10.00", {"Cheque", "12345678901234567890"}, {}, nullptr, tooLarge},
+        {"20 digits by card", "10.00", {"Card", "12345678901234567890"}, {}, nullptr, tooLarge},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         FakeSite site;
         site.startSale(c.total);
         press(site, c.press);
-        EXPECT_EQ(site.messages, c.message ? QStringList{c.message} : QStringList());
+        EXPECT_EQ(site.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
         if (c.savedChange) {
             ASSERT_EQ(site.saved.size(), 1);
             const FinishedSale &sale = site.saved.first();
