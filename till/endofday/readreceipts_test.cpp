@@ -11,22 +11,36 @@ const QStringList Title = {Dashes, "05/03/2024 09:05:07 B3 T2 ", Dashes};
 
 } // namespace
 
-TEST(ReportLayoutTest, PadLineFillsTheLabelTo48Columns)
+TEST(ReportLayoutTest, PadLineFillsTheLabelTo48ColumnsWithinTheReceiptsWidth)
 {
     struct Case
     {
         QString label, value, expected;
     };
     const QString fifty(50, u'D');
+    const QString forty(40, u'C');
+    const QString department = forty + " - " + QString(40, u'J');  // category - department, 83 characters
     const std::vector<Case> cases = {
         {"TOTALS:", "123.45", "TOTALS:" + QString(41, u' ') + "123.45"},
         {"", "", QString(48, u' ')},
-        {fifty, "9.99", fifty + "9.99"},
-        {QString(48, u'X'), "1.00", QString(48, u'X') + "1.00"},
-        {"TOTALS:", "-12345.67", "TOTALS:" + QString(41, u' ') + "-12345.67"},
+        {"SMITH, ANNA  3", "12.00", "SMITH, ANNA  3" + QString(34, u' ') + "12.00"},
+        // A long label gives way to its value, a blank between.
+        {fifty, "9.99", fifty.left(47) + " 9.99"},
+        {QString(48, u'X'), "1.00", QString(47, u'X') + " 1.00"},
+        // A value longer than eight characters moves left to end at the width.
+        {"TOTALS:", "-12345.67", "TOTALS:" + QString(40, u' ') + "-12345.67"},
+        {"TOTALS:", "-9999999999.99", "TOTALS:" + QString(35, u' ') + "-9999999999.99"},
+        // The count after a long name stays whole and apart from the amount.
+        {department + "  1001", "129129.00", department.left(41) + " 1001 129129.00"},
+        {department + "  1", "45.00", department.left(45) + " 1 45.00"},
+        {department + "  -99999", "-9999999999.99", department.left(34) + " -99999 -9999999999.99"},
+        {department, "", department.left(56)},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(ReportLayout::PadLine(c.label, c.value), c.expected) << c.label.toStdString();
+    for (const Case &c : cases) {
+        const QString line = ReportLayout::PadLine(c.label, c.value);
+        EXPECT_EQ(line, c.expected) << c.label.toStdString();
+        EXPECT_LE(line.size(), 56) << c.label.toStdString();
+    }
     EXPECT_EQ(ReportLayout::PadLine("TOTALS:", "123.45").size(), 54);
 }
 

@@ -23,8 +23,11 @@ class ReportLayout
 public:
     static constexpr int LabelWidth = 48;
 
-    // The label padded with blanks to 48 characters, then the value as it stands: values
-    // start in column 49. A label of 48 characters or more runs straight into its value.
+    // The label padded with blanks to 48 characters, then the value: values start in column
+    // 49. The line keeps to the receipt's width (ReceiptLine): a value too long for column 49
+    // moves left, and a long label is cut to the room left, with a blank before the value. A
+    // label ending in two blanks and a count (the cashier, department and product lines) keeps
+    // the count whole: only the name before it is cut.
     static QString PadLine(const QString &label, const QString &value);
     // The stamp that names and numbers an X or Z receipt: "yyyy-MM-dd HH-mm-ss".
     static QString stamp(const QDateTime &moment);

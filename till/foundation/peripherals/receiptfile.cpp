@@ -1,6 +1,7 @@
 #include "till/foundation/peripherals/receiptfile.h"
 
 #include "platform/files/codepage1252.h"
+#include "till/foundation/peripherals/receiptline.h"
 
 #include <QSaveFile>
 
@@ -21,8 +22,11 @@ void ReceiptFile::Save(const QString &folder, const QString &name, const QString
     if (!IsName(name))
         throw std::runtime_error(QStringLiteral("\"%1\" is not a receipt name.").arg(name).toStdString());
     QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += CodePage1252::encode(line) + "\r\n";
+    for (const QString &line : lines) {
+        // The printer prints a line's first LineWidth characters only: the rest goes on below.
+        for (const QString &part : ReceiptLine::wrap(line, LineWidth))
+            bytes += CodePage1252::encode(part) + "\r\n";
+    }
     const QString path = folder + name + extension;
     // A reader (the printing, the journal) never sees half a receipt.
     QSaveFile file(path);

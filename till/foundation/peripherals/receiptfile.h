@@ -18,7 +18,9 @@ public:
     static bool IsName(const QString &name);
 
     // Writes <folder><name><extension> whole, replacing any file before it: the lines in the
-    // till's code page, each ending in CR LF. Throws std::runtime_error for a name that is no
-    // receipt name (IsName) and, naming the file, for a file that cannot be written.
+    // till's code page, each ending in CR LF; a line longer than LineWidth goes on over the
+    // next lines (ReceiptLine::wrap), so the printer loses nothing of it. Throws
+    // std::runtime_error for a name that is no receipt name (IsName) and, naming the file, for
+    // a file that cannot be written.
     static void Save(const QString &folder, const QString &name, const QString &extension, const QStringList &lines);
 };

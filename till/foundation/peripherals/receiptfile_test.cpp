@@ -33,6 +33,17 @@ TEST(ReceiptFile, FilesAreWrittenWholeInTheTillsCodePageWithCrLf)
     EXPECT_THROW(ReceiptFile::Save(receipts + "missing/", "1", ".txt", {"x"}), std::runtime_error);
 }
 
+TEST(ReceiptFile, ALineLongerThanTheReceiptGoesOnBelowNothingLost)
+{
+    // A reason of 40 characters on a drawer slip, a card slip line the terminal sent too long.
+    QTemporaryDir folder;
+    const QString receipts = folder.path() + "/";
+    const QString reason = "Reason: " + QString(40, u'R') + " AND MORE BESIDES";
+    ReceiptFile::Save(receipts, "1", ".TXT", {reason, QString(56, u'-')});
+    EXPECT_EQ(fileBytes(receipts + "1.TXT"),
+              reason.left(56).toLatin1() + "\r\n" + reason.mid(56).toLatin1() + "\r\n" + QByteArray(56, '-') + "\r\n");
+}
+
 TEST(ReceiptFile, ANameNeverLeadsOutOfItsFolder)
 {
     QTemporaryDir folder;

@@ -1,5 +1,6 @@
 #include "till/sale/checkout/salereceipt.h"
 
+#include "till/foundation/peripherals/receiptline.h"
 #include "till/sale/moneytext.h"
 
 const QString SaleReceipt::Title = QStringLiteral("                    Sales Receipt");
@@ -18,8 +19,9 @@ QString SaleReceipt::PadRight(const QString &text, int width)
 
 QString SaleReceipt::BodyLine(const ReceiptRow &row)
 {
-    return PadRight(row.text.left(TextWidth), TextWidth) + u' ' + PadRight(row.quantity.left(QuantityWidth), QuantityWidth)
-        + u' ' + PadRight(row.amount.left(AmountWidth), AmountWidth);
+    const QString line =
+        ReceiptLine::layout(row.text, {{row.quantity, QuantityColumn}, {row.amount, AmountColumn}}, LineWidth);
+    return PadRight(line, LineWidth);
 }
 
 Money SaleReceipt::VATIn(const Money &total, double rate)

@@ -43,9 +43,9 @@ class SaleReceipt
 {
 public:
     static constexpr int DashLineLength = 56;
-    static constexpr int TextWidth = 38;
-    static constexpr int QuantityWidth = 9;
-    static constexpr int AmountWidth = 9;
+    static constexpr int LineWidth = 56;
+    static constexpr int QuantityColumn = 39;  // under "QTY:"
+    static constexpr int AmountColumn = 49;    // under "PRICE:"
 
     static const QString Title;         // "                    Sales Receipt"
     static const QString ColumnHeader;  // "DESCRIPTION:  ...  QTY:      PRICE: "
@@ -66,8 +66,9 @@ public:
 
     // The receipt file's lines for the body built last.
     QStringList FileLines(const ReceiptFrame &frame) const;
-    // A body row as the file holds it: 38 + 1 + 9 + 1 + 9 characters, every column cut to its
-    // width and left-aligned.
+    // A body row as the file holds it, 56 characters: the text, the quantity from column 39
+    // and the amount from column 49 (ReceiptLine). A figure too long for its column moves
+    // left and the text is cut; figures are never cut and always stand apart.
     static QString BodyLine(const ReceiptRow &row);
     // The text followed by spaces up to the width; a longer text is returned whole.
     static QString PadRight(const QString &text, int width);

@@ -49,11 +49,17 @@ FinishedSale shirtSale()
     return sale;
 }
 
-// One body line of the file: text, quantity and amount in columns of 38, 9 and 9.
+// One body line of the file: text, quantity and amount in columns 0, 39 and 49, 56 wide (for
+// figures that fit their columns).
 QString body(const QString &text, const QString &quantity = QString(), const QString &amount = QString())
 {
-    return text.leftJustified(38, u' ', true) + u' ' + quantity.leftJustified(9, u' ', true) + u' '
-        + amount.leftJustified(9, u' ', true);
+    QString line = text.left(38).leftJustified(39, u' ');
+    if (!quantity.isEmpty())
+        line += quantity;
+    line = line.leftJustified(49, u' ');
+    if (!amount.isEmpty())
+        line += amount;
+    return line.leftJustified(56, u' ');
 }
 
 QStringList bodyLines(const SaleReceipt &receipt)
@@ -87,16 +93,16 @@ TEST(SaleReceipt, FileOfAOneLineCashSale)
         dashes,
         "DESCRIPTION:                           QTY:      PRICE: ",
         dashes,
-        "Shirt                                  1         20.00    ",
-        QString(58, u' '),
-        QString(58, u' '),
-        "SUBTOTAL:                                        20.00    ",
-        "EURO:                                            23.00    ",
-        "ITEMS:                                           1        ",
-        "CHANGE: CASH                                     0.00     ",
-        QString(58, u' '),
-        "TENDERED:                                                 ",
-        "CASH                                             20.00    ",
+        "Shirt                                  1         20.00  ",
+        QString(56, u' '),
+        QString(56, u' '),
+        "SUBTOTAL:                                        20.00  ",
+        "EURO:                                            23.00  ",
+        "ITEMS:                                           1      ",
+        "CHANGE: CASH                                     0.00   ",
+        QString(56, u' '),
+        "TENDERED:                                               ",
+        "CASH                                             20.00  ",
         dashes,
         "YOU WERE SERVED BY: Anna",
         dashes,
@@ -112,15 +118,21 @@ TEST(SaleReceipt, FileOfAOneLineCashSale)
     EXPECT_EQ(expected[7].indexOf("PRICE:"), 49);
 }
 
-TEST(SaleReceipt, LongDescriptionsAreCutAndEveryBodyLineIs58Wide)
+TEST(SaleReceipt, LongDescriptionsAreCutAndEveryBodyLineIs56WideWithItsFiguresWhole)
 {
     FinishedSale sale = shirtSale();
-    sale.lines = {saleLine({.description = QString(45, u'D'), .quantity = 1234567890, .total = "1234567.89"})};
+    sale.lines = {saleLine({.description = QString(45, u'D'), .quantity = 1234567890, .total = "1234567.89"}),
+                  saleLine({.description = QString(40, u'E'), .quantity = 99999, .total = "-9999999999.99"})};
+    sale.subTotal = Money::fromText("-9998765431.10");
+    sale.items = 999999;
     SaleReceipt receipt(sale);
     receipt.BuildReceipt();
-    EXPECT_EQ(bodyLines(receipt).first(), QString(38, u'D') + u' ' + "123456789" + u' ' + "1234567.8");
-    for (const QString &line : bodyLines(receipt))
-        EXPECT_EQ(line.size(), 58) << line.toStdString();
+    const QStringList lines = bodyLines(receipt);
+    EXPECT_EQ(lines.at(0), QString(34, u'D') + " 1234567890 1234567.89");
+    EXPECT_EQ(lines.at(1), QString(35, u'E') + " 99999 -9999999999.99");
+    EXPECT_TRUE(lines.contains("SUBTOTAL:" + QString(33, u' ') + "-9998765431.10")) << lines.join('\n').toStdString();
+    for (const QString &line : lines)
+        EXPECT_EQ(line.size(), 56) << line.toStdString();
 }
 
 TEST(SaleReceipt, RefundWithPriceShiftReturnAndDiscount)
