@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTableWidget>
 #include "testsupport/formparts.h"
@@ -114,3 +115,21 @@ TEST_P(FormXReadTest, AFailingQueryEndsTheXReadWithItsError)
 }
 
 INSTANTIATE_DATABASE_TEST(FormXReadTest);
+
+TEST(ReportGridTest, EveryFigureShowsWholeInItsColumn)
+{
+    QWidget window;
+    QTableWidget *grid = ReportGrid::make(&window, "StringGridXRead");
+    const QString department = QString(40, u'C') + " - " + QString(40, u'J') + "  99999";
+    ReportGrid::fill(grid, {{"TOTALS:", "1.00"}, {department, "-9999999999.99"}, {"TOTAL SALES COUNT:", "999999"}});
+    const QFontMetrics metrics(grid->font());
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QString value = grid->item(row, 1)->text();
+        EXPECT_LE(metrics.horizontalAdvance(value), grid->columnWidth(1) - 4) << value.toStdString();
+    }
+    EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1), 280 + 68);
+
+    ReportGrid::fill(grid, {{"TOTALS:", "1.00"}});
+    EXPECT_EQ(grid->columnWidth(0), 280);
+    EXPECT_EQ(grid->columnWidth(1), 68);
+}

@@ -1,12 +1,19 @@
 #include "till/endofday/reportgrid.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace ReportGrid {
 
 namespace {
+
+constexpr int LabelWidth = 280;
+constexpr int ValueWidth = 68;
+constexpr int CellPadding = 4;  // the style's room either side of a cell's text
 
 void select(QTableWidget *grid, int row)
 {
@@ -15,6 +22,18 @@ void select(QTableWidget *grid, int row)
     grid->setCurrentCell(row, 0);
     grid->selectRow(row);
     grid->scrollToItem(grid->item(row, 0));
+}
+
+// The value column widens to its widest figure, so no figure is cut; the labels give way.
+void fitValues(QTableWidget *grid, const ReportRows &rows)
+{
+    const QFontMetrics metrics(grid->font());
+    int widest = ValueWidth;
+    for (const ReportRow &row : rows)
+        widest = std::max(widest, metrics.horizontalAdvance(row.value) + 2 * CellPadding);
+    // The two columns keep the width the window gives them together.
+    grid->setColumnWidth(1, widest);
+    grid->setColumnWidth(0, std::max(0, LabelWidth + ValueWidth - widest));
 }
 
 } // namespace
@@ -30,8 +49,8 @@ QTableWidget *make(QWidget *parent, const QString &objectName)
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(18);
     grid->verticalHeader()->setMinimumSectionSize(18);
-    grid->setColumnWidth(0, 280);
-    grid->setColumnWidth(1, 68);
+    grid->setColumnWidth(0, LabelWidth);
+    grid->setColumnWidth(1, ValueWidth);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -50,6 +69,7 @@ void fill(QTableWidget *grid, const ReportRows &rows)
         grid->setItem(row, 0, new QTableWidgetItem(rows.at(row).label));
         grid->setItem(row, 1, new QTableWidgetItem(rows.at(row).value));
     }
+    fitValues(grid, rows);
     select(grid, 0);
 }
 

@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 // Password edits show one "*" per character.
@@ -31,6 +33,8 @@ public:
 // Room kept free between a caption and its key's edges (the key's frame and bevel).
 constexpr int CaptionMargin = 6;
 constexpr int SmallestCaptionPixels = 8;
+constexpr int PictureGap = 4;   // between a picture key's picture and its caption
+constexpr int TitleMargin = 6;  // round the keys of a title panel
 
 bool fitsInside(const QString &caption, const QFont &font, const QSize &key)
 {
@@ -53,7 +57,14 @@ void TouchLook::fitCaption(QAbstractButton *key)
 
 bool TouchLook::captionFits(const QAbstractButton *key)
 {
-    return fitsInside(key->text(), key->font(), key->size());
+    QSize room = key->size();
+    // A picture key's caption stands under its picture.
+    const auto *tool = qobject_cast<const QToolButton *>(key);
+    if (tool && !tool->icon().isNull() && tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+        room.rheight() -= tool->iconSize().height() + PictureGap;
+    if (tool && !tool->icon().isNull() && tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+        room.rwidth() -= tool->iconSize().width() + PictureGap;
+    return fitsInside(key->text(), key->font(), room);
 }
 
 void TouchLook::dialogFrame(QDialog *dialog)
@@ -111,8 +122,20 @@ QAbstractButton *TouchLook::closeKey(QLabel *titlePanel, QWidget *atLeft)
     QAbstractButton *button = pictureKey(titlePanel, QStringLiteral("ButtonClose"),
                                          titlePanel->style()->standardIcon(QStyle::SP_DialogCloseButton),
                                          QStringLiteral("Close"));
+    // A title panel lower than the key takes a lower, wider key with the caption beside a
+    // smaller picture, so that the caption stays inside it.
+    const int room = titlePanel->maximumHeight() - 2 * TitleMargin;
+    if (room < KeySize) {
+        auto *tool = static_cast<QToolButton *>(button);
+        const int picture = room - 2 * CaptionMargin;
+        tool->setIconSize(QSize(picture, picture));
+        tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        const int caption = QFontMetrics(tool->font()).horizontalAdvance(tool->text());
+        // The style's own padding round the picture and the caption, as a frame.
+        tool->setFixedSize(std::max(KeySize, picture + PictureGap + caption + 4 * CaptionMargin), room);
+    }
     auto *row = new QHBoxLayout(titlePanel);
-    row->setContentsMargins(6, 6, 6, 6);
+    row->setContentsMargins(TitleMargin, TitleMargin, TitleMargin, TitleMargin);
     if (atLeft)
         row->addWidget(atLeft);
     row->addStretch();

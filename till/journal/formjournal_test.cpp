@@ -1,9 +1,12 @@
 #include "till/journal/formjournal.h"
 
 #include "testsupport/qstringprinter.h"
+#include "till/foundation/touchlook.h"
 #include "till/journal/journaltestfixture.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLayout>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -75,6 +78,25 @@ TEST_P(FormJournalTest, OpensOnTodayWithEmptyGrids)
 
     part<QAbstractButton>(*form, "ButtonPrint")->click();
     EXPECT_EQ(messages.texts(), QStringList{"Please select a transaction."});
+}
+
+TEST_P(FormJournalTest, EveryKeyShowsItsCaptionInsideItAndLiesInItsPanel)
+{
+    form->show();
+    form->layout()->activate();
+    QCoreApplication::processEvents();
+    const auto keys = form->findChildren<QAbstractButton *>();
+    ASSERT_FALSE(keys.isEmpty());
+    for (const QAbstractButton *key : keys) {
+        if (!key->isVisible() || key->text().isEmpty())
+            continue;
+        SCOPED_TRACE(key->objectName().toStdString());
+        EXPECT_TRUE(TouchLook::captionFits(key));
+        const QRect inParent(key->pos(), key->size());
+        EXPECT_TRUE(key->parentWidget()->rect().contains(inParent))
+            << inParent.y() << "+" << inParent.height() << " in " << key->parentWidget()->height();
+    }
+    EXPECT_TRUE(part<QAbstractButton>(*form, "ButtonClose")->isVisible());
 }
 
 TEST_P(FormJournalTest, ScanFindsTheSaleWithItsLinesAndTheChangeRow)

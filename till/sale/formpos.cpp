@@ -7,6 +7,7 @@
 #include "till/foundation/cardterminal/pdqgeneral.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
+#include "till/foundation/fittedtext.h"
 #include "till/foundation/formsimplelist.h"
 #include "till/foundation/peripherals/phcustdisplay.h"
 #include "till/foundation/touchlook.h"
@@ -51,6 +52,7 @@ constexpr int ScreenColour = 16768477;
 constexpr int LogoWidth = 165;
 constexpr int LogoHeight = 79;
 constexpr int GridRowHeight = 72;
+constexpr int CellMargin = 2;  // text in from a cell's left and right edges
 // The key panel: six key columns (three function keys, the three of the pad) with a gap between,
 // and eight rows of keys (the entry with its Clear key, five rows of the grid, two of tender keys).
 constexpr int KeyColumns = 6;
@@ -95,13 +97,15 @@ public:
         const QRect rect = option.rect;
         painter->save();
         painter->fillRect(rect, Qt::white);
-        QFont font = option.font;
-        if (index.column() >= SaleGrid::Description && index.column() <= SaleGrid::LineTotal)
-            font.setPointSize(22);
+        const QRect textRect = rect.adjusted(CellMargin, 0, -CellMargin, 0);
+        QString text = index.data().toString();
+        const QFont font = TFormPOS::SaleCellFont(option.font, index.column(), text, rect.width());
+        // A description is a name, and may be cut; figures never are (SaleCellFont).
+        if (index.column() == SaleGrid::Description)
+            text = QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width());
         painter->setFont(font);
         painter->setPen(Qt::black);
-        painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          index.data().toString());
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         if (index.column() == SaleGrid::Picture) {
             // Read from disk at every paint: a picture delivered meanwhile shows at once.
             const QList<SaleLine> &lines = m_form->Sale.Lines();
@@ -259,6 +263,17 @@ QWidget *TFormPOS::buildTopBar()
     return PanelTop;
 }
 
+QFont TFormPOS::SaleCellFont(const QFont &gridFont, int column, const QString &text, int columnWidth)
+{
+    QFont font = gridFont;
+    if (column >= SaleGrid::Description && column <= SaleGrid::LineTotal)
+        font.setPointSize(22);
+    // A quantity or an amount wider than its column is drawn smaller, never cut.
+    if (column == SaleGrid::Quantity || column == SaleGrid::LineTotal)
+        font = FittedText::fontFor(font, text, columnWidth - 2 * CellMargin);
+    return font;
+}
+
 QWidget *TFormPOS::buildSalePanel()
 {
     auto *panel = new QWidget(this);
@@ -299,17 +314,17 @@ QWidget *TFormPOS::buildSalePanel()
     auto *totals = new QHBoxLayout;
     auto *itemsLabel = new QLabel(QStringLiteral("Items"), panel);
     itemsLabel->setFont(Look::verdana(24, true));
-    PanelTransactionItems = new QLabel(QStringLiteral("0"), panel);
+    PanelTransactionItems = new FittedLabel(QStringLiteral("0"), panel);
     PanelTransactionItems->setObjectName(QStringLiteral("PanelTransactionItems"));
     PanelTransactionItems->setFont(Look::verdana(30, true));
     auto *totalLabel = new QLabel(QStringLiteral("Total"), panel);
     totalLabel->setFont(Look::verdana(30, true));
-    PanelTransactionSubTotal = new QLabel(QStringLiteral("0.00"), panel);
+    PanelTransactionSubTotal = new FittedLabel(QStringLiteral("0.00"), panel);
     PanelTransactionSubTotal->setObjectName(QStringLiteral("PanelTransactionSubTotal"));
     PanelTransactionSubTotal->setFont(Look::verdana(40, true));
     PanelTransactionSubTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // A long total takes the room there is; it never widens the screen.
-    PanelTransactionSubTotal->setMinimumWidth(1);
+    // A long total takes the room there is, drawn smaller when it must be; it never widens the
+    // screen and is never cut.
     PanelTransactionDiscount = new QLabel(QStringLiteral("0.00"), panel);
     PanelTransactionDiscount->setObjectName(QStringLiteral("PanelTransactionDiscount"));
     PanelTransactionDiscount->hide();

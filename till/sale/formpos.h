@@ -8,6 +8,7 @@
 #include "till/sale/saleinprogress.h"
 #include "till/sale/tillsignon.h"
 
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,10 @@ public:
     void FitTo(const QRect &area);
     // The side of the sale screen's square keys on a screen area of this size.
     static int KeySizeFor(const QSize &area);
+    // The font a sale-grid cell's text is drawn in: 22 points in the description, quantity and
+    // line-total columns, a quantity or line total smaller where it is wider than its column
+    // at that size, so that no digit is ever cut.
+    static QFont SaleCellFont(const QFont &gridFont, int column, const QString &text, int columnWidth);
     bool EndRequested() const { return m_endRequested; }
 
     // Start-up and sign-on.

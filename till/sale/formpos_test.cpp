@@ -1,5 +1,7 @@
 #include "till/sale/formpos.h"
 
+#include "till/foundation/fittedtext.h"
+
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/schemaloader.h"
@@ -587,6 +589,48 @@ TEST_F(PosScreenTest, EveryKeyLiesOnTheScreenWithItsCaptionInsideFrom1024x768Up)
                 EXPECT_LE(right, grid->viewport()->width());
             }
         }
+    }
+}
+
+TEST_F(PosScreenTest, TheLargestFiguresShowWholeFrom1024x768Up)
+{
+    // 99999 jumpers at 129.00: 12,899,871.00, the largest quantity a line takes.
+    signOnWithFloat();
+    enter("5060123401011");
+    ASSERT_EQ(form->Sale.PriceShiftLastLine("129", "PRICE MATCH"), "");
+    ASSERT_EQ(form->Sale.SetLastQuantity("99999"), "");
+    enter("5060123401011");
+    ASSERT_EQ(form->Sale.PriceShiftLastLine("999999.99", "PRICE MATCH"), "");
+    ASSERT_EQ(form->Sale.SetLastQuantity("9986"), "");  // the sale at its largest: 9,998,899,771.14
+    form->CalcTotals();
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+        SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        form->FitTo(QRect(QPoint(0, 0), size));
+        QCoreApplication::processEvents();
+        form->layout()->activate();
+        const auto *grid = part<QTableWidget>(*form, "StringGrid1");
+        EXPECT_EQ(grid->item(0, 2)->text(), "99999");
+        EXPECT_EQ(grid->item(0, 3)->text(), "12899871.00");
+        EXPECT_EQ(grid->item(1, 3)->text(), "9985999900.14");
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            for (const int column : {2, 3}) {
+                const QString text = grid->item(row, column)->text();
+                const QFont font = TFormPOS::SaleCellFont(grid->font(), column, text, grid->columnWidth(column));
+                EXPECT_LE(QFontMetrics(font).horizontalAdvance(text), grid->columnWidth(column) - 4) << text.toStdString();
+                EXPECT_GE(font.pointSize(), 10) << text.toStdString();  // still to be read
+            }
+        }
+        // The columns stand inside the grid.
+        EXPECT_LE(grid->columnViewportPosition(3) + grid->columnWidth(3), grid->viewport()->width());
+        for (const char *name : {"PanelTransactionSubTotal", "PanelTransactionItems"}) {
+            const auto *panel = dynamic_cast<const FittedLabel *>(part<QLabel>(*form, name));
+            ASSERT_NE(panel, nullptr) << name;
+            EXPECT_LE(QFontMetrics(panel->shownFont()).horizontalAdvance(panel->text()), panel->contentsRect().width())
+                << name << " " << panel->text().toStdString();
+            EXPECT_TRUE(form->rect().contains(panel->mapTo(form.get(), panel->rect().bottomRight()))) << name;
+        }
+        EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "9998899771.14");
+        EXPECT_EQ(part<QLabel>(*form, "PanelTransactionItems")->text(), "109985");
     }
 }
 

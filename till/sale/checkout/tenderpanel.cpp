@@ -1,5 +1,6 @@
 #include "till/sale/checkout/tenderpanel.h"
 
+#include "till/foundation/fittedtext.h"
 #include "till/foundation/touchlook.h"
 #include "till/sale/checkout/tendergrid.h"
 
@@ -54,12 +55,12 @@ void TenderPanel::BuildPanel(QFrame *panelTenders)
     ButtonVoidTend = TouchLook::saleKey(PanelTenders, QStringLiteral("ButtonVoidTend"), QStringLiteral("Void\nTenders"));
     auto *outstandingLabel = new QLabel(QStringLiteral("To Pay"), PanelTenders);
     outstandingLabel->setFont(Look::verdana(24, true));
-    PanelTendSubTotal = new QLabel(QStringLiteral("0.00"), PanelTenders);
+    PanelTendSubTotal = new FittedLabel(QStringLiteral("0.00"), PanelTenders);
     PanelTendSubTotal->setObjectName(QStringLiteral("PanelTendSubTotal"));
     PanelTendSubTotal->setFont(Look::verdana(40, true));
     PanelTendSubTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // A long amount takes the room there is; it never widens the sale screen.
-    PanelTendSubTotal->setMinimumWidth(1);
+    // A long amount takes the room there is, drawn smaller when it must be: it never widens
+    // the sale screen and is never cut.
     // The amount to pay on a row of its own above the keys, so the panel is no wider than
     // the sale grid it replaces.
     auto *outstanding = new QHBoxLayout;
