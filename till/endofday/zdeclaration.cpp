@@ -73,7 +73,7 @@ ZDeclaredTotals ZDeclaration::Totals(const QString &cash, const QString &cards, 
     // "No float" is shown as -1.00 but is no money in the drawer.
     const Money openingFloat = m_figures.openingFloat == NoFloat ? Money() : m_figures.openingFloat;
     // Each term as its panel shows it.
-    auto shown = [](const Money &money) { return ParseAmount(money.toText()); };
+    auto shown = [](const Money &money) { return money.roundedToCents(); };
     const Money overall = shown(openingFloat) + shown(m_figures.payOuts) + shown(m_figures.payIns)
                           + shown(m_figures.creditNotes) + shown(m_figures.giftVouchers) + shown(cashAndCards);
     return {cashAndCards.toText(), ParseAmount(cheques).toText(), overall.toText()};

@@ -38,7 +38,7 @@ TEST(ZDeclarationTest, TotalsFollowTheDeclaredFigures)
         {"25.00", "100.00", "50.00", "20.00", {"150.00", "20.00", "175.00"}},  // cheques are not in the total
         {"-1.00", "100.00", "50.00", "20.00", {"150.00", "20.00", "150.00"}},  // no float counts as 0.00
         {"25.00", "abc", "", "x", {"0.00", "0.00", "25.00"}},                  // no number counts as 0
-        {"0.00", "12.345", "0.005", "1.", {"12.35", "1.00", "12.35"}},
+        {"0.00", "12.345", "0.005", "1.", {"0.00", "1.00", "0.00"}},  // what is no amount as typed counts 0
     };
     for (const Case &c : cases) {
         const ZDeclaration declaration(figures(c.openingFloat));

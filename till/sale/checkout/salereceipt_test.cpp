@@ -122,15 +122,15 @@ TEST(SaleReceipt, LongDescriptionsAreCutAndEveryBodyLineIs56WideWithItsFiguresWh
 {
     FinishedSale sale = shirtSale();
     sale.lines = {saleLine({.description = QString(45, u'D'), .quantity = 1234567890, .total = "1234567.89"}),
-                  saleLine({.description = QString(40, u'E'), .quantity = 99999, .total = "-9999999999.99"})};
-    sale.subTotal = Money::fromText("-9998765431.10");
+                  saleLine({.description = QString(40, u'E'), .quantity = 99999, .total = "-9999899000.01"})};
+    sale.subTotal = Money::fromText("-9998664998.12");
     sale.items = 999999;
     SaleReceipt receipt(sale);
     receipt.BuildReceipt();
     const QStringList lines = bodyLines(receipt);
     EXPECT_EQ(lines.at(0), QString(34, u'D') + " 1234567890 1234567.89");
-    EXPECT_EQ(lines.at(1), QString(35, u'E') + " 99999 -9999999999.99");
-    EXPECT_TRUE(lines.contains("SUBTOTAL:" + QString(33, u' ') + "-9998765431.10")) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.at(1), QString(35, u'E') + " 99999 -9999899000.01");
+    EXPECT_TRUE(lines.contains("SUBTOTAL:" + QString(33, u' ') + "-9998664998.12")) << lines.join('\n').toStdString();
     for (const QString &line : lines)
         EXPECT_EQ(line.size(), 56) << line.toStdString();
 }

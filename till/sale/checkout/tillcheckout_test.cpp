@@ -16,6 +16,7 @@
 #include "till/foundation/syncflags.h"
 #include "till/sale/checkout/formchange.h"
 #include "till/sale/checkout/formreceipts.h"
+#include "till/sale/checkout/salereceipt.h"
 #include "till/sale/formpos.h"
 
 #include <QAbstractButton>
@@ -56,11 +57,11 @@ QByteArray barcode(const QByteArray &text)
     return sel + "\x1D\x77\x02" + sel + "\x1D\x68\x5A" + sel + "\n" + "\x1D\x6B\x45" + char(text.size()) + text;
 }
 
-// A body line of the receipt file: text, quantity and amount in columns of 38, 9 and 9.
+// A body line of the receipt file: text, quantity and amount.
 QString body(const QString &text, const QString &quantity = QString(), const QString &amount = QString())
 {
-    return text.leftJustified(38, u' ', true) + u' ' + quantity.leftJustified(9, u' ', true) + u' '
-        + amount.leftJustified(9, u' ', true);
+    // The layout itself is the receipt's own (salereceipt_test.cpp).
+    return SaleReceipt::BodyLine({text, quantity, amount});
 }
 
 // The demo shop's till 2 of branch 1 with TOM signed on, in a temporary PROGRAMDATA; every
