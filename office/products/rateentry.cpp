@@ -19,6 +19,25 @@ bool RateEntry::withinRange(Money rate, Money highest)
     return !rate.isNegative() && rate <= highest;
 }
 
+std::optional<Money> RateEntry::read(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    const QString trimmed = text.trimmed();
+    if (!number.match(trimmed).hasMatch())
+        return std::nullopt;
+    return Money::parse(trimmed);
+}
+
+QString RateEntry::refusal(const QString &what, const QString &text, Money highest)
+{
+    const std::optional<Money> rate = read(text);
+    if (!rate)
+        return QStringLiteral("The %1 \"%2\" is not a number.").arg(what, text);
+    if (!withinRange(*rate, highest))
+        return outOfRange(what, text, highest);
+    return QString();
+}
+
 QString RateEntry::outOfRange(const QString &what, const QString &text, Money highest)
 {
     return QStringLiteral("The %1 \"%2\" is outside the range 0 to %3.").arg(what, text, Formats::shortest(highest));
