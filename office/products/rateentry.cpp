@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 bool RateEntry::withinRange(const QString &text, Money highest)
 {
     static const QRegularExpression number(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
@@ -25,7 +27,10 @@ std::optional<Money> RateEntry::read(const QString &text)
     const QString trimmed = text.trimmed();
     if (!number.match(trimmed).hasMatch())
         return std::nullopt;
-    return Money::parse(trimmed);
+    if (const std::optional<Money> rate = Money::parse(trimmed))
+        return rate;
+    const qint64 largest = std::numeric_limits<qint64>::max();
+    return Money::fromUnits(trimmed.startsWith(u'-') ? -largest : largest);
 }
 
 QString RateEntry::refusal(const QString &what, const QString &text, Money highest)

@@ -17,6 +17,8 @@ public:
 
     // The text as typed (blanks around allowed) as a number, a minus sign kept, so a range
     // check can name a negative figure; nothing when it is no number ("1,5", "1.2.3", ".").
+    // Digits beyond what Money holds read as its largest figure (or the smallest, with a minus),
+    // so they are out of range rather than no number.
     static std::optional<Money> read(const QString &text);
     // Why a typed rate is refused, or empty when it is taken: "The mark up \"1,5\" is not a
     // number.", "The VAT rate \"-5\" is outside the range 0 to 100."

@@ -41,6 +41,8 @@ TEST(RateEntry, ATypedRateIsRefusedWithWhatIsWrongWithIt)
         {"150", "The VAT rate \"150\" is outside the range 0 to 100."},
         {".", "The VAT rate \".\" is not a number."},
         {"5%", "The VAT rate \"5%\" is not a number."},
+        {"12345678901234567890.5", "The VAT rate \"12345678901234567890.5\" is outside the range 0 to 100."},
+        {"-12345678901234567890", "The VAT rate \"-12345678901234567890\" is outside the range 0 to 100."},
     };
     for (const Case &test : cases)
         EXPECT_EQ(RateEntry::refusal(QStringLiteral("VAT rate"), QString::fromLatin1(test.text), RateEntry::highestVatRate()),

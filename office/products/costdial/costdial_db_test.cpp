@@ -582,6 +582,7 @@ TEST_P(Costdial, NegativeOrOutOfRangePricesAreRefusedNamingThePluAndNothingIsWri
 TEST_P(Costdial, AmountEditsKeepWhatIsTypedAndAreWrittenAsPrices)
 {
     start();
+    form->EditRetail->clear();
     QTest::keyClicks(form->EditRetail, QStringLiteral("1.2.3"));
     EXPECT_EQ(form->EditRetail->text(), QStringLiteral("1.2.3"));
     EXPECT_TRUE(script.texts().isEmpty());

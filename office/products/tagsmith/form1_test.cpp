@@ -304,8 +304,10 @@ TEST_P(TagsmithWindow, TypedTicketCountsAreRefusedAsTypedAndWriteNothing)
             qty.Edit1->clear();
             QTest::keyClicks(qty.Edit1, QString::fromLatin1(typed));
             EXPECT_EQ(qty.Edit1->text(), QString::fromLatin1(typed));
+            qty.show();
             qty.accept();  // OK
-            EXPECT_EQ(qty.result(), int(QDialog::Rejected));
+            EXPECT_TRUE(qty.isVisible());  // refused: the dialog stays
+            qty.hide();
             return int(QDialog::Accepted);  // and were it taken anyway
         });
         form->StringGrid2DblClick();
@@ -324,8 +326,10 @@ TEST_P(TagsmithWindow, TypedTicketCountsAreRefusedAsTypedAndWriteNothing)
             remake.StringGrid2->setCurrentCell(1, 2);
             QTest::keyClicks(remake.StringGrid2, QString::fromLatin1(typed));
             EXPECT_EQ(BranchGrid::Cell(remake.StringGrid2, 2, 1), QString::fromLatin1(typed));
+            remake.show();
             remake.accept();  // OK
-            EXPECT_EQ(remake.result(), int(QDialog::Rejected));
+            EXPECT_TRUE(remake.isVisible());  // refused: the dialog stays
+            remake.hide();
             return int(QDialog::Accepted);
         });
         form->SpeedButton11Click();

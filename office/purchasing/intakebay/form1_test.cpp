@@ -275,9 +275,12 @@ TEST_P(IntakebayWindow, ATypedBookInReachesTheBookingAsTyped)
             int row = 0;
             while (details.StringGrid2->item(row, TFormOrderDetails::ColPlu)->text() != "0000000100")
                 ++row;
-            details.StringGrid2->setCurrentCell(row, TFormOrderDetails::ColBookIn);
-            details.StringGrid2->editItem(details.StringGrid2->item(row, TFormOrderDetails::ColBookIn));
-            auto *editor = details.StringGrid2->findChild<QLineEdit *>();
+            details.StringGrid2->setCurrentCell(row, TFormOrderDetails::ColBookIn);  // its editor opens
+            QLineEdit *editor = nullptr;
+            for (QLineEdit *open : details.StringGrid2->findChildren<QLineEdit *>()) {
+                if (open->isVisible())
+                    editor = open;
+            }
             EXPECT_NE(editor, nullptr);
             if (!editor)
                 return int(QDialog::Rejected);
