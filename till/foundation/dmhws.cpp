@@ -369,7 +369,7 @@ bool TDMHWS::MayGoOnAfterLateCardAnswer(const QString &question)
         return true;
     // Still unanswered: its answer would be read as this operation's.
     if (!ShowConfirm(PDQ->OutstandingCommandNotice()
-                     + QStringLiteral("\n\nHas the card terminal finished? A manager confirms.")))
+                     + QStringLiteral("\n\nConfirm as manager that the terminal has finished?")))
         return false;
     if (!CheckRight || !CheckRight(CardTerminalManagerRight))
         return false;

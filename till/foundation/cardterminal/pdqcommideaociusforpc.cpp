@@ -219,9 +219,8 @@ QString pdq_commidea_ociusforpc::OutstandingNotice() const
 {
     if (m_outstanding.isEmpty())
         return QString();
-    return QStringLiteral("The card terminal has not yet answered %1, which was cancelled at the till after the "
-                          "terminal had taken it: the terminal may still approve it.\n\n"
-                          "Nothing more is sent to the terminal until it answers, or a manager confirms "
+    return QStringLiteral("The card terminal has not yet answered %1 given up at the till, and may still "
+                          "approve it.\n\nNothing more is sent to it until it answers, or a manager confirms "
                           "that it has finished.")
         .arg(m_outstandingWhat.isEmpty() ? m_outstanding : m_outstandingWhat);
 }
