@@ -4,6 +4,7 @@
 #include "till/foundation/dmhws.h"
 #include "till/foundation/possetupclass.h"
 #include "till/foundation/touchlook.h"
+#include "till/foundation/windowkeys.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -26,6 +27,8 @@ TFormGetValue::TFormGetValue(TDMHWS &hws, QWidget *parent)
     , m_hws(hws)
 {
     setObjectName(QStringLiteral("FormGetValue"));
+    // An amount is keyed here; a scanner's code is not one.
+    markWindowKeys(*this, WindowKeys::Digits);
     TouchLook::dialogFrame(this);
     setFixedSize(753, 489);
 
@@ -183,6 +186,11 @@ void TFormGetValue::ButtonEnterClick()
 void TFormGetValue::ButtonCloseClick()
 {
     reject();
+}
+
+bool TFormGetValue::FormKeyDown(QKeyEvent *event)
+{
+    return TouchLook::returnPressesEnter(event, ButtonEnter) || IgnoreEscape(event);
 }
 
 void TFormGetValue::showEvent(QShowEvent *event)

@@ -12,7 +12,8 @@
 
 namespace {
 
-// Presses the keypad keys named in keys ("0".."9", "00", ".", "del", "enter").
+// Presses the keypad keys named in keys ("0".."9", "00", ".", "del", "enter"); "return" is the
+// keyboard's Return typed into the entry.
 void press(TFormGetValue &form, const QStringList &keys)
 {
     for (const QString &key : keys) {
@@ -24,6 +25,8 @@ void press(TFormGetValue &form, const QStringList &keys)
             part<QAbstractButton>(form, "ButtonPadDel")->click();
         else if (key == "enter")
             part<QAbstractButton>(form, "ButtonEnter")->click();
+        else if (key == "return")
+            QTest::keyClick(part<QLineEdit>(form, "EditValue"), Qt::Key_Return);
         else
             padKey(form, key.toInt())->click();
     }
@@ -94,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeypadCase{"NothingKeyedIsNoAmount", true, {"enter"}, "", false, 0, "Please enter an amount first!"},
         KeypadCase{"LonePointIsNoAmount", false, {".", "enter"}, ".", false, 0, notAnAmount(".")},
         KeypadCase{"DelEmptiesTheEntry", false, {"1", "2", "3", "4", "del", "9", "enter"}, "9.00", true, 90000, ""},
+        KeypadCase{"ReturnIsEnter", false, {"1", "2", "return"}, "12.00", true, 120000, ""},
+        KeypadCase{"ReturnRefusesZeroAsEnterDoes", false, {"0", "return"}, "0", false, 0, ZeroMessage},
         KeypadCase{"ThirdDecimalIsRefused", false, {"2", ".", "6", "7", "5", "enter"}, "2.675", false, 0,
                    notAnAmount("2.675")},
         KeypadCase{"AtTheTenderLimit", false, QStringList(6, "9") << "." << "9" << "9" << "enter", "999999.99", true,
