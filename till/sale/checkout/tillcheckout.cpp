@@ -224,5 +224,5 @@ void TillCheckout::UndoPaperMoney()
 
 void TillCheckout::SyncPaperMoney(const FinishedSale &sale, PaperMoneyQueues &queues)
 {
-    m_paperMoney.Sync(sale, queues);
+    m_paperMoney.Sync(sale);
 }
