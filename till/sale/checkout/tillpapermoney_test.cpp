@@ -306,6 +306,16 @@ protected:
         till.hws->Settings->DBName = QStringLiteral("DATARETAIL");
     }
 
+    // A gift voucher of 20.00 sold while the back office is away, the cashier giving up on it.
+    void sellVoucherWhileCutOff(PaperMoneyTill &till)
+    {
+        cutOff(till);
+        till.startSale({money("20.00")}, true);
+        messages.answerNext(false);
+        till.entry = "20";
+        till.tendering.ButtonTendCashClick();
+    }
+
     static QStringList receiptFile(PaperMoneyTill &till, const QString &type, const QString &serial)
     {
         QFile file(till.hws->ReceiptsFolder(type) + serial + QStringLiteral(".txt"));
@@ -907,11 +917,7 @@ TEST_P(PaperMoneyTest, QueuedWorkOfEarlierSalesWaitsForTheRetryTimeAndNeverHolds
 {
     PaperMoneyTill &till1 = till(1);
     const DbConnectionSettings office = settings();
-    cutOff(till1);
-    till1.startSale({money("20.00")}, true);
-    messages.answerNext(false);
-    till1.entry = "20";
-    till1.tendering.ButtonTendCashClick();
+    sellVoucherWhileCutOff(till1);
     ASSERT_EQ(till1.paper->Outbox().Count(), 1);
     const QDateTime failed = till1.now;
 
@@ -953,11 +959,7 @@ TEST_P(PaperMoneyTest, StartUpSendsWhateverTheRetryTime)
 {
     PaperMoneyTill &till1 = till(1);
     const DbConnectionSettings office = settings();
-    cutOff(till1);
-    till1.startSale({money("20.00")}, true);
-    messages.answerNext(false);
-    till1.entry = "20";
-    till1.tendering.ButtonTendCashClick();
+    sellVoucherWhileCutOff(till1);
     ASSERT_EQ(till1.paper->Outbox().Count(), 1);
 
     pointAtOffice(*till1.hws->Settings, office);
