@@ -492,13 +492,7 @@ bool TFormZRead::closePeriod(TWaitClass &wait, const QStringList &title, const Q
         if (ZReadNo == 0)
             return false;  // rolled back: nothing numbered
         m_receiptLines = receiptLines(title, ZReadNo, cardLines);
-        try {
-            ZReadLog::SaveReceipt(m_db.SessionLocal, ZReadNo, ReadReceipts::Joined(m_receiptLines));
-        } catch (const std::exception &exception) {
-            m_hws.LogException(exception);
-            m_hws.ShowMsg(QStringLiteral("TFormZRead::d_SaveZReadLog") + TDMHWS::ExceptionMessage(exception),
-                          QStringLiteral("Message"));
-        }
+        d_SaveZReadLog(m_receiptLines, ZReadNo);
         if (m_outside.reached)
             m_outside.reached(ZReadStep::Numbered);
         move.SetAside();
@@ -568,6 +562,11 @@ void TFormZRead::SaveZReadReceipt(int zNumber)
                       QStringLiteral("Message"));
         return;
     }
+    d_SaveZReadLog(lines, zNumber);
+}
+
+void TFormZRead::d_SaveZReadLog(const QStringList &lines, int zNumber)
+{
     try {
         ZReadLog::SaveReceipt(m_db.SessionLocal, zNumber, ReadReceipts::Joined(lines));
     } catch (const std::exception &exception) {

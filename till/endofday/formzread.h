@@ -91,6 +91,8 @@ public:
     // The receipt made again (Print in the report view): a new stamp, a file of its own, the
     // stored text replaced.
     void SaveZReadReceipt(int zNumber);
+    // The receipt text into the Z read's ZREADLOG row; a failure is shown and the step goes on.
+    void d_SaveZReadLog(const QStringList &lines, int zNumber);
     void MakeZReadReceipt();
     // Offers the set-aside period to the back office and tells the outcome.
     void MoveSales();
