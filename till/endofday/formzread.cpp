@@ -16,6 +16,7 @@
 #include "till/foundation/peripherals/receiptprinting.h"
 #include "till/foundation/peripherals/tillperipheraldevices.h"
 #include "till/foundation/touchlook.h"
+#include "till/foundation/windowkeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -143,6 +144,8 @@ TFormZRead::TFormZRead(TDMHWS &hws, Till::TDMDB &db, TFormZReadReport &report, c
     , m_outside(outside)
 {
     setObjectName(QStringLiteral("FormZRead"));
+    // The declaration is keyed here; a scanner's code is not one.
+    markWindowKeys(*this, WindowKeys::Digits);
     TouchLook::dialogFrame(this);
     setWindowTitle(QStringLiteral("Z Read"));
     setFixedSize(881, 721);
@@ -371,6 +374,11 @@ bool TFormZRead::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return KeyPreviewDialog::eventFilter(watched, event);
+}
+
+bool TFormZRead::FormKeyDown(QKeyEvent *event)
+{
+    return TouchLook::returnPressesEnter(event, ButtonPadEnter) || IgnoreEscape(event);
 }
 
 void TFormZRead::ButtonPadDotClick()
