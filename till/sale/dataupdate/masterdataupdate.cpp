@@ -37,6 +37,11 @@ UpdateFailure tillAtFault(const QString &text, const QString &why)
     return UpdateFailure{text, false, why};
 }
 
+UpdateFailure deliveryAtFault(const QString &text)
+{
+    return UpdateFailure{text, true, QString()};
+}
+
 QString megabytes(qint64 bytes)
 {
     return QString::number((bytes + (1 << 20) - 1) >> 20);
@@ -198,7 +203,7 @@ void TMasterDataUpdate::checkTableFiles(TWaitClass &wait, const QString &pollFol
         wait.Show(QStringLiteral("Updating ") + tableFileName(table));
         const QString source = TableFiles::fileName(pollFolder, table);
         if (!QFileInfo(source).isFile())
-            throw UpdateFailure{QStringLiteral("ERROR: Required data file not found.\n\n") + source};
+            throw deliveryAtFault(QStringLiteral("ERROR: Required data file not found.\n\n") + source);
     }
 }
 
@@ -231,10 +236,10 @@ void TMasterDataUpdate::replaceLocalTables(const QString &pollFolder) const
         if (isStorageFault(error))
             throw tillAtFault(copyFailed, QStringLiteral("the till's database could not be written (") + error.message()
                                               + u')');
-        throw UpdateFailure{copyFailed};
+        throw deliveryAtFault(copyFailed);
     } catch (const std::exception &exception) {
         m_hws.LogException(exception);
-        throw UpdateFailure{copyFailed};
+        throw deliveryAtFault(copyFailed);
     }
 }
 
