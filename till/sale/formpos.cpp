@@ -542,6 +542,8 @@ void TFormPOS::FormShow()
         requestEnd();
         return;
     }
+    if (FinishStoppedZRead && FinishStoppedZRead())
+        SignOn.SaveFloat(TillFloat::none());
     Checkout->LoadReceiptText();
     Sale.LoadEuroRate();
     Startup.LoadCompanyInfo(BranchIDText);
