@@ -22,6 +22,7 @@
 #include "till/sale/formsearchresults.h"
 #include "till/sale/checkout/formchange.h"
 #include "till/sale/checkout/formreceipts.h"
+#include "till/sale/checkout/tendergrid.h"
 #include "till/sale/checkout/tenderpanel.h"
 
 #include <QAbstractButton>
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QDir>
 #include <QFile>
@@ -904,6 +906,50 @@ TEST_F(PosScreenTest, TheLargestFiguresShowWholeFrom1024x768Up)
         }
         EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "9998899771.14");
         EXPECT_EQ(part<QLabel>(*form, "PanelTransactionItems")->text(), "109985");
+    }
+}
+
+TEST_F(PosScreenTest, TheTenderGridAndToPayShowTheLargestAmountsWhole)
+{
+    // A sale at the largest the till holds is tendered, or paid out at the largest refund: every
+    // tender row, the terminal's appended ones too, may hold the whole amount either way.
+    signOnWithFloat();
+    enter("5060123401011");
+    part<QLineEdit>(*form, "EditPLU")->setText("1");
+    part<QAbstractButton>(*form, "ButtonTendCash")->click();
+    ASSERT_TRUE(form->IsTendering()) << messages.texts().join('|').toStdString();
+    TenderPanel &panel = form->Checkout->Panel();
+    const Money largest = Money::fromText("9999999999.99");
+    for (const Money &amount : {largest, -largest}) {
+        TenderGrid tenders;
+        tenders.Init({"AMERICAN EXPRESS", "VISA"}, false);
+        for (const TenderRow &row : QList<TenderRow>(tenders.rows()))
+            tenders.AddToRow(row.label, amount);
+        tenders.AppendRow(TenderGrid::TerminalCardLabel, amount);
+        panel.Show(tenders, amount);
+        for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+            SCOPED_TRACE((amount.toText() + QString(" at %1x%2").arg(size.width()).arg(size.height())).toStdString());
+            form->FitTo(QRect(QPoint(0, 0), size));
+            QCoreApplication::processEvents();
+            form->layout()->activate();
+            const QTableWidget *grid = panel.StringGridTenders;
+            ASSERT_EQ(grid->rowCount(), 7);
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                const QTableWidgetItem *item = grid->item(row, 1);
+                // The cell is drawn in its own font where it has one, else in the grid's.
+                const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : grid->font();
+                EXPECT_EQ(item->text(), amount.toText());
+                EXPECT_LE(QFontMetrics(font).horizontalAdvance(item->text()), grid->columnWidth(1) - 8);
+                EXPECT_GE(font.pixelSize(), 16);  // still to be read at a glance
+            }
+            // The amount column stands inside the grid.
+            EXPECT_LE(grid->columnViewportPosition(1) + grid->columnWidth(1), grid->viewport()->width());
+            const auto *toPay = dynamic_cast<const FittedLabel *>(panel.PanelTendSubTotal);
+            ASSERT_NE(toPay, nullptr);
+            EXPECT_EQ(toPay->text(), amount.toText());
+            EXPECT_LE(QFontMetrics(toPay->shownFont()).horizontalAdvance(toPay->text()), toPay->contentsRect().width());
+            EXPECT_TRUE(form->rect().contains(toPay->mapTo(form.get(), toPay->rect().bottomRight())));
+        }
     }
 }
 

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int CellPadding = 4;  // the style's room either side of a cell's text
+
 QTableWidgetItem *cellItem(const QString &text, Qt::Alignment alignment)
 {
     auto *item = new QTableWidgetItem(text);
@@ -110,7 +112,11 @@ void TenderPanel::Show(const TenderGrid &grid, const Money &outstanding)
         StringGridTenders->setRowCount(grid.rowCount());
         for (int row = 0; row < grid.rowCount(); ++row) {
             StringGridTenders->setItem(row, 0, cellItem(grid.row(row).label, Qt::AlignLeft));
-            StringGridTenders->setItem(row, 1, cellItem(grid.amountText(row), Qt::AlignRight));
+            QTableWidgetItem *amount = cellItem(grid.amountText(row), Qt::AlignRight);
+            // An amount wider than its column is drawn smaller, never cut.
+            amount->setFont(
+                FittedText::fontFor(StringGridTenders->font(), amount->text(), AmountWidth - 2 * CellPadding));
+            StringGridTenders->setItem(row, 1, amount);
         }
     }
     if (PanelTendSubTotal)
