@@ -11,6 +11,7 @@
 #include "till/endofday/zreport.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
+#include "till/foundation/fittedtext.h"
 #include "till/foundation/peripherals/poscashdrawer.h"
 #include "till/foundation/peripherals/receiptfile.h"
 #include "till/foundation/peripherals/receiptprinting.h"
@@ -54,9 +55,11 @@ QLabel *label(QWidget *parent, const QString &text, const QColor &background, co
     return label;
 }
 
+// A figure of the period or of the totals that follow the declaration; a long one is drawn
+// smaller, never cut.
 QLabel *panel(QWidget *parent, const QString &objectName)
 {
-    auto *panel = new QLabel(QStringLiteral("0.00"), parent);
+    auto *panel = new FittedLabel(QStringLiteral("0.00"), parent);
     panel->setObjectName(objectName);
     panel->setFont(Look::verdana(16, true));
     panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -66,14 +69,26 @@ QLabel *panel(QWidget *parent, const QString &objectName)
     return panel;
 }
 
+// A declared figure is drawn smaller when it is wider than its field, so that the whole of
+// what was typed shows rather than its first digits scrolling out of sight.
+void fitDeclared(QLineEdit *edit)
+{
+    // The field's frame, the line edit's own margin of 2 pixels each side, and the caret.
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    const int room = edit->contentsRect().width() - 2 * frame - 2 * 2 - 2;
+    edit->setFont(FittedText::fontFor(Look::verdana(20, true), edit->text(), room));
+}
+
 QLineEdit *edit(QWidget *parent, const QString &objectName)
 {
     auto *edit = new QLineEdit(QStringLiteral("0.00"), parent);
     edit->setObjectName(objectName);
     edit->setFont(Look::verdana(20, true));
     edit->setAlignment(Qt::AlignRight);
-    edit->setFixedWidth(130);
+    // Room for the largest amount at the field's own size; the figures above take this width.
+    edit->setFixedWidth(200);
     edit->setValidator(new UpperCaseValidator(edit));
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { fitDeclared(edit); });
     return edit;
 }
 

@@ -5,6 +5,7 @@
 #include "till/endofday/formzreadreport.h"
 #include "till/endofday/reportgrid.h"
 #include "till/endofday/testing/zreadday.h"
+#include "till/foundation/fittedtext.h"
 #include "till/foundation/tilldatabasetest.h"
 #include "testsupport/qstringprinter.h"
 
@@ -12,8 +13,11 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include "testsupport/formparts.h"
@@ -436,6 +440,57 @@ TEST_P(FormZReadTest, WhatIsTypedIsDeclaredAsTypedOrRefused)
     EXPECT_EQ(texts.at(3), "The amount " + sixteen + " is too large: at most 9999999999.99 can be entered here.");
     EXPECT_TRUE(texts.at(4).startsWith("\"60.001\" is not an amount"));
     EXPECT_EQ(count("ZREADLOG"), 0);
+}
+
+TEST_P(FormZReadTest, TheLargestFiguresShowWhole)
+{
+    // A period with the largest amounts the till holds, paid out, paid in, issued and
+    // redeemed, and the largest amount declared in each field: every figure shows whole.
+    const QString largest = "9999999999.99";
+    outside.openingFloat = Money::fromText(largest);
+    ZReadDay::addDrawerEvent(session(), "OPENTILLZREAD", "PAYOUT", "-" + largest, "SHOPFITTER");
+    ZReadDay::addDrawerEvent(session(), "OPENTILLZREAD", "PAYIN", largest, "BANK");
+    ZReadDay::addTender(session(), "TENDERSZREAD", "CREDITNOTE", "-" + largest, "010302000003");
+    ZReadDay::addTender(session(), "TENDERSZREAD", "GIFTVOUCHER", largest, "010302000002");
+    QStringList shown;
+    messages.handleNextDialog([&](QDialog &dialog) {
+        auto &form = static_cast<TFormZRead &>(dialog);
+        form.show();
+        // The window is the same on every screen from 1024x768 up.
+        EXPECT_LE(form.width(), 1024);
+        EXPECT_LE(form.height(), 768);
+        for (const char *name : {"EditZReadCash", "EditZReadCards", "EditZReadCheques"})
+            part<QLineEdit>(form, name)->setText(largest);
+        const auto figures = form.findChildren<QLabel *>(QRegularExpression("^Panel(?!Top)"));
+        EXPECT_EQ(figures.size(), 8);
+        for (const QLabel *figure : figures) {
+            const auto *fitted = dynamic_cast<const FittedLabel *>(figure);
+            if (!fitted) {
+                ADD_FAILURE() << figure->objectName().toStdString() << " is no fitted figure";
+                continue;
+            }
+            shown << fitted->text();
+            EXPECT_LE(QFontMetrics(fitted->shownFont()).horizontalAdvance(fitted->text()), fitted->contentsRect().width())
+                << figure->objectName().toStdString() << " " << fitted->text().toStdString();
+            EXPECT_GE(fitted->shownFont().pixelSize(), 12) << figure->objectName().toStdString();
+            EXPECT_TRUE(form.rect().contains(QRect(fitted->mapTo(&form, QPoint(0, 0)), fitted->size())));
+        }
+        for (const QLineEdit *field : form.findChildren<QLineEdit *>()) {
+            // The text's room: inside the frame, the edit's margins of 2 pixels and the caret.
+            const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+            const int room = field->contentsRect().width() - 2 * frame - 6;
+            shown << field->text();
+            EXPECT_LE(QFontMetrics(field->font()).horizontalAdvance(field->text()), room)
+                << field->objectName().toStdString() << " " << field->text().toStdString();
+            EXPECT_GE(field->font().pixelSize(), 12) << field->objectName().toStdString();
+        }
+        part<QAbstractButton>(form, "ButtonClose")->click();
+        return form.result();
+    });
+    EXPECT_FALSE(runZRead(*hws, *db, outside));
+    // The figures are the long ones: a pay out below -9,999,999,999.99, totals above it.
+    EXPECT_TRUE(shown.contains("-10000000002.99")) << shown.join(' ').toStdString();
+    EXPECT_TRUE(shown.contains(largest)) << shown.join(' ').toStdString();
 }
 
 INSTANTIATE_DATABASE_TEST(FormZReadTest);
