@@ -1,4 +1,6 @@
 #include "reports/stock/staleseek/mainform.h"
+#include "testsupport/longtexts.h"
+#include "reports/shell/testing/previewcapture.h"
 
 #include "core/formats.h"
 #include "office/framework/officeapplication.h"
@@ -235,6 +237,25 @@ TEST_P(StaleseekTest, PrintsTheTitleAndElevenColumnsOfEveryRow)
     EXPECT_TRUE(text.contains(QStringLiteral("OSTRAND=DE") + QChar(0x2026))) << text.toStdString();
     // The creation dates stay on screen.
     EXPECT_FALSE(text.contains(shortDate(daysAgo(31))));
+}
+
+// The longest texts the data can hold and large figures: nothing over another text or off the
+// page, no figure cut.
+TEST_P(StaleseekTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    ScriptedMessages script;
+    auto form = shownForm();
+    form->DateTimePicker1->setDate(daysAgo(70));
+    pickSuppliers(script, [](const QString &) { return true; });
+    form->SpeedButton2Click();
+    ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    PreviewCapture preview;  // fails the test for any fault the page check finds
+    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/staleseek-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
+    form->ButtonPrintOnClick();
+    EXPECT_TRUE(preview.written);
+    EXPECT_GE(preview.pages, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(StaleseekTest);
