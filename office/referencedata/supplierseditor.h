@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace Office {
 class TDMDB;
@@ -40,6 +41,9 @@ public:
     QStringList LoadItems();
     SupplierEntry ReadSupplier(const QString &id, const QString &name);
     bool ValidateEntry(SupplierEntry &entry);
+    // The lead time typed, in days: at most eight digits, nothing else; nothing when refused.
+    static constexpr int MaxLeadTime = 99999999;
+    static std::optional<int> readLeadTime(const QString &text);
     QString Save(SupplierEntry &entry);
     ListPrint Print();
 
