@@ -1,4 +1,5 @@
 #include "office/referencedata/formdepartments.h"
+#include "testsupport/longtexts.h"
 #include "office/referencedata/formlisteditor.h"
 #include "office/referencedata/formsuppliers.h"
 #include "office/framework/formhelpers.h"
@@ -289,6 +290,26 @@ TEST_P(EditorFormsTest, ListsShowNamesAndTheMessageLineNamesWhatTheMouseIsOver)
     auto *memoLabel = qobject_cast<QLabel *>(form->labelForField(suppliers.MemoTerms));
     ASSERT_NE(memoLabel, nullptr);
     EXPECT_EQ(memoLabel->text(), "Terms && Conditions:");
+}
+
+// The longest names the data holds: every column keeps its text.
+TEST_P(EditorFormsTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    const qint64 menswear = addParameter("CATEGORY", "MENSWEAR");
+    const qint64 vat = addParameter("VAT", "STANDARD", {{"RATE", 17.5}});
+    addParameter("DEPARTMENT", "DENIM", {{"PARENT_ID", menswear}, {"PARENT_NAME", "MENSWEAR"}, {"EXTRA", QString::number(vat)}});
+    LongTexts::fill(session());
+    TFormDepartments form;
+    form.FormShow();
+    int pages = 0;
+    messages->handleNextDialog([&](QDialog &dialog) {
+        auto &preview = dynamic_cast<ReportPreview &>(dialog);
+        expectCleanPages(preview.document());
+        pages = preview.document().pageCount();
+        return int(QDialog::Rejected);
+    });
+    form.ButtonPrintClick();
+    EXPECT_EQ(pages, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(EditorFormsTest);

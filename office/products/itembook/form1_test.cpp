@@ -1,4 +1,5 @@
 #include "office/products/itembook/form1.h"
+#include "testsupport/longtexts.h"
 #include "office/products/itembook/itembookfixture.h"
 
 #include "office/framework/dmdb.h"
@@ -781,6 +782,23 @@ TEST_P(Itembook, EveryPageOfTheProductListIsFramedWithHeaderAndFooter)
     EXPECT_EQ(again, detailLines(first.pages()));
     ASSERT_EQ(again.size(), 150);
     EXPECT_EQ(again.first().first(), QStringLiteral("0000000000"));
+}
+
+// The longest texts the data holds and large figures: every column keeps its text, no figure cut.
+TEST_P(Itembook, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    start();
+    show(QStringLiteral("0000000100"));
+    PreviewSeen seen;
+    answerPrintOptions(script, true, &seen);  // checks the pages
+    form->ButtonPrintClick();
+    ASSERT_EQ(seen.pages.size(), 1);
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    TQuickReport1 report;
+    report.Grid = &form->PrintLines;
+    report.QRLabelTitle->setText(QStringLiteral("Products File"));
+    EXPECT_TRUE(report.WritePdf(QStringLiteral(REPORT_TEST_OUTPUT "/itembook-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite")));
 }
 
 INSTANTIATE_DATABASE_TEST(Itembook);
