@@ -4,6 +4,7 @@
 #include "core/nameid.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
+#include "office/framework/storednames.h"
 #include "office/products/rateentry.h"
 #include "office/referencedata/listeditor.h"
 #include "platform/db/dbquery.h"
@@ -40,11 +41,11 @@ QStringList SuppliersEditor::LoadItems()
     return items;
 }
 
-SupplierEntry SuppliersEditor::ReadSupplier(const QString &id, const QString &name)
+SupplierEntry SuppliersEditor::ReadSupplier(const QString &id)
 {
     SupplierEntry entry;
     entry.id = id;
-    entry.name = name;
+    entry.name = StoredNames::parameter(m_dm.DBSessionRemote, id);
     entry.main.insert(Markup, FormatRate(0));
     const auto read = [&](const QString &type, const QStringList &columns, QMap<QString, QString> &into) {
         DbQuery &query = m_dm.DBQueryRemote1;
@@ -74,7 +75,7 @@ bool SuppliersEditor::ValidateEntry(SupplierEntry &entry)
     QString refusal;
     if (entry.name.isEmpty())
         refusal = QStringLiteral("Please enter name!");
-    else if (entry.name.contains(u'='))
+    else if (newNameWithEquals(entry.id, entry.name))
         refusal = NameWithEquals;
     else if (!markupText.isEmpty() && !ReadDecimal(markupText, &markup))
         refusal = QStringLiteral("The mark up \"%1\" is not a number.").arg(markupText);

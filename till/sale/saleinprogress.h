@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "till/foundation/reasonlist.h"
 #include "till/sale/saleline.h"
 
 #include <QList>
@@ -90,8 +91,11 @@ public:
     // refused (false): the line would be stored as no return.
     bool ReturnLastLine(const QString &reason);
     // The reasons of a PARAMETERS type (PRICESHIFT, RETURN) as NAME=ID lines in name order;
-    // none when the query failed (logged by the queries).
+    // none when the query failed (logged by the queries). The names are for display only.
     QStringList ReasonItems(const QString &type);
+    // The reason's name as stored, read by the ID a list item carries; none when there is no
+    // such named reason.
+    std::optional<QString> ReasonName(const QString &type, const QString &id);
 
     // Whether the last line's price may be shifted with this entry: there is a line and an entry
     // within the line amount limit.
@@ -108,6 +112,9 @@ public:
     // The departments as caption=ID lines by name, then parent name; a name that repeats the
     // one before it shows its parent in brackets. None when the query failed (logged).
     QStringList DepartmentItems();
+    // The caption of the department with that ID, as the list above makes it but with its name
+    // as stored (the list's text is for display only); empty when there is no such department.
+    QString DepartmentCaption(qint64 departmentId);
     // Adds a line of the entry amount for the department, with the VAT rate its PARAMETERS row
     // names in EXTRA (none: no VAT). Answers the refusal when the sale cannot take it.
     QString AddOpenDeptLine(qint64 departmentId, const QString &caption, const QString &entry);
@@ -161,6 +168,13 @@ public:
     double EuroRate = 0;
 
 private:
+    struct DepartmentEntry
+    {
+        qint64 id;
+        QString caption;
+    };
+    QList<DepartmentEntry> departmentCaptions();
+    ReasonList::Runner reasonRunner();
     // The refusal of an amount keyed for a line beyond the line amount limit.
     QString amountRefusal(const Money &amount) const;
     // The refusal when the sale, with line in place of the line at index (added when index is
