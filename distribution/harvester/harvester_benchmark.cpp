@@ -488,7 +488,7 @@ int main(int argc, char **argv)
     add("Package/Embedded", DbBackend::SQLite, Step::Package);
     add("WholeForOneTill/Embedded", DbBackend::SQLite, Step::WholeForOneTill);
     benchmark::RegisterBenchmark("Apply", Apply)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-    benchmark::RegisterBenchmark("TaskRun", TaskRun)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    benchmark::RegisterBenchmark("TaskRun", TaskRun)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     if (TestDatabase::postgresConfigured()) {
         add("Export/PostgreSQL", DbBackend::PostgreSQL, Step::Export);
         add("Package/PostgreSQL", DbBackend::PostgreSQL, Step::Package);
