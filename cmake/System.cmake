@@ -30,7 +30,8 @@ endif()
 # test library took a large part of a cold build. Two program libraries whose tests share an
 # executable must not repeat a class name (ARCHITECTURE.md, "Naming"). Test names stay those of
 # the sources (Suite.Test), and each test case runs with a PROGRAMDATA folder of its own under
-# build/testdata/<folder>/.
+# build/testdata/<executable>/ and the private runtime folder build/testruntime/
+# (testsupport/testmain.cpp).
 function(system_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} OBJECT ${ARG_SOURCES})
@@ -67,8 +68,7 @@ function(system_test_executable result)
     gtest_discover_tests(${executable}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PROGRAMDATA=${CMAKE_BINARY_DIR}/testdata/${group}"
-                 TIMEOUT 300)
+      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
   endif()
   set(${result} ${executable} PARENT_SCOPE)
 endfunction()

@@ -54,6 +54,11 @@ else
 fi
 export PROGRAMDATA="$DEMO/programdata"
 TILL_ROOT="$PROGRAMDATA/Quorlan/briskopos"
+# Qt wants a private runtime folder and warns at every start where the session has none.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$DEMO/runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+fi
 echo "Programs: $PWD/build/bin (started with PROGRAMDATA=$PROGRAMDATA)"
 
 # The till's card terminal as its settings say (the shop keeps it between runs).
@@ -68,6 +73,20 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   [ "$responder" = 1 ] && echo "  $PWD/build/bin/PdqResponder $TILL_ROOT/pdq_commidea_ociusforpc.ini &"
   echo "  PROGRAMDATA=$PROGRAMDATA $PWD/build/bin/$program${args[*]:+ ${args[*]}}"
   exit 0
+fi
+# A back-office program takes its user from Backwing's sign-on (user.txt, removed when Backwing
+# closes); the programs below sign on themselves or need no user.
+needs_user=1
+case "$program" in
+  POS|Backwing|Tradepump|Crunza|Storeforge|Hostforge|DemoShop|PdqResponder|EndOfDayViewer) needs_user=0 ;;
+  Harvester) [ "${args[0]:-}" = task ] && needs_user=0 ;;
+esac
+if [ "$needs_user" = 1 ] && [ ! -f "$PROGRAMDATA/Quorlan/BriskoBO/user.txt" ]; then
+  echo "$program works as the user signed on in Backwing, and no one is signed on." >&2
+  echo "Start Backwing first and sign on (ANNA / 1111), leave it open, then run this again:" >&2
+  echo "  bash scripts/demo.sh run Backwing" >&2
+  echo "  bash scripts/demo.sh run $program${args[*]:+ ${args[*]}}" >&2
+  exit 1
 fi
 echo "Starting $program..."
 if [ "$responder" = 1 ]; then

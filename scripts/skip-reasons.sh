@@ -2,9 +2,20 @@
 # Lists the test cases a CTest run skipped, each with the reason its GTEST_SKIP gave, from the
 # run's log (build/Testing/Temporary/LastTest.log). Fails when a skip gives no reason.
 # Usage: scripts/skip-reasons.sh [log]
+# Without a log it takes the last run's of the folder it is started in (the build folder, where
+# ctest runs) or else of the checkout's build/.
 set -euo pipefail
-log=${1:-build/Testing/Temporary/LastTest.log}
-[ -f "$log" ] || exit 0
+if [ $# -ge 1 ]; then
+  log=$1
+elif [ -f Testing/Temporary/LastTest.log ]; then
+  log=Testing/Temporary/LastTest.log
+else
+  log="$(dirname "$0")/../build/Testing/Temporary/LastTest.log"
+fi
+if [ ! -f "$log" ]; then
+  echo "No test log at $log: run the tests first (bash scripts/test.sh, or ctest in build/)." >&2
+  exit 2
+fi
 awk '
   /^[0-9]+\/[0-9]+ Test: / { test = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", test); sub(/  # GetParam\(\) = .*/, "", test); next }
   / Skipped$/ { reading = 1; reason = ""; next }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -24,14 +26,36 @@ static void giveTheCaseItsOwnFolder(int argc, char **argv)
     }
 }
 
+// The build folder of a test executable (build/tests/<executable>): its test data stay in the
+// build they belong to, apart from another checkout's run of the same cases.
+static QString buildFolder(const char *executable)
+{
+    return QFileInfo(QString::fromLocal8Bit(executable)).absoluteDir().filePath(QStringLiteral(".."));
+}
+
+// Qt looks for a private runtime folder (owner only) at the start and warns at every start of
+// every test, CTest's listing of the cases included, where the environment names none.
+static void giveTheRunARuntimeFolder(const QString &build)
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QString folder = QDir(build).filePath(QStringLiteral("testruntime"));
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QDir::cleanPath(folder).toLocal8Bit());
+}
+
 // Every test executable runs inside a QApplication on the offscreen platform, so widgets,
 // timers and event loops behave as in the programs without needing a display.
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString build = buildFolder(argv[0]);
+    giveTheRunARuntimeFolder(build);
     if (qEnvironmentVariableIsEmpty("PROGRAMDATA")) {
-        // Tests never write into the user's real data folder.
-        qputenv("PROGRAMDATA", QDir::temp().filePath("brisko-test-programdata").toLocal8Bit());
+        // Tests never write into the user's real data folder: build/testdata/<executable>/.
+        const QString executable = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+        qputenv("PROGRAMDATA", QDir::cleanPath(QDir(build).filePath(QStringLiteral("testdata/") + executable)).toLocal8Bit());
     }
     giveTheCaseItsOwnFolder(argc, argv);
     QDir().mkpath(qEnvironmentVariable("PROGRAMDATA"));

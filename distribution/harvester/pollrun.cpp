@@ -38,9 +38,10 @@ qint64 twoSecondUnits(const QDateTime &time)
 
 const QStringList &PollRun::Kinds()
 {
-    static const QStringList kinds = {QStringLiteral("COMPANY"),  QStringLiteral("IMAGES"),   QStringLiteral("PARAMETERS"),
-                                      QStringLiteral("PRODUCTS"), QStringLiteral("RECEIPT"),  QStringLiteral("SECURITY"),
-                                      QStringLiteral("STAFF")};
+    // Every table of a delivery, and the pictures.
+    static const QStringList kinds = {QStringLiteral("BRANCHES"), QStringLiteral("BRANCHSTOCK"), QStringLiteral("COMPANY"),
+                                      QStringLiteral("IMAGES"),   QStringLiteral("PARAMETERS"),  QStringLiteral("PRODUCTS"),
+                                      QStringLiteral("RECEIPT"),  QStringLiteral("SECURITY"),    QStringLiteral("STAFF")};
     return kinds;
 }
 

@@ -464,6 +464,14 @@ TEST_P(PollRunTest, TheRunLogIsWrittenAsTheRunGoes)
     EXPECT_TRUE(readFile(run.savedLogFile()).startsWith(seenContent));
 }
 
+// The window's Files list names everything a delivery carries, so the user sees what is sent.
+TEST(PollRunKinds, NameEveryTableOfADeliveryAndThePictures)
+{
+    for (const QString &table : MasterDataDelivery::tables())
+        EXPECT_TRUE(PollRun::Kinds().contains(table)) << table.toStdString();
+    EXPECT_TRUE(PollRun::Kinds().contains("IMAGES"));
+}
+
 INSTANTIATE_DATABASE_TEST(PollRunTest);
 
 } // namespace

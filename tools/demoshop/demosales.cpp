@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QTime>
 
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -38,10 +39,13 @@ struct Line
     QVariant departmentId;
     QString department;
     QString description;
-    int quantity = 1;
-    qint64 each = 0;      // pence, as sold
+    int quantity = 1;     // negative for a returned line
+    qint64 each = 0;      // pence, as sold; negated on a returned line, as the till stores it
     qint64 discount = 0;  // pence off each
     QString returnReason;
+
+    int units() const { return std::abs(quantity); }
+    qint64 total() const { return each * units(); }
 };
 
 struct Payment
@@ -152,13 +156,15 @@ QList<Payment> payFor(Dice &dice, qint64 total)
 Sale makeSale(Dice &dice, const QList<Product> &products, bool sunday)
 {
     static const QString reasons[] = {QStringLiteral("WRONG SIZE"), QStringLiteral("FAULTY"), QStringLiteral("UNWANTED GIFT")};
-    Sale sale{1 + dice.below(3), saleTime(dice, sunday), {}, {}};
+    // Only ANNA (1) and TOM (2) may sell; SAM (3) may do nothing at the till.
+    Sale sale{1 + dice.below(2), saleTime(dice, sunday), {}, {}};
     const int kind = dice.below(100);
     if (kind < 5) {
-        // A return, refunded in cash or on a credit note.
+        // A return, refunded in cash or on a credit note: the till negates a returned line's
+        // prices and stores its quantity negative.
         const Product &product = products[dice.below(products.size())];
         sale.lines.append({product.plu, product.departmentId, product.department, product.description, -1,
-                           product.pence, 0, reasons[dice.below(std::size(reasons))]});
+                           -product.pence, 0, reasons[dice.below(std::size(reasons))]});
         if (dice.chance(50))
             sale.payments = {{Cash, 0, QString()}, {QStringLiteral("CREDITNOTE"), -product.pence, QString()}};
         else
@@ -185,7 +191,7 @@ Sale makeSale(Dice &dice, const QList<Product> &products, bool sunday)
     }
     qint64 total = 0;
     for (const Line &line : sale.lines)
-        total += line.each * line.quantity;
+        total += line.total();
     sale.payments = payFor(dice, total);
     return sale;
 }
@@ -206,10 +212,11 @@ QList<DrawerEvent> drawerEventsOfDay(Dice &dice, bool sunday)
     static const QString payOutReasons[] = {QStringLiteral("MILK AND TEA"), QStringLiteral("WINDOW CLEANER"),
                                             QStringLiteral("POSTAGE"), QStringLiteral("CLEANING MATERIALS")};
     QList<DrawerEvent> events;
+    // Drawer events are manager functions: ANNA's.
     const int noSales = 1 + dice.below(3);
     for (int i = 0; i < noSales; ++i)
         events.append({QStringLiteral("NOSALE"), 0, noSaleReasons[dice.below(std::size(noSaleReasons))],
-                       saleTime(dice, sunday), 1 + dice.below(3)});
+                       saleTime(dice, sunday), 1});
     if (dice.chance(40))
         events.append({QStringLiteral("PAYOUT"), -(250 + 50 * dice.below(30)),
                        payOutReasons[dice.below(std::size(payOutReasons))], saleTime(dice, sunday), 1});
@@ -262,7 +269,7 @@ void addDemoSales(DbSession &session, const QDate &today)
                 qint64 saleTotal = 0;
                 int item = 0;
                 for (const Line &saleLine : sale.lines) {
-                    const qint64 total = saleLine.each * saleLine.quantity;
+                    const qint64 total = saleLine.total();
                     saleTotal += total;
                     line.bindValue(QStringLiteral("NO"), number);
                     line.bindValue(QStringLiteral("ITEM"), ++item);
@@ -273,7 +280,7 @@ void addDemoSales(DbSession &session, const QDate &today)
                     line.bindValue(QStringLiteral("EACH"), money(saleLine.each));
                     line.bindValue(QStringLiteral("RETAIL"), money(saleLine.each + saleLine.discount));
                     // DISCOUNT is what the whole line takes off, as the till stores it.
-                    line.bindValue(QStringLiteral("DISCOUNT"), money(saleLine.discount * saleLine.quantity));
+                    line.bindValue(QStringLiteral("DISCOUNT"), money(saleLine.discount * saleLine.units()));
                     line.bindValue(QStringLiteral("PLU"), textOrNull(saleLine.plu));
                     line.bindValue(QStringLiteral("DESCRIPTION"), saleLine.description);
                     line.bindValue(QStringLiteral("RETURN"), textOrNull(saleLine.returnReason));

@@ -153,11 +153,25 @@ TEST(DemoShopTest, BackOfficeHoldsSixMonthsOfTakingsWhoseTendersPayEachSale)
 
     // Branch 3 sells the jacket at its own price.
     EXPECT_EQ(countRows(office, QStringLiteral("TRANSACTIONS WHERE BRANCH_ID = 3 AND PLU = '0000000400' "
-                                               "AND QUANTITY * EACH_SOLD_PRICE + DISCOUNT <> QUANTITY * 119")), 0);
+                                               "AND ABS(QUANTITY * EACH_SOLD_PRICE + DISCOUNT) <> ABS(QUANTITY) * 119")), 0);
     // A sold line's DISCOUNT is what the whole line takes off its list price.
     EXPECT_GT(countRows(office, QStringLiteral("TRANSACTIONS WHERE QUANTITY > 1 AND DISCOUNT > 0")), 0);
     EXPECT_EQ(countRows(office, QStringLiteral("TRANSACTIONS WHERE QUANTITY > 0 "
                                                "AND QUANTITY * RETAIL_PRICE - DISCOUNT <> TOTAL_PRICE")), 0);
+    // A returned line is stored as the till stores it: its prices negated, so that what its
+    // figures say and its DISCOUNT agree on every line, returns included.
+    EXPECT_GT(countRows(office, QStringLiteral("TRANSACTIONS WHERE QUANTITY < 0 AND EACH_SOLD_PRICE < 0 "
+                                               "AND RETAIL_PRICE < 0 AND TOTAL_PRICE < 0 AND COST_PRICE <= 0")), 0);
+    EXPECT_EQ(countRows(office, QStringLiteral("TRANSACTIONS WHERE QUANTITY < 0 "
+                                               "AND (EACH_SOLD_PRICE > 0 OR RETAIL_PRICE > 0 OR TOTAL_PRICE > 0)")), 0);
+    EXPECT_EQ(countRows(office, QStringLiteral("TRANSACTIONS WHERE ABS(QUANTITY) * RETAIL_PRICE - TOTAL_PRICE "
+                                               "<> DISCOUNT")), 0);
+
+    // Only the staff whose rights allow it appear: SAM (no security level) sells nothing, and the
+    // drawer's manager functions are ANNA's.
+    EXPECT_EQ(countRows(office, QStringLiteral("TRANSACTIONS WHERE CASHIER NOT IN (1, 2)")), 0);
+    EXPECT_EQ(countRows(office, QStringLiteral("TENDERS WHERE STAFF NOT IN (1, 2)")), 0);
+    EXPECT_EQ(countRows(office, QStringLiteral("OPENTILL WHERE STAFF <> 1")), 0);
 
     // Every sale is paid exactly by its tenders (change rows included).
     DbQuery sales(office, QStringLiteral("SELECT TRANSACTION_NO, SUM(TOTAL_PRICE) AS TOTAL FROM TRANSACTIONS "

@@ -7,6 +7,20 @@
 // till with the card terminal named (none by default), and says where everything is. With
 // --keep a shop already there is kept with its sales and polls: only a card terminal named is
 // set on it.
+namespace {
+
+// The till's card terminal in a line, with the file exchange's settings only where there is one.
+QString cardTerminalLine(const DemoShop &shop, int type)
+{
+    static const char *const names[] = {"none", "simulator", "terminal library", "file exchange"};
+    QString line = QStringLiteral("Card terminal: %1 (PDQTypeID %2)").arg(QLatin1String(names[type])).arg(type);
+    if (type == 3)
+        line += QStringLiteral(", its settings: ") + shop.cardTerminalSettingsFile();
+    return line;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -28,6 +42,8 @@ int main(int argc, char **argv)
             return 1;
         }
         out << "Demo shop kept (with its sales and polls): " << shop.programDataFolder() << "\n";
+        if (args.size() == 2)
+            out << "  Changed: " << cardTerminalLine(shop, cardTerminal) << "\n";
         return 0;
     }
     if (!shop.create()) {
@@ -38,6 +54,6 @@ int main(int argc, char **argv)
         << "  Settings folder (PROGRAMDATA): " << shop.programDataFolder() << "\n"
         << "  Till root (SetupPOS.ini, till databases): " << shop.tillRootFolder() << "\n"
         << "  Back-office databases: " << shop.backOfficeFolder() << "\n"
-        << "  Card terminal (PDQTypeID " << cardTerminal << "), file exchange: " << shop.cardTerminalSettingsFile() << "\n";
+        << "  " << cardTerminalLine(shop, cardTerminal) << "\n";
     return 0;
 }
