@@ -15,6 +15,7 @@
 #include "till/foundation/peripherals/receiptprinting.h"
 #include "till/foundation/peripherals/tillperipheraldevices.h"
 #include "till/foundation/touchlook.h"
+#include "till/foundation/windowkeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -95,6 +96,8 @@ TFormZRead::TFormZRead(TDMHWS &hws, Till::TDMDB &db, TFormZReadReport &report, c
     , m_outside(outside)
 {
     setObjectName(QStringLiteral("FormZRead"));
+    // The declaration is keyed here; a scanner's code is not one.
+    markWindowKeys(*this, WindowKeys::Digits);
     TouchLook::dialogFrame(this);
     setWindowTitle(QStringLiteral("Z Read"));
     setFixedSize(881, 721);
@@ -323,6 +326,11 @@ bool TFormZRead::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return KeyPreviewDialog::eventFilter(watched, event);
+}
+
+bool TFormZRead::FormKeyDown(QKeyEvent *event)
+{
+    return TouchLook::returnPressesEnter(event, ButtonPadEnter) || IgnoreEscape(event);
 }
 
 void TFormZRead::ButtonPadDotClick()

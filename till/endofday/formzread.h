@@ -81,7 +81,8 @@ public:
     QString ReceiptStamp;
 
 protected:
-    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
+    // Return is the keypad's Enter.
+    bool FormKeyDown(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

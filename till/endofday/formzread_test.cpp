@@ -267,6 +267,14 @@ TEST_P(FormZReadTest, TheKeypadWritesIntoTheActiveEdit)
         part<QAbstractButton>(form, "ButtonPadDel")->click();
         part<QAbstractButton>(form, "ButtonPadBack")->click();
         EXPECT_EQ(part<QLineEdit>(form, "EditZReadCards")->text(), "");
+        // The keyboard's Return does what the keypad's Enter does.
+        part<QLineEdit>(form, "EditZReadCards")->setFocus();
+        part<QAbstractButton>(form, "ButtonPadEnter")->click();
+        QLineEdit *afterEnter = form.ActiveEdit();
+        EXPECT_NE(afterEnter, part<QLineEdit>(form, "EditZReadCards"));
+        part<QLineEdit>(form, "EditZReadCards")->setFocus();
+        QTest::keyClick(part<QLineEdit>(form, "EditZReadCards"), Qt::Key_Return);
+        EXPECT_EQ(form.ActiveEdit(), afterEnter);
         part<QAbstractButton>(form, "ButtonClose")->click();
         return form.result();
     });

@@ -39,6 +39,8 @@ TDMDB::TDMDB(TDMHWS &hws)
         table->setAfterPost(afterPost);
     if (!DMDB)
         DMDB = this;
+    // The hardware module's manager checks (the card terminal) use the signed-on user's rights.
+    m_hws.CheckRight = [this](const QString &right) { return CheckSecurity(right, true); };
 }
 
 TDMDB::~TDMDB()
@@ -46,6 +48,7 @@ TDMDB::~TDMDB()
     DisconnectLocalDB();
     DisconnectRemoteDB();
     m_settings = nullptr;
+    m_hws.CheckRight = nullptr;
     if (DMDB == this)
         DMDB = nullptr;
 }

@@ -51,6 +51,21 @@ TEST_P(TDMDBTest, RightsFollowTheUsersLevel)
     }
 }
 
+// The hardware module's manager checks (the card terminal's) ask the signed-on user's rights.
+TEST_P(TDMDBTest, TheHardwareModulesRightCheckIsTheSignedOnUsers)
+{
+    run("INSERT INTO SECURITY (SECURITY_LEVEL, SECURITY_FUNCTION) VALUES ('MANAGER', 'Management Access')");
+    ASSERT_TRUE(hws->CheckRight);
+    db->SecurityLevel = "MANAGER";
+    EXPECT_TRUE(hws->CheckRight(TDMHWS::CardTerminalManagerRight));
+    EXPECT_TRUE(messages.requests().isEmpty());
+    db->SecurityLevel = "CASHIER";
+    EXPECT_FALSE(hws->CheckRight(TDMHWS::CardTerminalManagerRight));
+    EXPECT_EQ(messages.texts(), QStringList({"You do not have the required security level for:\n\nManagement Access"}));
+    db.reset();
+    EXPECT_FALSE(hws->CheckRight);
+}
+
 TEST_P(TDMDBTest, EmptyLevelAsksNoQuestionOfTheDatabase)
 {
     execute("DROP TABLE SECURITY");

@@ -310,13 +310,14 @@ void TDMHWS::StartPDQ()
     PDQ->Init(Settings.get());
     PDQ->Configure();  // only the login decides
     PDQ->SetLogFile(Settings->GetDataPath() + QStringLiteral("pqdlog.txt"));
+    // Receipts of a payment answered after the till stopped are printed with it.
+    PDQ->SetPrintCallback([this](const QStringList &lines) { PrintPDQSlip(lines); });
     // A payment answered after the till stopped (a crash mid-payment) is shown before the login.
     const QString late = PDQ->TakeLateApproval();
     if (!late.isEmpty())
         ShowMsg(late, QStringLiteral("Warning"));
     if (PDQ->Login()) {
         PDQ->SetActive(true);
-        PDQ->SetPrintCallback([this](const QStringList &lines) { PrintPDQSlip(lines); });
     } else {
         ShowMsg(QStringLiteral("Error: ") + PDQ->GetLastError(), QStringLiteral("Message"));
     }
@@ -362,10 +363,22 @@ bool TDMHWS::MayGoOnAfterLateCardAnswer(const QString &question)
     // An earlier payment answered after the till stopped waiting: the cashier sees it before
     // anything new reaches the terminal, and decides whether to go on.
     const QString late = PDQ->TakeLateApproval();
-    if (late.isEmpty())
+    if (!late.isEmpty() && !ShowConfirm(late + QStringLiteral("\n\n") + question))
+        return false;
+    if (!PDQ->HasOutstandingCommand())
         return true;
-    return ShowConfirm(late + QStringLiteral("\n\n") + question);
+    // Still unanswered: its answer would be read as this operation's.
+    if (!ShowConfirm(PDQ->OutstandingCommandNotice()
+                     + QStringLiteral("\n\nConfirm as manager that the terminal has finished?")))
+        return false;
+    if (!CheckRight || !CheckRight(CardTerminalManagerRight))
+        return false;
+    WriteLog(QStringLiteral("The manager confirmed that the card terminal finished the operation given up."), true);
+    PDQ->ConfirmTerminalFinished();
+    return true;
 }
+
+const QString TDMHWS::CardTerminalManagerRight = QStringLiteral("Management Access");
 
 void TDMHWS::PrintPDQSlip(const QStringList &lines)
 {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <functional>
 #include <memory>
 
 class PeripheralDevices;
@@ -82,8 +83,15 @@ public:
     // Prints one of the terminal's receipts on the receipt printer and through the print module.
     void PrintPDQSlip(const QStringList &lines);
     // Before a new card operation: a late answer to an earlier payment is shown with the
-    // question; true when there is none or the cashier goes on.
+    // question; true when there is none or the cashier goes on. While an operation given up
+    // earlier is still unanswered, true only when a manager confirms the terminal finished it.
     bool MayGoOnAfterLateCardAnswer(const QString &question);
+    // The right a manager holds to confirm that the card terminal finished a given-up operation.
+    static const QString CardTerminalManagerRight;  // "Management Access"
+
+    // Whether the signed-on user holds a right, showing the refusal (TDMDB::CheckSecurity, set
+    // by the till's data module); none set: nobody holds one.
+    std::function<bool(const QString &right)> CheckRight;
 
     // The existing receipts sub-folder of the work folder with the given name, found ignoring
     // case ("Transaction" is the folder tree's "transaction/"); ends with "/".

@@ -43,8 +43,11 @@ protected:
         hws.Log().setLogEnabled(true);
         clock.atPause = [this] {
             QThread::msleep(1);  // the responder's turn
+            // The cashier gives up once Cancel is there, and only after the terminal took the
+            // payment: one it never took would be withdrawn.
             TFormWaitCancel *wait = hws.PDQ->WaitWindow();
-            if (wait && part<QPushButton>(*wait, "BitBtnCancel")->isEnabled()) {
+            if (wait && part<QPushButton>(*wait, "BitBtnCancel")->isEnabled()
+                && !QFile::exists(root.filePath(QStringLiteral("cmd/trec0000.in")))) {
                 part<QPushButton>(*wait, "BitBtnCancel")->click();
                 part<QPushButton>(*wait, "BitBtnConfirm")->click();
             }
@@ -224,4 +227,58 @@ TEST_F(TDMHWSCardTerminal, ALateApprovalLeftFromTheLastRunIsShownAtStartUp)
     EXPECT_EQ(messages.requests().at(0).caption, QStringLiteral("Warning"));
     EXPECT_TRUE(messages.requests().at(0).text.contains(QStringLiteral("(VISA, APPROVED)")));
     EXPECT_FALSE(QFile::exists(answerFile()));
+}
+
+TEST_F(TDMHWSCardTerminal, APaymentGivenUpIsAnsweredBeforeTheNextIsSentOrAManagerConfirmsItFinished)
+{
+    startResponder({"approve", "hold", "approve", "none", "approve"});
+    startTerminal(TPDQGeneral::FileExchange);
+    ASSERT_TRUE(hws.PDQ->IsActive());
+    QStringList rightsAsked;
+    bool managerSignedOn = false;
+    hws.CheckRight = [&](const QString &right) {
+        rightsAsked << right;
+        return managerSignedOn;
+    };
+    const auto paymentsSent = [&] { return readText(received()).count(QStringLiteral("T,")); };
+
+    EXPECT_FALSE(hws.PDQPayment(Money::fromText(QStringLiteral("50.00")), Money()));  // given up at the till
+    EXPECT_TRUE(messages.requests().last().text.contains(QStringLiteral("Nothing more is sent")));
+
+    // Not answered yet: the next payment is not sent.
+    messages.clear();
+    messages.answerNext(false);
+    EXPECT_FALSE(hws.PDQPayment(Money::fromText(QStringLiteral("30.00")), Money()));
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_TRUE(messages.requests().at(0).text.contains(QStringLiteral("has not yet answered the payment of 50.00")));
+    EXPECT_EQ(paymentsSent(), 1);
+
+    // Answered now: shown as the late approval it is, then the 30.00 goes with its own answer.
+    writeText(root.filePath(QStringLiteral("cmd/release")), QStringLiteral("go"));
+    QDeadlineTimer limit(20000);  // a net against a responder gone, never a measure of speed
+    while (!QFile::exists(answerFile()) && !limit.hasExpired())
+        QThread::msleep(2);
+    ASSERT_TRUE(QFile::exists(answerFile()));
+    messages.clear();
+    messages.answerNext(true);
+    EXPECT_TRUE(hws.PDQPayment(Money::fromText(QStringLiteral("30.00")), Money()));
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_TRUE(messages.requests().at(0).text.contains(QStringLiteral("approved a payment after the till had stopped")));
+    EXPECT_EQ(paymentsSent(), 2);
+    EXPECT_TRUE(rightsAsked.isEmpty());
+
+    // One never answered: only a manager's confirmation lets the next payment go.
+    EXPECT_FALSE(hws.PDQPayment(Money::fromText(QStringLiteral("20.00")), Money()));
+    EXPECT_EQ(paymentsSent(), 3);
+    messages.clear();
+    messages.answerNext(true);
+    EXPECT_FALSE(hws.PDQPayment(Money::fromText(QStringLiteral("20.00")), Money()));  // no manager signed on
+    EXPECT_EQ(rightsAsked, QStringList({"Management Access"}));
+    EXPECT_EQ(paymentsSent(), 3);
+    managerSignedOn = true;
+    messages.clear();
+    messages.answerNext(true);
+    EXPECT_TRUE(hws.PDQPayment(Money::fromText(QStringLiteral("20.00")), Money()));
+    EXPECT_EQ(paymentsSent(), 4);
+    EXPECT_TRUE(readText(tillLog()).contains(QStringLiteral("The manager confirmed")));
 }

@@ -3,6 +3,7 @@
 #include "platform/messages/messages.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/touchlook.h"
+#include "till/foundation/windowkeys.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -37,6 +38,8 @@ TFormGetValue::TFormGetValue(TDMHWS &hws, QWidget *parent)
     , m_hws(hws)
 {
     setObjectName(QStringLiteral("FormGetValue"));
+    // An amount is keyed here; a scanner's code is not one.
+    markWindowKeys(*this, WindowKeys::Digits);
     TouchLook::dialogFrame(this);
     setFixedSize(753, 489);
 
@@ -196,6 +199,11 @@ void TFormGetValue::ButtonEnterClick()
 void TFormGetValue::ButtonCloseClick()
 {
     reject();
+}
+
+bool TFormGetValue::FormKeyDown(QKeyEvent *event)
+{
+    return TouchLook::returnPressesEnter(event, ButtonEnter) || IgnoreEscape(event);
 }
 
 void TFormGetValue::showEvent(QShowEvent *event)

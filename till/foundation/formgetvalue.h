@@ -47,8 +47,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    // Only the form's own keys close it; Escape does not.
-    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
+    // Only the form's own keys close it; Escape does not. Return is the Enter key.
+    bool FormKeyDown(QKeyEvent *event) override;
 
 private:
     QLabel *PanelTop = nullptr;

@@ -12,7 +12,8 @@
 
 namespace {
 
-// Presses the keypad keys named in keys ("0".."9", "00", ".", "del", "enter").
+// Presses the keypad keys named in keys ("0".."9", "00", ".", "del", "enter"); "return" is the
+// keyboard's Return typed into the entry.
 void press(TFormGetValue &form, const QStringList &keys)
 {
     for (const QString &key : keys) {
@@ -24,6 +25,8 @@ void press(TFormGetValue &form, const QStringList &keys)
             part<QAbstractButton>(form, "ButtonPadDel")->click();
         else if (key == "enter")
             part<QAbstractButton>(form, "ButtonEnter")->click();
+        else if (key == "return")
+            QTest::keyClick(part<QLineEdit>(form, "EditValue"), Qt::Key_Return);
         else
             padKey(form, key.toInt())->click();
     }
@@ -81,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeypadCase{"ZeroAllowedForTheFloat", true, {"0", "enter"}, "0.00", true, 0, false},
         KeypadCase{"LonePointIsZero", false, {".", "enter"}, "0.00", false, 0, true},
         KeypadCase{"DelEmptiesTheEntry", false, {"1", "2", "3", "4", "del", "9", "enter"}, "9.00", true, 90000, false},
+        KeypadCase{"ReturnIsEnter", false, {"1", "2", "return"}, "12.00", true, 120000, false},
+        KeypadCase{"ReturnRefusesZeroAsEnterDoes", false, {"0", "return"}, "0.00", false, 0, true},
         KeypadCase{"ThirdDecimalRoundsOnEnter", false, {"2", ".", "6", "7", "5", "enter"}, "2.68", true, 26800, false},
         KeypadCase{"TooLargeForMoneyIsRefused", false,
                    QStringList(16, "9") << "enter", "99999999999999.00", true, 999999999999990000LL, false},

@@ -5,6 +5,7 @@
 #include "till/foundation/dmhws.h"
 #include "till/foundation/stafflogin.h"
 #include "till/foundation/touchlook.h"
+#include "till/foundation/windowkeys.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -26,6 +27,8 @@ TFormLogin::TFormLogin(Till::TDMDB &db, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormLogin"));
     setWindowTitle(QStringLiteral("Vextor Login"));
+    // Names, passwords and swiped card numbers are all typed in.
+    markWindowKeys(*this, WindowKeys::Text);
     TouchLook::dialogFrame(this);
     setFixedSize(753, 560);
 
@@ -57,7 +60,6 @@ TFormLogin::TFormLogin(Till::TDMDB &db, QWidget *parent)
         connect(TouchLook::highlightFocus(edit), &FocusColour::entered, this,
                 [this, edit] { m_activeEdit = edit; });
     }
-    EditUser->installEventFilter(this);
     fields->addStretch();
     fields->addWidget(Label3);
     fields->addWidget(EditUser);
@@ -174,11 +176,10 @@ void TFormLogin::TryLogin()
 
 bool TFormLogin::EditUserKeyPress(QKeyEvent *event)
 {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+    if (!TouchLook::isReturn(event) || !StaffLogin::IsCardEntry(EditUser->text()))
         return false;
-    // Only a swiped card logs in from the user field; a typed name goes on to the password.
-    if (StaffLogin::IsCardEntry(EditUser->text()))
-        TryLogin();
+    // A swiped card logs in from the user field; a typed name goes on to the password.
+    TryLogin();
     return true;
 }
 
@@ -218,9 +219,9 @@ void TFormLogin::showEvent(QShowEvent *event)
     focusEdit(EditUser);
 }
 
-bool TFormLogin::eventFilter(QObject *watched, QEvent *event)
+bool TFormLogin::FormKeyDown(QKeyEvent *event)
 {
-    if (watched == EditUser && event->type() == QEvent::KeyPress && EditUserKeyPress(static_cast<QKeyEvent *>(event)))
+    if (focusWidget() == EditUser && EditUserKeyPress(event))
         return true;
-    return QDialog::eventFilter(watched, event);
+    return TouchLook::returnPressesEnter(event, ButtonEnter) || IgnoreEscape(event);
 }

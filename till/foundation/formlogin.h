@@ -36,9 +36,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;  // FormShow
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    // Only the form's own keys close it; Escape does not.
-    bool FormKeyDown(QKeyEvent *event) override { return IgnoreEscape(event); }
+    // Only the form's own keys close it; Escape does not. Return is the Enter key, but for a
+    // swiped card in the user field, which logs in at once.
+    bool FormKeyDown(QKeyEvent *event) override;
 
 private:
     QLabel *PanelTop = nullptr;

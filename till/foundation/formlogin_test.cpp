@@ -108,8 +108,11 @@ TEST_P(TFormLoginTest, EntriesSignOnOrAreRefused)
         {"NameSharedPasswordNot",
          [](auto &f) { type(part<QLineEdit>(f, "EditUser"), "TWIN"); part<QAbstractButton>(f, "ButtonEnter")->click(); type(part<QLineEdit>(f, "EditPass"), "X2"); part<QAbstractButton>(f, "ButtonEnter")->click(); },
          "8", {}},
-        {"NineCharactersAndEnterDoNothing", [](auto &f) { type(part<QLineEdit>(f, "EditUser"), "123456789"); enter(part<QLineEdit>(f, "EditUser")); }, "", {}},
-        {"EnterAfterTypedNameDoesNothing", [](auto &f) { type(part<QLineEdit>(f, "EditUser"), "MARY"); enter(part<QLineEdit>(f, "EditUser")); }, "", {}},
+        {"NineCharactersAndReturnWaitForThePassword", [](auto &f) { type(part<QLineEdit>(f, "EditUser"), "123456789"); enter(part<QLineEdit>(f, "EditUser")); }, "", {}},
+        {"ReturnAfterTypedNameWaitsForThePassword", [](auto &f) { type(part<QLineEdit>(f, "EditUser"), "MARY"); enter(part<QLineEdit>(f, "EditUser")); }, "", {}},
+        {"NameReturnPasswordReturn",
+         [](auto &f) { type(part<QLineEdit>(f, "EditUser"), "mary"); enter(part<QLineEdit>(f, "EditUser")); type(part<QLineEdit>(f, "EditPass"), "secret1"); enter(part<QLineEdit>(f, "EditPass")); },
+         "1", {}},
     };
     for (const Case &c : cases) {
         messages.clear();
@@ -130,6 +133,26 @@ TEST_P(TFormLoginTest, EntriesSignOnOrAreRefused)
             EXPECT_EQ(outcome.pass, "") << c.name;
         }
     }
+}
+
+TEST_P(TFormLoginTest, ReturnDoesWhatEnterDoesSoANameAndAPasswordTypedInARowStayApart)
+{
+    QString userAfterName;
+    QString keypadFieldAfterName;
+    const Outcome outcome = login([&](TFormLogin &f) {
+        // Typed into the field being filled in, as from a keyboard.
+        type(f.ActiveEdit(), "mary");
+        enter(f.ActiveEdit());
+        userAfterName = part<QLineEdit>(f, "EditUser")->text();
+        keypadFieldAfterName = f.ActiveEdit()->objectName();
+        type(f.ActiveEdit(), "secret1");
+        QTest::keyClick(f.ActiveEdit(), Qt::Key_Enter);  // the number pad's Enter does the same
+    });
+    EXPECT_EQ(userAfterName, "MARY");
+    EXPECT_EQ(keypadFieldAfterName, "EditPass");
+    EXPECT_TRUE(outcome.signedOn);
+    EXPECT_EQ(db->UserID, "1");
+    EXPECT_FALSE(outcome.shownTexts.contains("MARYSECRET1"));
 }
 
 TEST_P(TFormLoginTest, SignedOnUserIsKeptInTheDataModule)

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -147,4 +148,17 @@ void TouchLook::passwordStars(QLineEdit *edit)
     style->setParent(edit);
     edit->setStyle(style);
     edit->setEchoMode(QLineEdit::Password);
+}
+
+bool TouchLook::isReturn(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+bool TouchLook::returnPressesEnter(const QKeyEvent *event, QAbstractButton *enterKey)
+{
+    if (!isReturn(event))
+        return false;
+    enterKey->click();
+    return true;
 }

@@ -11,6 +11,7 @@
 class QAbstractButton;
 class QDialog;
 class QGridLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -50,4 +51,8 @@ public:
     static FocusColour *highlightFocus(QWidget *widget);
     // The edit shows "*" for each character.
     static void passwordStars(QLineEdit *edit);
+    // For a dialog with an Enter key: the keyboard's Return (or the number pad's Enter) does what
+    // the Enter key on the screen does. True when the key was one of them.
+    static bool isReturn(const QKeyEvent *event);
+    static bool returnPressesEnter(const QKeyEvent *event, QAbstractButton *enterKey);
 };

@@ -10,6 +10,7 @@
 #include "till/foundation/peripherals/receiptprinting.h"
 #include "till/foundation/peripherals/tillperipheraldevices.h"
 #include "till/foundation/touchlook.h"
+#include "till/foundation/windowkeys.h"
 
 #include <QAbstractButton>
 #include <QDateEdit>
@@ -107,6 +108,8 @@ TFormJournal::TFormJournal(TDMHWS &hws, Till::TDMDB &db, QWidget *parent)
     , m_db(db)
 {
     setObjectName(QStringLiteral("FormJournal"));
+    // Transaction numbers are typed or scanned in here.
+    markWindowKeys(*this, WindowKeys::Text);
     setWindowTitle(QStringLiteral("Journal"));
     TouchLook::dialogFrame(this);
     setFixedSize(983, 720);

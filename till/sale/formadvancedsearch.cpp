@@ -4,6 +4,7 @@
 #include "common/search/searchedits.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/touchlook.h"
+#include "till/foundation/windowkeys.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -34,6 +35,8 @@ TFormAdvancedSearch::TFormAdvancedSearch(QWidget *parent)
     : KeyPreviewDialog(parent)
 {
     setObjectName(QStringLiteral("FormAdvancedSearch"));
+    // Search criteria are typed in here.
+    markWindowKeys(*this, WindowKeys::Text);
     setWindowTitle(QStringLiteral("Advanced Search"));
     TouchLook::dialogFrame(this);
 

@@ -118,6 +118,11 @@ private:
     TFormPOS *m_form;
 };
 
+QString notRungUp(const QString &code)
+{
+    return QStringLiteral("This item was scanned while another window was open and has not been rung up: ") + code;
+}
+
 QPixmap builtInLogo()
 {
     QPixmap logo(LogoWidth, LogoHeight);
@@ -159,6 +164,8 @@ TFormPOS::TFormPOS(QWidget *parent)
         close();
         return;
     }
+
+    m_scanHold = std::make_unique<ScanHold>(this, [this](const QStringList &codes) { ringUpHeldScans(codes); });
 
     SaleInProgress::Hooks hooks;
     hooks.showMessage = [this](const QString &text) { showMessage(text); };
@@ -552,6 +559,7 @@ void TFormPOS::ShowLogin()
 {
     bool signOnAgain = true;
     while (signOnAgain) {
+        tellHeldScansNotRungUp();
         NewSale();
         displayMessage(QStringLiteral("login"));
         if (!SignOn.Login(this)) {
@@ -728,26 +736,36 @@ void TFormPOS::ButtonVoidLastClick()
 
 void TFormPOS::showMessage(const QString &text)
 {
-    ScanHold hold(this);
     DMHWS->ShowMsg(text, Caption);
-    if (hold.scans().isEmpty())
-        return;
-    m_heldScans << hold.scans();
-    // Once the work that showed the message is done: a note comes before its own line is added.
-    QMetaObject::invokeMethod(this, &TFormPOS::ringUpHeldScans, Qt::QueuedConnection);
 }
 
-void TFormPOS::ringUpHeldScans()
+const QStringList &TFormPOS::HeldScans() const
 {
-    while (!m_heldScans.isEmpty()) {
-        const QString code = m_heldScans.takeFirst();
+    static const QStringList none;
+    return m_scanHold ? m_scanHold->scans() : none;
+}
+
+void TFormPOS::ringUpHeldScans(const QStringList &codes)
+{
+    if (m_endRequested)
+        return;
+    for (const QString &code : codes) {
+        // A tendered sale takes no more items; a sale that ended meanwhile, the next one does.
         if (IsTendering()) {
-            showMessage(QStringLiteral("This item was scanned while a message was shown and has not been rung up: ") + code);
+            showMessage(notRungUp(code));
             continue;
         }
         EditPLU->setText(code);
         EnterPressed(Qt::Key_Return);
     }
+}
+
+void TFormPOS::tellHeldScansNotRungUp()
+{
+    if (!m_scanHold)
+        return;
+    for (const QString &code : m_scanHold->takeScans())
+        showMessage(notRungUp(code));
 }
 
 void TFormPOS::ButtonQtyClick()

@@ -23,6 +23,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+class ScanHold;
 class TillProductSearch;
 namespace Till { class TFormAdvancedSearch; }
 namespace Till { class TFormSearchResults; }
@@ -105,6 +106,9 @@ public:
     void ButtonManagerClick();
     // The sale total is below zero: the tender keys pay out.
     bool IsRefund() const { return Sale.Total.isNegative(); }
+    // Scans made while another window was in front, kept to be rung up when the till waits
+    // for the cashier again.
+    const QStringList &HeldScans() const;
 
     PosStartup Startup;
     TillSignOn SignOn;
@@ -200,9 +204,12 @@ private:
     std::optional<QString> chooseReason(const QString &type, const QString &title, const QString &noneMessage);
     // The entry field shows the sale total, selected: a refused discount.
     void offerTotalAsEntry();
-    // A message over the sale screen; what is scanned while it is up is rung up after it.
     void showMessage(const QString &text);
-    void ringUpHeldScans();
+    // Scans kept while another window was in front: rung up, or, while the sale is tendered,
+    // told to the cashier as not rung up.
+    void ringUpHeldScans(const QStringList &codes);
+    // Signing off: the kept scans belong to no sale now.
+    void tellHeldScansNotRungUp();
     void requestEnd();
     void displayMessage(const QString &key);
     void displayIdleText();
@@ -211,5 +218,5 @@ private:
     bool m_endRequested = false;
     bool m_shown = false;
     bool m_painted = false;
-    QStringList m_heldScans;  // scanned while a message was shown, not rung up yet
+    std::unique_ptr<ScanHold> m_scanHold;
 };

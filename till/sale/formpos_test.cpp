@@ -8,7 +8,9 @@
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/formgetvalue.h"
+#include "till/foundation/cardterminal/formwaitcancel.h"
 #include "till/foundation/formlogin.h"
+#include "till/foundation/formmsgconfirm.h"
 #include "till/foundation/formsimplelist.h"
 #include "till/foundation/touchlook.h"
 #include "till/manager/formmanager.h"
@@ -16,9 +18,16 @@
 #include "till/foundation/tillmessagepresenter.h"
 #include "till/sale/formadvancedsearch.h"
 #include "till/sale/formsearchresults.h"
+#include "till/sale/checkout/formchange.h"
+#include "till/sale/checkout/formreceipts.h"
+#include "till/sale/checkout/tenderpanel.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -28,6 +37,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 
 #include "till/sale/testing/demotill.h"
 #include "till/sale/testing/signonscript.h"
@@ -89,7 +100,64 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QStringLiteral("<missing>");
     }
 
+    // The sale on the screen, line by line, by PLU.
+    QStringList salePlus() const
+    {
+        QStringList plus;
+        for (const SaleLine &line : form->Sale.Lines())
+            plus << line.plu;
+        return plus;
+    }
+
+    // The program's event loop runs, as it does between the cashier's keys, until the till waits
+    // for the cashier again with no scan kept back. A safety stop keeps a fault from hanging
+    // the test; the scans still kept then fail it.
+    void untilTillWaits()
+    {
+        QEventLoop loop;
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+            if (form->HeldScans().isEmpty())
+                loop.quit();
+        });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        EXPECT_EQ(form->HeldScans(), QStringList());
+    }
 };
+
+const QString Jumper = QStringLiteral("5060123401011");    // PLU 0000000100
+const QString Cardigan = QStringLiteral("5060123401028");  // PLU 0000000200
+
+// A scanner types the code and its Enter into the window in front, where the window's focus is,
+// at a scanner's speed (the test's key events all carry one time stamp).
+void scanInto(QWidget &window, const QString &code)
+{
+    QWidget *target = window.focusWidget() ? window.focusWidget() : &window;
+    QTest::keyClicks(target, code);
+    QTest::keyClick(target, Qt::Key_Return);
+}
+
+// A person types the keys ("\r" is Return) into the widget, a second apart by the keyboard's clock.
+void typeByHand(QWidget *into, const QString &keys)
+{
+    static ulong clock = 1000000;
+    for (const QChar key : keys) {
+        const bool enter = key == u'\r';
+        clock += 1000;
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, enter ? int(Qt::Key_Return) : int(key.toUpper().unicode()), Qt::NoModifier,
+                            enter ? QStringLiteral("\r") : QString(key));
+            event.setTimestamp(clock);
+            QApplication::sendEvent(into, &event);
+        }
+    }
+}
+
+// The text of the till's message or question form.
+QString shownText(QDialog &form)
+{
+    return part<QTextEdit>(form, "MemoMsg")->toPlainText();
+}
 
 TEST_F(PosScreenTest, FirstSignOnOfTheDayAsksForTheFloat)
 {
@@ -271,12 +339,217 @@ TEST_F(PosScreenTest, AScanMadeWhileANoteIsShownIsRungUpOnceTheNoteIsClosed)
         return note.result();
     });
     enter("9900000003006");
-    QCoreApplication::processEvents();
+    untilTillWaits();
     const QTableWidget *grid = part<QTableWidget>(*form, "StringGrid1");
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->item(1, 1)->text(), "MERINO CREW JUMPER NAVY");
     EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "94.00");
     EXPECT_TRUE(part<QLineEdit>(*form, "EditPLU")->text().isEmpty());
+}
+
+TEST_F(PosScreenTest, AScanBehindAnyWindowIsRungUpOnceWhenTheWindowHasClosed)
+{
+    signOn("ANNA", "1111", "50");  // a manager: every key is hers
+    TillMessagePresenter presenter;  // the till's own message and question forms
+    // The next window gets the cardigan scanned into it; it stays up, and the cashier closes it.
+    auto scanThen = [&](std::function<void(QDialog &)> close) {
+        messages.handleNextDialog([close](QDialog &window) {
+            scanInto(window, Cardigan);
+            EXPECT_TRUE(window.isVisible()) << "the scan closed " << window.metaObject()->className();
+            close(window);
+            return window.result();
+        });
+    };
+    auto press = [](const char *key) { return [key](QDialog &window) { part<QAbstractButton>(window, key)->click(); }; };
+    struct Case
+    {
+        const char *window;
+        std::function<void()> open;
+        QStringList plus;  // the sale on the screen once the till waits again
+    };
+    const Case cases[] = {
+        {"void last question",
+         [&] {
+             enter(Jumper);
+             scanThen(press("SpeedButtonYes"));
+             part<QAbstractButton>(*form, "ButtonVoidLast")->click();
+         },
+         {"0000000200"}},
+        {"void all question",
+         [&] {
+             enter(Jumper);
+             scanThen(press("SpeedButtonYes"));
+             part<QAbstractButton>(*form, "ButtonVoidAll")->click();
+         },
+         {"0000000200"}},
+        {"reason list",
+         [&] {
+             enter(Jumper);
+             scanThen([](QDialog &window) {
+                 auto &list = static_cast<TFormSimpleList &>(window);
+                 EXPECT_EQ(part<QListWidget>(list, "ListBoxS")->currentRow(), 0);  // the digits moved nothing
+                 list.ButtonYesClick();
+             });
+             part<QAbstractButton>(*form, "ButtonReturnItem")->click();
+         },
+         {"0000000100", "0000000200"}},
+        {"message", [&] {
+             scanThen(press("ButtonOK"));
+             enter("999999999");  // "Invalid Product!"
+         },
+         {"0000000200"}},
+        {"change dialog and receipts window",  // the sale is saved without them; the next begins with them
+         [&] {
+             enter(Jumper);
+             scanThen(press("SpeedButtonOK"));
+             scanThen(press("ButtonClose"));
+             keyIn("50");
+             form->Checkout->Panel().ButtonTendCash->click();
+         },
+         {"0000000200", "0000000200"}},
+        {"card wait",
+         [&] {
+             enter(Jumper);
+             TFormWaitCancel wait([] { return qint64(0); });
+             wait.ShowWait("Waiting for the card terminal");
+             scanInto(wait, Cardigan);
+             EXPECT_TRUE(wait.isVisible());
+             wait.HideWait();
+         },
+         {"0000000100", "0000000200"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        form->NewSale();
+        c.open();
+        untilTillWaits();
+        EXPECT_EQ(salePlus(), c.plus);
+        EXPECT_TRUE(part<QLineEdit>(*form, "EditPLU")->text().isEmpty());
+    }
+    EXPECT_EQ(messages.unscriptedDialogs(), 0);
+    DbQuery saved(db->SessionLocal, "SELECT PLU FROM TRANSACTIONS");
+    QStringList savedPlus;
+    saved.execEach([&](const DbFields &row) { savedPlus << row.text("PLU"); });
+    EXPECT_EQ(savedPlus, QStringList({"0000000100"}));
+}
+
+TEST_F(PosScreenTest, AScanWhoseEnterArrivesOverAMessageLeavesTheMessageForTheCashier)
+{
+    signOnWithFloat();  // TOM may not shift a price
+    TillMessagePresenter presenter;
+    QString shown;
+    bool upAfterTheScan = false;
+    QString entryMeanwhile = "?";
+    messages.handleNextDialog([&](QDialog &note) {
+        shown = shownText(note);
+        QTest::keyClick(&note, Qt::Key_Return);  // the scan's Enter, right after its digits
+        upAfterTheScan = note.isVisible();
+        entryMeanwhile = part<QLineEdit>(*form, "EditPLU")->text();
+        part<QAbstractButton>(note, "ButtonOK")->click();
+        return note.result();
+    });
+    // The scanner's digits are in when a key is touched that brings up a message.
+    QTest::keyClicks(part<QLineEdit>(*form, "EditPLU"), Cardigan);
+    part<QAbstractButton>(*form, "ButtonPriceShift")->click();
+    untilTillWaits();
+    EXPECT_EQ(shown, "You do not have the required security level for:\n\nPrice Shift");
+    EXPECT_TRUE(upAfterTheScan);
+    EXPECT_EQ(entryMeanwhile, "");
+    EXPECT_EQ(salePlus(), QStringList({"0000000200"}));
+}
+
+TEST_F(PosScreenTest, AScanPartlyTypedWhenAMessageClosesArrivesWhole)
+{
+    signOnWithFloat();
+    TillMessagePresenter presenter;
+    messages.handleNextDialog([](QDialog &note) {
+        QTest::keyClicks(&note, Cardigan.left(6));          // the scanner has begun...
+        part<QAbstractButton>(note, "ButtonOK")->click();  // ...as the cashier closes the message
+        return note.result();
+    });
+    enter("999999999");
+    // The rest reaches the sale screen.
+    QTest::keyClicks(part<QLineEdit>(*form, "EditPLU"), Cardigan.mid(6));
+    QTest::keyClick(part<QLineEdit>(*form, "EditPLU"), Qt::Key_Return);
+    EXPECT_TRUE(part<QLineEdit>(*form, "EditPLU")->text().isEmpty());
+    untilTillWaits();
+    EXPECT_EQ(salePlus(), QStringList({"0000000200"}));
+    // No search for a short code and no second "Invalid Product!".
+    EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormMsg"}));
+}
+
+TEST_F(PosScreenTest, AScanThatNoSaleCanTakeIsToldNotRungUp)
+{
+    const QString notRungUp = "This item was scanned while another window was open and has not been rung up: " + Cardigan;
+    signOnWithFloat();
+    enter(Jumper);
+    keyIn("10");
+    form->Checkout->Panel().ButtonTendCash->click();
+    ASSERT_TRUE(form->IsTendering());
+    TillMessagePresenter presenter;
+
+    // Tendering: the sale takes no more items.
+    messages.handleNextDialog([](QDialog &question) {
+        EXPECT_EQ(shownText(question), "Are you sure you want to clear all tenders?");
+        scanInto(question, Cardigan);
+        part<QAbstractButton>(question, "SpeedButtonNo")->click();
+        return question.result();
+    });
+    QString told;
+    messages.handleNextDialog([&](QDialog &note) {
+        told = shownText(note);
+        part<QAbstractButton>(note, "ButtonOK")->click();
+        return note.result();
+    });
+    form->Checkout->Panel().ButtonVoidTend->click();
+    untilTillWaits();
+    EXPECT_EQ(told, notRungUp);
+    EXPECT_TRUE(form->IsTendering());
+    EXPECT_EQ(salePlus(), QStringList({"0000000100"}));
+
+    // Signing off: the scan belongs to no sale, and the next cashier's sale does not take it.
+    told.clear();
+    messages.handleNextDialog([](QDialog &note) {
+        scanInto(note, Cardigan);
+        part<QAbstractButton>(note, "ButtonOK")->click();
+        return note.result();
+    });
+    messages.handleNextDialog([&](QDialog &note) {
+        told = shownText(note);
+        part<QAbstractButton>(note, "ButtonOK")->click();
+        return note.result();
+    });
+    scriptLogin("ANNA", "1111");
+    form->NewSale();
+    enter("999999999");
+    ASSERT_EQ(form->HeldScans(), QStringList({Cardigan}));
+    part<QAbstractButton>(*form, "ButtonClose")->click();
+    EXPECT_EQ(told, notRungUp);
+    EXPECT_EQ(db->UserID, "1");
+    untilTillWaits();
+    EXPECT_TRUE(form->IsSaleEmpty());
+}
+
+TEST_F(PosScreenTest, AScanIntoTheFloatKeypadIsNoFloatAndIsRungUpOnceSignedOn)
+{
+    scriptLogin("TOM", "2222");
+    QString entryAfterTheScan = "?";
+    bool upAfterTheScan = false;
+    messages.handleNextDialog([&](QDialog &keypad) {
+        QLineEdit *entry = part<QLineEdit>(keypad, "EditValue");
+        QTest::keyClicks(entry, Cardigan);
+        QTest::keyClick(entry, Qt::Key_Return);
+        entryAfterTheScan = entry->text();
+        upAfterTheScan = keypad.isVisible();
+        typeByHand(entry, "50\r");  // the cashier keys the float and presses Return
+        return keypad.result();
+    });
+    startPos();
+    EXPECT_EQ(entryAfterTheScan, "");
+    EXPECT_TRUE(upAfterTheScan);
+    EXPECT_EQ(floatAmount(), Money::fromText("50"));
+    untilTillWaits();
+    EXPECT_EQ(salePlus(), QStringList({"0000000200"}));
 }
 
 TEST_F(PosScreenTest, EntriesThatFindNothing)

@@ -19,6 +19,7 @@
 // --received appends every command record as it arrived, byte for byte.
 #include "platform/files/inifile.h"
 #include "platform/files/paths.h"
+#include "platform/files/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -95,11 +96,11 @@ private:
     void handle(const QString &name)
     {
         const QString path = m_folders.commands + name;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        // Only a plain command file is taken: a link, FIFO or folder of that name is left alone.
+        const RegularFile::Result file = RegularFile::read(path);
+        if (!file.ok())
             return;
-        const QByteArray record = file.readAll();
-        file.close();
+        const QByteArray record = file.data;
         // Recorded before the command file goes, so a command taken is a command recorded.
         if (!m_received.isEmpty()) {
             QFile log(m_received);

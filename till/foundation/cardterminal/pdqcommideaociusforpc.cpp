@@ -4,17 +4,20 @@
 #include "till/foundation/cardterminal/ociusanswer.h"
 #include "till/foundation/cardterminal/pdqtiming.h"
 #include "platform/files/paths.h"
+#include "till/foundation/peripherals/receiptfile.h"
 #include "till/foundation/peripherals/receiptprinting.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cstdio>
 #include <utility>
 
 const QString pdq_commidea_ociusforpc::SettingsFileName = QStringLiteral("pdq_commidea_ociusforpc.ini");
+const QString pdq_commidea_ociusforpc::OutstandingFileName = QStringLiteral("pdq_commidea_ociusforpc.outstanding");
 const QString pdq_commidea_ociusforpc::LoginCommand = QStringLiteral("login000");
 const QString pdq_commidea_ociusforpc::TransactionCommand = QStringLiteral("trec0000");
 const QString pdq_commidea_ociusforpc::OfflineCommand = QStringLiteral("pushols0");
@@ -48,7 +51,30 @@ bool pdq_commidea_ociusforpc::Configure(const QString &dataPath)
     m_dataPath = dataPath;
     m_log.Off();
     ReadIni();
+    loadOutstanding();
     return true;
+}
+
+void pdq_commidea_ociusforpc::SetLogFile(const QString &path, bool on)
+{
+    m_log.SetLogFile(path, on);
+    if (!on)
+        return;
+    for (const QString &problem : std::as_const(m_settingsProblems))
+        m_log.Write(problem);
+    m_settingsProblems.clear();
+}
+
+QString pdq_commidea_ociusforpc::readReceiptName(const IniFile &ini, const QString &key)
+{
+    // A bare file name in RctDir: a name with a path would have the till read and delete
+    // files of its own (the settings) as the terminal's.
+    const QString name = ini.readString(QStringLiteral("receipt"), key, QString());
+    if (name.isEmpty() || ReceiptFile::IsName(name))
+        return name;
+    m_settingsProblems << QStringLiteral("%1=%2 in %3 is not a bare file name: it is not used.")
+                              .arg(key, name, SettingsFileName);
+    return QString();
 }
 
 void pdq_commidea_ociusforpc::ReadIni()
@@ -63,9 +89,10 @@ void pdq_commidea_ociusforpc::ReadIni()
     s.TranAccNo = ini.readString(QStringLiteral("transaction"), QStringLiteral("TranAccNo"), QString());
     s.TranAccID = ini.readString(QStringLiteral("transaction"), QStringLiteral("TranAccID"), QString());
     s.RctDir = folderPrefix(ini.readString(QStringLiteral("receipt"), QStringLiteral("RctDir"), QString()));
-    s.RctMerFName = ini.readString(QStringLiteral("receipt"), QStringLiteral("RctMerFName"), QString());
-    s.RctCustFName = ini.readString(QStringLiteral("receipt"), QStringLiteral("RctCustFName"), QString());
-    s.RctRepFName = ini.readString(QStringLiteral("receipt"), QStringLiteral("RctRepFName"), QString());
+    m_settingsProblems.clear();
+    s.RctMerFName = readReceiptName(ini, QStringLiteral("RctMerFName"));
+    s.RctCustFName = readReceiptName(ini, QStringLiteral("RctCustFName"));
+    s.RctRepFName = readReceiptName(ini, QStringLiteral("RctRepFName"));
     m_settings = s;
 }
 
@@ -98,41 +125,37 @@ bool pdq_commidea_ociusforpc::StartLogin()
     const QString record = QStringLiteral("L,%1,%2,%3").arg(m_settings.TerUserID, m_settings.TerUserPIN, m_settings.TerMenuOp);
     // The PIN never reaches the log.
     const QString masked = QStringLiteral("L,%1,%2,%3").arg(m_settings.TerUserID, QStringLiteral("****"), m_settings.TerMenuOp);
-    return SendCommand(record, LoginCommand, masked);
+    return SendCommand(record, LoginCommand, masked, QStringLiteral("the login"));
 }
 
 bool pdq_commidea_ociusforpc::Purchase(const Money &amount, const Money &cashBack)
 {
     const QString record = TransactionRecord(QStringLiteral("01"), amount, cashBack);
-    return SendCommand(record, TransactionCommand, record);
+    return SendCommand(record, TransactionCommand, record,
+                       QStringLiteral("the payment of %1").arg(twoDecimals(amount + cashBack)));
 }
 
 bool pdq_commidea_ociusforpc::Refund(const Money &amount)
 {
     const QString record = TransactionRecord(QStringLiteral("02"), amount, Money());
-    return SendCommand(record, TransactionCommand, record);
+    return SendCommand(record, TransactionCommand, record, QStringLiteral("the refund of %1").arg(twoDecimals(amount)));
 }
 
 bool pdq_commidea_ociusforpc::PushOfflineTrans()
 {
-    return SendCommand(QStringLiteral("OLS,"), OfflineCommand, QStringLiteral("OLS,"));
+    return SendCommand(QStringLiteral("OLS,"), OfflineCommand, QStringLiteral("OLS,"),
+                       QStringLiteral("the push of offline payments"));
 }
 
 bool pdq_commidea_ociusforpc::StartGetReport(bool xRead)
 {
     const QString record = xRead ? QStringLiteral("REP,2") : QStringLiteral("REP,1");
-    return SendCommand(record, ReportCommand, record);
+    return SendCommand(record, ReportCommand, record, QStringLiteral("the request for its report"));
 }
 
 bool pdq_commidea_ociusforpc::Logout()
 {
-    return SendCommand(QStringLiteral("O,0"), LogoutCommand, QStringLiteral("O,0"));
-}
-
-void pdq_commidea_ociusforpc::deleteFile(const QString &path) const
-{
-    if (QFileInfo::exists(path) && !QFile::remove(path))
-        m_log.Write(QStringLiteral("Cannot delete file \"%1\".").arg(path));
+    return SendCommand(QStringLiteral("O,0"), LogoutCommand, QStringLiteral("O,0"), QStringLiteral("the logout"));
 }
 
 void pdq_commidea_ociusforpc::ClearResult()
@@ -143,11 +166,101 @@ void pdq_commidea_ociusforpc::ClearResult()
     m_partialAnswer.clear();
     m_partialSince = -1;
     m_badAnswer.clear();
-    // Receipts left from an earlier command are not this command's: they go unprinted.
+    m_unreadableAnswer = false;
+    // Receipts left from an earlier command are not this command's: they are not printed with
+    // it, but kept aside (they may be a payment's the till never recorded), never deleted.
     for (const QString &name : {m_settings.RctMerFName, m_settings.RctCustFName, m_settings.RctRepFName}) {
-        if (!name.isEmpty())
-            deleteFile(ReceiptPath(name));
+        if (name.isEmpty())
+            continue;
+        const QString path = ReceiptPath(name);
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            continue;
+        const QString kept = PdqTerminalFiles::SetAside(path, QStringLiteral("kept"));
+        m_log.Write(kept.isEmpty() ? QStringLiteral("Cannot move \"%1\" from an earlier command aside.").arg(path)
+                                   : QStringLiteral("\"%1\" from an earlier command kept unprinted as \"%2\".").arg(path, kept));
     }
+}
+
+void pdq_commidea_ociusforpc::setOutstanding(const QString &command, const QString &what)
+{
+    m_outstanding = command;
+    m_outstandingWhat = what;
+    const QString path = m_dataPath + OutstandingFileName;
+    if (command.isEmpty()) {
+        if (QFileInfo::exists(path))
+            m_files.Delete(path);
+        return;
+    }
+    // Kept across a restart of the till: the answer may come while it is down.
+    QSaveFile file(path);
+    const QByteArray text = (command + QStringLiteral("\r\n") + what + QStringLiteral("\r\n")).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        m_log.Write(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+}
+
+void pdq_commidea_ociusforpc::loadOutstanding()
+{
+    m_outstanding.clear();
+    m_outstandingWhat.clear();
+    const RegularFile::Result file = m_files.Read(m_dataPath + OutstandingFileName);
+    if (!file.ok())
+        return;
+    const QStringList lines = QString::fromUtf8(file.data).split(QStringLiteral("\r\n"));
+    const QString command = lines.value(0);
+    for (const QString &known : {LoginCommand, TransactionCommand, OfflineCommand, ReportCommand}) {
+        if (command == known) {
+            m_outstanding = command;
+            m_outstandingWhat = lines.value(1);
+        }
+    }
+}
+
+QString pdq_commidea_ociusforpc::OutstandingNotice() const
+{
+    if (m_outstanding.isEmpty())
+        return QString();
+    return QStringLiteral("The card terminal has not yet answered %1 given up at the till, and may still "
+                          "approve it.\n\nNothing more is sent to it until it answers, or a manager confirms "
+                          "that it has finished.")
+        .arg(m_outstandingWhat.isEmpty() ? m_outstanding : m_outstandingWhat);
+}
+
+void pdq_commidea_ociusforpc::ConfirmFinished()
+{
+    if (m_outstanding.isEmpty())
+        return;
+    m_log.Write(QStringLiteral("A manager confirmed that the terminal has finished %1 (%2): no longer awaited.")
+                    .arg(m_outstandingWhat, m_outstanding));
+    setOutstanding(QString(), QString());
+}
+
+bool pdq_commidea_ociusforpc::GiveUp()
+{
+    if (m_command.isEmpty())
+        return false;
+    const QString commandFile = CommandPath(m_command + QStringLiteral(".in"));
+    if (QFile::remove(commandFile)) {
+        m_log.Write(QStringLiteral("Given up at the till before the terminal took %1: %2 removed.")
+                        .arg(m_commandWhat, commandFile));
+        m_expectedAnswer.clear();
+        m_command.clear();
+        return false;
+    }
+    // Taken: its answer may still come, and would be read as the next command's.
+    m_log.Write(QStringLiteral("Given up at the till after the terminal took %1: awaited until its answer is read.")
+                    .arg(m_commandWhat));
+    setOutstanding(m_command, m_commandWhat);
+    return true;
+}
+
+QString pdq_commidea_ociusforpc::takeLateAnswers(const QString &command)
+{
+    QStringList notices;
+    if (!m_outstanding.isEmpty() && m_outstanding != command)
+        notices << readLateAnswer(m_outstanding);
+    notices << readLateAnswer(command);
+    notices.removeAll(QString());
+    return notices.join(QStringLiteral("\n\n"));
 }
 
 QString pdq_commidea_ociusforpc::readLateAnswer(const QString &command)
@@ -155,12 +268,16 @@ QString pdq_commidea_ociusforpc::readLateAnswer(const QString &command)
     // An answer that came after the till stopped waiting is read before it goes: an approval
     // in it is a payment the till did not record.
     const QString path = CommandPath(command + QStringLiteral(".out"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const OciusAnswer answer = OciusAnswer::FromFile(file.readAll());
-    file.close();
-    deleteFile(path);
+    const RegularFile::Result file = m_files.Read(path);
+    if (!file.ok())
+        return QString();  // none, or refused (logged and set aside): what was outstanding stays so
+    const OciusAnswer answer = OciusAnswer::FromFile(file.data);
+    m_files.Delete(path);
+    if (command == m_outstanding)
+        setOutstanding(QString(), QString());
+    // Its receipts are printed now, before anything new is sent would set them aside.
+    printReceiptFile(m_settings.RctMerFName);
+    printReceiptFile(m_settings.RctCustFName);
     const bool payment = command == TransactionCommand;
     if (!answer.IsComplete()) {
         m_log.Write(QStringLiteral("Late answer to %1 could not be read.").arg(command));
@@ -181,21 +298,33 @@ QString pdq_commidea_ociusforpc::readLateAnswer(const QString &command)
 
 QString pdq_commidea_ociusforpc::TakeLateApproval()
 {
-    return readLateAnswer(TransactionCommand);
+    return takeLateAnswers(TransactionCommand);
 }
 
-bool pdq_commidea_ociusforpc::SendCommand(const QString &record, const QString &command, const QString &recordForLog)
+bool pdq_commidea_ociusforpc::SendCommand(const QString &record, const QString &command, const QString &recordForLog,
+                                          const QString &what)
 {
-    ClearResult();
     m_sendError.clear();
-    const QString late = readLateAnswer(command);
+    const QString late = takeLateAnswers(command);
     if (!late.isEmpty()) {
         // Found only now: nothing new is sent before the cashier has seen it.
         m_sendError = late;
         return false;
     }
+    if (!m_outstanding.isEmpty()) {
+        if (command == LoginCommand && m_outstanding == LoginCommand) {
+            setOutstanding(QString(), QString());  // a login moves no money: the new one replaces it
+        } else if (command != LoginCommand) {
+            // The login at start-up has an answer file of its own; nothing else goes meanwhile.
+            m_sendError = OutstandingNotice();
+            m_log.Write(QStringLiteral("Not sent: %1 is still awaited.").arg(m_outstanding));
+            return false;
+        }
+    }
+    ClearResult();
+    m_command = command;
+    m_commandWhat = what;
     m_expectedAnswer = command + QStringLiteral(".out");
-    deleteFile(CommandPath(m_expectedAnswer));
     m_lastRecord = record;
     return d_O4PC_WriteIn(command + QStringLiteral(".in"), record, recordForLog);
 }
@@ -203,7 +332,8 @@ bool pdq_commidea_ociusforpc::SendCommand(const QString &record, const QString &
 bool pdq_commidea_ociusforpc::d_O4PC_WriteIn(const QString &fileName, const QString &record, const QString &recordForLog)
 {
     const QString path = QDir::current().absoluteFilePath(CommandPath(fileName));
-    deleteFile(path);
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        m_files.Delete(path);
     // Written whole under a temporary name readable by the owner only, then renamed: the
     // terminal software never sees half a command, and nobody else reads it.
     QTemporaryFile file(QFileInfo(path).absolutePath() + QStringLiteral("/.") + fileName + QStringLiteral(".XXXXXX"));
@@ -229,19 +359,16 @@ bool pdq_commidea_ociusforpc::d_O4PC_WriteIn(const QString &fileName, const QStr
 
 void pdq_commidea_ociusforpc::printReceiptFile(const QString &fileName)
 {
-    if (fileName.isEmpty())
+    // Without a printer to hand it to, a receipt is left where it is, never deleted unread.
+    if (fileName.isEmpty() || !m_printCallback)
         return;
     const QString path = ReceiptPath(fileName);
-    if (!QFileInfo::exists(path))
+    const RegularFile::Result file = m_files.Read(path);
+    if (!file.ok())
         return;
-    QStringList lines;
-    try {
-        lines = ReceiptPrinting::LoadReceiptFile(path);
-    } catch (const std::exception &error) {
-        m_log.Write(QString::fromUtf8(error.what()));
-    }
-    deleteFile(path);
-    if (m_printCallback && !lines.isEmpty())
+    const QStringList lines = ReceiptPrinting::ReceiptLines(file.data);
+    m_files.Delete(path);
+    if (!lines.isEmpty())
         m_printCallback(lines);
 }
 
@@ -261,18 +388,16 @@ bool pdq_commidea_ociusforpc::d_O4PC_ReadOut(const QString &fileName)
     if (fileName.isEmpty())
         return false;
     const QString path = CommandPath(fileName);
-    QFile file(path);
-    if (!file.exists()) {
+    const RegularFile::Result file = m_files.Read(path);
+    if (!file.ok()) {
         m_partialAnswer.clear();
         m_partialSince = -1;
+        // Refused (logged once and set aside): an answer that cannot be read may say approved.
+        if (file.status != RegularFile::Status::Missing)
+            m_unreadableAnswer = true;
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_log.Write(QStringLiteral("Cannot open the answer file \"%1\".").arg(path));
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    const QByteArray bytes = file.data;
 
     const OciusAnswer answer = OciusAnswer::FromFile(bytes);
     if (!answer.IsEnded() && !isWholeWithoutLineEnd(bytes, answer.IsComplete()))
@@ -281,13 +406,16 @@ bool pdq_commidea_ociusforpc::d_O4PC_ReadOut(const QString &fileName)
         if (m_badAnswer != bytes)
             m_log.Write(QStringLiteral("The answer file \"%1\" has no first line.").arg(path));
         m_badAnswer = bytes;
+        m_unreadableAnswer = true;
         return false;  // left in place and read again at the next poll
     }
 
     m_answerLine = answer.Line();
     m_partialAnswer.clear();
     m_partialSince = -1;
-    deleteFile(path);
+    m_unreadableAnswer = false;
+    m_command.clear();
+    m_files.Delete(path);
     m_log.Write(QStringLiteral("d_O4PC_ReadOut: ") + fileName);
     return true;
 }
@@ -337,14 +465,10 @@ bool pdq_commidea_ociusforpc::GetReport(QStringList &list)
     if (m_settings.RctRepFName.isEmpty())
         return false;
     const QString path = ReceiptPath(m_settings.RctRepFName);
-    if (!QFileInfo::exists(path))
+    const RegularFile::Result file = m_files.Read(path);
+    if (!file.ok())
         return false;
-    try {
-        list << ReceiptPrinting::LoadReceiptFile(path);
-    } catch (const std::exception &error) {
-        m_log.Write(QString::fromUtf8(error.what()));
-        return false;
-    }
-    deleteFile(path);
+    list << ReceiptPrinting::ReceiptLines(file.data);
+    m_files.Delete(path);
     return true;
 }

@@ -3,11 +3,14 @@
 #include "core/money.h"
 #include "till/foundation/cardterminal/pdqdriverlog.h"
 #include "till/foundation/cardterminal/pdqreceiptcallback.h"
+#include "till/foundation/cardterminal/pdqterminalfiles.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+class IniFile;
 
 // The file-exchange driver (PDQTypeID 3) for the terminal software "OCIUS for PC" that runs
 // on the till PC and owns the card terminal. The till writes a one-line command record into
@@ -17,11 +20,19 @@
 // IsComplete until the answer is there.
 //
 // Settings: <data path>pdq_commidea_ociusforpc.ini, read once by Configure; the folders are
-// prefixes as they stand (they end with a backslash or slash; empty is the current folder).
+// prefixes as they stand (they end with a backslash or slash; empty is the current folder);
+// the receipt and report files are bare file names in RctDir.
+//
+// One command at a time: a wait given up at the till withdraws the command while its file is
+// still there; once the software has taken it, the command stays outstanding (kept in
+// <data path>pdq_commidea_ociusforpc.outstanding across a restart) and nothing new is sent until
+// its answer has been read as a late answer, or a manager confirms that the terminal finished.
+// Every file of the software's is read through PdqTerminalFiles.
 class pdq_commidea_ociusforpc
 {
 public:
-    static const QString SettingsFileName;  // "pdq_commidea_ociusforpc.ini"
+    static const QString SettingsFileName;     // "pdq_commidea_ociusforpc.ini"
+    static const QString OutstandingFileName;  // "pdq_commidea_ociusforpc.outstanding"
 
     // Commands (file names without ".in" / ".out").
     static const QString LoginCommand;        // "login000"
@@ -54,7 +65,8 @@ public:
     bool Load() { return true; }
     bool Configure(const QString &dataPath);
     void ReadIni();
-    void SetLogFile(const QString &path, bool on) { m_log.SetLogFile(path, on); }
+    // Switching the log on writes what was wrong with the settings file.
+    void SetLogFile(const QString &path, bool on);
     void SetPrintCallback(PdqReceiptCallback callback) { m_printCallback = std::move(callback); }
     void SetReference(const QString &reference) { m_reference = reference; }
 
@@ -66,8 +78,18 @@ public:
     bool StartGetReport(bool xRead);
     bool Logout();
 
-    // One poll: prints and deletes any receipt files, then looks for the answer.
+    // One poll: looks for the answer, then prints and deletes any receipt files.
     bool IsComplete();
+    // The cashier gave up the wait: the command is withdrawn when the software has not taken it
+    // yet; otherwise it stays outstanding. True when it is outstanding.
+    bool GiveUp();
+    // During the wait an answer was there that could not be read (it may say approved).
+    bool AnswerUnreadable() const { return m_unreadableAnswer || !m_partialAnswer.isEmpty(); }
+    bool HasOutstanding() const { return !m_outstanding.isEmpty(); }
+    // What the cashier is told while a command is outstanding.
+    QString OutstandingNotice() const;
+    // A manager confirmed that the terminal has finished the outstanding command.
+    void ConfirmFinished();
     bool ProcessLogin() { return ProcessResult(); }
     // True when the answer read says 0 (success).
     bool ProcessResult();
@@ -80,9 +102,10 @@ public:
 
     // Why the last command could not be sent (empty when it was).
     const QString &SendError() const { return m_sendError; }
-    // Looks now for a transaction answer that came after the till had stopped waiting for it,
-    // logs it and removes it. The text to show the cashier when it approved a payment or could
-    // not be read (it may have), otherwise empty. Looked for before a new operation is sent.
+    // Looks now for an answer that came after the till had stopped waiting for it (the
+    // outstanding command's, and a transaction's), logs it, prints its receipts and removes it.
+    // The text to show the cashier when it approved a payment or could not be read (it may
+    // have), otherwise empty. Looked for before a new operation is sent.
     QString TakeLateApproval();
 
     const Settings &Setup() const { return m_settings; }
@@ -94,19 +117,30 @@ public:
 
 private:
     void ClearResult();
-    bool SendCommand(const QString &record, const QString &command, const QString &recordForLog);
+    // what: the command as the cashier is told of it ("the payment of 50.00").
+    bool SendCommand(const QString &record, const QString &command, const QString &recordForLog,
+                     const QString &what);
     bool d_O4PC_WriteIn(const QString &fileName, const QString &record, const QString &recordForLog);
     bool d_O4PC_ReadOut(const QString &fileName);
     bool isWholeWithoutLineEnd(const QByteArray &bytes, bool complete);
     // Splits the answer line into the fields; false with error when it is not a usable answer.
     bool d_O4PC_ReadCmdToList(QString *error);
-    void deleteFile(const QString &path) const;
     void printReceiptFile(const QString &fileName);
+    QString takeLateAnswers(const QString &command);
     QString readLateAnswer(const QString &command);
+    QString readReceiptName(const IniFile &ini, const QString &key);
+    void setOutstanding(const QString &command, const QString &what);
+    void loadOutstanding();
 
     Settings m_settings;
     QString m_dataPath;
     QString m_lastRecord;
+    QString m_command;      // the command last sent
+    QString m_commandWhat;  // and what it is, for the cashier
+    QString m_outstanding;  // a command given up after the software took it; empty: none
+    QString m_outstandingWhat;
+    bool m_unreadableAnswer = false;
+    QStringList m_settingsProblems;  // logged once the log is on
     QString m_expectedAnswer;
     QString m_answerLine;
     std::function<qint64()> m_nowMs;
@@ -120,5 +154,6 @@ private:
     QString m_reference;
     QString m_sendError;
     PdqDriverLog m_log;
+    PdqTerminalFiles m_files{m_log};
     PdqReceiptCallback m_printCallback;
 };

@@ -18,6 +18,8 @@
 #include <QThread>
 #include "testsupport/formparts.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray readBytes(const QString &path)
@@ -162,7 +164,7 @@ TEST_F(FileExchange, CommandRecordsReceiptsAndReports)
     ASSERT_TRUE(start());
     front->SetReference(QStringLiteral("pdq 20260102"));
 
-    // A stale receipt from an earlier command is deleted unprinted.
+    // A stale receipt from an earlier command is kept aside unprinted.
     writeBytes(path(QStringLiteral("rct/merchant.txt")), "STALE\r\n");
     EXPECT_TRUE(front->Purchase(Money::fromText(QStringLiteral("30.00")), Money::fromText(QStringLiteral("20.00"))));
     EXPECT_EQ(front->GetTenderName(), QStringLiteral("VISA"));
@@ -195,6 +197,9 @@ TEST_F(FileExchange, CommandRecordsReceiptsAndReports)
                                           {"CUSTOMER COPY", "REFUND", "VISA ************1234", "AMOUNT 5.00"}}));
     // Printed while the terminal worked, before its answer named the tender.
     EXPECT_EQ(tenderWhenPrinted, QStringList({"", "", "", ""}));
+    const QStringList kept = QDir(path(QStringLiteral("rct"))).entryList({QStringLiteral("merchant.txt.kept-*")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(readBytes(path(QStringLiteral("rct/") + kept.at(0))), QByteArray("STALE\r\n"));
 
     const QByteArray log = readBytes(path(QStringLiteral("pqdlog.txt")));
     EXPECT_TRUE(log.contains("d_O4PC_WriteIn: L,ID1,****,0000,01FF\r\n"));
@@ -217,7 +222,9 @@ TEST_F(FileExchange, AnswersDecideThePayment)
         {"approve AMEX", true, ""},
         {"decline 5 CARD DECLINED", false, "CARD DECLINED"},
         {"short", false, "The card terminal's answer is too short: 3 fields."},
-        {"emptyline", false, "Transaction cancelled."},  // never taken: the cashier gives up
+        // never taken: the cashier gives up, warned that it may have been approved
+        {"emptyline", false, "Transaction cancelled.\n\nThe card terminal's answer could not be read: the payment may "
+                             "have been approved."},
         {"none", false, "Transaction cancelled."},
         {"noeol", true, ""},                             // every field, and quiet long enough: whole
         {"halves", true, ""},                            // the half is not taken for an answer
@@ -238,8 +245,12 @@ TEST_F(FileExchange, AnswersDecideThePayment)
         if (!c.approved) {
             EXPECT_TRUE(front->GetLastError().startsWith(QString::fromLatin1(c.lastError))) << c.step;
         }
-        // Nothing of the answer is left for the next command.
+        // Nothing of the answer is left for the next command; a command given up after the
+        // terminal took it is confirmed finished by the manager.
         QFile::remove(path(QStringLiteral("cmd/trec0000.out")));
+        EXPECT_EQ(front->HasOutstandingCommand(), QByteArray(c.step) == "emptyline" || QByteArray(c.step) == "none")
+            << c.step;
+        front->ConfirmTerminalFinished();
     }
     EXPECT_EQ(front->GetTenderName(), QStringLiteral("VISA"));
     const QByteArray log = readBytes(path(QStringLiteral("pqdlog.txt")));
@@ -328,4 +339,245 @@ TEST_F(FileExchange, MissingSettingsFileGivesTheDefaults)
     EXPECT_EQ(driver.Setup().TerMenuOp, QStringLiteral("0000,01FF"));
     EXPECT_EQ(driver.TransactionRecord(QStringLiteral("01"), Money::fromText(QStringLiteral("1")), Money()),
               QStringLiteral("T,,01,0000,,,,,,,1.00,0.00,,,,,,,,,,,,"));
+}
+
+TEST_F(FileExchange, ACancelledPaymentAnsweredLaterIsNeverTakenForTheNextOne)
+{
+    startResponder({"approve", "hold", "approve"});
+    ASSERT_TRUE(start());
+    giveUpWhen = commandTaken;
+    EXPECT_FALSE(front->Purchase(Money::fromText(QStringLiteral("50.00")), Money()));
+    giveUpWhen = nullptr;
+    EXPECT_TRUE(front->GetLastError().contains(QStringLiteral("Nothing more is sent to the card terminal until it answers")))
+        << front->GetLastError().toStdString();
+    ASSERT_TRUE(front->HasOutstandingCommand());
+    EXPECT_TRUE(front->OutstandingCommandNotice().contains(QStringLiteral("the payment of 50.00")));
+
+    // The next payment is not sent while the cancelled one may still be answered.
+    const int pausesBefore = clock.pauses.size();
+    EXPECT_FALSE(front->Purchase(Money::fromText(QStringLiteral("30.00")), Money()));
+    EXPECT_EQ(clock.pauses.size(), pausesBefore);  // no wait: nothing was sent
+    EXPECT_TRUE(front->GetLastError().contains(QStringLiteral("the payment of 50.00")));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("cmd/trec0000.in"))));
+
+    // The terminal answers the 50.00 only now: read as the late answer it is.
+    writeBytes(path(QStringLiteral("cmd/release")), "go");
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(path(QStringLiteral("cmd/trec0000.out"))); }));
+    EXPECT_TRUE(front->TakeLateApproval().contains(QStringLiteral("did not record")));
+    EXPECT_FALSE(front->HasOutstandingCommand());
+    EXPECT_FALSE(QFile::exists(path(pdq_commidea_ociusforpc::OutstandingFileName)));
+
+    EXPECT_TRUE(front->Purchase(Money::fromText(QStringLiteral("30.00")), Money()));
+    const QList<QByteArray> sent = readBytes(path(QStringLiteral("received.txt"))).split('\n');
+    QList<QByteArray> payments;
+    for (const QByteArray &line : sent) {
+        if (line.startsWith("T,"))
+            payments << line.split(',').value(10);
+    }
+    EXPECT_EQ(payments, QList<QByteArray>({"50.00", "30.00"}));
+}
+
+TEST_F(FileExchange, GivingUpBeforeTheTerminalTookTheCommandWithdrawsIt)
+{
+    startResponder({"approve"});
+    ASSERT_TRUE(start());
+    responder.kill();  // the terminal software stops taking commands
+    responder.waitForFinished();
+    giveUpWhen = [] { return true; };
+    EXPECT_FALSE(front->Purchase(Money::fromText(QStringLiteral("7.00")), Money()));
+    EXPECT_EQ(front->GetLastError(),
+              QStringLiteral("Transaction cancelled.\n\nThe card terminal had not taken the payment: it was withdrawn."));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("cmd/trec0000.in"))));
+    EXPECT_FALSE(front->HasOutstandingCommand());
+    EXPECT_TRUE(readBytes(path(QStringLiteral("pqdlog.txt"))).contains("Given up at the till before the terminal took"));
+}
+
+TEST_F(FileExchange, AnOutstandingCommandSurvivesARestartUntilItsAnswerIsRead)
+{
+    pdq_commidea_ociusforpc before;
+    before.Configure(root.path() + u'/');
+    ASSERT_TRUE(before.Purchase(Money::fromText(QStringLiteral("3.00")), Money::fromText(QStringLiteral("2.00"))));
+    QFile::remove(path(QStringLiteral("cmd/trec0000.in")));  // taken by the terminal
+    EXPECT_TRUE(before.GiveUp());
+
+    pdq_commidea_ociusforpc after;
+    after.Configure(root.path() + u'/');
+    ASSERT_TRUE(after.HasOutstanding());
+    EXPECT_FALSE(after.Refund(Money::fromText(QStringLiteral("1.00"))));
+    EXPECT_TRUE(after.SendError().contains(QStringLiteral("the payment of 5.00"))) << after.SendError().toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("cmd/trec0000.in"))));
+    EXPECT_TRUE(after.StartLogin());  // the login has an answer file of its own
+
+    // The late approval's receipts are printed with it, never deleted unread.
+    QList<QStringList> lines;
+    after.SetPrintCallback([&](const QStringList &receipt) { lines << receipt; });
+    writeBytes(path(QStringLiteral("rct/merchant.txt")), "MERCHANT 5.00\r\n");
+    writeBytes(path(QStringLiteral("cmd/trec0000.out")), "0,1,,,,,,,,,,,VISA,,,,,APPROVED,,,\r\n");
+    EXPECT_TRUE(after.TakeLateApproval().contains(QStringLiteral("(VISA, APPROVED)")));
+    EXPECT_EQ(lines, QList<QStringList>({{"MERCHANT 5.00"}}));
+    EXPECT_FALSE(after.HasOutstanding());
+    EXPECT_TRUE(after.Refund(Money::fromText(QStringLiteral("1.00"))));
+}
+
+TEST_F(FileExchange, ALateApprovalsReceiptsAreKeptWhenTheyCannotBePrinted)
+{
+    pdq_commidea_ociusforpc driver;  // no printer yet: as at start-up before the login
+    driver.Configure(root.path() + u'/');
+    writeBytes(path(QStringLiteral("rct/customer.txt")), "CUSTOMER 9.00\r\n");
+    writeBytes(path(QStringLiteral("cmd/trec0000.out")), "0,1,,,,,,,,,,,VISA,,,,,APPROVED,,,\r\n");
+    EXPECT_FALSE(driver.TakeLateApproval().isEmpty());
+    EXPECT_EQ(readBytes(path(QStringLiteral("rct/customer.txt"))), QByteArray("CUSTOMER 9.00\r\n"));
+
+    // The next command does not print it with its own, nor delete it: it is kept aside.
+    ASSERT_TRUE(driver.StartLogin());
+    const QStringList kept = QDir(path(QStringLiteral("rct"))).entryList({QStringLiteral("customer.txt.kept-*")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(readBytes(path(QStringLiteral("rct/") + kept.at(0))), QByteArray("CUSTOMER 9.00\r\n"));
+}
+
+TEST_F(FileExchange, AManagerConfirmationEndsTheWaitForAnAnswer)
+{
+    pdq_commidea_ociusforpc driver;
+    driver.Configure(root.path() + u'/');
+    driver.SetLogFile(path(QStringLiteral("pqdlog.txt")), true);
+    ASSERT_TRUE(driver.PushOfflineTrans());
+    QFile::remove(path(QStringLiteral("cmd/pushols0.in")));
+    EXPECT_TRUE(driver.GiveUp());
+    EXPECT_FALSE(driver.StartGetReport(true));
+    driver.ConfirmFinished();
+    EXPECT_FALSE(driver.HasOutstanding());
+    EXPECT_TRUE(driver.StartGetReport(true));
+    EXPECT_TRUE(readBytes(path(QStringLiteral("pqdlog.txt"))).contains("A manager confirmed that the terminal has finished"));
+}
+
+namespace {
+
+enum class Kind { LinkToZero, Fifo, Folder, TooLarge };
+
+bool makeEntry(Kind kind, const QString &path)
+{
+    switch (kind) {
+    case Kind::LinkToZero:
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    case Kind::Fifo:
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    case Kind::Folder:
+        return QDir().mkdir(path);
+    case Kind::TooLarge: {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.resize(RegularFile::DefaultLimit + 1);
+    }
+    }
+    return false;
+}
+
+bool entryThere(const QString &path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+} // namespace
+
+// Whatever stands in the place of a file of the terminal's, the till reads only a plain file:
+// no poll hangs, the entry is logged once and moved aside, and the payment goes on.
+TEST_F(FileExchange, OnlyAPlainFileOfTheTerminalsIsRead)
+{
+    const struct
+    {
+        Kind kind;
+        const char *name;
+    } kinds[] = {{Kind::LinkToZero, "link to /dev/zero"}, {Kind::Fifo, "FIFO"}, {Kind::Folder, "folder"},
+                 {Kind::TooLarge, "too large"}};
+    const QStringList roles = {"cmd/trec0000.out", "rct/merchant.txt", "rct/customer.txt", "rct/report.txt",
+                               "late cmd/trec0000.out"};
+    int run = 0;
+    for (const auto &kind : kinds) {
+        for (const QString &role : roles) {
+            const QString where = QString(role).remove(QStringLiteral("late "));
+            const QString entry = path(where);
+            const QString log = path(QStringLiteral("pqdlog%1.txt").arg(++run));
+            const std::string name = std::string(kind.name) + " as " + role.toStdString();
+            pdq_commidea_ociusforpc driver;
+            driver.Configure(root.path() + u'/');
+            driver.SetLogFile(log, true);
+            QList<QStringList> printed;
+            driver.SetPrintCallback([&](const QStringList &lines) { printed << lines; });
+
+            const bool report = where.endsWith(QStringLiteral("report.txt"));
+            if (role.startsWith(QStringLiteral("late"))) {
+                // At start-up, as left by the last run.
+                ASSERT_TRUE(makeEntry(kind.kind, entry)) << name;
+                EXPECT_TRUE(driver.TakeLateApproval().isEmpty()) << name;
+                EXPECT_TRUE(driver.TakeLateApproval().isEmpty()) << name;
+                ASSERT_TRUE(driver.Purchase(Money::fromText(QStringLiteral("2.00")), Money())) << name;
+            } else if (report) {
+                ASSERT_TRUE(makeEntry(kind.kind, entry)) << name;
+                QStringList lines;
+                EXPECT_FALSE(driver.GetReport(lines)) << name;
+                EXPECT_FALSE(driver.GetReport(lines)) << name;
+                EXPECT_TRUE(lines.isEmpty()) << name;
+                ASSERT_TRUE(driver.Purchase(Money::fromText(QStringLiteral("2.00")), Money())) << name;
+            } else {
+                ASSERT_TRUE(driver.Purchase(Money::fromText(QStringLiteral("2.00")), Money())) << name;
+                ASSERT_TRUE(makeEntry(kind.kind, entry)) << name;
+                EXPECT_FALSE(driver.IsComplete()) << name;
+                EXPECT_FALSE(driver.IsComplete()) << name;
+                EXPECT_EQ(driver.AnswerUnreadable(), where.startsWith(QStringLiteral("cmd"))) << name;
+            }
+            EXPECT_FALSE(entryThere(entry)) << name;
+            const QString folder = QFileInfo(entry).path();
+            const QString file = QFileInfo(entry).fileName();
+            EXPECT_EQ(QDir(folder).entryList({file + QStringLiteral(".refused-*")},
+                                             QDir::AllEntries | QDir::System | QDir::Hidden)
+                          .size(),
+                      1)
+                << name;
+            EXPECT_EQ(readBytes(log).count(("Refused the card terminal's file " + entry).toUtf8()), 1) << name;
+
+            // The terminal's real answer and receipt still go through.
+            writeBytes(path(QStringLiteral("rct/customer.txt")), "CUSTOMER\r\n");
+            writeBytes(path(QStringLiteral("cmd/trec0000.out")), "0,1,,,,,,,,,,,VISA,,,,,APPROVED,,,\r\n");
+            EXPECT_TRUE(driver.IsComplete()) << name;
+            EXPECT_TRUE(driver.ProcessResult()) << name;
+            EXPECT_EQ(printed, QList<QStringList>({{"CUSTOMER"}})) << name;
+
+            // Nothing of this case is left for the next.
+            for (const QString &folderName : {QStringLiteral("cmd"), QStringLiteral("rct")}) {
+                QDir dir(path(folderName));
+                for (const QFileInfo &info : dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+                    if (info.isDir() && !info.isSymLink())
+                        QDir(info.filePath()).removeRecursively();
+                    else
+                        QFile::remove(info.filePath());
+                }
+            }
+        }
+    }
+}
+
+TEST_F(FileExchange, AReceiptFileNameWithAPathIsNotUsed)
+{
+    writeBytes(path(QStringLiteral("SetupPOS.ini")), "[POS]\r\n");
+    const char *names[] = {"../SetupPOS.ini", "..\\SetupPOS.ini", "sub/merchant.txt", "/tmp/merchant.txt", "..", "."};
+    for (const char *name : names) {
+        writeBytes(path(pdq_commidea_ociusforpc::SettingsFileName),
+                   QStringLiteral("[general]\r\nCmdDir=%1\r\n[receipt]\r\nRctDir=%2\r\nRctMerFName=%3\r\n"
+                                  "RctCustFName=customer.txt\r\n")
+                       .arg(path(QStringLiteral("cmd/")), path(QStringLiteral("rct/")), QString::fromLatin1(name))
+                       .toUtf8());
+        QFile::remove(path(QStringLiteral("pqdlog.txt")));
+        pdq_commidea_ociusforpc driver;
+        driver.Configure(root.path() + u'/');
+        driver.SetLogFile(path(QStringLiteral("pqdlog.txt")), true);
+        EXPECT_TRUE(driver.Setup().RctMerFName.isEmpty()) << name;
+        EXPECT_EQ(driver.Setup().RctCustFName, QStringLiteral("customer.txt")) << name;
+        ASSERT_TRUE(driver.Purchase(Money::fromText(QStringLiteral("1.00")), Money())) << name;
+        EXPECT_EQ(readBytes(path(QStringLiteral("SetupPOS.ini"))), QByteArray("[POS]\r\n")) << name;
+        EXPECT_TRUE(readBytes(path(QStringLiteral("pqdlog.txt")))
+                        .contains(QStringLiteral("RctMerFName=%1 in pdq_commidea_ociusforpc.ini is not a bare file name")
+                                      .arg(QString::fromLatin1(name))
+                                      .toUtf8()))
+            << name;
+        QFile::remove(path(QStringLiteral("cmd/trec0000.in")));
+    }
 }

@@ -15,6 +15,14 @@ const QString TransactionCancelled = QStringLiteral(
     "Transaction cancelled.\n\n"
     "The card terminal may still approve this payment: check the terminal before taking payment again.");
 
+// What a wait given up on the file exchange adds to the first line of the cancel text.
+const QString AnswerUnreadable = QStringLiteral(
+    "The card terminal's answer could not be read: the payment may have been approved. "
+    "Check the terminal's receipts before taking payment again.");
+const QString PaymentWithdrawn = QStringLiteral("The card terminal had not taken the payment: it was withdrawn.");
+const QString NothingSentMeanwhile = QStringLiteral(
+    "Nothing more is sent to the card terminal until it answers, or a manager confirms that it has finished.");
+
 constexpr int libraryBaudRate = 9600;
 
 } // namespace
@@ -23,9 +31,9 @@ const TPDQGeneral::Operation TPDQGeneral::LoginOperation = {
     QStringLiteral("Connecting to PDQ"), QStringLiteral("Login cancelled.\n\nPDQ payments are disabled."),
     QStringLiteral("Login")};
 const TPDQGeneral::Operation TPDQGeneral::PurchaseOperation = {QStringLiteral("Processing Purchase"),
-                                                               TransactionCancelled, QStringLiteral("Purchase")};
+                                                               TransactionCancelled, QStringLiteral("Purchase"), true};
 const TPDQGeneral::Operation TPDQGeneral::RefundOperation = {QStringLiteral("Processing Refund"), TransactionCancelled,
-                                                             QStringLiteral("Refund")};
+                                                             QStringLiteral("Refund"), true};
 const TPDQGeneral::Operation TPDQGeneral::OfflineOperation = {
     QStringLiteral("Processing Offline Transactions"), QStringLiteral("Process offline transactions cancelled."),
     QStringLiteral("Offline push")};
@@ -137,6 +145,43 @@ QString TPDQGeneral::TakeLateApproval()
     return m_fileExchange ? m_fileExchange->TakeLateApproval() : QString();
 }
 
+bool TPDQGeneral::HasOutstandingCommand() const
+{
+    return m_fileExchange && m_fileExchange->HasOutstanding();
+}
+
+QString TPDQGeneral::OutstandingCommandNotice() const
+{
+    return m_fileExchange ? m_fileExchange->OutstandingNotice() : QString();
+}
+
+void TPDQGeneral::ConfirmTerminalFinished()
+{
+    if (m_fileExchange)
+        m_fileExchange->ConfirmFinished();
+}
+
+QString TPDQGeneral::giveUpFileExchange(const Operation &operation)
+{
+    const bool unreadable = m_fileExchange->AnswerUnreadable();
+    const bool outstanding = m_fileExchange->GiveUp();
+    QStringList parts;
+    if (!operation.payment) {
+        parts << operation.cancelText;
+    } else {
+        parts << operation.cancelText.section(QStringLiteral("\n\n"), 0, 0);
+        if (unreadable)
+            parts << AnswerUnreadable;
+        else if (outstanding)
+            parts << operation.cancelText.section(QStringLiteral("\n\n"), 1);
+        else
+            parts << PaymentWithdrawn;
+    }
+    if (outstanding)
+        parts << NothingSentMeanwhile;
+    return parts.join(QStringLiteral("\n\n"));
+}
+
 bool TPDQGeneral::isComplete()
 {
     if (m_simulator)
@@ -193,7 +238,7 @@ bool TPDQGeneral::run(const Operation &operation, const std::function<bool()> &s
                     m_timing.pause(pollIntervalMs);
                 }
                 if (cancelled) {
-                    m_lastError = operation.cancelText;
+                    m_lastError = m_fileExchange ? giveUpFileExchange(operation) : operation.cancelText;
                     m_log.Write(QStringLiteral("TPDQGeneral: ") + operation.name + QStringLiteral(" cancelled at the till"));
                 } else {
                     result = process();

@@ -57,6 +57,11 @@ public:
     // the text to show the cashier (once) when it was approved or could not be read, else
     // empty. The till looks before it sends any new operation.
     QString TakeLateApproval();
+    // A command the cashier gave up after the terminal had taken it: nothing new is sent until
+    // its answer is read (TakeLateApproval) or a manager confirms that the terminal finished.
+    bool HasOutstandingCommand() const;
+    QString OutstandingCommandNotice() const;
+    void ConfirmTerminalFinished();
 
     int Type() const { return m_type; }
     bool IsWaiting() const { return m_waiting; }
@@ -71,6 +76,7 @@ public:
         QString windowText;
         QString cancelText;
         QString name;  // for the log
+        bool payment = false;
     };
     static const Operation LoginOperation;
     static const Operation PurchaseOperation;
@@ -84,6 +90,8 @@ private:
     bool processResult();
     bool isComplete();
     QString driverResultMessage();
+    // Tells the file exchange the wait was given up; the cashier's text of it.
+    QString giveUpFileExchange(const Operation &operation);
     // The library's answer to one call (it answers at once); false when it is not loaded.
     bool libraryApproves(const std::function<int()> &call);
 

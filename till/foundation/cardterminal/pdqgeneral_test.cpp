@@ -206,7 +206,10 @@ TEST_F(CardTerminalFront, CancelIsAvailableAfterTwentySecondsAndNeedsTwoPresses)
     // The wait ends at the next poll after Confirm.
     EXPECT_EQ(clock.now, confirmedAt);
     EXPECT_TRUE(front->GetLastError().startsWith(QStringLiteral("Transaction cancelled.\n\n")));
-    EXPECT_TRUE(front->GetLastError().contains(QStringLiteral("check the terminal before taking payment again")));
+    // Nobody took the command: it is withdrawn, so no answer can come to it.
+    EXPECT_TRUE(front->GetLastError().endsWith(QStringLiteral("had not taken the payment: it was withdrawn.")));
+    EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("cmd/trec0000.in"))));
+    EXPECT_FALSE(front->HasOutstandingCommand());
     EXPECT_FALSE(wait->isVisible());
     EXPECT_TRUE(readAll(logPath()).contains(QStringLiteral("TPDQGeneral: Purchase cancelled at the till")));
 }

@@ -80,8 +80,13 @@ QStringList ReceiptPrinting::LoadReceiptFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw PrintError(QStringLiteral("Cannot open file \"%1\".").arg(path));
+    return ReceiptLines(file.readAll());
+}
+
+QStringList ReceiptPrinting::ReceiptLines(const QByteArray &bytes)
+{
     // Receipt files are written in the old single-byte code page; older ones may be UTF-8.
-    const QString text = CodePage1252::decodeFile(file.readAll());
+    const QString text = CodePage1252::decodeFile(bytes);
 
     QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     if (!lines.isEmpty() && lines.last().isEmpty())

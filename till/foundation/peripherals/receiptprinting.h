@@ -81,6 +81,8 @@ public:
 
     // The lines of a saved receipt file; throws PrintError when it cannot be read.
     static QStringList LoadReceiptFile(const QString &path);
+    // The lines of a receipt's bytes (a card terminal's receipt read by its driver).
+    static QStringList ReceiptLines(const QByteArray &bytes);
     // The current date and time as the title block shows it: the system's short date and
     // long time.
     static QString TitleDateTime();

@@ -2,6 +2,7 @@
 
 #include "platform/messages/messages.h"
 #include "till/foundation/touchlook.h"
+#include "till/foundation/windowkeys.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -15,6 +16,8 @@ TFormPaperMoney::TFormPaperMoney(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormPaperMoney"));
+    // Serial numbers are typed or scanned in here.
+    markWindowKeys(*this, WindowKeys::Text);
     setWindowTitle(QStringLiteral("Paper Money"));
     TouchLook::dialogFrame(this);
     setFixedSize(620, 330);
