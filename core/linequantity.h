@@ -6,13 +6,11 @@
 
 // The one limit of a quantity typed for a purchase order line, a booking of goods in or a
 // return to a supplier: five digits, so a line's quantities added up over the branches stay far
-// inside the databases' INTEGER columns. Each place a quantity is typed takes at most MaxDigits
-// digits (the Pattern of its validator) and reads the text with parse.
+// inside the databases' INTEGER columns. Each place a quantity is typed takes the text as typed
+// and reads it with parse, which refuses anything else; no field filters or cuts it.
 namespace LineQuantity {
 constexpr qint64 Max = 99999;
 constexpr int MaxDigits = 5;
-// For an edit's validator: digits only, at most MaxDigits.
-inline const QString Pattern = QStringLiteral("\\d{0,5}");
 
 // The text (blanks around it allowed) as a quantity from 0 to Max, empty being 0; nothing when
 // it is no such whole number.

@@ -11,7 +11,6 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QValidator>
 
 namespace {
 
@@ -26,11 +25,6 @@ NameIdItem selectedComboItem(const QComboBox *combo)
     if (!combo || combo->currentIndex() < 0)
         return NameIdItem();
     return NameIdItem::parse(combo->itemText(combo->currentIndex()));
-}
-
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
 }
 
 } // namespace
@@ -95,38 +89,45 @@ QString TrimLeadingSpaces(const QString &text)
     return text.mid(start);
 }
 
-void FilterDecimalEdit(QLineEdit *edit, const QString &message, bool alsoAtLimit)
+void NumberField(QLineEdit *edit, int characters)
 {
-    const QString text = edit->text();
-    const qsizetype limit = edit->maxLength();
-    if (!(text.size() < limit || (alsoAtLimit && text.size() == limit)))
-        return;
+    edit->setValidator(nullptr);
+    edit->setMaxLength(32767);  // the widget's own "no limit"
+    // The digits, a point, and the frame and margins around the text.
+    const int text = edit->fontMetrics().horizontalAdvance(QString(characters + 1, u'0'));
+    edit->setMinimumWidth(qMax(edit->minimumWidth(), text + 16));
+}
 
-    const int caret = edit->cursorPosition();
-    QString kept;
-    int keptBeforeCaret = 0;
-    bool seenPoint = false;
-    bool extraPoint = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        bool keep = isDigit(c);
-        if (c == u'.') {
-            keep = !seenPoint;
-            extraPoint = extraPoint || seenPoint;
-            seenPoint = true;
-        }
-        if (!keep)
+namespace {
+
+const char *const LimitProperty = "textLimit";
+const char *const CaptionProperty = "textLimitCaption";
+
+} // namespace
+
+void TextLimit(QLineEdit *edit, int limit, const QString &caption)
+{
+    edit->setMaxLength(32767);  // the widget's own "no limit"
+    edit->setProperty(LimitProperty, limit);
+    edit->setProperty(CaptionProperty, caption);
+}
+
+QString TextTooLong(QWidget *form, QLineEdit **field)
+{
+    const QList<QLineEdit *> edits = form->findChildren<QLineEdit *>();
+    for (QLineEdit *edit : edits) {
+        const QVariant limit = edit->property(LimitProperty);
+        if (!limit.isValid() || edit->text().size() <= limit.toInt())
             continue;
-        kept += c;
-        if (i < caret)
-            ++keptBeforeCaret;
+        edit->setFocus();
+        if (field)
+            *field = edit;
+        return QStringLiteral("The %1 may have at most %2 characters; %3 were typed.")
+            .arg(edit->property(CaptionProperty).toString())
+            .arg(limit.toInt())
+            .arg(edit->text().size());
     }
-    if (kept != text) {
-        edit->setText(kept);  // also clears the undo history
-        edit->setCursorPosition(keptBeforeCaret);
-    }
-    if (extraPoint)
-        Messages::show(message, Messages::applicationTitle());
+    return QString();
 }
 
 void TypeInCapitals(QLineEdit *edit)

@@ -35,12 +35,21 @@ bool CellIsNumber(const QString &text);
 // The text without its leading blanks; tabs and trailing blanks stay.
 QString TrimLeadingSpaces(const QString &text);
 
-// The change handler of an edit that takes a decimal number: while the text is shorter than the
-// edit's length limit (or also at the limit, for the edits that ask for it), every character
-// but digits and the first "." is removed, a second "." brings up the message, and the caret
-// stays where it was in the remaining text. The edit's undo history is cleared when the text is
-// put back.
-void FilterDecimalEdit(QLineEdit *edit, const QString &message, bool alsoAtLimit = false);
+// An edit a number, a price or a code is typed into. It keeps every character as typed: no
+// key filter, no validator and no length limit, so what the reader of the field is given is
+// what the user typed, and the reader refuses it with its own message (a field that cut or
+// filtered the text would save "-5" as 5, "1,5" as 15, "100000" as 10000). It is wide enough
+// to show a value of `characters` characters, the longest one its reader takes.
+void NumberField(QLineEdit *edit, int characters);
+
+// A text field whose column holds at most `limit` characters. Nothing typed or pasted is cut
+// off (a name cut to its limit can become another entry's name): the limit is kept on the field
+// and TextTooLong reads it before a save. `caption` names the field in the refusal.
+void TextLimit(QLineEdit *edit, int limit, const QString &caption);
+// The refusal of the first field of the form with a TextLimit whose text is longer ("The
+// Name may have at most 30 characters; 31 were typed."), which is given the focus; empty when
+// every text fits. The field is also given back through `field` when asked for.
+QString TextTooLong(QWidget *form, QLineEdit **field = nullptr);
 
 // A command of a back-office program's toolbar: a flat button with a standard icon of
 // iconSide pixels and its word under it. It takes no focus (the field being typed into keeps

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -108,68 +109,49 @@ TEST(FormHelpers, TrimLeadingSpacesKeepsTabsAndTrailingSpaces)
     EXPECT_EQ(TrimLeadingSpaces(QStringLiteral("   ")), QString());
 }
 
-struct FilterCase
-{
-    QString typed;       // the text after the keystroke
-    int caret;           // caret after the keystroke
-    QString kept;        // the text put back
-    int keptCaret;
-    bool message;        // a second point brings up the message
-};
-
-class DecimalEdit : public ::testing::TestWithParam<FilterCase>
-{
-};
-
-TEST_P(DecimalEdit, Filter)
-{
-    const FilterCase &c = GetParam();
-    ScriptedMessages messages;
-    QLineEdit edit;
-    edit.setMaxLength(10);
-    edit.setText(c.typed);
-    edit.setCursorPosition(c.caret);
-
-    FilterDecimalEdit(&edit, QStringLiteral("Rate can only have one decimal point."));
-
-    EXPECT_EQ(edit.text(), c.kept);
-    EXPECT_EQ(edit.cursorPosition(), c.keptCaret);
-    EXPECT_EQ(messages.sawText(QStringLiteral("Rate can only have one decimal point.")), c.message);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, DecimalEdit,
-                         ::testing::Values(FilterCase{"17.5", 4, "17.5", 4, false},
-                                           FilterCase{"17a.5", 3, "17.5", 2, false},
-                                           FilterCase{"17.5.", 5, "17.5", 4, true},
-                                           FilterCase{"1.7.5", 4, "1.75", 3, true},
-                                           FilterCase{"-12", 1, "12", 0, false},
-                                           FilterCase{"", 0, "", 0, false}));
-
-TEST(FormHelpers, FilterDecimalEditLeavesAFullEditAloneUnlessAsked)
+// What is typed into a number field reaches its reader unchanged, whatever the field held
+// before (a validator, a length limit): the reader refuses it, the field never rewrites it.
+TEST(FormHelpers, NumberFieldKeepsEveryCharacterAsTyped)
 {
     ScriptedMessages messages;
-    QLineEdit edit;
-    edit.setMaxLength(4);
-    edit.setText(QStringLiteral("1a.."));
-    FilterDecimalEdit(&edit, QStringLiteral("one point"));
-    EXPECT_EQ(edit.text(), QStringLiteral("1a.."));
+    for (const char *typed : {"-5", "1,5", "100000", "-1", "1.2345", "17.5.", "12a", "00000001001", "9999999999999"}) {
+        QLineEdit edit;
+        edit.setMaxLength(4);
+        edit.setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), &edit));
+        NumberField(&edit, 10);
+        QTest::keyClicks(&edit, QString::fromLatin1(typed));
+        EXPECT_EQ(edit.text(), QString::fromLatin1(typed));
+        EXPECT_TRUE(edit.isUndoAvailable()) << typed;
+    }
     EXPECT_TRUE(messages.requests().isEmpty());
-
-    FilterDecimalEdit(&edit, QStringLiteral("one point"), true);
-    EXPECT_EQ(edit.text(), QStringLiteral("1."));
-    EXPECT_TRUE(messages.sawText(QStringLiteral("one point")));
 }
 
-TEST(FormHelpers, FilterDecimalEditClearsTheUndoHistoryWhenItPutsTheTextBack)
+TEST(FormHelpers, ATextLongerThanItsLimitIsKeptAndNamedBeforeASave)
 {
-    ScriptedMessages messages;
+    QWidget form;
+    auto *code = new QLineEdit(&form);
+    auto *name = new QLineEdit(&form);
+    auto *free = new QLineEdit(&form);
+    TextLimit(code, 5, QStringLiteral("Code"));
+    TextLimit(name, 30, QStringLiteral("Name"));
+    QTest::keyClicks(code, QStringLiteral("ABCDE"));
+    QTest::keyClicks(name, QString(31, u'N'));
+    QTest::keyClicks(free, QString(40, u'F'));
+    EXPECT_EQ(name->text().size(), 31);  // never cut to another name
+    QLineEdit *field = nullptr;
+    EXPECT_EQ(TextTooLong(&form, &field), QStringLiteral("The Name may have at most 30 characters; 31 were typed."));
+    EXPECT_EQ(field, name);
+    name->backspace();
+    EXPECT_TRUE(TextTooLong(&form).isEmpty());
+}
+
+TEST(FormHelpers, NumberFieldIsWideEnoughForItsLongestValue)
+{
     QLineEdit edit;
-    edit.setMaxLength(10);
-    QTest::keyClicks(&edit, QStringLiteral("12x"));
-    ASSERT_TRUE(edit.isUndoAvailable());
-    FilterDecimalEdit(&edit, QStringLiteral("one point"));
-    EXPECT_EQ(edit.text(), QStringLiteral("12"));
-    EXPECT_FALSE(edit.isUndoAvailable());
+    edit.setFixedWidth(20);
+    edit.setMinimumWidth(0);
+    NumberField(&edit, 10);
+    EXPECT_GE(edit.minimumWidth(), edit.fontMetrics().horizontalAdvance(QStringLiteral("9999999.99")));
 }
 
 TEST(NameIdComboBox, ShowsTheNameOfANameIdItemAndAPlainChoiceWhole)

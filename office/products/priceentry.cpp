@@ -13,6 +13,11 @@ PriceEntry::Reading PriceEntry::read(const QString &text)
         return Reading{Money(), Fault::NotANumber};
     if (!match.captured(1).isEmpty())
         return Reading{Money(), Fault::Negative};
+    // Pence are the last digits a price has: "1.2345" would show 1.23 and keep 1.2345. Zeros
+    // after them change nothing ("1.230" is 1.23).
+    static const QRegularExpression beyondPence(QStringLiteral("\\.[0-9]{2}[0-9]*[1-9]"));
+    if (beyondPence.match(match.captured(2)).hasMatch())
+        return Reading{Money(), Fault::TooManyDecimals};
     // Digits beyond Money's range are out of range too, not "no number".
     const std::optional<Money> magnitude = Money::parse(match.captured(2));
     if (!magnitude || *magnitude > largest())
@@ -26,6 +31,16 @@ std::optional<Money> PriceEntry::price(const QString &text)
     return reading.ok() ? std::optional<Money>(reading.price) : std::nullopt;
 }
 
+QString PriceEntry::shownAfterLeaving(const QString &text)
+{
+    if (const std::optional<Money> typed = price(text))
+        return typed->toText();
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed == QLatin1String("."))
+        return QStringLiteral("0.00");
+    return text;
+}
+
 QString PriceEntry::reason(Fault fault)
 {
     switch (fault) {
@@ -37,6 +52,8 @@ QString PriceEntry::reason(Fault fault)
         return QStringLiteral("it is not a number");
     case Fault::Negative:
         return QStringLiteral("a price cannot be negative");
+    case Fault::TooManyDecimals:
+        return QStringLiteral("a price has at most two decimals");
     case Fault::TooLarge:
         return QStringLiteral("the largest price is %1").arg(largest().toText());
     }

@@ -8,14 +8,15 @@
 
 // The one rule for a price typed anywhere in the back office: the product file's cost and
 // retail prices, a branch's own price, the prices manager's cells and amounts. A price is
-// digits with at most one decimal point, blanks around allowed, from 0 up to 9999999.99 (the
-// largest figure a price field of ten characters shows with its two decimals). A minus sign
-// makes it negative and a larger figure is out of range: both are refused, as is a lone point
-// or anything else that is no number.
+// digits with at most one decimal point and at most two decimals, blanks around allowed, from 0
+// up to 9999999.99 (the largest figure a price field of ten characters shows with its two
+// decimals). A minus sign makes it negative, a third decimal makes it more than the pence it
+// shows, and a larger figure is out of range: all are refused, as is a lone point or anything
+// else that is no number. A price is what it shows: nothing rounds it behind the user's back.
 class PriceEntry
 {
 public:
-    enum class Fault { None, Empty, NotANumber, Negative, TooLarge };
+    enum class Fault { None, Empty, NotANumber, Negative, TooManyDecimals, TooLarge };
 
     struct Reading
     {
@@ -31,6 +32,11 @@ public:
     static Reading read(const QString &text);
     // The price, or nothing when the text is refused.
     static std::optional<Money> price(const QString &text);
+
+    // What a price field shows once it is left, the same in every price field: a price with its
+    // two decimals, an empty field or a lone point as "0.00", and anything else as it was typed,
+    // for the save to refuse.
+    static QString shownAfterLeaving(const QString &text);
 
     // Why a text was refused, to follow "is refused: " or stand in a sentence of its own
     // ("a price cannot be negative").

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 bool RateEntry::withinRange(const QString &text, Money highest)
 {
     static const QRegularExpression number(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
@@ -17,6 +19,28 @@ bool RateEntry::withinRange(const QString &text, Money highest)
 bool RateEntry::withinRange(Money rate, Money highest)
 {
     return !rate.isNegative() && rate <= highest;
+}
+
+std::optional<Money> RateEntry::read(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    const QString trimmed = text.trimmed();
+    if (!number.match(trimmed).hasMatch())
+        return std::nullopt;
+    if (const std::optional<Money> rate = Money::parse(trimmed))
+        return rate;
+    const qint64 largest = std::numeric_limits<qint64>::max();
+    return Money::fromUnits(trimmed.startsWith(u'-') ? -largest : largest);
+}
+
+QString RateEntry::refusal(const QString &what, const QString &text, Money highest)
+{
+    const std::optional<Money> rate = read(text);
+    if (!rate)
+        return QStringLiteral("The %1 \"%2\" is not a number.").arg(what, text);
+    if (!withinRange(*rate, highest))
+        return outOfRange(what, text, highest);
+    return QString();
 }
 
 QString RateEntry::outOfRange(const QString &what, const QString &text, Money highest)

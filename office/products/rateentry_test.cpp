@@ -26,4 +26,29 @@ TEST(RateEntry, RatesAndMarkupsStayWithinTheirRange)
               QStringLiteral("The VAT rate \"150\" is outside the range 0 to 100."));
 }
 
+TEST(RateEntry, ATypedRateIsRefusedWithWhatIsWrongWithIt)
+{
+    struct Case
+    {
+        const char *text;
+        const char *refusal;  // empty: taken
+    };
+    const Case cases[] = {
+        {"17.5", ""},
+        {" 20 ", ""},
+        {"-5", "The VAT rate \"-5\" is outside the range 0 to 100."},
+        {"1,5", "The VAT rate \"1,5\" is not a number."},
+        {"150", "The VAT rate \"150\" is outside the range 0 to 100."},
+        {".", "The VAT rate \".\" is not a number."},
+        {"5%", "The VAT rate \"5%\" is not a number."},
+        {"12345678901234567890.5", "The VAT rate \"12345678901234567890.5\" is outside the range 0 to 100."},
+        {"-12345678901234567890", "The VAT rate \"-12345678901234567890\" is outside the range 0 to 100."},
+    };
+    for (const Case &test : cases)
+        EXPECT_EQ(RateEntry::refusal(QStringLiteral("VAT rate"), QString::fromLatin1(test.text), RateEntry::highestVatRate()),
+                  QString::fromLatin1(test.refusal))
+            << test.text;
+    EXPECT_EQ(RateEntry::read(QStringLiteral("-5")), Money::fromText(QStringLiteral("-5")));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "office/purchasing/documentfields.h"
 
+#include "office/framework/formhelpers.h"
 #include "office/referencedata/editorwindow.h"
 
 #include <QDateEdit>
@@ -15,11 +16,12 @@ QLabel *caption(QWidget *parent, const QString &text)
     return label;
 }
 
-QLineEdit *edit(QWidget *parent, const QString &name, int maxLength)
+QLineEdit *edit(QWidget *parent, const QString &name, int maxLength, const QString &caption)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setMaxLength(maxLength);
+    if (maxLength > 0)
+        TextLimit(box, maxLength, caption);
     EditorWindow::MakeUpperCase(box);
     return box;
 }

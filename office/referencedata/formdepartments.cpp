@@ -51,7 +51,7 @@ TFormDepartments::TFormDepartments(QWidget *parent)
     fields->addRow(QStringLiteral("ID:"), PanelID);
     EditName = new QLineEdit(Content);
     EditName->setObjectName(QStringLiteral("EditName"));
-    EditName->setMaxLength(100);
+    TextLimit(EditName, 100, QStringLiteral("Name"));
     MakeUpperCase(EditName);
     SetHoverText(EditName, QStringLiteral("Enter Name here"));
     fields->addRow(QStringLiteral("Name:"), EditName);

@@ -1,6 +1,7 @@
 #include "office/referencedata/formfirmprofile.h"
 
 #include "office/framework/dmdb.h"
+#include "office/framework/formhelpers.h"
 #include "office/framework/officeapplication.h"
 #include "office/referencedata/logobox.h"
 #include "office/referencedata/pictureopendialog.h"
@@ -70,7 +71,7 @@ TFormFirmprofile::TFormFirmprofile(QWidget *parent)
     for (const FieldDef &def : fields) {
         auto *edit = new QLineEdit(Content);
         edit->setObjectName(QString::fromLatin1(def.objectName));
-        edit->setMaxLength(def.limit);
+        TextLimit(edit, def.limit, QString::fromLatin1(def.caption).chopped(1));
         if (def.upperCase)
             MakeUpperCase(edit);
         forms[def.page]->addRow(QString::fromLatin1(def.caption), edit);
@@ -105,6 +106,11 @@ void TFormFirmprofile::FormShow()
 
 void TFormFirmprofile::ButtonApplyClick()
 {
+    // A text longer than its column is refused as typed, never cut to fit.
+    if (const QString tooLong = TextTooLong(this); !tooLong.isEmpty()) {
+        Office::DMDB->ShowMsg(tooLong);
+        return;
+    }
     QMap<QString, QString> values;
     for (auto it = Fields.begin(); it != Fields.end(); ++it)
         values.insert(it.key(), it.value()->text());

@@ -1,6 +1,8 @@
 #include "office/referencedata/formhelpdesk.h"
 
+#include "core/plu.h"
 #include "office/framework/dmdb.h"
+#include "office/framework/formhelpers.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/officeapplication.h"
 #include "platform/messages/messages.h"
@@ -14,7 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -57,9 +58,8 @@ TFormHelpdesk::TFormHelpdesk(QWidget *parent)
     auto *productEntry = new QFormLayout;
     EditPLU = new QLineEdit(products);
     EditPLU->setObjectName(QStringLiteral("EditPLU"));
-    EditPLU->setMaxLength(10);
-    // Typed entries take digits only; a pasted one is checked when it is added.
-    EditPLU->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), EditPLU));
+    // Taken as typed: an entry that is no PLU is refused when it is added, never cut to one.
+    NumberField(EditPLU, Plu::length);
     productEntry->addRow(QStringLiteral("PLU:"), EditPLU);
     auto *productButtons = new QHBoxLayout;
     QPushButton *addPlu = button(products, QStringLiteral("ButtonProdAddPLU"), QStringLiteral("Add"));
@@ -77,7 +77,7 @@ TFormHelpdesk::TFormHelpdesk(QWidget *parent)
     auto *orderEntry = new QFormLayout;
     EditOrderNo = new QLineEdit(orders);
     EditOrderNo->setObjectName(QStringLiteral("EditOrderNo"));
-    EditOrderNo->setMaxLength(30);
+    // No length limit: a longer number is looked up as typed and not found, never cut to another.
     MakeUpperCase(EditOrderNo);
     orderEntry->addRow(QStringLiteral("Order No:"), EditOrderNo);
     auto *orderButtons = new QHBoxLayout;

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int FieldWidth = 440;  // pixels: a name of 100 characters shows most of itself
+constexpr int RateCharacters = 10;  // a rate with its decimals, "100.00" and more
 
 } // namespace
 
@@ -53,7 +54,7 @@ TFormListEditor::TFormListEditor(const ListEditorConfig &config, QWidget *parent
     fields->addRow(QStringLiteral("ID:"), PanelID);
     EditName = new QLineEdit(Content);
     EditName->setObjectName(QStringLiteral("EditName"));
-    EditName->setMaxLength(config.nameLimit);
+    TextLimit(EditName, config.nameLimit, QStringLiteral("Name"));
     EditName->setMinimumWidth(FieldWidth);
     MakeUpperCase(EditName);
     SetHoverText(EditName, QStringLiteral("Enter Name here"));
@@ -61,7 +62,7 @@ TFormListEditor::TFormListEditor(const ListEditorConfig &config, QWidget *parent
     if (config.hasCode) {
         EditCode = new QLineEdit(Content);
         EditCode->setObjectName(QStringLiteral("EditCode"));
-        EditCode->setMaxLength(30);
+        TextLimit(EditCode, 30, QStringLiteral("Code/Reference"));
         EditCode->setMinimumWidth(FieldWidth);
         MakeUpperCase(EditCode);
         fields->addRow(QStringLiteral("Code/Reference:"), EditCode);
@@ -69,12 +70,10 @@ TFormListEditor::TFormListEditor(const ListEditorConfig &config, QWidget *parent
     if (!config.rateCaption.isEmpty()) {
         EditRate = new QLineEdit(Content);
         EditRate->setObjectName(QStringLiteral("EditRate"));
-        EditRate->setMaxLength(30);
         EditRate->setMinimumWidth(FieldWidth / 2);
+        NumberField(EditRate, RateCharacters);
         SetHoverText(EditRate, QStringLiteral("Enter Rate here"));
         fields->addRow(config.rateCaption, EditRate);
-        connect(EditRate, &QLineEdit::textChanged, this,
-                [this] { FilterDecimalEdit(EditRate, QStringLiteral("Rate can only have one decimal point.")); });
         connect(EditRate, &QLineEdit::editingFinished, this, &TFormListEditor::editRateExit);
     }
     if (config.hasDefault) {

@@ -4,6 +4,7 @@
 #include "office/framework/programlauncher.h"
 #include "platform/files/paths.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,6 +34,16 @@ TFormParameters::TFormParameters(QWidget *parent)
     font.setBold(true);
     title->setFont(font);
     layout->addWidget(title);
+    PanelMessage = new QLabel(this);
+    PanelMessage->setObjectName(QStringLiteral("PanelMessage"));
+    PanelMessage->setStyleSheet(QStringLiteral("font-weight: bold; color: navy;"));
+    PanelMessage->setMinimumHeight(PanelMessage->fontMetrics().height() + 4);  // the layout keeps still
+    layout->addWidget(PanelMessage);
+    const auto hover = [this](QPushButton *button, const QString &text) {
+        button->setToolTip(text);
+        button->setProperty("hint", text);
+        button->installEventFilter(this);
+    };
     auto *grid = new QGridLayout;
     int place = 0;
     for (const Editor &editor : Editors()) {
@@ -44,6 +55,7 @@ TFormParameters::TFormParameters(QWidget *parent)
         grid->addWidget(button, place / 3, place % 3);
         ++place;
         m_buttons.append(button);
+        hover(button, HoverText(editor));
         const QString program = editor.program;
         connect(button, &QPushButton::clicked, this, [this, program] { EditorButtonClick(program); });
     }
@@ -53,11 +65,26 @@ TFormParameters::TFormParameters(QWidget *parent)
     CloseButton->setObjectName(QStringLiteral("ButtonClose"));
     CloseButton->setMinimumSize(200, 48);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+    hover(CloseButton, QStringLiteral("Click here to close Parameters"));
     auto *foot = new QHBoxLayout;
     foot->addStretch();
     foot->addWidget(CloseButton);
     layout->addLayout(foot);
     layout->addStretch();
+}
+
+QString TFormParameters::HoverText(const Editor &editor)
+{
+    return QStringLiteral("Click here to open ") + editor.caption;
+}
+
+bool TFormParameters::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Enter)
+        PanelMessage->setText(watched->property("hint").toString());
+    else if (event->type() == QEvent::Leave)
+        PanelMessage->clear();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFormParameters::EditorButtonClick(const QString &program)

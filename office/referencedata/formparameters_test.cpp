@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QPushButton>
 
 TEST(ParametersMenu, OffersTheEditorsPresentAndWaitsForEach)
@@ -25,6 +28,25 @@ TEST(ParametersMenu, OffersTheEditorsPresentAndWaitsForEach)
         started.append(start.commandLine);
     }
     EXPECT_EQ(started, (QStringList{"Suppliers", "Categories", "Reasons", "Firmprofile"}));
+}
+
+TEST(ParametersMenu, EveryButtonSaysWhatItDoesWhenTheMouseIsOverIt)
+{
+    ScriptedLauncher launcher(QStringList{"Taxbands", "Suppliers"});
+    TFormParameters menu;
+    QList<QPushButton *> buttons = menu.Buttons();
+    buttons.append(menu.CloseButton);
+    const QStringList expected{"Click here to open Suppliers", "Click here to open VAT Rates", "Click here to close Parameters"};
+    ASSERT_EQ(buttons.size(), expected.size());
+    for (int i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(buttons.at(i)->toolTip(), expected.at(i));
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(buttons.at(i), &enter);
+        EXPECT_EQ(menu.PanelMessage->text(), expected.at(i));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(buttons.at(i), &leave);
+        EXPECT_TRUE(menu.PanelMessage->text().isEmpty());
+    }
 }
 
 TEST(ParametersMenu, ListsEveryListEditorAndFirmprofile)

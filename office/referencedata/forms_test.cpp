@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -173,6 +174,102 @@ TEST_P(EditorFormsTest, SuppliersShowsPagesOnlyForASupplier)
     EXPECT_EQ(form.EditName->text(), "VELLOW");
     EXPECT_EQ(form.MainFields.value("MARKUP")->text(), "2.50");
     EXPECT_EQ(form.MainFields.value("LEADTIME")->text(), "0");
+}
+
+// What is typed into a figure reaches its check as typed: "-5" once became 5 and was saved as the
+// STANDARD rate (and into every product of that band), "1,5" became 15. Each is refused with
+// its own message and nothing is written.
+TEST_P(EditorFormsTest, TypedRatesReachTheirCheckAsTypedAndAreRefused)
+{
+    const qint64 standard = addParameter("VAT", "STANDARD", {{"RATE", 20}});
+    const qint64 staff = addParameter("DISCOUNT", "STAFF", {{"RATE", 10}});
+    insert("PRODUCTS", {{"PLU", "0000000100"}, {"VAT_ID", standard}, {"VAT_NAME", "STANDARD"}, {"VAT_RATE", 20}});
+    struct Case
+    {
+        ListEditorConfig config;
+        const char *typed;
+        const char *says;
+    };
+    const Case cases[] = {
+        {ListEditorConfig::Taxbands(), "-5", "The VAT rate \"-5\" is outside the range 0 to 100."},
+        {ListEditorConfig::Taxbands(), "1,5", "The rate \"1,5\" is not a number."},
+        {ListEditorConfig::Taxbands(), "100.5", "The VAT rate \"100.5\" is outside the range 0 to 100."},
+        {ListEditorConfig::Fixedcuts(), "-5", "Please enter a discount percentage greater than ZERO!"},
+        {ListEditorConfig::Fixedcuts(), "1,5", "The percentage \"1,5\" is not a number."},
+        {ListEditorConfig::Fixedcuts(), "1.2.3", "The percentage \"1.2.3\" is not a number."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        TFormListEditor form(c.config);
+        form.FormShow();
+        form.ButtonEditClick();
+        form.EditRate->clear();
+        QTest::keyClicks(form.EditRate, QString::fromLatin1(c.typed));
+        EXPECT_EQ(form.EditRate->text(), QString::fromLatin1(c.typed));
+        messages->clear();
+        form.ButtonApplyClick();
+        EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(c.says)});
+        EXPECT_EQ(form.ModeText(), "Edit");
+        EXPECT_EQ(form.EditRate->text(), QString::fromLatin1(c.typed));
+    }
+    EXPECT_EQ(valueOf("SELECT RATE FROM PARAMETERS WHERE ID = :ID", {{"ID", standard}}).toDouble(), 20);
+    EXPECT_EQ(valueOf("SELECT RATE FROM PARAMETERS WHERE ID = :ID", {{"ID", staff}}).toDouble(), 10);
+    EXPECT_EQ(valueOf("SELECT VAT_RATE FROM PRODUCTS").toDouble(), 20);
+}
+
+// A name longer than its column is refused as typed: cut to its limit it could become another
+// entry's name.
+TEST_P(EditorFormsTest, ANameLongerThanItsColumnIsRefusedNotCut)
+{
+    const qint64 standard = addParameter("VAT", "STANDARD", {{"RATE", 20}});
+    TFormListEditor form(ListEditorConfig::Taxbands());
+    form.FormShow();
+    form.ButtonAddClick();
+    const QString typed = QString(30, u'S') + QStringLiteral("X");
+    QTest::keyClicks(form.EditName, typed);
+    EXPECT_EQ(form.EditName->text(), typed);
+    messages->clear();
+    form.ButtonApplyClick();
+    EXPECT_EQ(messages->texts(), QStringList{"The Name may have at most 30 characters; 31 were typed."});
+    EXPECT_EQ(form.ModeText(), "Add");
+    EXPECT_EQ(countOf("SELECT COUNT(*) AS N FROM PARAMETERS"), 1);
+    EXPECT_EQ(valueOf("SELECT NAME FROM PARAMETERS WHERE ID = :ID", {{"ID", standard}}).toString(), "STANDARD");
+}
+
+TEST_P(EditorFormsTest, TypedMarkupAndLeadTimeReachTheirCheckAsTypedAndAreRefused)
+{
+    Suppliers::TFormSuppliers form;
+    form.FormShow();
+    form.ButtonAddClick();
+    form.EditName->setText("VELLOW");
+    struct Case
+    {
+        const char *markup;
+        const char *leadTime;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"-5", "", "The mark up \"-5\" is outside the range 0 to 1000."},
+        {"1,5", "", "The mark up \"1,5\" is not a number."},
+        {"", "-1", "The lead time \"-1\" is not a whole number of days from 0 to 99999999."},
+        {"", "123456789", "The lead time \"123456789\" is not a whole number of days from 0 to 99999999."},
+        {"", "7 DAYS", "The lead time \"7 DAYS\" is not a whole number of days from 0 to 99999999."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.markup) + "/" + c.leadTime);
+        for (const auto &[column, typed] : {std::pair{"MARKUP", c.markup}, std::pair{"LEADTIME", c.leadTime}}) {
+            QLineEdit *edit = form.MainFields.value(QString::fromLatin1(column));
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromLatin1(typed));
+            EXPECT_EQ(edit->text(), QString::fromLatin1(typed).toUpper());
+        }
+        messages->clear();
+        form.ButtonApplyClick();
+        EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(c.says)});
+        EXPECT_EQ(form.ModeText(), "Add");
+    }
+    EXPECT_EQ(countOf("SELECT COUNT(*) AS N FROM PARAMETERS"), 0);
+    EXPECT_EQ(countOf("SELECT COUNT(*) AS N FROM ADDRESSES"), 0);
 }
 
 TEST_P(EditorFormsTest, PrintOpensThePreviewOfTheBandedListForm)

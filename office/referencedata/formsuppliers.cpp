@@ -15,7 +15,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -75,7 +74,7 @@ TFormSuppliers::TFormSuppliers(QWidget *parent)
     top->addRow(QStringLiteral("ID:"), PanelID);
     EditName = new QLineEdit(Content);
     EditName->setObjectName(QStringLiteral("EditName"));
-    EditName->setMaxLength(100);
+    TextLimit(EditName, 100, QStringLiteral("Name"));
     MakeUpperCase(EditName);
     top->addRow(QStringLiteral("Name:"), EditName);
     right->addLayout(top);
@@ -91,7 +90,8 @@ TFormSuppliers::TFormSuppliers(QWidget *parent)
         for (int i = 0; i < count; ++i) {
             auto *edit = new QLineEdit(sheet);
             edit->setObjectName(QString::fromLatin1(defs[i].objectName));
-            edit->setMaxLength(defs[i].limit);
+            TextLimit(edit, defs[i].limit,
+                      QStringLiteral("%1 (%2)").arg(QString::fromLatin1(defs[i].caption).chopped(1), QString::fromLatin1(header)));
             MakeUpperCase(edit);
             form->addRow(QString::fromLatin1(defs[i].caption), edit);
             into.insert(QString::fromLatin1(defs[i].column), edit);
@@ -105,15 +105,12 @@ TFormSuppliers::TFormSuppliers(QWidget *parent)
     QFormLayout *terms = page("TabSheetTerms", "Terms & Conditions", nullptr, 0, MainFields);
     auto *markup = new QLineEdit;
     markup->setObjectName(QStringLiteral("EditMarkup"));
-    markup->setMaxLength(30);
+    NumberField(markup, 10);
     terms->addRow(QStringLiteral("Mark up:"), markup);
     MainFields.insert(QStringLiteral("MARKUP"), markup);
-    connect(markup, &QLineEdit::textChanged, this,
-            [markup] { FilterDecimalEdit(markup, QStringLiteral("Markup can only have one decimal point.")); });
     auto *leadTime = new QLineEdit;
     leadTime->setObjectName(QStringLiteral("EditLeadTime"));
-    leadTime->setMaxLength(8);
-    leadTime->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), leadTime));
+    NumberField(leadTime, 8);
     terms->addRow(QStringLiteral("Lead Time:"), leadTime);
     MainFields.insert(QStringLiteral("LEADTIME"), leadTime);
     MemoTerms = new QPlainTextEdit;

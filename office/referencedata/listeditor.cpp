@@ -69,26 +69,27 @@ ListEditor::Focus ListEditor::ValidateEntry(ListEntry &entry)
         return Focus::Name;
     }
     if (!m_config.rateCaption.isEmpty()) {
-        double rate = 0;
+        // The rate as typed: a minus sign or a comma is refused here, never dropped.
+        entry.rate = entry.rate.trimmed();
         if (m_config.discountChecks && entry.rate.isEmpty()) {
             m_dm.ShowMsg(QStringLiteral("Please enter discount percentage (%)!"));
             return Focus::Rate;
         }
-        if (!entry.rate.isEmpty() && !ReadDecimal(entry.rate, &rate)) {
+        const std::optional<Money> rate = entry.rate.isEmpty() ? std::optional<Money>(Money()) : RateEntry::read(entry.rate);
+        if (!rate) {
             m_dm.ShowMsg(QStringLiteral("The %1 \"%2\" is not a number.")
                              .arg(m_config.discountChecks ? QStringLiteral("percentage") : QStringLiteral("rate"), entry.rate));
             return Focus::Rate;
         }
-        if (m_config.vatRateRange && !entry.rate.isEmpty()
-            && !RateEntry::withinRange(entry.rate, RateEntry::highestVatRate())) {
+        if (m_config.vatRateRange && !RateEntry::withinRange(*rate, RateEntry::highestVatRate())) {
             m_dm.ShowMsg(RateEntry::outOfRange(QStringLiteral("VAT rate"), entry.rate, RateEntry::highestVatRate()));
             return Focus::Rate;
         }
-        if (m_config.discountChecks && Money::fromDouble(rate) > Money::fromUnits(100 * 10000)) {
+        if (m_config.discountChecks && *rate > Money::fromUnits(100 * 10000)) {
             m_dm.ShowMsg(QStringLiteral("You are not allowed to apply over 100% discount!"));
             return Focus::Rate;
         }
-        if (m_config.discountChecks && Money::fromDouble(rate).isZero()) {
+        if (m_config.discountChecks && !(*rate > Money())) {
             m_dm.ShowMsg(QStringLiteral("Please enter a discount percentage greater than ZERO!"));
             return Focus::Rate;
         }

@@ -73,7 +73,14 @@ void ParameterEditorForm::ButtonCancelClick()
 
 void ParameterEditorForm::ButtonApplyClick()
 {
-    if (mode() == EditorMode::View || !SaveShown())
+    if (mode() == EditorMode::View)
+        return;
+    // A text longer than its column is refused as typed, never cut to fit.
+    if (const QString tooLong = TextTooLong(this); !tooLong.isEmpty()) {
+        Office::DMDB->ShowMsg(tooLong);
+        return;
+    }
+    if (!SaveShown())
         return;
     FormShow();
     if (OfficeProgramEnding())

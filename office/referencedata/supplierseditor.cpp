@@ -9,6 +9,8 @@
 #include "office/referencedata/listeditor.h"
 #include "platform/db/dbquery.h"
 
+#include <QRegularExpression>
+
 const QString SuppliersEditor::MainType = QStringLiteral("SUPPLIER");
 const QString SuppliersEditor::AgentType = QStringLiteral("SUPPLIER AGENT");
 const QString SuppliersEditor::ReturnType = QStringLiteral("SUPPLIER RETURN");
@@ -70,23 +72,35 @@ SupplierEntry SuppliersEditor::ReadSupplier(const QString &id)
 bool SuppliersEditor::ValidateEntry(SupplierEntry &entry)
 {
     entry.name = TrimLeadingSpaces(entry.name);
-    double markup = 0;
-    const QString markupText = entry.main.value(Markup);
-    QString refusal;
-    if (entry.name.isEmpty())
-        refusal = QStringLiteral("Please enter name!");
-    else if (newNameWithEquals(entry.id, entry.name))
-        refusal = NameWithEquals;
-    else if (!markupText.isEmpty() && !ReadDecimal(markupText, &markup))
-        refusal = QStringLiteral("The mark up \"%1\" is not a number.").arg(markupText);
-    else if (!markupText.isEmpty() && !RateEntry::withinRange(markupText, RateEntry::highestMarkup()))
-        refusal = RateEntry::outOfRange(QStringLiteral("mark up"), markupText, RateEntry::highestMarkup());
-    else
-        refusal = duplicateRefusal(entry);
+    // The figures as typed, blanks around them aside: a minus sign or a comma is refused here.
+    entry.main.insert(Markup, entry.main.value(Markup).trimmed());
+    entry.main.insert(LeadTime, entry.main.value(LeadTime).trimmed());
+    const QString refusal = [&] {
+        if (entry.name.isEmpty())
+            return QStringLiteral("Please enter name!");
+        if (newNameWithEquals(entry.id, entry.name))
+            return NameWithEquals;
+        if (const QString markup = entry.main.value(Markup); !markup.isEmpty()) {
+            if (QString refused = RateEntry::refusal(QStringLiteral("mark up"), markup, RateEntry::highestMarkup());
+                !refused.isEmpty())
+                return refused;
+        }
+        if (const QString leadTime = entry.main.value(LeadTime); !leadTime.isEmpty() && !readLeadTime(leadTime))
+            return QStringLiteral("The lead time \"%1\" is not a whole number of days from 0 to %2.").arg(leadTime).arg(MaxLeadTime);
+        return duplicateRefusal(entry);
+    }();
     if (refusal.isEmpty())
         return true;
     m_dm.ShowMsg(refusal);
     return false;
+}
+
+std::optional<int> SuppliersEditor::readLeadTime(const QString &text)
+{
+    static const QRegularExpression days(QStringLiteral("^[0-9]{1,8}$"));
+    if (!days.match(text.trimmed()).hasMatch())
+        return std::nullopt;
+    return text.trimmed().toInt();
 }
 
 QString SuppliersEditor::duplicateRefusal(const SupplierEntry &entry)
@@ -142,9 +156,7 @@ void SuppliersEditor::writeAddress(qint64 supplierId, const QString &type, const
             table.setValue(Markup, QVariant());
         else
             table.setValue(Markup, Money::parse(markup).value_or(Money()));
-        bool number = false;
-        const int leadTime = fields.value(LeadTime).toInt(&number);
-        table.setValue(LeadTime, number ? leadTime : 0);
+        table.setValue(LeadTime, readLeadTime(fields.value(LeadTime)).value_or(0));
         table.setValue(Terms, MemoToStored(fields.value(Terms)));
     }
     table.post();

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace Office {
 class TDMDB;
@@ -41,6 +42,9 @@ public:
     // The supplier of a list item's ID, its name as stored (the list shows it changed).
     SupplierEntry ReadSupplier(const QString &id);
     bool ValidateEntry(SupplierEntry &entry);
+    // The lead time typed, in days: at most eight digits, nothing else; nothing when refused.
+    static constexpr int MaxLeadTime = 99999999;
+    static std::optional<int> readLeadTime(const QString &text);
     QString Save(SupplierEntry &entry);
     ListPrint Print();
 

@@ -198,7 +198,7 @@ bool SupportManager::Delete(Page page, const QStringList &keys, const QStringLis
     return true;
 }
 
-// The rows of the entry removed (the product's own for a product), or -1 when it failed. Each
+// The rows of the entry removed (a product's own and its branch stock), or -1 when it failed. Each
 // statement is logged once it has run, with the rows it removed, in the order it ran.
 int SupportManager::deleteOne(Page page, const QString &key)
 {
@@ -209,7 +209,9 @@ int SupportManager::deleteOne(Page page, const QString &key)
             const ProductStore::Deletion deletion = ProductStore(m_dm.DBSessionRemote).deleteProduct(key);
             logStatement(QStringLiteral("DELETE FROM BRANCHSTOCK WHERE PLU = '%1'").arg(key), deletion.stockRows);
             logStatement(QStringLiteral("DELETE FROM PRODUCTS WHERE PLU = '%1'").arg(key), deletion.productRows);
-            return deletion.productRows;
+            // A product whose own row was already gone still had its branch stock removed and
+            // committed: it is deleted too.
+            return deletion.productRows + deletion.stockRows;
         }
         case Page::Orders: {
             DbQuery orders(m_dm.DBSessionRemote, QStringLiteral("DELETE FROM ORDERS WHERE NO = :NO"));

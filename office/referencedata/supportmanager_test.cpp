@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 
@@ -93,23 +94,24 @@ TEST_P(SupportManagerTest, AnEntryNoLongerThereIsNotLoggedAsDeleted)
         SupportManager::Page page;
         QString key;
         QString line;
-        QString gone;       // deletes the entry behind the list's back
+        QStringList gone;   // deletes the entry behind the list's back
         QString statement;  // as logged
         QString entry;      // the deletion entry that must not be written
     };
     const Case cases[] = {
         {SupportManager::Page::Products, "0000000100", "0000000100, SK, JUMPER, VELLOW",
-         "DELETE FROM PRODUCTS WHERE PLU = '0000000100'",
+         {"DELETE FROM PRODUCTS WHERE PLU = '0000000100'", "DELETE FROM BRANCHSTOCK WHERE PLU = '0000000100'"},
          "DELETE FROM PRODUCTS WHERE PLU = '0000000100': 0 rows deleted", "DELETED PRODUCT"},
-        {SupportManager::Page::Orders, "PO1", "PO1, , , 4, , , 0", "DELETE FROM ORDERS WHERE NO = 'PO1'",
+        {SupportManager::Page::Orders, "PO1", "PO1, , , 4, , , 0", {"DELETE FROM ORDERS WHERE NO = 'PO1'"},
          "DELETE FROM ORDERS WHERE NO = 'PO1': 0 rows deleted", "DELETED PURCHASE ORDER"},
         {SupportManager::Page::Parameters, QString::number(colour), QStringLiteral("RED=%1").arg(colour),
-         QStringLiteral("DELETE FROM PARAMETERS WHERE ID = %1").arg(colour),
+         {QStringLiteral("DELETE FROM PARAMETERS WHERE ID = %1").arg(colour)},
          QStringLiteral("DELETE FROM PARAMETERS WHERE ID = %1: 0 rows deleted").arg(colour), "DELETED COLOUR"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.statement.toStdString());
-        execute(c.gone);
+        for (const QString &statement : c.gone)
+            execute(statement);
         messages->clear();
         messages->answerNext(true);
         messages->answerNext(true);
@@ -120,6 +122,22 @@ TEST_P(SupportManagerTest, AnEntryNoLongerThereIsNotLoggedAsDeleted)
         EXPECT_EQ(messages->texts().last(), "These could not be deleted (see the log):\n"
                                                 + (c.page == SupportManager::Page::Products ? c.key : c.line));
     }
+}
+
+// Another user deleted the product's own row but left its branch stock: the stock rows this
+// deletion removed and committed make it a deleted product, not one that "could not be deleted".
+TEST_P(SupportManagerTest, AProductWhoseOwnRowWasGoneButWhoseStockWentIsDeleted)
+{
+    execute("DELETE FROM PRODUCTS WHERE PLU = '0000000100'");
+    messages->answerNext(true);
+    messages->answerNext(true);
+    ASSERT_TRUE(manager->Delete(SupportManager::Page::Products, {"0000000100"}, {"0000000100, SK, JUMPER, VELLOW"}));
+    EXPECT_EQ(countOf("SELECT COUNT(*) AS N FROM BRANCHSTOCK WHERE PLU = '0000000100'"), 0);
+    EXPECT_EQ(messages->texts().last(), "Products and stock levels have been deleted.");
+    const QString log = logText();
+    EXPECT_TRUE(log.contains("DELETE FROM BRANCHSTOCK WHERE PLU = '0000000100': 2 rows deleted"));
+    EXPECT_TRUE(log.contains("DELETE FROM PRODUCTS WHERE PLU = '0000000100': 0 rows deleted"));
+    EXPECT_TRUE(log.contains(" - ANNA DELETED PRODUCT: 0000000100"));
 }
 
 TEST_P(SupportManagerTest, AFailingStockDeleteKeepsTheProductAndIsNotLoggedAsDeleted)
@@ -240,6 +258,30 @@ TEST_P(SupportManagerTest, TheFormKeepsKeysBesideItsLines)
     EXPECT_EQ(valueOf("SELECT PLU FROM PRODUCTS").toString(), "0000000100");
     EXPECT_TRUE(form.Keys.isEmpty());
     EXPECT_EQ(form.CheckListBoxProducts->count(), 0);
+}
+
+// What is typed into the PLU field reaches the check unchanged: an eleventh digit is refused,
+// never cut off to make another product's PLU (00000001001 once became 0000000100).
+TEST_P(SupportManagerTest, ATypedPluIsCheckedAsTyped)
+{
+    TFormHelpdesk form;
+    form.ButtonProdFileClick();
+    struct Case
+    {
+        const char *typed;
+        const char *message;
+    };
+    for (const Case &c : {Case{"00000001001", "A PLU is made of 1 to 10 digits."}, Case{"-100", "A PLU is made of 1 to 10 digits."},
+                          Case{"1,5", "A PLU is made of 1 to 10 digits."}}) {
+        messages->clear();
+        form.EditPLU->clear();
+        QTest::keyClicks(form.EditPLU, QString::fromLatin1(c.typed));
+        EXPECT_EQ(form.EditPLU->text(), QString::fromLatin1(c.typed));
+        form.ButtonProdAddPLUClick();
+        EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(c.message)}) << c.typed;
+        EXPECT_TRUE(form.Keys.isEmpty()) << c.typed;
+        EXPECT_EQ(form.CheckListBoxProducts->count(), 0);
+    }
 }
 
 class SupportManagerWithoutPatternTest : public ReferenceTest

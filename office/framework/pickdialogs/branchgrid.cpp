@@ -1,6 +1,7 @@
 #include "office/framework/pickdialogs/branchgrid.h"
 
 #include "common/forms/look.h"
+#include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
 #include "office/framework/pickdialogs/dialoglook.h"
 
@@ -134,7 +135,7 @@ void typeIntoCurrentCell(QTableWidget *grid, const QString &typed, bool backspac
     QString text = isTyping(grid) ? Cell(grid, column, row) : QString();
     if (backspace)
         text.chop(1);
-    else if (text.size() < MaxQuantityDigits)
+    else
         text += typed;
     SetCell(grid, column, row, text);
     setTyping(grid, true);
@@ -144,7 +145,8 @@ void moveOnAfterEnter(QTableWidget *grid)
 {
     const int row = grid->currentRow();
     const int column = grid->currentColumn();
-    SetCell(grid, column, row, QString::number(WholeNumber(Cell(grid, column, row))));
+    if (const std::optional<qint64> quantity = LineQuantity::parse(Cell(grid, column, row)))
+        SetCell(grid, column, row, QString::number(*quantity));
     int nextColumn = column + 1;
     int nextRow = row;
     if (column >= grid->columnCount() - 2) {
@@ -191,6 +193,32 @@ qint64 WholeNumber(const QString &text)
     bool ok = false;
     const qint64 value = text.trimmed().toLongLong(&ok);
     return ok ? value : 0;
+}
+
+QString Refusal(QTableWidget *grid)
+{
+    for (int row = 1; row <= RowCount(grid) - 2; ++row) {
+        for (int column = QuantityColumn; column < grid->columnCount(); ++column) {
+            const QString text = Cell(grid, column, row);
+            if (LineQuantity::parse(text))
+                continue;
+            grid->setCurrentCell(row, column);
+            return QStringLiteral("The quantity \"%1\" of %2 is refused: please enter a whole number from 0 to %3.")
+                .arg(text, Cell(grid, 1, row))
+                .arg(LineQuantity::Max);
+        }
+    }
+    return QString();
+}
+
+bool QuantitiesTaken(QTableWidget *grid)
+{
+    const QString refused = Refusal(grid);
+    if (refused.isEmpty())
+        return true;
+    Office::DMDB->ShowMsg(refused);
+    grid->setFocus();
+    return false;
 }
 
 void UpdateTotals(QTableWidget *grid)
@@ -264,7 +292,7 @@ bool KeyPress(QTableWidget *grid, QKeyEvent *event)
             moveOnAfterEnter(grid);
     } else {
         const QString typed = event->text();
-        if (typed.size() == 1 && typed.at(0).isDigit() && typed.at(0).unicode() < 128)
+        if (!typed.isEmpty() && typed.at(0).isPrint())
             typeIntoCurrentCell(grid, typed, false);
     }
     grid->viewport()->update();

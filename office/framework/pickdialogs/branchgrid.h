@@ -17,17 +17,17 @@ class QTableWidget;
 // - every key press and every change of the current cell first writes the total of the
 //   quantity column into the last row, so the total shows the cells as they stood before the
 //   key (a typed 2 after a 1 still totals 1, Enter then shows 12);
-// - only digits and Backspace reach a cell; the first of them after the cell was entered
-//   replaces its text, the next ones add to it, up to MaxQuantityDigits digits;
-// - Enter writes the cell back as a whole number (0 when it is none) and moves on: to the next
+// - every character typed reaches the cell as it is (a minus sign, a sixth digit, a letter):
+//   the first key after the cell was entered replaces its text, the next ones add to it, and
+//   Backspace takes the last one off; the dialog's OK reads the cells and refuses any that is
+//   no quantity (Refusal), so nothing typed is ever turned into another number;
+// - Enter writes a quantity back as its plain number ("007" shows 7) and moves on: to the next
 //   column while there is one before the last, otherwise to the first free column of the next
 //   branch row, wrapping from the last branch row to the first; the TOTALS row is never
 //   entered, neither by keys nor by the mouse;
 // - the cells are coloured by what they hold (see CellLook).
 namespace BranchGrid {
 
-// The one limit of a typed order, booking or return quantity.
-constexpr int MaxQuantityDigits = LineQuantity::MaxDigits;
 constexpr int FixedColumns = 2;
 constexpr int QuantityColumn = 2;
 
@@ -44,6 +44,13 @@ void UpdateTotals(QTableWidget *grid);
 void ClearGrid(QTableWidget *grid);
 // The text as a whole number: 0 when it is none.
 qint64 WholeNumber(const QString &text);
+// Why the grid's typed quantities cannot be taken: the first cell of a branch row, from the
+// quantity column on, that is no quantity (LineQuantity), named with its branch; empty when
+// every cell reads. The cell is made current so the user sees it.
+QString Refusal(QTableWidget *grid);
+// A dialog's OK: whether every cell reads; if not, the refusal is shown (the data module's
+// message) and the grid has the focus, so the dialog stays open.
+bool QuantitiesTaken(QTableWidget *grid);
 
 // How a cell is drawn.
 struct CellLook

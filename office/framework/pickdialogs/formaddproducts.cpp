@@ -367,7 +367,18 @@ QList<qint64> TFormAddProducts::BranchQuantities() const
     QList<qint64> quantities;
     for (int row = 1; row < StringGrid2->rowCount() - 1; ++row) {
         const QTableWidgetItem *cell = StringGrid2->item(row, 2);
-        quantities.append(cell ? cell->text().toLongLong() : 0);
+        quantities.append(LineQuantity::parse(cell ? cell->text() : QString()).value_or(0));
     }
     return quantities;
+}
+
+QString TFormAddProducts::QuantityRefusal()
+{
+    return BranchGrid::Refusal(StringGrid2);
+}
+
+void TFormAddProducts::accept()
+{
+    if (BranchGrid::QuantitiesTaken(StringGrid2))
+        QDialog::accept();
 }

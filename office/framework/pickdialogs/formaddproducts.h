@@ -47,8 +47,13 @@ public:
     // Fills the strip, the branch grid and the picture from the found PRODUCTS row.
     void LoadProductGrid(const DbFields &product);
     void UpdateTotals();
-    // The quantities typed in the branch rows, in row order (a cell that is no number reads 0).
+    // The quantities typed in the branch rows, in row order; a cell QuantityRefusal names reads 0,
+    // so a caller checks that first.
     QList<qint64> BranchQuantities() const;
+    // Why the typed quantities cannot be taken (BranchGrid::Refusal); empty when they can.
+    QString QuantityRefusal();
+    // OK: refused quantities keep the dialog open, with the refusal shown.
+    void accept() override;
 
     // The search dialogs the fallback shows (the purchase orders program colours the results'
     // header yellow).

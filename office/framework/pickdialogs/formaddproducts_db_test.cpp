@@ -239,7 +239,7 @@ TEST_P(AddProducts, ASupplierIdThatIsNoNumberFindsNothing)
     EXPECT_TRUE(form->PanelPLU->text().isEmpty());
 }
 
-TEST_P(AddProducts, TheGridTakesDigitsAndItsTotalLagsOneKey)
+TEST_P(AddProducts, TheGridTakesWhatIsTypedAndItsTotalLagsOneKey)
 {
     auto form = dialog(Build::OrderLine, "0000000101");
     form->ButtonSearchClick();
@@ -256,12 +256,17 @@ TEST_P(AddProducts, TheGridTakesDigitsAndItsTotalLagsOneKey)
     const Step steps[] = {
         {"FirstDigitReplaces", [&] { QTest::keyClick(grid, Qt::Key_1); }, "1|0"},
         {"SecondDigitAdds", [&] { QTest::keyClick(grid, Qt::Key_2); }, "12|1"},
-        {"LetterIgnored", [&] { QTest::keyClick(grid, Qt::Key_A); }, "12|12"},
+        {"LetterKept", [&] { QTest::keyClicks(grid, "a"); }, "12a|12"},
+        {"BackspaceTakesItOff", [&] { QTest::keyClick(grid, Qt::Key_Backspace); }, "12|0"},
         {"EnterKeepsAndWraps", [&] { QTest::keyClick(grid, Qt::Key_Return); }, "12|12"},
         {"DigitAfterEnterReplaces", [&] { QTest::keyClick(grid, Qt::Key_3); }, "3|12"},
         {"Backspace", [&] { QTest::keyClick(grid, Qt::Key_Backspace); }, "|3"},
         {"EnterOnEmptyIsZero", [&] { QTest::keyClick(grid, Qt::Key_Enter); }, "0|0"},
-        {"NoMoreDigitsThanAQuantityHolds", [&] { QTest::keyClicks(grid, "123456789012"); }, "12345|12345"},
+        // A sixth digit and a minus sign stay as typed (they once vanished: 100000 became
+        // 10000, -1 became 1); Enter leaves what is no quantity alone for OK to refuse.
+        {"EverySixthDigitStays", [&] { QTest::keyClicks(grid, "100000"); }, "100000|10000"},
+        {"EnterKeepsWhatIsNoQuantity", [&] { QTest::keyClick(grid, Qt::Key_Return); }, "100000|100000"},
+        {"MinusStays", [&] { QTest::keyClicks(grid, "-1"); }, "-1|0"},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
@@ -275,6 +280,38 @@ TEST_P(AddProducts, TheGridTakesDigitsAndItsTotalLagsOneKey)
     EXPECT_EQ(grid->currentRow(), 1);
     form->ButtonClearGridClick();
     EXPECT_EQ(state(), "0|0");
+}
+
+// OK reads the typed quantities: one that is no quantity keeps the dialog open with the refusal
+// shown, and the cell as it was typed.
+TEST_P(AddProducts, OkRefusesATypedQuantityThatIsNoQuantity)
+{
+    ScriptedMessages script;
+    auto form = dialog(Build::OrderLine, "0000000101");
+    form->ButtonSearchClick();
+    QTableWidget *grid = form->StringGrid2;
+    for (const char *typed : {"100000", "-1", "1,5", "1.5"}) {
+        SCOPED_TRACE(typed);
+        grid->setCurrentCell(1, 2);
+        QTest::keyClicks(grid, typed);
+        QTest::keyClick(grid, Qt::Key_Return);
+        script.clear();
+        form->show();
+        form->BitBtn1->click();
+        EXPECT_EQ(script.texts(), QStringList{QStringLiteral("The quantity \"%1\" of %2 is refused: please enter a whole number "
+                                                             "from 0 to 99999.")
+                                                  .arg(QString::fromLatin1(typed), cell(*form, 1, 1))});
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->result(), int(QDialog::Rejected));
+        EXPECT_EQ(cell(*form, 2, 1), QString::fromLatin1(typed));
+        EXPECT_EQ(form->QuantityRefusal().isEmpty(), false);
+    }
+    grid->setCurrentCell(1, 2);
+    QTest::keyClicks(grid, "99999");
+    EXPECT_TRUE(form->QuantityRefusal().isEmpty());
+    form->BitBtn1->click();
+    EXPECT_EQ(form->result(), int(QDialog::Accepted));
+    EXPECT_EQ(form->BranchQuantities(), QList<qint64>{99999});
 }
 
 TEST_P(AddProducts, CreateProductsWaitsForItembookThenLoadsTheNewestProduct)

@@ -18,6 +18,7 @@
 #include "platform/report/testing/pagecheck.h"
 
 #include <QTableView>
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -578,20 +579,67 @@ TEST_P(Costdial, NegativeOrOutOfRangePricesAreRefusedNamingThePluAndNothingIsWri
     }
 }
 
-TEST_P(Costdial, AmountEditsKeepOnePointAndAreWrittenAsPrices)
+TEST_P(Costdial, AmountEditsKeepWhatIsTypedAndAreWrittenAsPrices)
 {
     start();
-    form->EditRetail->setText(QStringLiteral("1.2.3"));
-    emit form->EditRetail->textEdited(form->EditRetail->text());
-    EXPECT_EQ(form->EditRetail->text(), QStringLiteral("1.23"));
-    EXPECT_EQ(script.texts().count(QStringLiteral("Retail Price can only have one decimal point!")), 1);
+    form->EditRetail->clear();
+    QTest::keyClicks(form->EditRetail, QStringLiteral("1.2.3"));
+    EXPECT_EQ(form->EditRetail->text(), QStringLiteral("1.2.3"));
+    EXPECT_TRUE(script.texts().isEmpty());
     form->EditCost->setText(QStringLiteral("."));
     form->EditCostExit();
     EXPECT_EQ(form->EditCost->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(form->EditRetail->text(), QStringLiteral("1.23"));
+    EXPECT_EQ(form->EditRetail->text(), QStringLiteral("1.2.3"));  // kept for Set All to refuse
     form->EditCost->clear();
+    QTest::keyClicks(form->EditCost, QStringLiteral("12.5"));
     form->EditCostExit();
-    EXPECT_EQ(form->EditCost->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(form->EditCost->text(), QStringLiteral("12.50"));
+}
+
+// Set All reads its amount and the column before anything changes: an amount that is no price
+// once ran as 0.00 and said it was done, and a cell that is no price came out a valid price.
+TEST_P(Costdial, SetAllWithAnAmountOrACellThatIsNoPriceChangesNothing)
+{
+    start();
+    search();
+    const QList<PriceRow> before = form->Grid->rows();
+    for (const char *typed : {"1,5", "-5", "1.2345", "abc"}) {
+        SCOPED_TRACE(typed);
+        for (QLineEdit *amount : {form->EditCost, form->EditRetail}) {
+            amount->clear();
+            QTest::keyClicks(amount, QString::fromLatin1(typed));
+            form->EditCostExit();
+            script.clear();
+            amount == form->EditCost ? form->ButtonSetAllCostClick() : form->ButtonSetAllRetailClick();
+            ASSERT_EQ(script.texts().size(), 1);  // no question asked, no "changed"
+            EXPECT_TRUE(script.texts().first().startsWith(QStringLiteral("The amount \"%1\" is refused: ").arg(QString::fromLatin1(typed))))
+                << script.texts().first().toStdString();
+            EXPECT_TRUE(script.texts().first().endsWith(QStringLiteral(". No price was changed.")));
+            EXPECT_EQ(amount->text(), QString::fromLatin1(typed));
+            EXPECT_EQ(form->Grid->rows(), before);
+        }
+    }
+
+    // A readable amount, but a retail cell typed as no price: nothing changes, the cell is named.
+    const QString plu = form->Grid->cell(2, PriceGridModel::Plu);
+    ASSERT_TRUE(form->Grid->setData(form->Grid->index(2, PriceGridModel::Retail), QStringLiteral("1,99")));
+    form->EditRetail->setText(QStringLiteral("5"));
+    for (const PriceAction action : {PriceAction::Overwrite, PriceAction::Add}) {
+        form->ComboBoxAction->setCurrentIndex(int(action));
+        script.clear();
+        form->ButtonSetAllRetailClick();
+        EXPECT_EQ(script.texts(), QStringList{QStringLiteral("'1,99' is not a valid price (PLU: %1). No price was changed.").arg(plu)});
+        EXPECT_EQ(form->Grid->cell(2, PriceGridModel::Retail), QStringLiteral("1,99"));
+        EXPECT_EQ(form->Grid->data(form->Grid->index(2, PriceGridModel::Retail)).toString(), QStringLiteral("1,99"));
+        EXPECT_EQ(form->StringGrid2->currentIndex().row(), 2);
+    }
+    // The save still sees it.
+    const QString stored = allPrices();
+    script.answerNext(true);
+    script.answerNext(true);
+    form->ButtonSaveAllClick();
+    EXPECT_TRUE(script.sawText(QStringLiteral("'1,99' is not a valid price (PLU: %1). Nothing was saved.").arg(plu)));
+    EXPECT_EQ(allPrices(), stored);
 }
 
 // The printed lines as the report engine laid them out: per detail line, its twelve texts.
@@ -646,6 +694,9 @@ TEST_P(Costdial, PrintListsEveryRowUntilRowsAreTouchedThenOnlyThose)
                                                "Brand Category Department Cost Retail")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("0000000400 JEANS ZED 17.5 BRANDA 3.00 30.00"))) << text.toStdString();
+    // The footer counts the pages as every other print of the back office does.
+    EXPECT_TRUE(pages.first().texts().contains(QStringLiteral("Page 1 of %1").arg(pages.size())));
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1"))) << text.toStdString();
 
     form->StringGrid2->setCurrentIndex(form->Grid->index(3, PriceGridModel::Retail));
     script.answerNext(true);

@@ -36,8 +36,6 @@
 
 namespace {
 
-const QString CostPointMessage = QStringLiteral("Cost Price can only have one decimal point!");
-const QString RetailPointMessage = QStringLiteral("Retail Price can only have one decimal point!");
 const QString NoProduct = QStringLiteral("Please select at least one product.");
 const QString Saved = QStringLiteral("Prices changes were saved successfuly.");
 
@@ -125,24 +123,22 @@ void TForm1::buildWindow()
     controls->addWidget(ButtonAdd, 0, 0, 2, 1);
     controls->addWidget(ButtonPrint, 0, 1, 2, 1);
 
-    auto amountEdit = [this](const QString &name, const QString &message) {
+    auto amountEdit = [this](const QString &name) {
         auto *edit = new QLineEdit(this);
         edit->setObjectName(name);
-        edit->setMaxLength(10);
-        edit->setMaximumWidth(110);
+        NumberField(edit, PriceEntry::FieldLength);
         edit->installEventFilter(this);
-        connect(edit, &QLineEdit::textEdited, this, [edit, message] { FilterDecimalEdit(edit, message, true); });
         return edit;
     };
     controls->addWidget(new QLabel(QStringLiteral("New Cost Price:"), this), 0, 2);
-    EditCost = amountEdit(QStringLiteral("EditCost"), CostPointMessage);
+    EditCost = amountEdit(QStringLiteral("EditCost"));
     controls->addWidget(EditCost, 0, 3);
     ButtonSetAllCost = new QPushButton(QStringLiteral("Set All "), this);
     ButtonSetAllCost->setObjectName(QStringLiteral("ButtonSetAllCost"));
     connect(ButtonSetAllCost, &QPushButton::clicked, this, &TForm1::ButtonSetAllCostClick);
     controls->addWidget(ButtonSetAllCost, 0, 4);
     controls->addWidget(new QLabel(QStringLiteral("New Retail Price:"), this), 1, 2);
-    EditRetail = amountEdit(QStringLiteral("EditRetail"), RetailPointMessage);
+    EditRetail = amountEdit(QStringLiteral("EditRetail"));
     controls->addWidget(EditRetail, 1, 3);
     ButtonSetAllRetail = new QPushButton(QStringLiteral("Set All"), this);
     ButtonSetAllRetail->setObjectName(QStringLiteral("ButtonSetAllRetail"));
@@ -373,10 +369,10 @@ void TForm1::ButtonPrintClick()
 
 void TForm1::EditCostExit()
 {
+    // As every price field: anything that is no price stays as typed for Set All to refuse.
     for (QLineEdit *edit : {EditCost, EditRetail}) {
-        const QString text = PriceRule::amountText(edit->text());
-        if (edit->text() != text)
-            edit->setText(text);
+        if (const QString shown = PriceEntry::shownAfterLeaving(edit->text()); shown != edit->text())
+            edit->setText(shown);
     }
 }
 
@@ -388,14 +384,29 @@ void TForm1::setAllPrices(int column, QLineEdit *amount, const QString &emptyGri
         dm.ShowMsg(emptyGridText);
         return;
     }
+    // Everything is read before anything changes: an amount or a price that is no price
+    // changes nothing, and the user is told which.
+    const PriceEntry::Reading value = PriceEntry::read(amount->text());
+    if (!value.ok()) {
+        dm.ShowMsg(QStringLiteral("The amount \"%1\" is refused: %2. No price was changed.")
+                       .arg(amount->text(), PriceEntry::reason(value.fault)));
+        amount->setFocus();
+        return;
+    }
+    if (const auto bad = Grid->firstBadPrice(column)) {
+        dm.ShowMsg(PriceEntry::refusal(Grid->cell(bad->row, column), bad->fault, Grid->cell(bad->row, PriceGridModel::Plu))
+                   + QStringLiteral(" No price was changed."));
+        moveToPrice(bad->row);
+        StringGrid2->setCurrentIndex(Grid->index(bad->row, column));
+        return;
+    }
     if (!dm.ConfirmMsg(QStringLiteral("Are you sure you want to update prices?")))
         return;
     setEnabled(false);
     {
         TWaitClass wait;
         wait.Show(busyText + amount->text());
-        const Money value = PriceEntry::price(amount->text()).value_or(Money());
-        Grid->applyToAll(PriceAction(ComboBoxAction->currentIndex()), column, value);
+        Grid->applyToAll(PriceAction(ComboBoxAction->currentIndex()), column, value.price);
     }
     setEnabled(true);
     dm.ShowMsg(doneText);

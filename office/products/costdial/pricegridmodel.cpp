@@ -98,14 +98,27 @@ std::optional<PriceGridModel::BadPrice> PriceGridModel::firstBadPrice() const
     return std::nullopt;
 }
 
-void PriceGridModel::applyToAll(PriceAction action, int column, Money amount)
+std::optional<PriceGridModel::BadPrice> PriceGridModel::firstBadPrice(int column) const
 {
+    for (int row = 0; row < m_rows.size(); ++row) {
+        const PriceEntry::Reading price = PriceEntry::read(m_rows.at(row).cells[column]);
+        if (!price.ok())
+            return BadPrice{row, column, price.fault};
+    }
+    return std::nullopt;
+}
+
+bool PriceGridModel::applyToAll(PriceAction action, int column, Money amount)
+{
+    if (firstBadPrice(column))
+        return false;
     for (PriceRow &row : m_rows) {
         const Money price = PriceEntry::price(row.cells[column]).value_or(Money());
         row.cells[column] = PriceRule::apply(action, price, amount).toText();
         row.marked = true;
     }
     pricesChanged(column);
+    return true;
 }
 
 QList<QStringList> PriceGridModel::printRows() const
@@ -140,7 +153,11 @@ QVariant PriceGridModel::data(const QModelIndex &index, int role) const
     const bool price = index.column() == Cost || index.column() == Retail;
     switch (role) {
     case Qt::DisplayRole:
-        return price ? PriceRule::amountText(text) : text;
+        if (price) {
+            const std::optional<Money> typed = PriceEntry::price(text);
+            return typed ? typed->toText() : text;
+        }
+        return text;
     case Qt::EditRole:
         return text;
     case Qt::TextAlignmentRole:

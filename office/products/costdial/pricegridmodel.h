@@ -17,11 +17,13 @@ struct PriceRow
     bool marked = false;
 
     const QString &plu() const { return cells[0]; }
+    bool operator==(const PriceRow &) const = default;
 };
 
 // The price grid of the prices manager: the products of the last search with their cost and
 // retail prices as typed or as a rule set them. Tests read it without a screen. Prices stay as
-// typed; they are drawn with the "0.00" pattern (a text that is no number shows "0.00").
+// typed; a price is drawn with the "0.00" pattern, a text that is no price (PriceEntry) as it
+// was typed, so the cell shows what the save will refuse until it is put right.
 // An empty grid holds one row with empty texts and "0.00" in Cost and Retail; nothing of it
 // can be selected.
 class PriceGridModel : public QAbstractTableModel
@@ -62,9 +64,12 @@ public:
         PriceEntry::Fault fault;
     };
     std::optional<BadPrice> firstBadPrice() const;
+    // The same for one of the two columns.
+    std::optional<BadPrice> firstBadPrice(int column) const;
     // A rule on one column of every row: each cell gets the new price as "0.00" and its row is
-    // marked. The amount applies as given.
-    void applyToAll(PriceAction action, int column, Money amount);
+    // marked. The amount applies as given. When a cell of the column is no price, nothing
+    // changes (a rule would read it as 0 and hide it from the check before the save): false.
+    bool applyToAll(PriceAction action, int column, Money amount);
 
     // What the print lists: the marked rows, or every row when none is marked (twelve cells each).
     QList<QStringList> printRows() const;

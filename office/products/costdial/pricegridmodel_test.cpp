@@ -48,14 +48,21 @@ TEST(PriceGridModel, OnlyPricesAreSelectableAndCostNotForABranch)
     EXPECT_EQ(grid.cell(0, PriceGridModel::Retail), QStringLiteral("13"));
 }
 
+// A refused cell once showed "0.00" until the save refused it, and "1.2345" showed 1.23: a cell
+// that is no price shows what was typed.
 TEST(PriceGridModel, PricesAreDrawnAsTwoDecimalsAndKeepWhatWasTyped)
 {
     PriceGridModel grid;
-    grid.setRows({product("1", "12", "abc"), product("2", ".", "")});
+    grid.setRows({product("1", "12", "abc"), product("2", ".", "1.2345"), product("3", "-5", "1,5")});
     EXPECT_EQ(shown(grid, 0, PriceGridModel::Cost), QStringLiteral("12.00"));
     EXPECT_EQ(grid.cell(0, PriceGridModel::Cost), QStringLiteral("12"));
-    EXPECT_EQ(shown(grid, 0, PriceGridModel::Retail), QStringLiteral("0.00"));
-    EXPECT_EQ(shown(grid, 1, PriceGridModel::Cost), QStringLiteral("0.00"));
+    EXPECT_EQ(shown(grid, 0, PriceGridModel::Retail), QStringLiteral("abc"));
+    EXPECT_EQ(shown(grid, 1, PriceGridModel::Cost), QStringLiteral("."));
+    EXPECT_EQ(shown(grid, 1, PriceGridModel::Retail), QStringLiteral("1.2345"));
+    EXPECT_EQ(shown(grid, 2, PriceGridModel::Cost), QStringLiteral("-5"));
+    EXPECT_EQ(shown(grid, 2, PriceGridModel::Retail), QStringLiteral("1,5"));
+    ASSERT_TRUE(grid.setData(grid.index(2, PriceGridModel::Retail), QStringLiteral("2.5")));
+    EXPECT_EQ(shown(grid, 2, PriceGridModel::Retail), QStringLiteral("2.50"));
     EXPECT_EQ(shown(grid, 0, PriceGridModel::Description), QStringLiteral("ITEM 1"));
 }
 
@@ -87,7 +94,19 @@ TEST(PriceGridModel, SetAllChangesOneColumnOfEveryRowAndMarksThem)
 {
     PriceGridModel grid;
     grid.setRows({product("1", "10", "10.10"), product("2", "3", "nonsense"), product("3", "1", "20")});
-    grid.applyToAll(PriceAction::AddPercent, PriceGridModel::Retail, Money::fromText(QStringLiteral("5")));
+    // A cell that is no price would count as 0 and come out a valid price the save no longer
+    // refuses: nothing changes while one is in the column.
+    for (const PriceAction action : {PriceAction::Overwrite, PriceAction::AddPercent}) {
+        EXPECT_FALSE(grid.applyToAll(action, PriceGridModel::Retail, Money::fromText(QStringLiteral("5"))));
+        EXPECT_EQ(grid.cell(0, PriceGridModel::Retail), QStringLiteral("10.10"));
+        EXPECT_EQ(grid.cell(1, PriceGridModel::Retail), QStringLiteral("nonsense"));
+        for (const PriceRow &row : grid.rows())
+            EXPECT_FALSE(row.marked);
+    }
+    EXPECT_EQ(grid.firstBadPrice(PriceGridModel::Retail)->row, 1);
+    EXPECT_FALSE(grid.firstBadPrice(PriceGridModel::Cost));
+    grid.setCell(1, PriceGridModel::Retail, QStringLiteral("0"));
+    EXPECT_TRUE(grid.applyToAll(PriceAction::AddPercent, PriceGridModel::Retail, Money::fromText(QStringLiteral("5"))));
     EXPECT_EQ(grid.cell(0, PriceGridModel::Retail), QStringLiteral("10.61"));
     EXPECT_EQ(grid.cell(1, PriceGridModel::Retail), QStringLiteral("0.00"));
     EXPECT_EQ(grid.cell(2, PriceGridModel::Retail), QStringLiteral("21.00"));

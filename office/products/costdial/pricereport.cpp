@@ -55,7 +55,7 @@ PriceReport::PriceReport()
     footer.addLine(QRectF(0, 0.5, PrintableWidth, 0));
     ReportElement *printed = footer.addPrintDateTime(QRectF(0, 2, 80, 5), QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     printed->setFont(QStringLiteral("Arial"), 8);
-    ReportElement *page = footer.addPageNumber(QRectF(PrintableWidth - 60, 2, 60, 5), QStringLiteral("Page %1"));
+    ReportElement *page = footer.addPageNumber(QRectF(PrintableWidth - 60, 2, 60, 5), QStringLiteral("Page %1 of %2"));
     page->setFont(QStringLiteral("Arial"), 8);
     page->setAlignment(Qt::AlignRight | Qt::AlignTop);
 

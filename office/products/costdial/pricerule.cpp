@@ -55,11 +55,6 @@ Money apply(PriceAction action, Money price, Money amount)
     return Money::fromUnits(qint64(pence * UnitsPerPenny));
 }
 
-QString amountText(const QString &text)
-{
-    return PriceEntry::price(text).value_or(Money()).toText();
-}
-
 QString storedText(Money price)
 {
     if (price.units() % 100 == 0)

@@ -22,10 +22,6 @@ const QStringList &actionNames();
 // to whole pence, halves away from zero ("Add %" 5 on 10.10 gives 10.61); below 0 gives 0.
 Money apply(PriceAction action, Money price, Money amount);
 
-// The "0.00" pattern a price is drawn and an amount edit rewritten with; text that is no
-// price (PriceEntry) shows "0.00".
-QString amountText(const QString &text);
-
 // A stored price as the grid holds it: at least two decimals and no digit lost ("23.50",
 // "1.2345").
 QString storedText(Money price);

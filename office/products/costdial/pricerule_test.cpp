@@ -57,13 +57,7 @@ TEST(PriceRule, ActionNamesInListOrder)
 
 TEST(PriceRule, ReadingAmountsAndCells)
 {
-    // Cells and amounts are read by the back office's one price rule (PriceEntry's tests).
-    EXPECT_EQ(PriceRule::amountText(QStringLiteral("1.")), QStringLiteral("1.00"));
-    EXPECT_EQ(PriceRule::amountText(QStringLiteral("-5")), QStringLiteral("0.00"));
-    EXPECT_EQ(PriceRule::amountText(QStringLiteral("12")), QStringLiteral("12.00"));
-    EXPECT_EQ(PriceRule::amountText(QStringLiteral(".")), QStringLiteral("0.00"));
-    EXPECT_EQ(PriceRule::amountText(QStringLiteral("x")), QStringLiteral("0.00"));
-    EXPECT_EQ(PriceRule::amountText(QString()), QStringLiteral("0.00"));
+    // Cells and amounts are read and shown by the back office's one price rule (PriceEntry's tests).
     EXPECT_EQ(PriceRule::storedText(m("23.5")), QStringLiteral("23.50"));
     EXPECT_EQ(PriceRule::storedText(m("1.2345")), QStringLiteral("1.2345"));
     EXPECT_EQ(PriceRule::storedText(m("1.234")), QStringLiteral("1.234"));

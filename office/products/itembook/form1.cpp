@@ -4,6 +4,7 @@
 #include "common/forms/keypreview.h"
 #include "common/forms/look.h"
 #include "core/nameid.h"
+#include "core/plu.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
 #include "office/framework/storednames.h"
@@ -239,10 +240,12 @@ QWidget *TForm1::buildDetailsPage()
     columns->addLayout(sideGrid, 2);
     outer->addLayout(columns);
     int row = 0;
-    auto edit = [&](const QString &name, int maxLength) {
+    // Nothing typed is cut: a text longer than its column is refused at the save.
+    auto edit = [&](const QString &name, int maxLength, const QString &caption) {
         auto *line = new QLineEdit(page);
         line->setObjectName(name);
-        line->setMaxLength(maxLength);
+        if (maxLength > 0)
+            TextLimit(line, maxLength, caption);
         line->installEventFilter(this);
         connect(line, &QLineEdit::textEdited, line, [line](const QString &text) {
             if (text != text.toUpper()) {
@@ -279,20 +282,21 @@ QWidget *TForm1::buildDetailsPage()
     };
 
     // Column lengths: PLU 10, SKU, serial number and barcode 50, description 100.
-    EditPLU = edit(QStringLiteral("EditPLU"), 10);
+    EditPLU = edit(QStringLiteral("EditPLU"), 0, QString());
+    NumberField(EditPLU, Plu::length);  // an eleventh digit is looked up as typed, never cut off
     ButtonAdvancedSearch = new QToolButton(page);
     ButtonAdvancedSearch->setObjectName(QStringLiteral("ButtonAdvancedSearch"));
     ButtonAdvancedSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     ButtonAdvancedSearch->setToolTip(QStringLiteral("Advanced Search"));
     ButtonAdvancedSearch->setFocusPolicy(Qt::NoFocus);
     addRow(QStringLiteral("Product Code/PLU:"), EditPLU, ButtonAdvancedSearch);
-    EditSKU = edit(QStringLiteral("EditSKU"), 50);
+    EditSKU = edit(QStringLiteral("EditSKU"), 50, QStringLiteral("Product Ref/SKU"));
     SpeedButtonClone = new QToolButton(page);
     SpeedButtonClone->setObjectName(QStringLiteral("SpeedButtonClone"));
     SpeedButtonClone->setText(QStringLiteral("Clone"));
     SpeedButtonClone->setFocusPolicy(Qt::NoFocus);
     addRow(QStringLiteral("Product Ref/SKU:"), EditSKU, SpeedButtonClone);
-    EditDescription = edit(QStringLiteral("EditDescription"), 100);
+    EditDescription = edit(QStringLiteral("EditDescription"), 100, QStringLiteral("Description"));
     addRow(QStringLiteral("Description:"), EditDescription);
     ComboBoxSuppliers = combo(QStringLiteral("ComboBoxSuppliers"));
     Label2 = editorCaption(addRow(QStringLiteral("Supplier:"), ComboBoxSuppliers), QStringLiteral("Label2"));
@@ -302,13 +306,15 @@ QWidget *TForm1::buildDetailsPage()
     Label11 = editorCaption(addRow(QStringLiteral("Department:"), ComboBoxDepartments), QStringLiteral("Label11"));
     ComboBoxBrands = combo(QStringLiteral("ComboBoxBrands"));
     Label6 = editorCaption(addRow(QStringLiteral("Brand/Manufacturer:"), ComboBoxBrands), QStringLiteral("Label6"));
-    EditExternalCode = edit(QStringLiteral("EditExternalCode"), 50);
+    EditExternalCode = edit(QStringLiteral("EditExternalCode"), 50, QStringLiteral("External Barcode"));
     addRow(QStringLiteral("External Barcode:"), EditExternalCode);
-    EditSerialNo = edit(QStringLiteral("EditSerialNo"), 50);
+    EditSerialNo = edit(QStringLiteral("EditSerialNo"), 50, QStringLiteral("Serial Number"));
     addRow(QStringLiteral("Serial Number:"), EditSerialNo);
-    EditCostPrice = edit(QStringLiteral("EditCostPrice"), 10);
+    EditCostPrice = edit(QStringLiteral("EditCostPrice"), 0, QString());  // read as a price
+    NumberField(EditCostPrice, PriceEntry::FieldLength);
     addRow(QStringLiteral("Cost Price:"), EditCostPrice);
-    EditRetailPrice = edit(QStringLiteral("EditRetailPrice"), 10);
+    EditRetailPrice = edit(QStringLiteral("EditRetailPrice"), 0, QString());
+    NumberField(EditRetailPrice, PriceEntry::FieldLength);
     addRow(QStringLiteral("Retail Price(inc VAT):"), EditRetailPrice);
     ComboBoxTaxbands = combo(QStringLiteral("ComboBoxTaxbands"));
     PanelVATRate = panel(page, QStringLiteral("PanelVATRate"));
@@ -391,8 +397,6 @@ QWidget *TForm1::buildDetailsPage()
     connect(ComboBoxCategories, qOverload<int>(&QComboBox::activated), this, &TForm1::ComboBoxCategoriesSelect);
     connect(ComboBoxTaxbands, qOverload<int>(&QComboBox::activated), this, &TForm1::ComboBoxTaxbandsSelect);
     connect(ComboBoxECommerce, qOverload<int>(&QComboBox::activated), this, &TForm1::ComboBoxTaxbandsSelect);
-    connect(EditCostPrice, &QLineEdit::textChanged, this, &TForm1::EditCostPriceChange);
-    connect(EditRetailPrice, &QLineEdit::textChanged, this, &TForm1::EditRetailPriceChange);
     connect(EditPLU, &QLineEdit::returnPressed, this, &TForm1::EditPLUEnter);
     connect(ButtonNavFirst, &QPushButton::clicked, this, &TForm1::ButtonNavFirstClick);
     connect(ButtonNavPrevious, &QPushButton::clicked, this, &TForm1::ButtonNavPreviousClick);
@@ -587,11 +591,18 @@ void TForm1::FormShow()
     SetViewMode();
     if (!CurrentPLU.isEmpty()) {
         std::optional<ProductRecord> product;
+        QString failure;
         try {
             product = ProductStore(Office::DMDB->DBSessionRemote).load(CurrentPLU);
+            if (!product)
+                failure = QStringLiteral("The product %1 was not found: another user may have deleted it.").arg(CurrentPLU);
         } catch (const DbError &error) {
             Office::DMDB->LogException(error);
+            failure = QStringLiteral("The product %1 could not be loaded: %2").arg(CurrentPLU, error.message());
         }
+        // The form is empty now; the user is told why rather than shown nothing.
+        if (!failure.isEmpty())
+            Office::DMDB->ShowMsg(failure);
         if (product) {
             setEnabled(false);
             TWaitClass wait;
@@ -828,6 +839,9 @@ bool TForm1::ValidateProduct()
     };
     if (ComboBoxSuppliers->currentIndex() < 0)
         return fail(QStringLiteral("Please select a supplier."), ComboBoxSuppliers);
+    QLineEdit *tooLongField = nullptr;
+    if (const QString tooLong = TextTooLong(TabSheetDetails, &tooLongField); !tooLong.isEmpty())
+        return fail(tooLong, tooLongField);
     if (trimmedEmpty(EditSKU))
         return fail(QStringLiteral("Please enter a Product Ref or SKU."), EditSKU);
     if (trimmedEmpty(EditDescription))
@@ -1038,25 +1052,13 @@ void TForm1::DeleteSupplier1Click()
 // Prices, VAT and margin
 // ---------------------------------------------------------------------------------------
 
-void TForm1::EditCostPriceChange()
-{
-    FilterDecimalEdit(EditCostPrice, QStringLiteral("Cost Price value can only have one decimal point!"), true);
-}
-
-void TForm1::EditRetailPriceChange()
-{
-    FilterDecimalEdit(EditRetailPrice, QStringLiteral("Retail Price value can only have one decimal point!"), true);
-}
-
 void TForm1::EditCostPriceExit()
 {
-    // Both prices are rewritten whichever was left; an empty or lone "." price becomes 0.00.
-    // A price that is refused stays as typed for the save to name.
+    // Both prices are rewritten whichever was left; a price that is refused stays as typed for
+    // the save to name.
     for (QLineEdit *edit : {EditCostPrice, EditRetailPrice}) {
-        if (const std::optional<Money> price = PriceEntry::price(edit->text()))
-            edit->setText(price->toText());
-        else if (const QString text = edit->text().trimmed(); text.isEmpty() || text == QLatin1String("."))
-            edit->setText(QStringLiteral("0.00"));
+        if (const QString shown = PriceEntry::shownAfterLeaving(edit->text()); shown != edit->text())
+            edit->setText(shown);
     }
     CalcMargin();
 }

@@ -83,8 +83,6 @@ public:
     void ComboBoxCategoriesSelect();
 
     // Prices, VAT and margin.
-    void EditCostPriceChange();
-    void EditRetailPriceChange();
     void EditCostPriceExit();
     void EditRetailPriceEnter();
     void ComboBoxTaxbandsSelect();

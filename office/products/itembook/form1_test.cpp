@@ -288,20 +288,30 @@ TEST_P(Itembook, NegativeOrOutOfRangePricesAndAbsurdRatesAreRefusedNamingTheProd
          QStringLiteral("The cost price \"-5\" of PLU 0000000100 is refused: a price cannot be negative.")},
         {form->EditRetailPrice, QStringLiteral("-0.001"),
          QStringLiteral("The retail price \"-0.001\" of PLU 0000000100 is refused: a price cannot be negative.")},
+        {form->EditRetailPrice, QStringLiteral("-5"),
+         QStringLiteral("The retail price \"-5\" of PLU 0000000100 is refused: a price cannot be negative.")},
+        {form->EditCostPrice, QStringLiteral("1,50"), QStringLiteral("The cost price is not a number.")},
+        {form->EditRetailPrice, QStringLiteral("1.2345"),
+         QStringLiteral("The retail price \"1.2345\" of PLU 0000000100 is refused: a price has at most two decimals.")},
+        {form->EditCostPrice, QStringLiteral("12345678901"),
+         QStringLiteral("The cost price \"12345678901\" of PLU 0000000100 is refused: the largest price is 9999999.99.")},
     };
-    for (const Case &test : cases) {
-        form->ButtonEditClick();
-        {
-            const QSignalBlocker unfiltered(test.edit);  // pasted past the typing filter
-            test.edit->setText(test.text);
+    for (const bool leftTheField : {true, false}) {
+        for (const Case &test : cases) {
+            form->ButtonEditClick();
+            test.edit->clear();
+            QTest::keyClicks(test.edit, test.text);  // typed into the real field: every character arrives
+            if (leftTheField)
+                form->EditCostPriceExit();
+            EXPECT_EQ(test.edit->text(), test.text);  // refused, never cut or filtered
+            script.clear();
+            form->ButtonApplyClick();  // from the toolbar, which takes no focus
+            EXPECT_EQ(script.texts(), QStringList{test.says});
+            EXPECT_EQ(form->Mode(), QStringLiteral("Edit"));
+            EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("CURRENT_COST_PRICE")), cost);
+            EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("RETAIL_PRICE")), retail);
+            form->ButtonCancelClick();
         }
-        form->EditCostPriceExit();
-        EXPECT_EQ(test.edit->text(), test.text);  // refused, never cut
-        script.clear();
-        form->ButtonApplyClick();
-        EXPECT_EQ(script.texts(), QStringList{test.says});
-        EXPECT_EQ(form->Mode(), QStringLiteral("Edit"));
-        form->ButtonCancelClick();
     }
     // An absurd rate left in the VAT list is not copied into the product.
     execute(QStringLiteral("UPDATE PARAMETERS SET RATE = 12345678901234567890.5 WHERE ID = 7"));
@@ -508,21 +518,54 @@ TEST_P(Itembook, AdvancedSearchWithNoCriteriaListsEveryProduct)
     EXPECT_EQ(script.dialogsAsked().size(), 3);
 }
 
-TEST_P(Itembook, PricesFilterAndFormatAsTheyAreLeft)
+TEST_P(Itembook, PricesKeepWhatIsTypedAndFormatAsTheyAreLeft)
 {
     settings("[ModPF]\r\nPFPriceCalc=0\r\n");
     start();
     form->ButtonAddClick();
     form->EditCostPrice->setText(QString());
     QTest::keyClicks(form->EditCostPrice, QStringLiteral("1.2.3"));
-    EXPECT_EQ(form->EditCostPrice->text(), QStringLiteral("1.23"));
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Cost Price value can only have one decimal point!")});
+    EXPECT_EQ(form->EditCostPrice->text(), QStringLiteral("1.2.3"));  // kept for the save to refuse
+    EXPECT_TRUE(script.texts().isEmpty());
     form->EditRetailPrice->setText(QString());
-    QTest::keyClicks(form->EditRetailPrice, QStringLiteral("a."));
-    EXPECT_EQ(form->EditRetailPrice->text(), QStringLiteral("."));
+    QTest::keyClicks(form->EditRetailPrice, QStringLiteral("."));
     form->EditCostPriceExit();
+    EXPECT_EQ(form->EditCostPrice->text(), QStringLiteral("1.2.3"));
     EXPECT_EQ(form->EditRetailPrice->text(), QStringLiteral("0.00"));  // a lone point is 0.00
+    form->EditCostPrice->clear();
+    QTest::keyClicks(form->EditCostPrice, QStringLiteral("2.5"));
+    form->EditCostPriceExit();
+    EXPECT_EQ(form->EditCostPrice->text(), QStringLiteral("2.50"));
     EXPECT_EQ(form->PanelMarkup->text(), QStringLiteral("0.00"));
+}
+
+// The product shown cannot be read any more (another user deleted it): the emptied form says why.
+TEST_P(Itembook, AProductThatCannotBeLoadedIsExplained)
+{
+    start();
+    show(QStringLiteral("0000000100"));
+    execute(QStringLiteral("DELETE FROM PRODUCTS WHERE PLU = '0000000100'"));
+    script.clear();
+    form->FormShow();
+    EXPECT_EQ(script.texts(),
+              QStringList{QStringLiteral("The product 0000000100 was not found: another user may have deleted it.")});
+    EXPECT_TRUE(form->EditDescription->text().isEmpty());
+}
+
+// An eleventh digit typed into the PLU field stays: the PLU looked up is the one typed, never the
+// ten digits of another product.
+TEST_P(Itembook, AnEleventhPluDigitIsNotCutOff)
+{
+    start();
+    show(QStringLiteral("0000000100"));
+    form->EditPLU->clear();
+    QTest::keyClicks(form->EditPLU, QStringLiteral("00000001001"));
+    EXPECT_EQ(form->EditPLU->text(), QStringLiteral("00000001001"));
+    script.clear();
+    form->ButtonEditClick();
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("There is no product with the PLU \"00000001001\". "
+                                                         "Press Enter in the PLU field to search for it.")});
+    EXPECT_EQ(form->Mode(), QStringLiteral("View"));
 }
 
 TEST_P(Itembook, CalculatorProposesTheRetailPrice)

@@ -222,28 +222,61 @@ TEST_P(ItembookPages, EnterWalksTheBranchRowsAndNeverTheTotals)
     EXPECT_EQ(grid->currentColumn(), 1);
     grid->setCurrentCell(2, 1);  // the totals row cannot be chosen
     EXPECT_EQ(grid->currentRow(), 0);
-    // Typed keys: digits only in the quantity cells.
+    // Typed keys reach the cells as they are: Apply reads them and refuses, never a filter.
     grid->setCurrentCell(0, 1);
     grid->editItem(grid->item(0, 1));
     auto *editor = grid->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
     editor->clear();
-    QTest::keyClicks(editor, QStringLiteral("-7a1234567890"));
-    EXPECT_EQ(editor->text(), QStringLiteral("712345678"));  // digits only, as many as the column holds
+    QTest::keyClicks(editor, QStringLiteral("712345678"));
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(cell(0, 1), QStringLiteral("712345678"));
     EXPECT_EQ(grid->currentColumn(), 2);  // Enter moved on
     EXPECT_EQ(cell(2, 1), QStringLiteral("712345678"));  // the totals follow
+}
 
-    // The price cell: one "." only; letters pass, for Apply to name.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed editor goes
-    grid->setCurrentCell(0, 5);
-    grid->editItem(grid->item(0, 5));
-    editor = grid->findChild<QLineEdit *>();
-    ASSERT_NE(editor, nullptr);
-    editor->clear();
-    QTest::keyClicks(editor, QStringLiteral("1.2.3a"));
-    EXPECT_EQ(editor->text(), QStringLiteral("1.23a"));
+// What is typed into a stock cell is what Apply reads: a minus sign or a tenth digit once
+// vanished ("-5" saved as 5); now Apply refuses the cell, names it, and writes nothing.
+TEST_P(ItembookPages, TypedStockCellsAreReadAsTypedAndRefused)
+{
+    start();
+    show(QStringLiteral("0000000100"));
+    form->ButtonStockClick();
+    form->ButtonEditStockClick();
+    StockGrid *grid = form->StringGridStock;
+    struct Case
+    {
+        int column;
+        const char *typed;
+        const char *says;
+    };
+    const Case cases[] = {
+        {1, "-5", "The Stock of branch ARCADE is not a whole number: \"-5\". Nothing was saved."},
+        {2, "1234567890", "The Min Stock of branch ARCADE is not a whole number: \"1234567890\". Nothing was saved."},
+        {4, "1,5", "The Barcodes of branch ARCADE is not a whole number: \"1,5\". Nothing was saved."},
+        {5, "1.2345", "'1.2345' is not a valid price (PLU: 0000000100): a price has at most two decimals."},
+        {5, "1.2.3a", "The Retail Price of branch ARCADE is not a number: \"1.2.3a\". Nothing was saved."},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.typed);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // a closed editor goes
+        grid->setCurrentCell(0, test.column);
+        grid->editItem(grid->item(0, test.column));
+        auto *editor = grid->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        QTest::keyClicks(editor, QString::fromLatin1(test.typed));
+        EXPECT_EQ(editor->text(), QString::fromLatin1(test.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(cell(0, test.column), QString::fromLatin1(test.typed));
+        script.clear();
+        form->ButtonApplyStockClick();
+        ASSERT_EQ(script.texts().size(), 1);
+        EXPECT_TRUE(script.texts().first().contains(QString::fromLatin1(test.says))) << script.texts().first().toStdString();
+        EXPECT_EQ(stockRow(1), QStringLiteral("none"));
+        EXPECT_EQ(stockRow(2), QStringLiteral("none"));
+        type(0, test.column, test.column == 5 ? QStringLiteral("0.00") : QStringLiteral("0"));
+    }
 }
 
 TEST_P(ItembookPages, TicketPrinterOpensFromTheProgramsFolderWithItsRight)

@@ -1,6 +1,7 @@
 #include "office/products/itembook/formpricecalc.h"
 
 #include "common/forms/focuscolour.h"
+#include "office/framework/formhelpers.h"
 #include "office/products/priceentry.h"
 #include "office/products/pricemath.h"
 #include "platform/messages/messages.h"
@@ -10,7 +11,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,7 +35,7 @@ TFormPriceCalc::TFormPriceCalc(QWidget *parent) : QDialog(parent, Qt::Dialog | Q
     auto edit = [&](const QString &name, const QString &caption) {
         auto *line = new QLineEdit(this);
         line->setObjectName(name);
-        line->setMaxLength(PriceEntry::FieldLength);
+        NumberField(line, PriceEntry::FieldLength);
         line->installEventFilter(this);
         fields->addRow(caption, line);
         return line;
@@ -44,9 +45,7 @@ TFormPriceCalc::TFormPriceCalc(QWidget *parent) : QDialog(parent, Qt::Dialog | Q
     // The caption says what the figure does: the retail price is the cost price times it.
     EditMarkup = edit(QStringLiteral("EditMarkup"), QStringLiteral("Markup (× Cost Price):"));
     EditRetailPrice = edit(QStringLiteral("EditRetailPrice"), QStringLiteral("Retail Price(inc VAT):"));
-    EditMarkup->setMaxLength(MultiplierLength);
-    // Digits and one decimal point only: any other key is dropped.
-    EditMarkup->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), EditMarkup));
+    NumberField(EditMarkup, MultiplierLength);
     for (QLineEdit *typed : {EditMarkup, EditRetailPrice})
         new FocusColour(typed);
     layout->addLayout(fields);
@@ -62,7 +61,7 @@ TFormPriceCalc::TFormPriceCalc(QWidget *parent) : QDialog(parent, Qt::Dialog | Q
     connect(ButtonOK, &QPushButton::clicked, this, [this] {
         if (EditMarkup->hasFocus())
             EditMarkupExit();  // a multiplier keyed and confirmed at once still counts
-        if (RetailAccepted())
+        if (MarkupAccepted() && RetailAccepted())
             accept();
     });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -95,11 +94,11 @@ void TFormPriceCalc::CalcMultiplier()
 
 void TFormPriceCalc::CalcRetail()
 {
-    const Money multiplier = Money::parse(EditMarkup->text()).value_or(Money());
+    const Money factor = multiplier(EditMarkup->text()).value_or(Money());
     const Money cost = price(EditCostPrice);
     // cost x multiplier in hundred-millionths, compared before it is worked out: the largest
     // price plus half a penny is where rounding would pass it.
-    const __int128 exact = __int128(cost.units()) * multiplier.units();
+    const __int128 exact = __int128(cost.units()) * factor.units();
     if (exact >= __int128(PriceEntry::largest().units() + 50) * 10000) {
         // Refused, not cut: the retail price and its multiplier stay as they were.
         Messages::show(QStringLiteral("A markup of %1 on a cost price of %2 gives a retail price above the largest, %3.")
@@ -107,7 +106,7 @@ void TFormPriceCalc::CalcRetail()
         EditMarkup->setText(m_shownMultiplier);
         return;
     }
-    EditRetailPrice->setText(PriceMath::calculatorRetail(cost, multiplier).toText());
+    EditRetailPrice->setText(PriceMath::calculatorRetail(cost, factor).toText());
     m_shownMultiplier = EditMarkup->text();
 }
 
@@ -117,9 +116,29 @@ void TFormPriceCalc::EditMarkupExit()
     // again from it would move the price by a penny or more.
     if (EditMarkup->text() == m_shownMultiplier)
         return;
-    if (!Money::parse(EditMarkup->text()).has_value() || EditMarkup->text() == QLatin1String("."))
-        EditMarkup->setText(QStringLiteral("0.0"));
+    // A multiplier that is no number stays as typed, and the retail price as it was; OK says why.
+    if (!multiplier(EditMarkup->text()))
+        return;
     CalcRetail();
+}
+
+std::optional<Money> TFormPriceCalc::multiplier(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (!number.match(text.trimmed()).hasMatch())
+        return std::nullopt;
+    return Money::parse(text);
+}
+
+bool TFormPriceCalc::MarkupAccepted()
+{
+    if (EditMarkup->text() == m_shownMultiplier || multiplier(EditMarkup->text()))
+        return true;
+    Messages::show(QStringLiteral("The markup \"%1\" is not a number: the cost price can only be multiplied by a figure "
+                                  "such as 2 or 2.5. The retail price was not changed.")
+                       .arg(EditMarkup->text()));
+    EditMarkup->setFocus();
+    return false;
 }
 
 bool TFormPriceCalc::RetailAccepted()

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -26,6 +30,11 @@ public:
     void EditMarkupExit();
     // Whether the retail price may be taken: false (the reason shown) when it is no price.
     bool RetailAccepted();
+    // The multiplier typed is a number the cost can be multiplied by, or it was not changed;
+    // otherwise the user is told and the dialog stays.
+    bool MarkupAccepted();
+    // Digits with at most one point, blanks around allowed: the multiplier; nothing otherwise.
+    static std::optional<Money> multiplier(const QString &text);
 
     QLineEdit *EditCostPrice = nullptr;
     QLineEdit *EditVatRate = nullptr;

@@ -1,10 +1,11 @@
 #include "office/products/itembook/stockgrid.h"
 
+#include "office/framework/formhelpers.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
@@ -27,14 +28,8 @@ public:
     {
         auto *editor = new QLineEdit(parent);
         editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (isQuantityColumn(index.column())) {
-            editor->setMaxLength(BranchStockPage::QuantityDigits);
-            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), editor));
-        } else {
-            // Letters pass (Apply names the branch whose price is no number); a second "." does not.
-            editor->setMaxLength(BranchStockPage::PriceLength);
-            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^.]*\\.?[^.]*")), editor));
-        }
+        // Every character as typed: Apply reads the cells and names the branch whose figure it refuses.
+        NumberField(editor, isQuantityColumn(index.column()) ? BranchStockPage::QuantityDigits : BranchStockPage::PriceLength);
         return editor;
     }
 
@@ -194,10 +189,14 @@ void StockGrid::EnterPressed()
     if (row < 0 || row >= TotalsRow() || column < BranchStockPage::ColStock)
         return;
     if (isQuantityColumn(column)) {
+        // An emptied cell is 0 and a number is shown plainly ("007" is 7); anything else stays
+        // as typed for Apply to refuse, never turned into a number it was not.
         QTableWidgetItem *cell = item(row, column);
+        const QString text = cell->text().trimmed();
         bool whole = false;
-        const qint64 value = cell->text().trimmed().toLongLong(&whole);
-        cell->setText(QString::number(whole ? value : 0));
+        const qint64 value = text.toLongLong(&whole);
+        if (text.isEmpty() || whole)
+            cell->setText(QString::number(whole ? value : 0));
     }
     if (column + 1 < BranchStockPage::ColumnCount)
         setCurrentCell(row, column + 1);

@@ -362,8 +362,13 @@ void TForm1::StringGrid2DblClick()
     FormQty->Edit1->setText(QString::number(row.quantity));
     if (Dialogs::exec(*FormQty) != QDialog::Accepted)
         return;
+    const std::optional<qint64> quantity = FormQty->Quantity();
+    if (!quantity) {
+        Office::DMDB->ShowMsg(TFormQty::Refusal());
+        return;
+    }
     try {
-        if (!queueOnServer().setQuantity(row, FormQty->Quantity()))
+        if (!queueOnServer().setQuantity(row, *quantity))
             Office::DMDB->ShowMsg(QStringLiteral("The branch of this row no longer exists: the quantity was not changed."));
     } catch (const DbError &error) {
         showFailure(error);
@@ -456,6 +461,10 @@ void TForm1::SpeedButton11Click()
     FormRemake->ImagesPath = ImagesFolder;
     if (Dialogs::exec(*FormRemake) != QDialog::Accepted || !FormRemake->HasProduct())
         return;
+    if (const QString refused = FormRemake->QuantityRefusal(); !refused.isEmpty()) {
+        Office::DMDB->ShowMsg(refused);
+        return;
+    }
     try {
         const QString refused = RemakeStore(Office::DMDB->DBSessionRemote).writeCounts(FormRemake->Plu(), FormRemake->Counts());
         if (!refused.isEmpty())

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -286,6 +287,58 @@ TEST_P(TagsmithWindow, PrintPreviewsTheQueuesLabelsOnTheChosenLayoutAndKeepsTheC
     EXPECT_EQ(saved.customLabelIndex, 1);
     EXPECT_EQ(waiting("1000000100", 1), 2);
     EXPECT_EQ(waiting("1000000200", 3), 1);
+}
+
+// What is typed reaches the check as typed: a minus sign or a ninth digit once vanished
+// ("-1" became 1). The dialog's OK refuses and stays; nothing is written either way.
+TEST_P(TagsmithWindow, TypedTicketCountsAreRefusedAsTypedAndWriteNothing)
+{
+    queued("1000000100", 3, 2);
+    ASSERT_TRUE(start());
+    for (const char *typed : {"-1", "123456789", "1,5"}) {
+        SCOPED_TRACE(typed);
+        form->StringGrid2->setCurrentIndex(form->StringGrid2->model()->index(0, 0));
+        script.clear();
+        script.handleNextDialog([typed](QDialog &dialog) {
+            auto &qty = static_cast<TFormQty &>(dialog);
+            qty.Edit1->clear();
+            QTest::keyClicks(qty.Edit1, QString::fromLatin1(typed));
+            EXPECT_EQ(qty.Edit1->text(), QString::fromLatin1(typed));
+            qty.show();
+            qty.accept();  // OK
+            EXPECT_TRUE(qty.isVisible());  // refused: the dialog stays
+            qty.hide();
+            return int(QDialog::Accepted);  // and were it taken anyway
+        });
+        form->StringGrid2DblClick();
+        EXPECT_EQ(script.texts(), (QStringList{TFormQty::Refusal(), TFormQty::Refusal()}));
+        EXPECT_EQ(waiting("1000000100", 3), 2);
+    }
+    EXPECT_EQ(TFormQty::Refusal(), QStringLiteral("Please enter a whole number of tickets from 0 to 99999999."));
+
+    for (const char *typed : {"-1", "100000", "1,5"}) {
+        SCOPED_TRACE(typed);
+        script.clear();
+        script.handleNextDialog([typed](QDialog &dialog) {
+            auto &remake = static_cast<TFormRemake &>(dialog);
+            remake.Edit1->setText("1000000100");
+            remake.ButtonSearchClick();
+            remake.StringGrid2->setCurrentCell(1, 2);
+            QTest::keyClicks(remake.StringGrid2, QString::fromLatin1(typed));
+            EXPECT_EQ(BranchGrid::Cell(remake.StringGrid2, 2, 1), QString::fromLatin1(typed));
+            remake.show();
+            remake.accept();  // OK
+            EXPECT_TRUE(remake.isVisible());  // refused: the dialog stays
+            remake.hide();
+            return int(QDialog::Accepted);
+        });
+        form->SpeedButton11Click();
+        const QString says = QStringLiteral("The quantity \"%1\" of ARCADE is refused: please enter a whole number from 0 to 99999.")
+                                 .arg(QString::fromLatin1(typed));
+        EXPECT_EQ(script.texts(), (QStringList{says, says}));
+        EXPECT_EQ(waiting("1000000100", 3), 2);
+        EXPECT_EQ(waiting("1000000100", 1), -1);  // no row made
+    }
 }
 
 TEST_P(TagsmithWindow, RemakeOkBeforeAnyProductWritesNothing)

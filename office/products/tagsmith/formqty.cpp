@@ -1,12 +1,14 @@
 #include "office/products/tagsmith/formqty.h"
 
 #include "common/forms/look.h"
+#include "office/framework/formhelpers.h"
+#include "platform/messages/messages.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 TFormQty::TFormQty(QWidget *parent) : QDialog(parent)
@@ -22,8 +24,7 @@ TFormQty::TFormQty(QWidget *parent) : QDialog(parent)
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setFont(Look::verdana(19));
-    Edit1->setMaxLength(8);
-    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), Edit1));
+    NumberField(Edit1, 8);
     layout->addWidget(Edit1);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
@@ -38,9 +39,28 @@ TFormQty::TFormQty(QWidget *parent) : QDialog(parent)
     });
 }
 
-qint64 TFormQty::Quantity() const
+std::optional<qint64> TFormQty::Quantity() const
 {
-    return Edit1->text().toLongLong();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{0,8}$"));
+    const QString text = Edit1->text().trimmed();
+    if (!digits.match(text).hasMatch())
+        return std::nullopt;
+    return text.toLongLong();
+}
+
+QString TFormQty::Refusal()
+{
+    return QStringLiteral("Please enter a whole number of tickets from 0 to %1.").arg(MaxQuantity);
+}
+
+void TFormQty::accept()
+{
+    if (!Quantity()) {
+        Messages::show(Refusal(), Messages::applicationTitle());
+        Edit1->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 void TFormQty::showEvent(QShowEvent *event)

@@ -215,6 +215,17 @@ QList<RemakeStore::Count> TFormRemake::Counts() const
 {
     QList<RemakeStore::Count> counts;
     for (int row = 1; row < BranchGrid::RowCount(StringGrid2) - 1; ++row)
-        counts.append({BranchGrid::Cell(StringGrid2, 0, row).toLongLong(), BranchGrid::WholeNumber(BranchGrid::Cell(StringGrid2, 2, row))});
+        counts.append({BranchGrid::Cell(StringGrid2, 0, row).toLongLong(), LineQuantity::parse(BranchGrid::Cell(StringGrid2, 2, row)).value_or(0)});
     return counts;
+}
+
+QString TFormRemake::QuantityRefusal()
+{
+    return HasProduct() ? BranchGrid::Refusal(StringGrid2) : QString();
+}
+
+void TFormRemake::accept()
+{
+    if (!HasProduct() || BranchGrid::QuantitiesTaken(StringGrid2))
+        QDialog::accept();
 }

@@ -37,7 +37,12 @@ public:
     // Whether a product has been shown (the first branch row holds a branch ID).
     bool HasProduct() const;
     QString Plu() const;
+    // The ticket counts typed; a cell QuantityRefusal names reads 0, so a caller checks that first.
     QList<RemakeStore::Count> Counts() const;
+    // Why the typed counts cannot be taken (BranchGrid::Refusal); empty when they can.
+    QString QuantityRefusal();
+    // OK: refused counts keep the dialog open, with the refusal shown.
+    void accept() override;
 
     QString ImagesPath;
 

@@ -68,14 +68,14 @@ TForm1::TForm1(QWidget *parent)
     auto *content = new QVBoxLayout(Content);
     auto *header = new QGridLayout;
     CreateSupplierAndSearch();
-    EditNo = edit(Content, QStringLiteral("EditNo"), 30);
+    EditNo = edit(Content, QStringLiteral("EditNo"));
     EditNo->setEnabled(false);
-    EditRef = edit(Content, QStringLiteral("EditRef"), 30);
+    EditRef = edit(Content, QStringLiteral("EditRef"), 30, QStringLiteral("Order Reference"));
     DateTimePickerOrderDate = picker(Content, QStringLiteral("DateTimePickerOrderDate"));
     DateTimePickerDelStart = picker(Content, QStringLiteral("DateTimePickerDelStart"));
     DateTimePickerDelEnd = picker(Content, QStringLiteral("DateTimePickerDelEnd"));
-    EditReason = edit(Content, QStringLiteral("EditReason"), 250);
-    EditStaff = edit(Content, QStringLiteral("EditStaff"), 61);
+    EditReason = edit(Content, QStringLiteral("EditReason"), 250, QStringLiteral("Order Reason"));
+    EditStaff = edit(Content, QStringLiteral("EditStaff"));
     EditStaff->setEnabled(false);
     PanelStatus = new QLabel(Content);
     PanelStatus->setObjectName(QStringLiteral("PanelStatus"));
@@ -356,6 +356,10 @@ void TForm1::ButtonAddProductsClick()
             return;
         ReadHeader();
         int last = -1;
+        if (const QString refused = dialog.QuantityRefusal(); !refused.isEmpty()) {
+            DMDB->ShowMsg(refused);
+            return;
+        }
         for (const qint64 quantity : dialog.BranchQuantities()) {
             if (quantity > 0)
                 last = m_order.addProduct(*product, quantity);
@@ -406,6 +410,10 @@ void TForm1::ButtonApplyClick()
         return;
     EditRef->setText(EditRef->text().trimmed());
     EditReason->setText(EditReason->text().trimmed());
+    if (const QString tooLong = TextTooLong(Content); !tooLong.isEmpty()) {
+        DMDB->ShowMsg(tooLong);
+        return;
+    }
     if (EditRef->text().isEmpty()) {
         DMDB->ShowMsg(QStringLiteral("Please enter order reference."));
         EditRef->setFocus();

@@ -232,22 +232,25 @@ TEST_P(BuylineWindow, EditOrderLineTakesOnlyAWholeQuantity)
 
     form->ButtonEditClick();
     form->StringGrid2->selectRow(0);
-    for (const char *typed : {"", "8"}) {
+    // Every character typed reaches the order, which refuses what is no quantity: "100000" once
+    // became 10000 and "-1" became 1.
+    for (const char *typed : {"", "100000", "-1", "1,5", "8"}) {
+        SCOPED_TRACE(typed);
+        script.clear();
         script.handleNextDialog([typed](QDialog &dialog) {
             auto &edit = static_cast<TFormEditOrderLine &>(dialog);
             EXPECT_EQ(edit.EditOrderedQty->text(), "3");
             EXPECT_EQ(edit.EditTotalCost->text(), "3.38");
-            // No more digits than the one limit of a quantity allows can be typed.
             edit.EditOrderedQty->clear();
-            QTest::keyClicks(edit.EditOrderedQty, "1234567");
-            EXPECT_EQ(edit.EditOrderedQty->text(), "12345");
-            edit.EditOrderedQty->setText(QString::fromLatin1(typed));
+            QTest::keyClicks(edit.EditOrderedQty, QString::fromLatin1(typed));
+            EXPECT_EQ(edit.EditOrderedQty->text(), QString::fromLatin1(typed));
             return int(QDialog::Accepted);
         });
         form->PPMPOEditOrderLineClick();
+        const bool refused = QByteArray(typed) != "8";
+        EXPECT_EQ(script.sawText("Please enter a whole number from 0 to 99999."), refused);
+        EXPECT_EQ(form->Order().line(0).ordered, refused ? 3 : 8);
     }
-    EXPECT_TRUE(script.sawText("Please enter a whole number from 0 to 99999."));
-    EXPECT_EQ(form->Order().line(0).ordered, 8);
     EXPECT_EQ(form->PanelTotalCost->text(), "9.01");  // 8 x 3.38 / 3, not 8 x "1.13"
     EXPECT_EQ(form->PanelTotalProducts->text(), "8");
 }

@@ -1,12 +1,12 @@
 #include "office/purchasing/buyline/formeditorderline.h"
 
 #include "core/linequantity.h"
+#include "office/framework/formhelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -24,13 +24,12 @@ TFormEditOrderLine::TFormEditOrderLine(QWidget *parent)
         auto *box = new QLineEdit(this);
         box->setObjectName(name);
         box->setReadOnly(!editable);
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), box));
         row->addWidget(box);
         return box;
     };
     EditOrderedQty = edit(QStringLiteral("EditOrderedQty"), QStringLiteral("Ordered Quantity:"), true);
-    EditOrderedQty->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(LineQuantity::Pattern), EditOrderedQty));
+    // Taken as typed: the order refuses what is no quantity, with its own message.
+    NumberField(EditOrderedQty, LineQuantity::MaxDigits);
     EditOrderedQty->setStyleSheet(QStringLiteral("QLineEdit { background-color: yellow; }"));
     EditTotalCost = edit(QStringLiteral("EditTotalCost"), QStringLiteral("Total Cost:"), false);
     EditTotalRetail = edit(QStringLiteral("EditTotalRetail"), QStringLiteral("Total Retail:"), false);

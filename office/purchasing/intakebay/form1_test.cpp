@@ -17,8 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <memory>
 
@@ -256,6 +258,45 @@ TEST_P(IntakebayWindow, RefusalsAndCancelsWriteNothing)
     EXPECT_TRUE(script.sawText("branch 1 is missing"));
     EXPECT_EQ(delivery("SUPPL03BUYER000001", "0000000100"), 4);
     EXPECT_FALSE(logText().contains("UPDATE ORDERS SET"));
+}
+
+// Typed into the "Book In:" cell's own editor, every character reaches the booking: "100000"
+// once became 10000 (booked into stock) and "-1" became 1; now each is refused before the
+// questions and nothing is booked.
+TEST_P(IntakebayWindow, ATypedBookInReachesTheBookingAsTyped)
+{
+    for (const char *typed : {"100000", "-1", "1,5", "6X"}) {
+        SCOPED_TRACE(typed);
+        script.clear();
+        start("SUPPL03BUYER000001");
+        script.handleNextDialog([typed](QDialog &dialog) {
+            auto &details = static_cast<TFormOrderDetails &>(dialog);
+            dialog.show();
+            int row = 0;
+            while (details.StringGrid2->item(row, TFormOrderDetails::ColPlu)->text() != "0000000100")
+                ++row;
+            details.StringGrid2->setCurrentCell(row, TFormOrderDetails::ColBookIn);  // its editor opens
+            QLineEdit *editor = nullptr;
+            for (QLineEdit *open : details.StringGrid2->findChildren<QLineEdit *>()) {
+                if (open->isVisible())
+                    editor = open;
+            }
+            EXPECT_NE(editor, nullptr);
+            if (!editor)
+                return int(QDialog::Rejected);
+            editor->clear();
+            QTest::keyClicks(editor, QString::fromLatin1(typed));
+            EXPECT_EQ(editor->text(), QString::fromLatin1(typed));
+            details.StringGrid2->setCurrentCell((row + 1) % details.LineCount(), TFormOrderDetails::ColPlu);  // the cell is left
+            EXPECT_EQ(details.StringGrid2->item(row, TFormOrderDetails::ColBookIn)->text(), QString::fromLatin1(typed));
+            return int(QDialog::Accepted);
+        });
+        form->OpenCommandLineOrder();
+        EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Book In: for PLU 0000000100 must be a whole number from 0 to 99999. "
+                                                             "Nothing was booked in.")});
+        EXPECT_EQ(delivery("SUPPL03BUYER000001", "0000000100"), 4);
+        EXPECT_EQ(integer("SELECT COUNT(*) AS N FROM BRANCHSTOCK"), 0);
+    }
 }
 
 TEST_P(IntakebayWindow, AFailedBookingShowsThePluAndPrintsNothing)

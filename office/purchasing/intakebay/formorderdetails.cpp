@@ -4,6 +4,7 @@
 
 #include "common/forms/look.h"
 #include "office/framework/dmdb.h"
+#include "office/framework/formhelpers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -40,12 +40,12 @@ QLabel *caption(QWidget *parent, const QString &text)
     return label;
 }
 
-// Only digits reach a "Book In:" cell, at most as many as a quantity may have; Escape while typing cancels the dialog rather than only
-// the typing.
-class DigitsDelegate : public QStyledItemDelegate
+// A "Book In:" cell takes what is typed as it is (the booking refuses what is no quantity, with
+// its own message); Escape while typing cancels the dialog rather than only the typing.
+class BookInDelegate : public QStyledItemDelegate
 {
 public:
-    explicit DigitsDelegate(QDialog *dialog)
+    explicit BookInDelegate(QDialog *dialog)
         : QStyledItemDelegate(dialog)
         , m_dialog(dialog)
     {
@@ -64,7 +64,7 @@ public:
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor))
-            line->setValidator(new QRegularExpressionValidator(QRegularExpression(LineQuantity::Pattern), line));
+            NumberField(line, LineQuantity::MaxDigits);
         return editor;
     }
 
@@ -129,7 +129,7 @@ TFormOrderDetails::TFormOrderDetails(QWidget *parent)
     StringGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid2->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed
                                  | QAbstractItemView::DoubleClicked);
-    StringGrid2->setItemDelegateForColumn(ColBookIn, new DigitsDelegate(this));
+    StringGrid2->setItemDelegateForColumn(ColBookIn, new BookInDelegate(this));
     StringGrid2->setStyleSheet(QStringLiteral("QTableWidget { selection-background-color: blue; selection-color: white; }"));
     layout->addWidget(StringGrid2, 1);
 

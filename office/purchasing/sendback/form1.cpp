@@ -116,15 +116,15 @@ TForm1::TForm1(QWidget *parent)
     auto *content = new QVBoxLayout(Content);
     auto *header = new QGridLayout;
     CreateSupplierAndSearch();
-    EditNo = edit(Content, QStringLiteral("EditNo"), 30);
+    EditNo = edit(Content, QStringLiteral("EditNo"));
     EditNo->setEnabled(false);
     ComboBoxSourceBranch = new NameIdComboBox(Content);
     ComboBoxSourceBranch->setObjectName(QStringLiteral("ComboBoxSourceBranch"));
     DateTimePickerRetDate = picker(Content, QStringLiteral("DateTimePickerRetDate"));
-    EditReason = edit(Content, QStringLiteral("EditReason"), 250);
-    EditRef = edit(Content, QStringLiteral("EditRef"), 30);
+    EditReason = edit(Content, QStringLiteral("EditReason"), 250, QStringLiteral("Return Reason"));
+    EditRef = edit(Content, QStringLiteral("EditRef"), 30, QStringLiteral("Invoice No/Ref"));
     DateTimePickerInvDate = picker(Content, QStringLiteral("DateTimePickerInvDate"));
-    EditStaff = edit(Content, QStringLiteral("EditStaff"), 30);
+    EditStaff = edit(Content, QStringLiteral("EditStaff"));
     EditStaff->setEnabled(false);
     EditStaff->setVisible(false);
     header->addWidget(caption(Content, QStringLiteral("Supplier:")), 0, 0);
@@ -352,6 +352,10 @@ void TForm1::ButtonAddProductsClick()
             return;
         ReadHeader();
         int last = -1;
+        if (const QString refused = dialog.QuantityRefusal(); !refused.isEmpty()) {
+            DMDB->ShowMsg(refused);
+            return;
+        }
         for (const qint64 quantity : dialog.BranchQuantities()) {
             if (quantity > 0)
                 last = m_return.addProduct(*product, quantity);
@@ -395,6 +399,10 @@ bool TForm1::ValidateReturn()
 {
     EditRef->setText(TrimLeadingSpaces(EditRef->text()));
     EditReason->setText(TrimLeadingSpaces(EditReason->text()));
+    if (const QString tooLong = TextTooLong(Content); !tooLong.isEmpty()) {
+        DMDB->ShowMsg(tooLong);
+        return false;
+    }
     if (EditRef->text().trimmed().isEmpty()) {
         DMDB->ShowMsg(QStringLiteral("Please enter a invoice number/reference."));
         EditRef->setFocus();

@@ -35,7 +35,7 @@ TForm2::TForm2()
     ReportBand &footer = band(BandKind::PageFooter);
     footer.setHeight(15);
     footer.addLine(QRectF(0, 1, PageWidth, 0));
-    const QStringList captions = {"Overall Discount:", "Overall Sold:", "Overall Totals:"};
+    const QStringList captions = {"Overall Discount:", "Overall Sold:", "Overall Cost:"};  // as the screen says them
     QList<ReportElement **> values = {&QRLabelDiscount, &QRLabelSold, &QRLabelCost};
     for (int index = 0; index < captions.size(); ++index) {
         AddPrintLabel(footer, QRectF(index * 80, 3, 40, 5), 10, true, captions[index]);

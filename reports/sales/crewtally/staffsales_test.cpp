@@ -161,7 +161,8 @@ TEST_P(CrewtallyTest, PrintsEveryRowWithOnlyTheTotalsBold)
     }
     EXPECT_TRUE(text.contains(QStringLiteral("Overall Discount: ") + form->PanelTotalDiscount->text()));
     EXPECT_TRUE(text.contains(QStringLiteral("Overall Sold: ") + form->PanelTotalSold->text()));
-    EXPECT_TRUE(text.contains(QStringLiteral("Overall Totals: ") + form->PanelTotalCost->text()));
+    EXPECT_TRUE(text.contains(QStringLiteral("Overall Cost: ") + form->PanelTotalCost->text()));
+    EXPECT_FALSE(text.contains(QStringLiteral("Overall Totals:")));
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1")));
 
     // Bold on paper: the cashiers' "TOTALS:" rows only.
