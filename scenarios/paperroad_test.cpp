@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTableWidget>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include "till/sale/testing/demotill.h"
@@ -141,6 +142,28 @@ TEST_F(PaperRoadTest, PaidWithTheDemoCreditNoteAndReprintedFromTheJournal)
     ASSERT_GT(printed.size(), 5);
     EXPECT_TRUE(printed.at(2).startsWith("DUPLICATE RECEIPT - "));
     EXPECT_EQ(printed.last(), saleNo);
+}
+
+// The demo credit note scanned twice into one sale: the second time the cashier is told it is
+// in the sale already, and it pays once.
+TEST_F(PaperRoadTest, CreditNoteScannedTwiceIntoOneSaleIsRefusedAsAlreadyTendered)
+{
+    signOn("TOM", "2222", "50");
+    enter(JumperBarcode);
+    form->EnterPressed(Qt::Key_Return);
+    TenderPanel &keys = form->Checkout->Panel();
+    enter("10");
+    keys.ButtonTendCash->click();
+    auto *entry = part<QLineEdit>(*form, "EditPLU");
+    messages.clear();
+    for (int scan = 0; scan < 2; ++scan) {
+        QTest::keyClicks(entry, DemoCreditNote);  // the scanner types the number and Enter
+        QTest::keyClick(entry, Qt::Key_Return);
+        keys.ButtonTendCNote->click();
+    }
+    EXPECT_EQ(messages.texts(), QStringList{"This credit note is already tendered in this sale."});
+    EXPECT_EQ(form->Checkout->Tenders().Outstanding(), Money::fromText("24.00"));
+    EXPECT_EQ(entry->text(), DemoCreditNote);
 }
 
 } // namespace

@@ -301,6 +301,11 @@ CREATE INDEX TENDERSZRBUF_TRANSACTION ON TENDERSZRBUF ("transaction");
 -- ---------------------------------------------------------------------------------------
 -- Credit notes and gift vouchers, on the back-office server only. SERIAL_NO is branch (2),
 -- till (2), type digit and number (5): ten characters, more when a part outgrows its digits.
+-- A note a till issues carries the sale's key: TRANSACTION_NO and TRANSACTION_ITEM, the
+-- note's place among the notes that sale issues (unique together, so an issue sent again is
+-- found instead of stored twice). REDEEMED_TRANSACTION_NO is the sale that redeemed it, so a
+-- redemption sent again is known as the same one. Rows stored before these columns leave
+-- them empty.
 -- ---------------------------------------------------------------------------------------
 
 CREATE TABLE PAPERMONEY (
@@ -317,14 +322,20 @@ CREATE TABLE PAPERMONEY (
   REDEEMED_DATE DATE,
   REDEEMED_TIME TIME,
   REDEEMED_BY INTEGER,
-  REDEEMED_BRANCH INTEGER
+  REDEEMED_BRANCH INTEGER,
+  TRANSACTION_ITEM INTEGER,
+  REDEEMED_TRANSACTION_NO VARCHAR(20)
 );
 CREATE UNIQUE INDEX PAPERMONEY_SERIAL_NO ON PAPERMONEY (SERIAL_NO);
 CREATE INDEX PAPERMONEY_TRANSACTION_NO ON PAPERMONEY (TRANSACTION_NO);
+CREATE UNIQUE INDEX PAPERMONEY_SALE_ITEM ON PAPERMONEY (TRANSACTION_NO, TRANSACTION_ITEM);
 
--- The till's paper-money work that could not reach the back office when its sale was saved,
--- sent at the till's next contact. KIND "ISSUE" (a note of AMOUNT to issue for the sale) or
--- "REDEEM" (the tendered note SERIAL_NO to mark redeemed); TYPE "CREDITNOTE" or "GIFTVOUCHER".
+-- The till's paper-money work still to be done on the back office, written in the same
+-- transaction as the sale it belongs to and removed once done. KIND "ISSUE" (a note of AMOUNT
+-- to issue for the sale TRANSACTION_NO as its ITEM_NO-th note), "REDEEM" (the tendered note
+-- SERIAL_NO to mark redeemed by the sale) or "HELD" (a note marked redeemed just before its
+-- sale was saved: the save turns it into REDEEM, and one left over, its sale never saved, is
+-- taken back); TYPE "CREDITNOTE" or "GIFTVOUCHER".
 CREATE TABLE PAPERMONEYQUEUE (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   KIND VARCHAR(10) NOT NULL,
@@ -335,7 +346,8 @@ CREATE TABLE PAPERMONEYQUEUE (
   STAFF INTEGER,
   STAFF_NAME VARCHAR(40),
   QUEUED_DATE DATE,
-  QUEUED_TIME TIME
+  QUEUED_TIME TIME,
+  ITEM_NO INTEGER
 );
 
 

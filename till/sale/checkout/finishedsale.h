@@ -27,6 +27,9 @@ struct FinishedSale
     // above in a refund.
     QString changeType = QStringLiteral("CASH");
     Money change;
+    // The serials of the credit notes and gift vouchers tendered.
+    QStringList creditNotesToRedeem;
+    QStringList giftVouchersToRedeem;
 
     // Set by the save.
     QString transactionNo;

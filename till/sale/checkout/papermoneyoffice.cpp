@@ -37,9 +37,25 @@ QString PaperMoneyOffice::Serial(int branch, int till, const QString &type, qint
     return digits(branch, 2) + digits(till, 2) + (type == GiftVoucher ? u'2' : u'1') + digits(number, 5);
 }
 
-QString PaperMoneyOffice::Issue(const QString &type, const Money &amount, const QString &transactionNo,
+QString PaperMoneyOffice::IssuedFor(const QString &transactionNo, int place)
+{
+    DbQuery query(m_session);
+    query.run(QStringLiteral("SELECT SERIAL_NO FROM PAPERMONEY WHERE TRANSACTION_NO = :TRANSACTION AND TRANSACTION_ITEM = :PLACE"),
+              {{QStringLiteral("TRANSACTION"), transactionNo}, {QStringLiteral("PLACE"), place}});
+    return query.eof() ? QString() : query.text(QStringLiteral("SERIAL_NO"));
+}
+
+QString PaperMoneyOffice::Issue(const QString &type, const Money &amount, const QString &transactionNo, int place,
                                 const QDateTime &issued, QString *lastTried)
 {
+    // Sent before: the note stored then is the sale's note.
+    const QString earlier = IssuedFor(transactionNo, place);
+    if (!earlier.isEmpty()) {
+        if (lastTried)
+            *lastTried = earlier;
+        return earlier;
+    }
+
     DbQuery query(m_session);
     query.run(QStringLiteral("SELECT ID FROM PAPERMONEY ORDER BY SERIAL_NO DESC LIMIT 1"));
     qint64 number = query.eof() ? 1 : query.integer(QStringLiteral("ID")) + 1;
@@ -58,9 +74,10 @@ QString PaperMoneyOffice::Issue(const QString &type, const Money &amount, const 
             *lastTried = serial;
         // A serial another till stored in the meantime changes nothing here: the next is tried.
         query.run(QStringLiteral("INSERT INTO PAPERMONEY (SERIAL_NO, TYPE, AMOUNT, ISSUED_DATE, ISSUED_TIME, ISSUED_BY, "
-                                 "ISSUED_BRANCH, TRANSACTION_NO, REDEEMED) "
-                                 "VALUES (:SERIAL, :TYPE, :AMOUNT, :DATE, :TIME, :STAFF, :BRANCH, :TRANSACTION, :REDEEMED) "
-                                 "ON CONFLICT (SERIAL_NO) DO NOTHING"),
+                                 "ISSUED_BRANCH, TRANSACTION_NO, REDEEMED, TRANSACTION_ITEM) "
+                                 "VALUES (:SERIAL, :TYPE, :AMOUNT, :DATE, :TIME, :STAFF, :BRANCH, :TRANSACTION, :REDEEMED, "
+                                 ":PLACE) "
+                                 "ON CONFLICT DO NOTHING"),
                   {{QStringLiteral("SERIAL"), serial},
                    {QStringLiteral("TYPE"), type},
                    {QStringLiteral("AMOUNT"), QVariant::fromValue(amount)},
@@ -69,53 +86,72 @@ QString PaperMoneyOffice::Issue(const QString &type, const Money &amount, const 
                    {QStringLiteral("STAFF"), m_till.staff},
                    {QStringLiteral("BRANCH"), m_till.branch},
                    {QStringLiteral("TRANSACTION"), transactionNo},
-                   {QStringLiteral("REDEEMED"), false}});
+                   {QStringLiteral("REDEEMED"), false},
+                   {QStringLiteral("PLACE"), place}});
         if (query.rowsAffected() == 1) {
             logRow(serial);
             return serial;
+        }
+        // Refused for the sale's key rather than the serial: the note is there already.
+        const QString stored = IssuedFor(transactionNo, place);
+        if (!stored.isEmpty()) {
+            if (lastTried)
+                *lastTried = stored;
+            return stored;
         }
     }
     return QString();
 }
 
-bool PaperMoneyOffice::Redeem(const QString &type, const QString &serial, const QDateTime &redeemed)
+bool PaperMoneyOffice::Redeem(const QString &type, const QString &serial, const QDateTime &redeemed,
+                              const QString &transactionNo)
 {
     DbQuery query(m_session);
     query.run(QStringLiteral("UPDATE PAPERMONEY SET REDEEMED = :REDEEMED, REDEEMED_DATE = :DATE, REDEEMED_TIME = :TIME, "
-                             "REDEEMED_BY = :STAFF, REDEEMED_BRANCH = :BRANCH "
+                             "REDEEMED_BY = :STAFF, REDEEMED_BRANCH = :BRANCH, REDEEMED_TRANSACTION_NO = :SALE "
                              "WHERE SERIAL_NO = :SERIAL AND TYPE = :TYPE AND (REDEEMED IS NULL OR REDEEMED = :NOT_REDEEMED)"),
               {{QStringLiteral("REDEEMED"), true},
                {QStringLiteral("DATE"), redeemed.date()},
                {QStringLiteral("TIME"), redeemed.time()},
                {QStringLiteral("STAFF"), m_till.staff},
                {QStringLiteral("BRANCH"), m_till.branch},
+               {QStringLiteral("SALE"), transactionNo},
                {QStringLiteral("SERIAL"), serial},
                {QStringLiteral("TYPE"), type},
                {QStringLiteral("NOT_REDEEMED"), false}});
-    if (query.rowsAffected() != 1)
-        return false;
-    logRow(serial);
-    return true;
+    if (query.rowsAffected() == 1) {
+        logRow(serial);
+        return true;
+    }
+    return RedeemedBy(type, serial) == transactionNo;
 }
 
-bool PaperMoneyOffice::UndoRedeem(const QString &type, const QString &serial)
+QString PaperMoneyOffice::RedeemedBy(const QString &type, const QString &serial)
 {
     DbQuery query(m_session);
-    // Only a redemption by this till: one made elsewhere in the meantime stays.
+    query.run(QStringLiteral("SELECT REDEEMED, REDEEMED_TRANSACTION_NO FROM PAPERMONEY WHERE SERIAL_NO = :SERIAL AND TYPE = :TYPE"),
+              {{QStringLiteral("SERIAL"), serial}, {QStringLiteral("TYPE"), type}});
+    if (query.eof() || query.isNull(QStringLiteral("REDEEMED")) || !query.boolean(QStringLiteral("REDEEMED")))
+        return QString();
+    return query.text(QStringLiteral("REDEEMED_TRANSACTION_NO"));
+}
+
+bool PaperMoneyOffice::UndoRedeem(const QString &type, const QString &serial, const QString &transactionNo)
+{
+    DbQuery query(m_session);
+    // Only that sale's redemption: one made by another sale in the meantime stays.
     query.run(QStringLiteral("UPDATE PAPERMONEY SET REDEEMED = :NOT_REDEEMED, REDEEMED_DATE = NULL, REDEEMED_TIME = NULL, "
-                             "REDEEMED_BY = NULL, REDEEMED_BRANCH = NULL "
+                             "REDEEMED_BY = NULL, REDEEMED_BRANCH = NULL, REDEEMED_TRANSACTION_NO = NULL "
                              "WHERE SERIAL_NO = :SERIAL AND TYPE = :TYPE AND REDEEMED = :REDEEMED "
-                             "AND REDEEMED_BRANCH = :BRANCH AND REDEEMED_BY = :STAFF"),
+                             "AND REDEEMED_TRANSACTION_NO = :SALE"),
               {{QStringLiteral("NOT_REDEEMED"), false},
                {QStringLiteral("SERIAL"), serial},
                {QStringLiteral("TYPE"), type},
                {QStringLiteral("REDEEMED"), true},
-               {QStringLiteral("BRANCH"), m_till.branch},
-               {QStringLiteral("STAFF"), m_till.staff}});
-    if (query.rowsAffected() != 1)
-        return false;
-    logRow(serial);
-    return true;
+               {QStringLiteral("SALE"), transactionNo}});
+    if (query.rowsAffected() == 1)
+        logRow(serial);
+    return RedeemedBy(type, serial) != transactionNo;
 }
 
 void PaperMoneyOffice::logRow(const QString &serial)

@@ -49,19 +49,27 @@ public:
     // voucher, "1" otherwise), the number (five digits); more digits when a part needs them.
     static QString Serial(int branch, int till, const QString &type, qint64 number);
 
-    // Issues a note of amount (above 0) for the sale transactionNo at issued. The number is the
-    // ID of the last row in serial order plus one, stepped past serials already stored; when
-    // another till stores the same serial at the same moment, the next number is tried, at most
-    // IssueAttempts times. The serial, or empty when no row was stored (lastTried then names
-    // the last serial tried).
-    QString Issue(const QString &type, const Money &amount, const QString &transactionNo, const QDateTime &issued,
-                  QString *lastTried = nullptr);
+    // Issues a note of amount (above 0) as the place-th note of the sale transactionNo, at
+    // issued. The sale's key (transactionNo, place) is kept with the note, so the same issue
+    // sent again (its answer lost, the till stopped before it heard) finds the note stored the
+    // first time instead of storing another. A new number is the ID of the last row in serial
+    // order plus one, stepped past serials already stored; when another till stores the same
+    // serial at the same moment, the next number is tried, at most IssueAttempts times. The
+    // serial, or empty when no row was stored (lastTried then names the last serial tried).
+    QString Issue(const QString &type, const Money &amount, const QString &transactionNo, int place,
+                  const QDateTime &issued, QString *lastTried = nullptr);
+    // The note already issued as the place-th note of the sale transactionNo; empty when none.
+    QString IssuedFor(const QString &transactionNo, int place);
 
-    // Marks the note redeemed in one conditional statement: only a note of that type and serial
-    // that is not redeemed yet changes. False when none did.
-    bool Redeem(const QString &type, const QString &serial, const QDateTime &redeemed);
-    // Takes back a redemption this till made (the sale that tendered the note was not saved).
-    bool UndoRedeem(const QString &type, const QString &serial);
+    // Marks the note redeemed by the sale transactionNo in one conditional statement: only a
+    // note of that type and serial that is not redeemed yet changes. True also when that sale
+    // redeemed it already (the same redemption sent again); false when none did.
+    bool Redeem(const QString &type, const QString &serial, const QDateTime &redeemed, const QString &transactionNo);
+    // Takes back the redemption by the sale transactionNo (the sale was not saved). True when
+    // the note is not redeemed by that sale any more; a redemption by another sale stays.
+    bool UndoRedeem(const QString &type, const QString &serial, const QString &transactionNo);
+    // The sale that redeemed the note; empty when it is not redeemed or not known.
+    QString RedeemedBy(const QString &type, const QString &serial);
 
 private:
     void logRow(const QString &serial);

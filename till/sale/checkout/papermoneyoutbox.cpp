@@ -3,14 +3,114 @@
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/dbtransaction.h"
+#include "till/sale/checkout/finishedsale.h"
+#include "till/sale/checkout/papermoneyoffice.h"
+#include "till/sale/moneytext.h"
 
 const QString PaperMoneyOutbox::Issue = QStringLiteral("ISSUE");
 const QString PaperMoneyOutbox::Redeem = QStringLiteral("REDEEM");
+const QString PaperMoneyOutbox::Held = QStringLiteral("HELD");
 
 PaperMoneyOutbox::PaperMoneyOutbox(DbSession &local, RowLog log)
     : m_local(local)
     , m_log(std::move(log))
 {
+}
+
+QList<PaperMoneyOutbox::Entry> PaperMoneyOutbox::SaleWork(const FinishedSale &sale, qint64 staff,
+                                                          const QString &staffName, const QDateTime &now)
+{
+    QList<Entry> entries;
+    const auto entry = [&](const QString &kind, const QString &type) {
+        Entry item;
+        item.kind = kind;
+        item.type = type;
+        item.transactionNo = sale.transactionNo;
+        item.staff = staff;
+        item.staffName = staffName;
+        item.queued = now;
+        return item;
+    };
+    // The issue lists hold signed amounts: each negative entry is a note of its absolute amount.
+    int place = 0;
+    const QList<QPair<QString, QStringList>> issues = {{PaperMoneyOffice::CreditNote, sale.creditNotesToIssue},
+                                                       {PaperMoneyOffice::GiftVoucher, sale.giftVouchersToIssue}};
+    for (const auto &list : issues) {
+        for (const QString &text : list.second) {
+            const Money amount = MoneyText::money(text);
+            if (!amount.isNegative())
+                continue;
+            Entry item = entry(Issue, list.first);
+            item.amount = -amount;
+            item.place = ++place;
+            entries << item;
+        }
+    }
+    const QList<QPair<QString, QStringList>> redeems = {{PaperMoneyOffice::CreditNote, sale.creditNotesToRedeem},
+                                                        {PaperMoneyOffice::GiftVoucher, sale.giftVouchersToRedeem}};
+    for (const auto &list : redeems) {
+        for (const QString &serial : list.second) {
+            Entry item = entry(Redeem, list.first);
+            item.serial = serial;
+            entries << item;
+        }
+    }
+    return entries;
+}
+
+QList<qint64> PaperMoneyOutbox::Write(const QList<Entry> &entries)
+{
+    QList<qint64> ids;
+    DbQuery query(m_local);
+    for (const Entry &entry : entries) {
+        query.run(QStringLiteral("INSERT INTO PAPERMONEYQUEUE (KIND, TYPE, SERIAL_NO, AMOUNT, TRANSACTION_NO, STAFF, "
+                                 "STAFF_NAME, QUEUED_DATE, QUEUED_TIME, ITEM_NO) "
+                                 "VALUES (:KIND, :TYPE, :SERIAL, :AMOUNT, :TRANSACTION, :STAFF, :NAME, :DATE, :TIME, :PLACE) "
+                                 "RETURNING ID"),
+                  {{QStringLiteral("KIND"), entry.kind},
+                   {QStringLiteral("TYPE"), entry.type},
+                   {QStringLiteral("SERIAL"), entry.serial},
+                   {QStringLiteral("AMOUNT"), QVariant::fromValue(entry.amount)},
+                   {QStringLiteral("TRANSACTION"), entry.transactionNo},
+                   {QStringLiteral("STAFF"), entry.staff},
+                   {QStringLiteral("NAME"), entry.staffName},
+                   {QStringLiteral("DATE"), entry.queued.date()},
+                   {QStringLiteral("TIME"), entry.queued.time()},
+                   {QStringLiteral("PLACE"), entry.place}});
+        ids << query.integer(QStringLiteral("ID"));
+    }
+    return ids;
+}
+
+QList<qint64> PaperMoneyOutbox::WriteSaleWork(const FinishedSale &sale, qint64 staff, const QString &staffName,
+                                              const QDateTime &now)
+{
+    const QList<Entry> entries = SaleWork(sale, staff, staffName, now);
+    DbQuery query(m_local);
+    for (const Entry &entry : entries) {
+        if (entry.kind != Redeem)
+            continue;
+        // Held for this sale: the redemption stands now, and is sent again until it is confirmed.
+        query.run(QStringLiteral("DELETE FROM PAPERMONEYQUEUE WHERE KIND = :KIND AND TYPE = :TYPE AND SERIAL_NO = :SERIAL "
+                                 "AND TRANSACTION_NO = :TRANSACTION"),
+                  {{QStringLiteral("KIND"), Held},
+                   {QStringLiteral("TYPE"), entry.type},
+                   {QStringLiteral("SERIAL"), entry.serial},
+                   {QStringLiteral("TRANSACTION"), entry.transactionNo}});
+    }
+    return Write(entries);
+}
+
+void PaperMoneyOutbox::LogRows(const QList<qint64> &ids)
+{
+    if (!m_log)
+        return;
+    DbQuery query(m_local);
+    for (qint64 id : ids) {
+        query.run(QStringLiteral("SELECT * FROM PAPERMONEYQUEUE WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+        if (!query.eof())
+            m_log(QStringLiteral("PAPERMONEYQUEUE"), query.record());
+    }
 }
 
 void PaperMoneyOutbox::Add(const QList<Entry> &entries)
@@ -20,34 +120,11 @@ void PaperMoneyOutbox::Add(const QList<Entry> &entries)
     QList<qint64> ids;
     {
         DbTransaction transaction(m_local);
-        DbQuery query(m_local);
-        for (const Entry &entry : entries) {
-            query.run(QStringLiteral("INSERT INTO PAPERMONEYQUEUE (KIND, TYPE, SERIAL_NO, AMOUNT, TRANSACTION_NO, STAFF, "
-                                     "STAFF_NAME, QUEUED_DATE, QUEUED_TIME) "
-                                     "VALUES (:KIND, :TYPE, :SERIAL, :AMOUNT, :TRANSACTION, :STAFF, :NAME, :DATE, :TIME) "
-                                     "RETURNING ID"),
-                      {{QStringLiteral("KIND"), entry.kind},
-                       {QStringLiteral("TYPE"), entry.type},
-                       {QStringLiteral("SERIAL"), entry.serial},
-                       {QStringLiteral("AMOUNT"), QVariant::fromValue(entry.amount)},
-                       {QStringLiteral("TRANSACTION"), entry.transactionNo},
-                       {QStringLiteral("STAFF"), entry.staff},
-                       {QStringLiteral("NAME"), entry.staffName},
-                       {QStringLiteral("DATE"), entry.queued.date()},
-                       {QStringLiteral("TIME"), entry.queued.time()}});
-            ids << query.integer(QStringLiteral("ID"));
-        }
+        ids = Write(entries);
         transaction.commit();
     }
-    if (!m_log)
-        return;
     // Logged once stored, so the log never shows a row that was rolled back.
-    DbQuery query(m_local);
-    for (qint64 id : std::as_const(ids)) {
-        query.run(QStringLiteral("SELECT * FROM PAPERMONEYQUEUE WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
-        if (!query.eof())
-            m_log(QStringLiteral("PAPERMONEYQUEUE"), query.record());
-    }
+    LogRows(ids);
 }
 
 QList<PaperMoneyOutbox::Entry> PaperMoneyOutbox::Entries()
@@ -62,6 +139,7 @@ QList<PaperMoneyOutbox::Entry> PaperMoneyOutbox::Entries()
         entry.type = query.text(QStringLiteral("TYPE"));
         entry.serial = query.text(QStringLiteral("SERIAL_NO"));
         entry.amount = query.money(QStringLiteral("AMOUNT"));
+        entry.place = int(query.integer(QStringLiteral("ITEM_NO")));
         entry.transactionNo = query.text(QStringLiteral("TRANSACTION_NO"));
         entry.staff = query.integer(QStringLiteral("STAFF"));
         entry.staffName = query.text(QStringLiteral("STAFF_NAME"));
@@ -82,6 +160,14 @@ bool PaperMoneyOutbox::WaitsForRedemption(const QString &type, const QString &se
     DbQuery query(m_local);
     query.run(QStringLiteral("SELECT ID FROM PAPERMONEYQUEUE WHERE KIND = :KIND AND TYPE = :TYPE AND SERIAL_NO = :SERIAL"),
               {{QStringLiteral("KIND"), Redeem}, {QStringLiteral("TYPE"), type}, {QStringLiteral("SERIAL"), serial}});
+    return !query.eof();
+}
+
+bool PaperMoneyOutbox::HasWorkOf(const QString &transactionNo)
+{
+    DbQuery query(m_local);
+    query.run(QStringLiteral("SELECT ID FROM PAPERMONEYQUEUE WHERE TRANSACTION_NO = :TRANSACTION AND KIND <> :HELD"),
+              {{QStringLiteral("TRANSACTION"), transactionNo}, {QStringLiteral("HELD"), Held}});
     return !query.eof();
 }
 

@@ -9,6 +9,7 @@
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/possetupclass.h"
+#include "till/sale/checkout/papermoneyoutbox.h"
 #include "till/sale/checkout/tendering.h"
 #include "till/sale/moneytext.h"
 
@@ -47,6 +48,8 @@ bool SaleRecords::Save(FinishedSale &sale, QString &error)
         db.LogAfterPost(record, tableName);
     };
     HeldAfterPost held({&m_db.DBTableLocal1, &m_db.DBTableLocal2}, log);
+    PaperMoneyOutbox paperMoney(m_db.SessionLocal, log);
+    QList<qint64> paperMoneyWork;
     FinishedSale saved = sale;
     try {
         if (!m_db.Settings())
@@ -54,6 +57,9 @@ bool SaleRecords::Save(FinishedSale &sale, QString &error)
         const QDateTime now = QDateTime::currentDateTime();
         DbTransaction transaction(m_db.SessionLocal);
         writeSale(saved, now);
+        // The credit notes and gift vouchers to issue and redeem are kept with the sale, so a
+        // stop after the commit still finds them to send.
+        paperMoneyWork = paperMoney.WriteSaleWork(saved, m_db.UserID.toLongLong(), m_db.FirstName, now);
         m_db.DBTableLocal1.close();
         m_db.DBTableLocal2.close();
         transaction.commit();
@@ -69,9 +75,19 @@ bool SaleRecords::Save(FinishedSale &sale, QString &error)
     {
         LogWriter::OneAppend oneRecordForTheSale(m_db.HWS().Log());
         held.release();
+        paperMoney.LogRows(paperMoneyWork);
     }
     sale = saved;
     return true;
+}
+
+QString SaleRecords::NextTransactionNo()
+{
+    const TPOSSetupClass *settings = m_db.Settings();
+    if (!settings)
+        throw LineError(QStringLiteral("The till settings are not loaded."));
+    // This till alone adds sale lines, so the count read now is the one the save reads.
+    return Formats::transactionNumber(settings->TillBranchID, settings->TillPOSID, savedLineCount());
 }
 
 void SaleRecords::writeSale(FinishedSale &sale, const QDateTime &now)

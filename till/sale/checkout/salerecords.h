@@ -22,8 +22,11 @@ public:
     explicit SaleRecords(Till::TDMDB &db);
 
     // Saves the sale; sets its transaction number and the credit notes and gift vouchers to
-    // issue. False with the error (logged) when nothing was saved.
+    // issue, and keeps its credit-note and gift-voucher work (PaperMoneyOutbox) in the same
+    // transaction. False with the error (logged) when nothing was saved.
     bool Save(FinishedSale &sale, QString &error);
+    // The transaction number the next sale saved gets.
+    QString NextTransactionNo();
 
 private:
     // How many lines TRANSACTIONS holds, without counting them on every sale.

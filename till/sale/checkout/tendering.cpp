@@ -191,6 +191,8 @@ FinishedSale Tendering::finishedSale(const QString &changeType, const Money &out
     sale.tenders = m_grid.rows();
     sale.changeType = changeType;
     sale.change = outstanding;
+    sale.creditNotesToRedeem = PaperMoney.CreditNotesToRedeem;
+    sale.giftVouchersToRedeem = PaperMoney.GiftVouchersToRedeem;
     return sale;
 }
 
@@ -371,7 +373,7 @@ void Tendering::ButtonTendCNoteClick()
     paperMoneyTender({QStringLiteral("Credit Note"), QStringLiteral("Credit Note"), ChangeCreditNote,
                       TenderGrid::CreditNote, &PaperMoneyQueues::CreditNotesToRedeem,
                       QStringLiteral("Credit Note amount cannot be greater than refund amount."),
-                      QStringLiteral("You have already scanned this credit note.")});
+                      QStringLiteral("This credit note is already tendered in this sale.")});
 }
 
 void Tendering::ButtonTendGiftVClick()
@@ -379,7 +381,7 @@ void Tendering::ButtonTendGiftVClick()
     paperMoneyTender({QStringLiteral("Gift Voucher"), QStringLiteral("Gift Voucher"), ChangeGiftVoucher,
                       TenderGrid::GiftVoucher, &PaperMoneyQueues::GiftVouchersToRedeem,
                       QStringLiteral("Gift Voucher amount cannot be greater than refund amount."),
-                      QStringLiteral("You have already scanned this gift voucher.")});
+                      QStringLiteral("This gift voucher is already tendered in this sale.")});
 }
 
 void Tendering::paperMoneyTender(const PaperMoneyKey &key)
@@ -404,14 +406,15 @@ void Tendering::paperMoneyTender(const PaperMoneyKey &key)
             m_site.SetEntry(*number, false);
         }
         const QString serial = m_site.EntryText().trimmed();
-        const std::optional<Money> value = m_site.CheckPaperMoney(serial, key.type);
-        if (!value) {
+        // Known here without asking the back office, which knows nothing of this sale yet.
+        QStringList &redeem = PaperMoney.*key.redeem;
+        if (redeem.contains(serial)) {
+            showMessage(key.tendered);
             m_site.SetEntry(serial, true);
             return;
         }
-        QStringList &redeem = PaperMoney.*key.redeem;
-        if (redeem.contains(serial)) {
-            showMessage(key.scanned);
+        const std::optional<Money> value = m_site.CheckPaperMoney(serial, key.type);
+        if (!value) {
             m_site.SetEntry(serial, true);
             return;
         }

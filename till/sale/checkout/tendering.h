@@ -158,7 +158,7 @@ private:
         QString row;
         QStringList PaperMoneyQueues::*redeem;
         QString refundLimit;
-        QString scanned;
+        QString tendered;  // the note is already tendered in this sale
     };
 
     void paperMoneyTender(const PaperMoneyKey &key);

@@ -222,7 +222,7 @@ void TillCheckout::UndoPaperMoney()
     m_paperMoney.UndoRedemptions();
 }
 
-void TillCheckout::SyncPaperMoney(const FinishedSale &sale, PaperMoneyQueues &queues)
+void TillCheckout::SyncPaperMoney(const FinishedSale &sale, PaperMoneyQueues &)
 {
-    m_paperMoney.Sync(sale, queues);
+    m_paperMoney.Sync(sale);
 }

@@ -6,6 +6,7 @@
 #include "till/foundation/peripherals/receiptprinting.h"
 #include "till/foundation/peripherals/tillperipheraldevices.h"
 #include "till/sale/checkout/receipttext.h"
+#include "till/sale/checkout/salerecords.h"
 #include "till/sale/moneytext.h"
 
 #include <QLocale>
@@ -18,22 +19,24 @@ const QString RetryQuestion = QStringLiteral("Cannot connect to back office, ret
 const QString QueuedNotice = QStringLiteral("The back office cannot be reached: the credit notes and gift vouchers of "
                                             "this sale are kept at the till and sent when it can be reached.");
 
-// The issue lists hold signed amounts: each negative entry is a note of its absolute amount.
-void addIssues(QList<QPair<QString, Money>> &issues, const QStringList &amounts, const QString &type)
+// The tendered notes as (type, serial).
+QList<QPair<QString, QString>> tenderedNotes(const PaperMoneyQueues &queues)
 {
-    for (const QString &text : amounts) {
-        const Money amount = MoneyText::money(text);
-        if (amount.isNegative())
-            issues.append({type, -amount});
-    }
+    QList<QPair<QString, QString>> notes;
+    for (const QString &serial : queues.CreditNotesToRedeem)
+        notes.append({PaperMoneyOffice::CreditNote, serial});
+    for (const QString &serial : queues.GiftVouchersToRedeem)
+        notes.append({PaperMoneyOffice::GiftVoucher, serial});
+    return notes;
 }
 
 } // namespace
 
-TillPaperMoney::TillPaperMoney(TDMHWS &hws, Till::TDMDB &db, const ReceiptText &text)
+TillPaperMoney::TillPaperMoney(TDMHWS &hws, Till::TDMDB &db, const ReceiptText &text, Clock clock)
     : m_hws(hws)
     , m_db(db)
     , m_text(text)
+    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
     , m_outbox(db.SessionLocal, [&db](const QString &table, const QSqlRecord &row) { db.LogAfterPost(row, table); })
 {
 }
@@ -45,7 +48,9 @@ void TillPaperMoney::showMessage(const QString &text)
 
 bool TillPaperMoney::connect()
 {
-    return m_db.ConnectRemoteDB(false);
+    const bool reached = m_db.ConnectRemoteDB(false);
+    m_lastFailure = reached ? QDateTime() : m_clock();
+    return reached;
 }
 
 void TillPaperMoney::disconnect()
@@ -66,8 +71,11 @@ PaperMoneyOffice::Till TillPaperMoney::till(qint64 staff) const
 
 PaperMoneyOffice TillPaperMoney::office(qint64 staff)
 {
-    return PaperMoneyOffice(m_db.SessionRemote, till(staff),
-                            [this](const QString &table, const QSqlRecord &row) { m_db.LogAfterPost(row, table); });
+    return PaperMoneyOffice(m_db.SessionRemote, till(staff), [this](const QString &table, const QSqlRecord &row) {
+        m_db.LogAfterPost(row, table);
+        if (AfterOfficeRow)
+            AfterOfficeRow(table, row);
+    });
 }
 
 std::optional<Money> TillPaperMoney::Check(const QString &serial, const QString &type)
@@ -110,48 +118,68 @@ QString TillPaperMoney::refusal(const QString &type, const QString &serial)
     return QStringLiteral("Unable to Redeem ") + type;
 }
 
+void TillPaperMoney::hold(const PaperMoneyQueues &queues, const QString &transactionNo)
+{
+    QList<PaperMoneyOutbox::Entry> entries;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const auto &note : tenderedNotes(queues)) {
+        PaperMoneyOutbox::Entry entry;
+        entry.kind = PaperMoneyOutbox::Held;
+        entry.type = note.first;
+        entry.serial = note.second;
+        entry.transactionNo = transactionNo;
+        entry.staff = m_db.UserID.toLongLong();
+        entry.staffName = m_db.FirstName;
+        entry.queued = now;
+        entries << entry;
+    }
+    m_outbox.Add(entries);
+}
+
 TillPaperMoney::Redemption TillPaperMoney::RedeemTendered(const PaperMoneyQueues &queues, QString &refusedType)
 {
     m_deferred = false;
     refusedType.clear();
-    const QList<QPair<QString, QStringList>> lists = {{PaperMoneyOffice::CreditNote, queues.CreditNotesToRedeem},
-                                                      {PaperMoneyOffice::GiftVoucher, queues.GiftVouchersToRedeem}};
-    bool any = false;
-    for (const auto &list : lists) {
-        for (const QString &serial : list.second)
-            any = any || !m_redeemed.contains({list.first, serial});
-    }
-    if (!any)
+    const QList<QPair<QString, QString>> notes = tenderedNotes(queues);
+    if (notes.isEmpty())
         return Redemption::Done;
+    try {
+        // The key the redemptions carry; held first, so a stop before the save leaves them to
+        // be taken back.
+        m_saleKey = SaleRecords(m_db).NextTransactionNo();
+        hold(queues, m_saleKey);
+    } catch (const std::exception &exception) {
+        // The save writes the redemptions all the same; none is made ahead of it.
+        m_db.LogException(exception);
+        m_deferred = true;
+        return Redemption::Deferred;
+    }
 
     for (;;) {
         QString refusedText;
         bool reached = connect();
         if (reached) {
             try {
-                PaperMoneyOffice notes = office(m_db.UserID.toLongLong());
+                PaperMoneyOffice office = this->office(m_db.UserID.toLongLong());
                 const QDateTime now = QDateTime::currentDateTime();
-                for (const auto &list : lists) {
-                    for (const QString &serial : list.second) {
-                        if (m_redeemed.contains({list.first, serial}) || !refusedType.isEmpty())
-                            continue;
-                        if (notes.Redeem(list.first, serial, now)) {
-                            m_redeemed.append({list.first, serial});
-                        } else {
-                            refusedType = list.first;
-                            refusedText = refusal(list.first, serial);
-                        }
+                for (const auto &note : notes) {
+                    // Sent again after a retry, a redemption this sale made already stands.
+                    if (!office.Redeem(note.first, note.second, now, m_saleKey)) {
+                        refusedType = note.first;
+                        refusedText = refusal(note.first, note.second);
+                        break;
                     }
                 }
             } catch (const std::exception &exception) {
                 m_db.LogException(exception);
+                m_lastFailure = m_clock();
                 reached = false;
             }
         }
         if (!refusedType.isEmpty()) {
             // The note paid another sale meanwhile: this sale is not saved as it stands.
-            UndoRedemptions();
             disconnect();
+            UndoRedemptions();
             showMessage(refusedText);
             return Redemption::Refused;
         }
@@ -168,19 +196,26 @@ TillPaperMoney::Redemption TillPaperMoney::RedeemTendered(const PaperMoneyQueues
 void TillPaperMoney::UndoRedemptions()
 {
     m_deferred = false;
-    if (m_redeemed.isEmpty())
+    QList<PaperMoneyOutbox::Entry> held;
+    try {
+        for (const PaperMoneyOutbox::Entry &entry : m_outbox.Entries()) {
+            if (entry.kind == PaperMoneyOutbox::Held)
+                held << entry;
+        }
+    } catch (const std::exception &exception) {
+        m_db.LogException(exception);
+        return;
+    }
+    if (held.isEmpty())
         return;
     if (!connect()) {
-        m_hws.LogException(QStringLiteral("The redemptions of an unsaved sale could not be taken back."));
+        m_hws.LogException(QStringLiteral("The redemptions of an unsaved sale are taken back at the next contact."));
         return;
     }
     try {
-        PaperMoneyOffice notes = office(m_db.UserID.toLongLong());
-        while (!m_redeemed.isEmpty()) {
-            const auto note = m_redeemed.first();
-            if (!notes.UndoRedeem(note.first, note.second))
-                m_hws.LogException(QStringLiteral("The redemption of %1 %2 was not taken back.").arg(note.first, note.second));
-            m_redeemed.removeFirst();
+        for (const PaperMoneyOutbox::Entry &entry : std::as_const(held)) {
+            if (office(entry.staff).UndoRedeem(entry.type, entry.serial, entry.transactionNo))
+                m_outbox.Remove(entry.id);
         }
     } catch (const std::exception &exception) {
         m_db.LogException(exception);
@@ -188,135 +223,85 @@ void TillPaperMoney::UndoRedemptions()
     disconnect();
 }
 
-void TillPaperMoney::Sync(const FinishedSale &sale, const PaperMoneyQueues &queues)
+void TillPaperMoney::Sync(const FinishedSale &sale)
 {
-    // The sale is saved: its redemptions stand.
-    QList<QPair<QString, QString>> redeems;
-    if (m_deferred) {
-        const QList<QPair<QString, QStringList>> lists = {{PaperMoneyOffice::CreditNote, queues.CreditNotesToRedeem},
-                                                          {PaperMoneyOffice::GiftVoucher, queues.GiftVouchersToRedeem}};
-        for (const auto &list : lists) {
-            for (const QString &serial : list.second) {
-                if (!m_redeemed.contains({list.first, serial}))
-                    redeems.append({list.first, serial});
-            }
-        }
-    }
-    m_redeemed.clear();
     const bool deferred = m_deferred;
     m_deferred = false;
-
-    QList<QPair<QString, Money>> issues;
-    addIssues(issues, queues.CreditNotesToIssue, PaperMoneyOffice::CreditNote);
-    addIssues(issues, queues.GiftVouchersToIssue, PaperMoneyOffice::GiftVoucher);
-    if (issues.isEmpty() && redeems.isEmpty()) {
-        // Nothing of its own: what earlier sales left waiting goes now if the back office answers.
+    bool ownWork = false;
+    try {
+        ownWork = m_outbox.HasWorkOf(sale.transactionNo);
+    } catch (const std::exception &exception) {
+        m_db.LogException(exception);
+    }
+    if (!ownWork) {
+        // Nothing of its own: what earlier sales left waiting goes when the retry rule allows.
+        if (m_lastFailure.isValid() && m_clock() < m_lastFailure.addSecs(RetryAfterSeconds))
+            return;
         SendQueued();
         return;
     }
-
-    const qint64 staff = m_db.UserID.toLongLong();
+    // The cashier gave up on the back office before the save: the work waits.
     if (!deferred) {
         for (;;) {
-            bool reached = connect();
-            if (reached) {
-                try {
-                    while (!issues.isEmpty()) {
-                        const auto note = issues.first();
-                        issue(note.first, note.second, sale.transactionNo, staff, m_db.FirstName,
-                              QDateTime::currentDateTime());
-                        issues.removeFirst();
-                    }
-                } catch (const std::exception &exception) {
-                    m_db.LogException(exception);
-                    reached = false;
-                }
-            }
-            if (reached) {
-                // The back office answers: what earlier sales left waiting goes too.
-                try {
-                    sendQueued();
-                } catch (const std::exception &exception) {
-                    m_db.LogException(exception);
-                }
-                disconnect();
+            if (trySendQueued())
                 return;
-            }
-            disconnect();
             if (!m_hws.ShowConfirm(RetryQuestion))
                 break;
         }
     }
-    queueSale(sale, issues, redeems);
+    showMessage(QueuedNotice);
 }
 
-void TillPaperMoney::queueSale(const FinishedSale &sale, const QList<QPair<QString, Money>> &issues,
-                               const QList<QPair<QString, QString>> &redeems)
+bool TillPaperMoney::trySendQueued()
 {
-    QList<PaperMoneyOutbox::Entry> entries;
-    const QDateTime now = QDateTime::currentDateTime();
-    const auto entry = [&](const QString &kind, const QString &type) {
-        PaperMoneyOutbox::Entry item;
-        item.kind = kind;
-        item.type = type;
-        item.transactionNo = sale.transactionNo;
-        item.staff = m_db.UserID.toLongLong();
-        item.staffName = m_db.FirstName;
-        item.queued = now;
-        return item;
-    };
-    for (const auto &note : issues) {
-        PaperMoneyOutbox::Entry item = entry(PaperMoneyOutbox::Issue, note.first);
-        item.amount = note.second;
-        entries << item;
-    }
-    for (const auto &note : redeems) {
-        PaperMoneyOutbox::Entry item = entry(PaperMoneyOutbox::Redeem, note.first);
-        item.serial = note.second;
-        entries << item;
-    }
-    if (entries.isEmpty())
-        return;
-    try {
-        m_outbox.Add(entries);
-        showMessage(QueuedNotice);
-    } catch (const std::exception &exception) {
-        m_db.LogException(exception);
-        showMessage(QStringLiteral("The credit notes and gift vouchers of this sale could not be kept: ")
-                    + TDMHWS::ExceptionMessage(exception));
-    }
-}
-
-int TillPaperMoney::SendQueued()
-{
-    try {
-        if (m_outbox.Count() == 0)
-            return 0;
-    } catch (const std::exception &exception) {
-        m_db.LogException(exception);
-        return 0;
-    }
-    const int before = m_outbox.Count();
     if (!connect())
-        return 0;
+        return false;
+    bool sent = true;
     try {
         sendQueued();
     } catch (const std::exception &exception) {
         m_db.LogException(exception);
+        m_lastFailure = m_clock();
+        sent = false;
     }
     disconnect();
-    return before - m_outbox.Count();
+    return sent;
+}
+
+int TillPaperMoney::SendQueued()
+{
+    int before = 0;
+    try {
+        before = m_outbox.Count();
+    } catch (const std::exception &exception) {
+        m_db.LogException(exception);
+        return 0;
+    }
+    if (before == 0)
+        return 0;
+    trySendQueued();
+    try {
+        return before - m_outbox.Count();
+    } catch (const std::exception &exception) {
+        m_db.LogException(exception);
+        return 0;
+    }
 }
 
 void TillPaperMoney::sendQueued()
 {
     for (const PaperMoneyOutbox::Entry &entry : m_outbox.Entries()) {
-        if (entry.kind == PaperMoneyOutbox::Issue) {
-            // A note no row could be stored for stays queued for the next time.
-            if (!issue(entry.type, entry.amount, entry.transactionNo, entry.staff, entry.staffName, entry.queued))
+        PaperMoneyOffice office = this->office(entry.staff);
+        if (entry.kind == PaperMoneyOutbox::Held) {
+            // Its sale was never saved: the note is the customer's again.
+            if (!office.UndoRedeem(entry.type, entry.serial, entry.transactionNo))
                 continue;
-        } else if (!office(entry.staff).Redeem(entry.type, entry.serial, entry.queued)) {
-            // Redeemed elsewhere since, or gone: the sale stands, the log keeps the case.
+        } else if (entry.kind == PaperMoneyOutbox::Issue) {
+            // A note no row could be stored for stays queued for the next time.
+            if (!issue(entry))
+                continue;
+        } else if (!office.Redeem(entry.type, entry.serial, entry.queued, entry.transactionNo)) {
+            // Redeemed by another sale since, or gone: the sale stands, the log keeps the case.
             m_hws.LogException(QStringLiteral("The queued redemption of %1 %2 of sale %3: %4")
                                    .arg(entry.type, entry.serial, entry.transactionNo, refusal(entry.type, entry.serial)));
         }
@@ -324,17 +309,18 @@ void TillPaperMoney::sendQueued()
     }
 }
 
-bool TillPaperMoney::issue(const QString &type, const Money &amount, const QString &transactionNo, qint64 staff,
-                           const QString &staffName, const QDateTime &issued)
+bool TillPaperMoney::issue(const PaperMoneyOutbox::Entry &entry)
 {
     QString tried;
-    const QString serial = office(staff).Issue(type, amount, transactionNo, issued, &tried);
+    const QString serial =
+        office(entry.staff).Issue(entry.type, entry.amount, entry.transactionNo, entry.place, entry.queued, &tried);
     if (serial.isEmpty()) {
-        showMessage(QStringLiteral("%1 could not be issued - SERIAL NO: %2").arg(type, tried));
+        showMessage(QStringLiteral("%1 could not be issued - SERIAL NO: %2").arg(entry.type, tried));
         return false;
     }
-    SaveReceipt(type, serial, amount, staffName);
-    ReceiptPrinting(TillPeripheralDevices::ReceiptSiteOf(m_hws)).PrintPaperMoneyReceipt(type, serial);
+    // Also for a note found stored from an earlier attempt: its receipt may never have printed.
+    SaveReceipt(entry.type, serial, entry.amount, entry.staffName);
+    ReceiptPrinting(TillPeripheralDevices::ReceiptSiteOf(m_hws)).PrintPaperMoneyReceipt(entry.type, serial);
     return true;
 }
 

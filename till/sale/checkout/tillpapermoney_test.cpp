@@ -28,6 +28,8 @@
 
 #include <atomic>
 #include <memory>
+#include <random>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -57,31 +59,27 @@ class PaperMoneyTill : public TenderingSite
 public:
     PaperMoneyTill(int tillId, const DbConnectionSettings &office)
         : tendering(*this, outstanding)
+        , m_tillId(tillId)
+        , m_office(office)
     {
-        hws = std::make_unique<TDMHWS>();
-        EXPECT_TRUE(hws->InitSettings());
-        hws->Settings->TillBranchID = 1;
-        hws->Settings->TillPOSID = tillId;
-        pointAtOffice(*hws->Settings, office);
-        db = std::make_unique<Till::TDMDB>(*hws);
-        db->SetSetup(hws->Settings.get());
         const QString localFolder = local.filePath(QStringLiteral("DATARETAIL"));
         DbSession::createEmbeddedDatabase(localFolder);
-        db->SessionLocal.connect(DbConnectionSettings::embedded(localFolder));
+        open();
         SchemaLoader(SchemaLoader::findSchemaFile()).createTables(db->SessionLocal);
-        db->UserID = QStringLiteral("2");
-        db->FirstName = QStringLiteral("TOM");
-        db->SecurityLevel = QStringLiteral("1");
-        text.MemoRctHead = {QStringLiteral("QUORLAN"), QStringLiteral("1 HIGH STREET")};
-        text.MemoRctFoot = {QStringLiteral("THANK YOU")};
-        paper = std::make_unique<TillPaperMoney>(*hws, *db, text);
     }
 
-    ~PaperMoneyTill() override
+    ~PaperMoneyTill() override { close(); }
+
+    // POS ends without warning (its objects are simply dropped) and starts again on the same
+    // local database, sending what waits as its start-up does.
+    void restart()
     {
-        paper.reset();
-        db.reset();
-        hws.reset();
+        close();
+        stopAt = Stop::Never;
+        stopped = false;
+        open();
+        lines.clear();
+        tendering.InitTenderGrid();
     }
 
     void startSale(const QList<Money> &prices, bool giftVoucher = false)
@@ -148,11 +146,17 @@ public:
     std::optional<QString> ChooseCardType() override { return std::nullopt; }
     bool AskChange(const QString &changeType, const QString &changeText, bool) override
     {
+        if (stopped)
+            return false;
         changeDialogs << changeType + u' ' + changeText;
         return changeAnswers.isEmpty() ? true : changeAnswers.takeFirst();
     }
     bool SaveSale(FinishedSale &sale, QString &error) override
     {
+        if (stopAt == Stop::BeforeSave)
+            stopped = true;
+        if (stopped)
+            return false;
         if (!SaleRecords(*db).Save(sale, error))
             return false;
         saved << sale;
@@ -173,9 +177,27 @@ public:
     {
         return paper->RedeemTendered(queues, refusedType) != TillPaperMoney::Redemption::Refused;
     }
-    void UndoPaperMoney() override { paper->UndoRedemptions(); }
-    void SyncPaperMoney(const FinishedSale &sale, PaperMoneyQueues &queues) override { paper->Sync(sale, queues); }
+    void UndoPaperMoney() override
+    {
+        if (!stopped)
+            paper->UndoRedemptions();
+    }
+    void SyncPaperMoney(const FinishedSale &sale, PaperMoneyQueues &) override
+    {
+        if (stopAt == Stop::AfterSave)
+            stopped = true;
+        if (!stopped)
+            paper->Sync(sale);
+    }
     void PrintReceipt(const FinishedSale &) override {}
+
+    // Where the till stops dead during a sale: from there on it does nothing more until it is
+    // restarted.
+    enum class Stop { Never, BeforeSave, AfterSave };
+    Stop stopAt = Stop::Never;
+    bool stopped = false;
+    // The retry rule's clock.
+    QDateTime now = QDateTime(QDate(2026, 12, 18), QTime(9, 0));
 
     QTemporaryDir local;
     std::unique_ptr<TDMHWS> hws;
@@ -193,6 +215,35 @@ public:
     QStringList changeDialogs;
     QList<bool> changeAnswers;
     QList<FinishedSale> saved;
+
+private:
+    void open()
+    {
+        hws = std::make_unique<TDMHWS>();
+        EXPECT_TRUE(hws->InitSettings());
+        hws->Settings->TillBranchID = 1;
+        hws->Settings->TillPOSID = m_tillId;
+        pointAtOffice(*hws->Settings, m_office);
+        db = std::make_unique<Till::TDMDB>(*hws);
+        db->SetSetup(hws->Settings.get());
+        db->SessionLocal.connect(DbConnectionSettings::embedded(local.filePath(QStringLiteral("DATARETAIL"))));
+        db->UserID = QStringLiteral("2");
+        db->FirstName = QStringLiteral("TOM");
+        db->SecurityLevel = QStringLiteral("1");
+        text.MemoRctHead = {QStringLiteral("QUORLAN"), QStringLiteral("1 HIGH STREET")};
+        text.MemoRctFoot = {QStringLiteral("THANK YOU")};
+        paper = std::make_unique<TillPaperMoney>(*hws, *db, text, [this] { return now; });
+    }
+
+    void close()
+    {
+        paper.reset();
+        db.reset();
+        hws.reset();
+    }
+
+    int m_tillId;
+    DbConnectionSettings m_office;
 };
 
 Money money(const char *text)
@@ -255,6 +306,16 @@ protected:
         till.hws->Settings->DBName = QStringLiteral("DATARETAIL");
     }
 
+    // A gift voucher of 20.00 sold while the back office is away, the cashier giving up on it.
+    void sellVoucherWhileCutOff(PaperMoneyTill &till)
+    {
+        cutOff(till);
+        till.startSale({money("20.00")}, true);
+        messages.answerNext(false);
+        till.entry = "20";
+        till.tendering.ButtonTendCashClick();
+    }
+
     static QStringList receiptFile(PaperMoneyTill &till, const QString &type, const QString &serial)
     {
         QFile file(till.hws->ReceiptsFolder(type) + serial + QStringLiteral(".txt"));
@@ -313,7 +374,7 @@ TEST_P(PaperMoneyTest, NumberFollowsTheLastSerialsIdAndStepsPastStoredSerials)
     DbCatalog::resetAutoIncrement(session(), "PAPERMONEY");
 
     PaperMoneyOffice office(session(), {1, 1, 2});
-    EXPECT_EQ(office.Issue("CREDITNOTE", money("3"), "010100000001", QDateTime::currentDateTime()), "0101100043");
+    EXPECT_EQ(office.Issue("CREDITNOTE", money("3"), "010100000001", 1, QDateTime::currentDateTime()), "0101100043");
     EXPECT_EQ(PaperMoneyOffice::Serial(1, 2, "GIFTVOUCHER", 18), "0102200018");
     EXPECT_EQ(PaperMoneyOffice::Serial(1, 2, "CREDITNOTE", 18), "0102100018");
     EXPECT_EQ(PaperMoneyOffice::Serial(100, 2, "CREDITNOTE", 123456), "100021123456");  // never cut
@@ -414,7 +475,7 @@ TEST_P(PaperMoneyTest, RefusedTendersTakeNothing)
     till1.tendering.ButtonTendCNoteClick();
     till1.entry = "0101100001";
     till1.tendering.ButtonTendCNoteClick();
-    EXPECT_EQ(messages.texts(), QStringList{"You have already scanned this credit note."});
+    EXPECT_EQ(messages.texts(), QStringList{"This credit note is already tendered in this sale."});
     EXPECT_EQ(till1.outstanding, money("20.00"));
 
     // The dialog given up, a right refused, an empty sale: nothing is taken.
@@ -517,7 +578,8 @@ TEST_P(PaperMoneyTest, TwoTillsIssuingAtOnceGetDistinctSerials)
             // Both tills number the same type at the same branch, so they race for one serial.
             PaperMoneyOffice notes(session, {1, 1, 2});
             for (int index = 0; index < perTill; ++index) {
-                const QString serial = notes.Issue("GIFTVOUCHER", money("1"), "T", QDateTime::currentDateTime());
+                const QString serial =
+                    notes.Issue("GIFTVOUCHER", money("1"), "T", tillIndex * perTill + index + 1, QDateTime::currentDateTime());
                 if (serial.isEmpty())
                     ++failures;
                 serials[tillIndex] << serial;
@@ -616,8 +678,10 @@ TEST_P(PaperMoneyTest, QueuedWorkGoesWithTheNextSaleThatReachesTheBackOfficeWhat
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
     EXPECT_EQ(till1.paper->Outbox().Count(), 1);
 
-    // The back office is back: the next plain sale sends what waits.
+    // The back office is back: the next plain sale once the retry time has passed sends what
+    // waits.
     pointAtOffice(*till1.hws->Settings, office);
+    till1.now = till1.now.addSecs(TillPaperMoney::RetryAfterSeconds);
     till1.startSale({money("7.00")});
     till1.entry = "7";
     till1.tendering.ButtonTendCashClick();
@@ -648,6 +712,284 @@ TEST_P(PaperMoneyTest, NewNotesReceiptPrintsItsSerialAsTheBarcode)
         + "0101200001";
     EXPECT_TRUE(sent.contains(barcode)) << sent.toStdString();
     EXPECT_TRUE(sent.contains("AMOUNT   : 7.50"));
+}
+
+TEST_P(PaperMoneyTest, IssueAndRedemptionSentAgainAreKnownByTheSalesKey)
+{
+    PaperMoneyOffice office(session(), {1, 1, 2});
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString first = office.Issue("GIFTVOUCHER", money("5"), "010100000007", 1, now);
+    EXPECT_EQ(office.Issue("GIFTVOUCHER", money("5"), "010100000007", 1, now), first);
+    const QString second = office.Issue("GIFTVOUCHER", money("6"), "010100000007", 2, now);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(notes(), (QStringList{first + " GIFTVOUCHER 5.00 open", second + " GIFTVOUCHER 6.00 open"}));
+
+    EXPECT_TRUE(office.Redeem("GIFTVOUCHER", first, now, "010100000009"));
+    EXPECT_TRUE(office.Redeem("GIFTVOUCHER", first, now, "010100000009"));   // the same one again
+    EXPECT_FALSE(office.Redeem("GIFTVOUCHER", first, now, "010100000012"));  // another sale
+    EXPECT_EQ(office.RedeemedBy("GIFTVOUCHER", first), "010100000009");
+    // Another sale's undoing leaves the redemption; the sale's own takes it back.
+    EXPECT_TRUE(office.UndoRedeem("GIFTVOUCHER", first, "010100000012"));
+    EXPECT_EQ(office.RedeemedBy("GIFTVOUCHER", first), "010100000009");
+    EXPECT_TRUE(office.UndoRedeem("GIFTVOUCHER", first, "010100000009"));
+    EXPECT_EQ(office.RedeemedBy("GIFTVOUCHER", first), QString());
+    EXPECT_EQ(notes().first(), first + " GIFTVOUCHER 5.00 open");
+}
+
+TEST_P(PaperMoneyTest, StopAfterTheSaveLeavesTheSalesWorkToTheNextStart)
+{
+    addNote("0101100001", "CREDITNOTE", "10.00");
+    PaperMoneyTill &till1 = till(1);
+    till1.startSale({money("30.00")}, true);  // a gift voucher of 30.00 sold
+    till1.entry = "0101100001";
+    till1.tendering.ButtonTendCNoteClick();
+    till1.stopAt = PaperMoneyTill::Stop::AfterSave;
+    till1.entry = "20";
+    till1.tendering.ButtonTendCashClick();
+    ASSERT_EQ(till1.saved.size(), 1);
+    const QString sale = till1.saved.first().transactionNo;
+    // Stopped right after the save: the voucher is not issued, its work is kept with the sale.
+    EXPECT_EQ(notes(), QStringList{"0101100001 CREDITNOTE 10.00 redeemed"});
+    EXPECT_EQ(till1.paper->Outbox().Count(), 2);
+
+    till1.restart();
+    EXPECT_EQ(till1.paper->SendQueued(), 2);
+    EXPECT_EQ(notes(), (QStringList{"0101100001 CREDITNOTE 10.00 redeemed", "0101200002 GIFTVOUCHER 30.00 open"}));
+    DbQuery issued(session(), "SELECT TRANSACTION_NO, TRANSACTION_ITEM FROM PAPERMONEY WHERE SERIAL_NO = '0101200002'");
+    issued.exec();
+    EXPECT_EQ(issued.text("TRANSACTION_NO"), sale);
+    EXPECT_EQ(issued.integer("TRANSACTION_ITEM"), 1);
+    PaperMoneyOffice office(session(), {1, 1, 2});
+    EXPECT_EQ(office.RedeemedBy("CREDITNOTE", "0101100001"), sale);
+    EXPECT_EQ(receiptFile(till1, "GIFTVOUCHER", "0101200002").value(8), "AMOUNT   : 30.00");
+    // The redemption sent again after the save was known as the sale's own.
+    QFile log(till1.hws->LogFileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QString::fromUtf8(log.readAll()).contains("queued redemption"));
+
+    till1.restart();
+    EXPECT_EQ(till1.paper->SendQueued(), 0);
+    EXPECT_EQ(notes().size(), 2);
+}
+
+TEST_P(PaperMoneyTest, DeferredRedemptionStoppedAfterTheSaveIsNotTakenAgain)
+{
+    addNote("0101100001", "CREDITNOTE", "10.00");
+    const DbConnectionSettings office = settings();
+    PaperMoneyTill &till1 = till(1);
+    till1.startSale({money("15.00")});
+    till1.entry = "0101100001";
+    till1.tendering.ButtonTendCNoteClick();
+    cutOff(till1);
+    messages.answerNext(false);  // "retry?" No
+    till1.stopAt = PaperMoneyTill::Stop::AfterSave;
+    till1.entry = "5";
+    till1.tendering.ButtonTendCashClick();
+    ASSERT_EQ(till1.saved.size(), 1);
+    const QString sale = till1.saved.first().transactionNo;
+
+    till1.restart();
+    cutOff(till1);
+    till1.paper->SendQueued();
+    till1.startSale({money("10.00")});
+    messages.clear();
+    till1.entry = "0101100001";
+    till1.tendering.ButtonTendCNoteClick();
+    EXPECT_EQ(messages.texts(), QStringList{"CREDITNOTE has already been taken at this till and waits to be redeemed."});
+    EXPECT_EQ(till1.outstanding, money("10.00"));
+
+    pointAtOffice(*till1.hws->Settings, office);
+    EXPECT_EQ(till1.paper->SendQueued(), 1);
+    EXPECT_EQ(notes(), QStringList{"0101100001 CREDITNOTE 10.00 redeemed"});
+    EXPECT_EQ(PaperMoneyOffice(session(), {1, 1, 2}).RedeemedBy("CREDITNOTE", "0101100001"), sale);
+}
+
+TEST_P(PaperMoneyTest, StopBeforeTheSaveGivesTheHeldNoteBackAtTheNextStart)
+{
+    addNote("0101100001", "CREDITNOTE", "10.00");
+    PaperMoneyTill &till1 = till(1);
+    till1.startSale({money("15.00")});
+    till1.entry = "0101100001";
+    till1.tendering.ButtonTendCNoteClick();
+    till1.stopAt = PaperMoneyTill::Stop::BeforeSave;
+    till1.entry = "5";
+    till1.tendering.ButtonTendCashClick();
+    EXPECT_TRUE(till1.saved.isEmpty());
+    EXPECT_EQ(notes(), QStringList{"0101100001 CREDITNOTE 10.00 redeemed"});  // marked just before the save
+
+    till1.restart();
+    EXPECT_EQ(till1.paper->SendQueued(), 1);
+    EXPECT_EQ(notes(), QStringList{"0101100001 CREDITNOTE 10.00 open"});
+    EXPECT_EQ(PaperMoneyOffice(session(), {1, 1, 2}).RedeemedBy("CREDITNOTE", "0101100001"), QString());
+
+    // The note pays the sale rung up again (which has the same transaction number).
+    till1.startSale({money("10.00")});
+    till1.entry = "0101100001";
+    till1.tendering.ButtonTendCNoteClick();
+    ASSERT_EQ(till1.saved.size(), 1);
+    EXPECT_EQ(notes(), QStringList{"0101100001 CREDITNOTE 10.00 redeemed"});
+    EXPECT_EQ(till1.paper->Outbox().Count(), 0);
+}
+
+TEST_P(PaperMoneyTest, RetryAfterALostAnswerGivesOneVoucherWithItsReceipt)
+{
+    PaperMoneyTill &till1 = till(1);
+    int stored = 0;
+    // The back office stores the voucher; its answer never reaches the till.
+    till1.paper->AfterOfficeRow = [&stored](const QString &, const QSqlRecord &) {
+        if (stored++ == 0)
+            throw std::runtime_error("server closed the connection unexpectedly");
+    };
+    till1.startSale({money("20.00")}, true);
+    messages.answerNext(true);  // "retry?" Yes
+    till1.entry = "20";
+    till1.tendering.ButtonTendCashClick();
+
+    ASSERT_EQ(till1.saved.size(), 1);
+    EXPECT_EQ(messages.texts(), QStringList{"Cannot connect to back office, retry?"});
+    EXPECT_EQ(notes(), QStringList{"0101200001 GIFTVOUCHER 20.00 open"});
+    EXPECT_EQ(till1.paper->Outbox().Count(), 0);
+    EXPECT_EQ(receiptFile(till1, "GIFTVOUCHER", "0101200001").value(8), "AMOUNT   : 20.00");
+}
+
+TEST_P(PaperMoneyTest, StopsAtRandomWhileSendingTheQueueDoEveryPieceOfWorkOnce)
+{
+    constexpr int sales = 12;
+    constexpr int notesPerSale = 3;
+    PaperMoneyTill &till1 = till(1);
+    QList<PaperMoneyOutbox::Entry> work;
+    const auto entry = [](const QString &kind, const QString &type, int sale) {
+        PaperMoneyOutbox::Entry item;
+        item.kind = kind;
+        item.type = type;
+        item.transactionNo = QStringLiteral("0101%1").arg(sale * 10, 8, 10, QLatin1Char('0'));
+        item.staff = 2;
+        item.staffName = QStringLiteral("TOM");
+        item.queued = QDateTime::currentDateTime();
+        return item;
+    };
+    for (int sale = 1; sale <= sales; ++sale) {
+        for (int place = 1; place <= notesPerSale; ++place) {
+            PaperMoneyOutbox::Entry issue = entry(PaperMoneyOutbox::Issue, place % 2 ? "GIFTVOUCHER" : "CREDITNOTE", sale);
+            issue.amount = Money::fromText(QString::number(sale + place));
+            issue.place = place;
+            work << issue;
+        }
+        // Each sale also took a note tendered in it.
+        const QString serial = QStringLiteral("0909100%1").arg(sale, 3, 10, QLatin1Char('0'));
+        addNote(serial, "CREDITNOTE", "1.00");
+        PaperMoneyOutbox::Entry redeem = entry(PaperMoneyOutbox::Redeem, "CREDITNOTE", sale);
+        redeem.serial = serial;
+        work << redeem;
+    }
+    till1.paper->Outbox().Add(work);
+
+    std::mt19937 random(20261218);
+    int starts = 0;
+    for (; till1.paper->Outbox().Count() > 0 && starts < 200; ++starts) {
+        till1.restart();
+        const int stopAfter = int(random() % 6);
+        int stored = 0;
+        till1.paper->AfterOfficeRow = [&](const QString &, const QSqlRecord &) {
+            if (stored++ == stopAfter)
+                throw std::runtime_error("POS stopped");
+        };
+        till1.paper->SendQueued();
+    }
+    EXPECT_GT(starts, 1);
+    EXPECT_EQ(till1.paper->Outbox().Count(), 0);
+
+    DbQuery issued(session(), "SELECT COUNT(*) AS N, COUNT(DISTINCT SERIAL_NO) AS SERIALS FROM PAPERMONEY "
+                              "WHERE TRANSACTION_ITEM IS NOT NULL");
+    issued.exec();
+    EXPECT_EQ(issued.integer("N"), sales * notesPerSale);
+    EXPECT_EQ(issued.integer("SERIALS"), sales * notesPerSale);
+    DbQuery redeemed(session());
+    redeemed.run("SELECT COUNT(*) AS N FROM PAPERMONEY WHERE REDEEMED = :T AND REDEEMED_TRANSACTION_NO IS NOT NULL",
+                 {{"T", true}});
+    EXPECT_EQ(redeemed.integer("N"), sales);
+    QFile log(till1.hws->LogFileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QString::fromUtf8(log.readAll()).contains("queued redemption"));
+}
+
+TEST_P(PaperMoneyTest, QueuedWorkOfEarlierSalesWaitsForTheRetryTimeAndNeverHoldsASale)
+{
+    PaperMoneyTill &till1 = till(1);
+    const DbConnectionSettings office = settings();
+    sellVoucherWhileCutOff(till1);
+    ASSERT_EQ(till1.paper->Outbox().Count(), 1);
+    const QDateTime failed = till1.now;
+
+    // Each plain sale: seconds after the failed contact, whether the back office is up, and
+    // what waits afterwards. Within the retry time a sale does not even try, so the voucher
+    // waits though the back office could answer; past it one sale tries, and a failure then
+    // starts the wait again.
+    struct Case
+    {
+        int secondsLater;
+        bool reachable;
+        int waiting;
+    };
+    const int wait = TillPaperMoney::RetryAfterSeconds;
+    const Case cases[] = {
+        {60, true, 1},
+        {wait - 1, true, 1},
+        {wait, false, 1},
+        {wait + 60, true, 1},
+        {2 * wait, true, 0},
+    };
+    for (const Case &test : cases) {
+        if (test.reachable)
+            pointAtOffice(*till1.hws->Settings, office);
+        else
+            cutOff(till1);
+        till1.now = failed.addSecs(test.secondsLater);
+        till1.startSale({money("5.00")});
+        messages.clear();
+        till1.entry = "5";
+        till1.tendering.ButtonTendCashClick();
+        EXPECT_TRUE(messages.texts().isEmpty()) << test.secondsLater;
+        EXPECT_EQ(till1.paper->Outbox().Count(), test.waiting) << test.secondsLater;
+    }
+    EXPECT_EQ(notes(), QStringList{"0101200001 GIFTVOUCHER 20.00 open"});
+}
+
+TEST_P(PaperMoneyTest, StartUpSendsWhateverTheRetryTime)
+{
+    PaperMoneyTill &till1 = till(1);
+    const DbConnectionSettings office = settings();
+    sellVoucherWhileCutOff(till1);
+    ASSERT_EQ(till1.paper->Outbox().Count(), 1);
+
+    pointAtOffice(*till1.hws->Settings, office);
+    EXPECT_EQ(till1.paper->SendQueued(), 1);
+    EXPECT_EQ(notes(), QStringList{"0101200001 GIFTVOUCHER 20.00 open"});
+}
+
+TEST_P(PaperMoneyTest, NoteTenderedTwiceInOneSaleIsRefusedPlainlyWithoutTheBackOffice)
+{
+    addNote("0101100001", "CREDITNOTE", "10.00");
+    addNote("0101200002", "GIFTVOUCHER", "5.00");
+    PaperMoneyTill &till1 = till(1);
+    till1.startSale({money("30.00")});
+    till1.entry = "0101100001";
+    till1.tendering.ButtonTendCNoteClick();
+    till1.entry = "0101200002";
+    till1.tendering.ButtonTendGiftVClick();
+    ASSERT_EQ(till1.outstanding, money("15.00"));
+    cutOff(till1);
+
+    const QPair<QString, QString> cases[] = {{"0101100001", "This credit note is already tendered in this sale."},
+                                             {"0101200002", "This gift voucher is already tendered in this sale."}};
+    for (const auto &test : cases) {
+        messages.clear();
+        till1.entry = test.first;
+        test.first.at(4) == u'1' ? till1.tendering.ButtonTendCNoteClick() : till1.tendering.ButtonTendGiftVClick();
+        EXPECT_EQ(messages.texts(), QStringList{test.second});
+        EXPECT_EQ(till1.entry, test.first);
+        EXPECT_EQ(till1.outstanding, money("15.00"));
+    }
 }
 
 INSTANTIATE_DATABASE_TEST(PaperMoneyTest);
