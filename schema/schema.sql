@@ -353,6 +353,9 @@ CREATE TABLE PAPERMONEYQUEUE (
 
 -- ---------------------------------------------------------------------------------------
 -- The till's Z reads, one row each: ID is the Z number. ZRECEIPT holds the receipt text.
+-- ZPENDING is 1 from the moment the Z read numbered its period and set its sales aside (one
+-- transaction) until its receipt file was written and printed and the sales were offered to the
+-- back office; a till stopped in between finishes that Z read at its next start.
 -- ---------------------------------------------------------------------------------------
 
 CREATE TABLE ZREADLOG (
@@ -360,7 +363,8 @@ CREATE TABLE ZREADLOG (
   ZBRANCHID INTEGER,
   ZPOSID INTEGER,
   ZDATETIME TIMESTAMP,
-  ZRECEIPT TEXT
+  ZRECEIPT TEXT,
+  ZPENDING INTEGER
 );
 
 

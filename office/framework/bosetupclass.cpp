@@ -53,17 +53,20 @@ bool TBOSetupClass::Prepare()
 
 bool TBOSetupClass::Load()
 {
-    if (IniFileName.isEmpty() || !QFileInfo::exists(IniFileName))
+    LoadProblem.clear();
+    if (IniFileName.isEmpty())
         return false;
-    bool ok = true;
-    {
-        // IniFile reads quietly; a file that is there but cannot be read must not pass for an
-        // empty one.
-        QFile probe(IniFileName);
-        ok = probe.open(QIODevice::ReadOnly);
-    }
+    // Read once, as a plain file of a bounded size: a FIFO or a link to a device in its place
+    // never blocks the program, and a file that is there but cannot be used does not pass for
+    // an empty one.
+    const IniSnapshot ini(IniFileName);
+    if (ini.missing())
+        return false;
+    const bool ok = ini.problem().isEmpty();
     if (ok)
-        Table().read(*this, IniFile(IniFileName));
+        Table().read(*this, ini);
+    else
+        LoadProblem = QStringLiteral("Settings file ") + IniFileName + u' ' + ini.problem();
     SetDatabaseName();
     return ok;
 }

@@ -31,9 +31,10 @@ public:
     // DataPath and IniFileName under the common app-data folder; creates DataPath when
     // missing. Returns whether DataPath exists.
     bool Prepare() override;
-    // Reads SetupMUBO.ini; false when the file is missing or cannot be read. DBName is always
-    // set from the training switch afterwards.
+    // Reads SetupMUBO.ini; false when the file is missing or cannot be used (LoadProblem then
+    // says why). DBName is always set from the training switch afterwards.
     bool Load();
+    QString LoadProblem;  // "Settings file <path> is a FIFO, not a file", ...; empty otherwise
     void SetDatabaseName();
     // Writes back the keys the launcher owns (not DBUser and DBPassword) and keeps every other
     // line of the file; false on the first write that fails.

@@ -80,7 +80,11 @@ bool TDMDB::StartUp()
 {
     SetProgramName();
     if (!(Settings->Prepare() && Settings->Load())) {
-        MsgBox(QStringLiteral("Error: There are no settings available."), MsgBoxIcon::Error);
+        // A file that is there but damaged is named, with what is wrong with it.
+        const QString problem = Settings->LoadProblem;
+        MsgBox(QStringLiteral("Error: There are no settings available.")
+                   + (problem.isEmpty() ? QString() : QStringLiteral("\n\n") + problem),
+               MsgBoxIcon::Error);
         return false;
     }
     const QString logFolder = Settings->DataPath + QStringLiteral("bologs/") + ProgramName + u'/';

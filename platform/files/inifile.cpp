@@ -1,6 +1,7 @@
 #include "platform/files/inifile.h"
 
 #include "platform/files/codepage1252.h"
+#include "platform/files/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -95,23 +96,77 @@ private:
 };
 
 
-// The file's lines; an empty list for a missing file, nothing when it exists but cannot be read.
-std::optional<QStringList> readLines(const QString &fileName)
+// The file as the settings readers take it: a plain regular file of a bounded size (never a
+// link, FIFO, device or folder, so a reader never blocks or runs out of memory), holding text.
+struct IniRead
 {
-    QFile file(fileName);
-    if (!file.exists())
-        return QStringList();
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    bool missing = false;
+    QString problem;  // why the file cannot be used; empty when it was read or is missing
+    QStringList lines;
+};
+
+// Settings files are single-byte or UTF-8 text: neither holds a NUL byte or other control
+// characters (but tab, line ends, form feed and the old end-of-file mark).
+QString encodingProblem(const QByteArray &data)
+{
+    if (data.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)) || data.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
+        return QStringLiteral("is not in a text encoding the system reads (UTF-32)");
+    if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF"))
+        return QStringLiteral("is not in a text encoding the system reads (UTF-16)");
+    // UTF-16 text without a byte-order mark: every other byte of its Latin letters is NUL.
+    const QByteArray start = data.left(4096);
+    if (!start.isEmpty() && start.count('\0') * 5 >= start.size() * 2)
+        return QStringLiteral("is not in a text encoding the system reads (UTF-16)");
+    for (const char c : data) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f' && byte != '\v' && byte != 0x1A)
+            return QStringLiteral("holds binary data, not text");
+    }
+    return QString();
+}
+
+IniRead readFile(const QString &fileName)
+{
+    IniRead read;
+    const RegularFile::Result file = RegularFile::read(fileName);
+    switch (file.status) {
+    case RegularFile::Status::Read:
+        break;
+    case RegularFile::Status::Missing:
+        read.missing = true;
+        return read;
+    case RegularFile::Status::NotRegular:
+        read.problem = QStringLiteral("is ") + file.reason.mid(fileName.size() + 2);
+        return read;
+    case RegularFile::Status::TooLarge:
+        read.problem = QStringLiteral("is too large (") + file.reason.mid(fileName.size() + 2) + u')';
+        return read;
+    case RegularFile::Status::Unreadable:
+        read.problem = QStringLiteral("cannot be read (") + file.reason.mid(fileName.size() + 2) + u')';
+        return read;
+    }
+    read.problem = encodingProblem(file.data);
+    if (!read.problem.isEmpty())
+        return read;
     // Files written on the old platform are in its Windows code page.
-    QStringList lines = CodePage1252::decodeFile(file.readAll()).split(u'\n');
+    QStringList lines = CodePage1252::decodeFile(file.data).split(u'\n');
     if (lines.last().isEmpty())
         lines.removeLast();  // the end of the last line, not an extra line
     for (QString &line : lines) {
         if (line.endsWith(u'\r'))
             line.chop(1);
     }
-    return lines;
+    read.lines = lines;
+    return read;
+}
+
+// The file's lines; an empty list for a missing file, nothing when it exists but cannot be used.
+std::optional<QStringList> readLines(const QString &fileName)
+{
+    IniRead read = readFile(fileName);
+    if (!read.problem.isEmpty())
+        return std::nullopt;
+    return read.lines;
 }
 
 IniLines readIni(const QString &fileName)
@@ -123,12 +178,12 @@ IniLines readIni(const QString &fileName)
 // line as they were for the other programs that read the file.
 bool isLegacyEncoded(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFile::Result file = RegularFile::read(fileName);
+    if (!file.ok())
         return false;
     QStringDecoder utf8(QStringDecoder::Utf8);
     // decode() is lazy: the text must be made for the decoder to see an error.
-    const QString text = utf8.decode(file.readAll());
+    const QString text = utf8.decode(file.data);
     return utf8.hasError();
 }
 
@@ -231,7 +286,23 @@ int IniFile::readInteger(const QString &section, const QString &key, int default
     return IniSnapshot(m_fileName).readInteger(section, key, defaultValue);
 }
 
-IniSnapshot::IniSnapshot(const QString &fileName) : m_lines(readLines(fileName).value_or(QStringList())) {}
+IniSnapshot::IniSnapshot(const QString &fileName)
+{
+    IniRead read = readFile(fileName);
+    m_missing = read.missing;
+    m_problem = read.problem;
+    m_lines = read.lines;
+}
+
+bool IniSnapshot::readBool(const QString &section, const QString &key, bool defaultValue) const
+{
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+bool IniSnapshot::valueExists(const QString &section, const QString &key) const
+{
+    return IniLines(m_lines).findKey(section, key) >= 0;
+}
 
 QString IniSnapshot::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {

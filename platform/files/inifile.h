@@ -24,6 +24,9 @@
 // is empty, holds "=" or starts with "[" or ";", or the section is empty or holds "]": such
 // text would read back as something else.
 // Every call reads the file from disk, so two programs that share a file see each other's writes.
+// A settings file is read only as a plain regular file of a bounded size (RegularFile): a link,
+// FIFO, device or folder in its place, a file too large, or one holding binary data or UTF-16
+// reads as empty (every key its default) and is never written over; IniSnapshot tells why.
 // (QSettings is not used: it escapes values, splits on commas and is case-sensitive on Linux.)
 class IniFile
 {
@@ -60,16 +63,27 @@ private:
 };
 
 // An INI file read once, by IniFile's reading rules, for a reader of many keys at one moment
-// (a label layout, read key by key for every print): one open instead of one a key. Later
-// writes to the file are not seen; a missing or unreadable file reads as empty.
+// (a label layout, read key by key for every print; a program's settings at start-up): one
+// open instead of one a key. Later writes to the file are not seen; a missing file or one that
+// cannot be used reads as empty.
 class IniSnapshot
 {
 public:
     explicit IniSnapshot(const QString &fileName);
 
+    bool missing() const { return m_missing; }
+    // Why a file that is there cannot be used as settings, to follow its name: "is a FIFO, not
+    // a file", "is too large (...)", "cannot be read (...)", "holds binary data, not text".
+    // Empty when it was read or is missing.
+    const QString &problem() const { return m_problem; }
+
     QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
+    bool readBool(const QString &section, const QString &key, bool defaultValue) const;
+    bool valueExists(const QString &section, const QString &key) const;
 
 private:
+    bool m_missing = false;
+    QString m_problem;
     QStringList m_lines;
 };

@@ -11,6 +11,8 @@
 
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace {
 
 class IniFileTest : public ::testing::Test
@@ -282,3 +284,67 @@ TEST_F(IniFileTest, SeesWritesOfAnotherInstance)
 }
 
 } // namespace
+
+// A settings file that is there but cannot be used reads as empty, without blocking or filling
+// the memory, says why, and is never written over.
+TEST_F(IniFileTest, ASettingsFileThatCannotBeUsedReadsAsEmptyAndSaysWhy)
+{
+    enum class Damage { Fifo, LinkToEndlessDevice, LinkToAFile, HugeLine, BinaryGarbage, Utf16 };
+    const struct
+    {
+        Damage damage;
+        const char *problem;
+    } cases[] = {{Damage::Fifo, "is a FIFO, not a file"},
+                 {Damage::LinkToEndlessDevice, "is a link, not a file"},
+                 {Damage::LinkToAFile, "is a link, not a file"},
+                 {Damage::HugeLine, "is too large ("},
+                 {Damage::BinaryGarbage, "holds binary data, not text"},
+                 {Damage::Utf16, "is not in a text encoding the system reads (UTF-16)"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.problem);
+        QFile::remove(path());
+        switch (c.damage) {
+        case Damage::Fifo:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+            break;
+        case Damage::LinkToEndlessDevice:
+            ASSERT_TRUE(QFile::link("/dev/zero", path()));
+            break;
+        case Damage::LinkToAFile: {
+            const QString real = m_dir.filePath("real.ini");
+            QFile file(real);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[Till]\r\nTillPOSID=3\r\n");
+            file.close();
+            ASSERT_TRUE(QFile::link(real, path()));
+            break;
+        }
+        case Damage::HugeLine:
+            writeRaw("[Till]\r\nTillPOSID=" + QByteArray(50 * 1024 * 1024, '3') + "\r\n");
+            break;
+        case Damage::BinaryGarbage: {
+            QByteArray garbage;
+            for (int i = 0; i < 4096; ++i)
+                garbage.append(char((i * 7919) % 256));
+            writeRaw("[Till]\r\nTillPOSID=3\r\n" + garbage);
+            break;
+        }
+        case Damage::Utf16: {
+            const QString text = QStringLiteral("[Till]\r\nTillPOSID=3\r\n");
+            writeRaw(QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+            break;
+        }
+        }
+        const IniSnapshot snapshot(path());
+        EXPECT_FALSE(snapshot.missing());
+        EXPECT_TRUE(snapshot.problem().startsWith(c.problem)) << snapshot.problem().toStdString();
+        IniFile ini(path());
+        EXPECT_EQ(ini.readInteger("Till", "TillPOSID", 1), 1);
+        EXPECT_FALSE(ini.writeInteger("Till", "TillPOSID", 4));
+        EXPECT_EQ(IniFile(path()).readInteger("Till", "TillPOSID", 1), 1);
+    }
+    QFile::remove(path());
+    const IniSnapshot missing(path());
+    EXPECT_TRUE(missing.missing());
+    EXPECT_TRUE(missing.problem().isEmpty());
+}

@@ -64,7 +64,9 @@ public:
         }
     }
 
-    void read(Settings &settings, const IniFile &ini) const
+    // From an IniFile, or from an IniSnapshot read once.
+    template <class Reader>
+    void read(Settings &settings, const Reader &ini) const
     {
         for (const Entry &entry : m_entries) {
             std::visit(

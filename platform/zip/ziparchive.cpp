@@ -497,6 +497,24 @@ ZipResult ZipArchive::packFolder(const QString &folder, const QString &archivePa
     return result;
 }
 
+qint64 ZipArchive::unpackedSize(const QString &archivePath)
+{
+    int openError = 0;
+    zip_t *archive = zip_open(nativePath(archivePath).constData(), ZIP_RDONLY, &openError);
+    if (!archive)
+        return -1;
+    qint64 total = 0;
+    const zip_int64_t count = std::max<zip_int64_t>(zip_get_num_entries(archive, 0), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+            total += qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(1) << 40));
+    }
+    zip_discard(archive);
+    return total;
+}
+
 ZipResult ZipArchive::extractTo(const QString &archivePath, const QString &folder,
                                 const ZipProgressCallback &progress, const ZipLimits &limits)
 {

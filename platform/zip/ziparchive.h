@@ -62,6 +62,10 @@ public:
     static ZipResult extractTo(const QString &archivePath, const QString &folder,
                                const ZipProgressCallback &progress = {}, const ZipLimits &limits = {});
 
+    // The bytes the archive's entries declare they expand to, as an unpack would write them;
+    // -1 when the archive cannot be read. Nothing is unpacked.
+    static qint64 unpackedSize(const QString &archivePath);
+
     // True when an entry name stays inside the folder it is unpacked into: relative, without
     // a drive letter and without a ".." step ("\" counts as a separator too).
     static bool isSafeEntryName(const QString &name);

@@ -41,7 +41,12 @@ bool TFormXRead::FormShow()
 
 void TFormXRead::LoadSettings()
 {
-    Switches = XZSwitches::load(m_hws.Settings->GetDataPath());
+    QString problem;
+    Switches = XZSwitches::load(m_hws.Settings->GetDataPath(), &problem);
+    if (!problem.isEmpty()) {
+        m_hws.LogException(problem);
+        Messages::show(problem, QString(), MessageKind::Error);
+    }
 }
 
 ReportRows TFormXRead::BuildSections()

@@ -1,6 +1,7 @@
 #include "till/endofday/formzread.h"
 
 #include "common/dialogs/waitclass.h"
+#include "platform/db/dbtransaction.h"
 #include "platform/messages/messages.h"
 #include "till/endofday/formzreadreport.h"
 #include "till/endofday/readreceipts.h"
@@ -83,6 +84,53 @@ void defaultWait(int milliseconds)
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Offers the buffered sales to the back office (not in training) and tells the outcome.
+void sendPeriod(TDMHWS &hws, Till::TDMDB &db, const ZReadOutside &outside)
+{
+    TWaitClass wait;
+    SalesMove move(db.SessionLocal, hws.Settings->TillBranchID, hws.Settings->TillPOSID);
+    move.busyText = [&wait](const QString &text) { wait.Show(text); };
+    move.processEvents = [] { QCoreApplication::processEvents(); };
+    QCoreApplication::processEvents();
+
+    bool sent = false;
+    if (!hws.Settings->TillIsTrain && db.ConnectRemoteDB(false)) {
+        try {
+            const SalesMove::SendResult result = move.Send(db.SessionRemote);
+            // A line another till numbered alike stays in the buffer, and the sales are not all in.
+            for (const QString &clash : result.clashes) {
+                hws.LogException(clash);
+                hws.ShowMsg(clash, QStringLiteral("Message"));
+            }
+            sent = result.clashes.isEmpty();
+        } catch (const std::exception &exception) {
+            hws.LogException(exception);
+            wait.Close();
+            hws.ShowMsg(TDMHWS::ExceptionMessage(exception), QStringLiteral("Message"));
+        }
+        db.DisconnectRemoteDB();
+    }
+    wait.Close();
+    if (sent) {
+        hws.ShowMsg(Copied, QStringLiteral("Message"));
+        return;
+    }
+    hws.ShowMsg(NotCopied, QStringLiteral("Message"));
+    (outside.wait ? outside.wait : defaultWait)(5000);
+    hws.ShowMsg(Cleared, QStringLiteral("Message"));
+}
+
+// The Z read has nothing left to do after a stop; a failure here only means that the next
+// start offers its sales once more, which adds nothing twice.
+void markFinished(TDMHWS &hws, Till::TDMDB &db, int zNumber)
+{
+    try {
+        ZReadLog::SetFinished(db.SessionLocal, zNumber);
+    } catch (const std::exception &exception) {
+        hws.LogException(exception);
+    }
 }
 
 } // namespace
@@ -392,12 +440,13 @@ void TFormZRead::ButtonConfirmClick()
 
 void TFormZRead::finishZRead()
 {
-    // A report that cannot be made numbers, prints and moves nothing: the period stays open.
+    // A period that cannot be closed is numbered, printed and moved by nothing: it stays open.
     if (!BuildZReport()) {
         reject();
         return;
     }
     MoveSales();
+    markFinished(m_hws, m_db, ZReadNo);
     ShowZReport();
     ZReadDone = true;
     accept();
@@ -417,23 +466,90 @@ bool TFormZRead::BuildZReport()
                                 ZDeclaration::ParseAmount(EditZReadCards->text()),
                                 ZDeclaration::ParseAmount(EditZReadCheques->text())};
     m_report.ShowRows(ZReport::Rows(takings, declared));
-    ZReadNo = d_CreateNextZReadNo();
-    if (ZReadNo == 0)
-        return false;
+
+    // What the receipt needs from outside the database is asked for before the period is closed.
+    QStringList title;
+    QStringList cardLines;
+    try {
+        ReceiptPrinting(TillPeripheralDevices::ReceiptSiteOf(m_hws)).AddReceiptTitle(title, QString());
+        m_hws.AddPDQReport(cardLines, false);
+    } catch (const std::exception &exception) {
+        m_hws.LogException(exception);
+        m_hws.ShowMsg(QStringLiteral("TFormZRead::SaveZReadReceipt") + TDMHWS::ExceptionMessage(exception),
+                      QStringLiteral("Message"));
+    }
+    const bool closed = closePeriod(wait, title, cardLines);
     wait.Close();
-    MakeZReadReceipt();
+    if (!closed)
+        return false;
+    saveReceiptFile(m_receiptLines);
+    ReceiptPrinting(TillPeripheralDevices::ReceiptSiteOf(m_hws)).PrintZReadReceipt(ReceiptName());
     return true;
 }
 
-int TFormZRead::d_CreateNextZReadNo()
+bool TFormZRead::closePeriod(TWaitClass &wait, const QStringList &title, const QStringList &cardLines)
+{
+    const QDateTime when = now();
+    ReceiptStamp = ReportLayout::stamp(when);
+    SalesMove move(m_db.SessionLocal, m_hws.Settings->TillBranchID, m_hws.Settings->TillPOSID);
+    move.busyText = [&wait](const QString &text) { wait.Show(text); };
+    move.processEvents = [] { QCoreApplication::processEvents(); };
+    try {
+        DbTransaction transaction(m_db.SessionLocal);
+        ZReadNo = d_CreateNextZReadNo(when);
+        if (ZReadNo == 0)
+            return false;  // rolled back: nothing numbered
+        m_receiptLines = receiptLines(title, ZReadNo, cardLines);
+        d_SaveZReadLog(m_receiptLines, ZReadNo);
+        if (m_outside.reached)
+            m_outside.reached(ZReadStep::Numbered);
+        move.SetAside();
+        transaction.commit();
+    } catch (const std::exception &exception) {
+        // Rolled back whole: no Z number, nothing left the period.
+        ZReadNo = 0;
+        m_hws.LogException(exception);
+        m_hws.ShowMsg(TDMHWS::ExceptionMessage(exception), QStringLiteral("Message"));
+        m_hws.ShowMsg(BackupFailed, QStringLiteral("Message"));
+        if (m_outside.endProgram)
+            m_outside.endProgram();
+        return false;
+    }
+    if (m_outside.reached)
+        m_outside.reached(ZReadStep::PeriodClosed);
+    return true;
+}
+
+int TFormZRead::d_CreateNextZReadNo(const QDateTime &when)
 {
     try {
-        return ZReadLog::CreateNext(m_db.SessionLocal, m_hws.Settings->TillBranchID, m_hws.Settings->TillPOSID, now());
+        return ZReadLog::CreateNext(m_db.SessionLocal, m_hws.Settings->TillBranchID, m_hws.Settings->TillPOSID, when);
     } catch (const std::exception &exception) {
         m_hws.LogException(exception);
         m_hws.ShowMsg(QStringLiteral("TFormZRead::d_CreateNextZReadNo") + TDMHWS::ExceptionMessage(exception),
                       QStringLiteral("Message"));
         return 0;
+    }
+}
+
+QStringList TFormZRead::receiptLines(const QStringList &title, int zNumber, const QStringList &cardLines) const
+{
+    return ReadReceipts::ZRead(title, ReceiptStamp, zNumber, m_report.Rows(), cardLines, m_db.FirstName);
+}
+
+QString TFormZRead::ReceiptName() const
+{
+    return ZReadLog::ReceiptName(ReceiptStamp, ZReadNo);
+}
+
+void TFormZRead::saveReceiptFile(const QStringList &lines)
+{
+    try {
+        ReceiptFile::Save(m_hws.ReceiptsFolder(QStringLiteral("ZRead")), ReceiptName(), QStringLiteral(".TXT"), lines);
+    } catch (const std::exception &exception) {
+        m_hws.LogException(exception);
+        m_hws.ShowMsg(QStringLiteral("TFormZRead::SaveZReadReceipt") + TDMHWS::ExceptionMessage(exception),
+                      QStringLiteral("Message"));
     }
 }
 
@@ -446,15 +562,19 @@ void TFormZRead::SaveZReadReceipt(int zNumber)
         ReceiptPrinting(TillPeripheralDevices::ReceiptSiteOf(m_hws)).AddReceiptTitle(title, QString());
         QStringList cardLines;
         m_hws.AddPDQReport(cardLines, false);
-        lines = ReadReceipts::ZRead(title, ReceiptStamp, zNumber, m_report.Rows(),
-                                    cardLines, m_db.FirstName);
-        ReceiptFile::Save(m_hws.ReceiptsFolder(QStringLiteral("ZRead")), ReceiptStamp, QStringLiteral(".TXT"), lines);
+        lines = receiptLines(title, zNumber, cardLines);
+        ReceiptFile::Save(m_hws.ReceiptsFolder(QStringLiteral("ZRead")), ReceiptName(), QStringLiteral(".TXT"), lines);
     } catch (const std::exception &exception) {
         m_hws.LogException(exception);
         m_hws.ShowMsg(QStringLiteral("TFormZRead::SaveZReadReceipt") + TDMHWS::ExceptionMessage(exception),
                       QStringLiteral("Message"));
         return;
     }
+    d_SaveZReadLog(lines, zNumber);
+}
+
+void TFormZRead::d_SaveZReadLog(const QStringList &lines, int zNumber)
+{
     try {
         ZReadLog::SaveReceipt(m_db.SessionLocal, zNumber, ReadReceipts::Joined(lines));
     } catch (const std::exception &exception) {
@@ -467,58 +587,50 @@ void TFormZRead::SaveZReadReceipt(int zNumber)
 void TFormZRead::MakeZReadReceipt()
 {
     SaveZReadReceipt(ZReadNo);
-    ReceiptPrinting(TillPeripheralDevices::ReceiptSiteOf(m_hws)).PrintZReadReceipt(ReceiptStamp);
+    ReceiptPrinting(TillPeripheralDevices::ReceiptSiteOf(m_hws)).PrintZReadReceipt(ReceiptName());
 }
 
 void TFormZRead::MoveSales()
 {
-    TWaitClass wait;
-    SalesMove move(m_db.SessionLocal, m_hws.Settings->TillBranchID, m_hws.Settings->TillPOSID);
-    move.busyText = [&wait](const QString &text) { wait.Show(text); };
-    move.processEvents = [] { QCoreApplication::processEvents(); };
-    try {
-        move.Backup();
-    } catch (const std::exception &exception) {
-        wait.Close();
-        m_hws.LogException(exception);
-        m_hws.ShowMsg(TDMHWS::ExceptionMessage(exception), QStringLiteral("Message"));
-        m_hws.ShowMsg(BackupFailed, QStringLiteral("Message"));
-        if (m_outside.endProgram)
-            m_outside.endProgram();
-        return;
-    }
-    QCoreApplication::processEvents();
-
-    bool sent = false;
-    if (!m_hws.Settings->TillIsTrain && m_db.ConnectRemoteDB(false)) {
-        try {
-            const SalesMove::SendResult result = move.Send(m_db.SessionRemote);
-            // A line another till numbered alike stays in the buffer, and the sales are not all in.
-            for (const QString &clash : result.clashes) {
-                m_hws.LogException(clash);
-                m_hws.ShowMsg(clash, QStringLiteral("Message"));
-            }
-            sent = result.clashes.isEmpty();
-        } catch (const std::exception &exception) {
-            m_hws.LogException(exception);
-            wait.Close();
-            m_hws.ShowMsg(TDMHWS::ExceptionMessage(exception), QStringLiteral("Message"));
-        }
-        m_db.DisconnectRemoteDB();
-    }
-    wait.Close();
-    if (sent) {
-        m_hws.ShowMsg(Copied, QStringLiteral("Message"));
-        return;
-    }
-    m_hws.ShowMsg(NotCopied, QStringLiteral("Message"));
-    (m_outside.wait ? m_outside.wait : defaultWait)(5000);
-    m_hws.ShowMsg(Cleared, QStringLiteral("Message"));
+    sendPeriod(m_hws, m_db, m_outside);
 }
 
 void TFormZRead::ShowZReport()
 {
     Dialogs::exec(m_report);
+}
+
+bool finishStoppedZRead(TDMHWS &hws, Till::TDMDB &db, const ZReadOutside &outside)
+{
+    QList<ZReadLog::Unfinished> stopped;
+    try {
+        stopped = ZReadLog::FindUnfinished(db.SessionLocal);
+    } catch (const std::exception &exception) {
+        hws.LogException(exception);
+        return false;
+    }
+    for (const ZReadLog::Unfinished &z : stopped) {
+        const QString number = QString::number(z.zNumber);
+        hws.ShowMsg(QStringLiteral("Z Read NO: %1 was stopped before it ended.\n\n"
+                                   "Its receipt is printed and its sales are copied to BACKOFFICE now.")
+                        .arg(number),
+                    QStringLiteral("Message"));
+        const QString name = ZReadLog::ReceiptName(ReportLayout::stamp(z.when), z.zNumber);
+        QStringList lines = z.receipt.split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        try {
+            ReceiptFile::Save(hws.ReceiptsFolder(QStringLiteral("ZRead")), name, QStringLiteral(".TXT"), lines);
+        } catch (const std::exception &exception) {
+            hws.LogException(exception);
+            hws.ShowMsg(QStringLiteral("TFormZRead::SaveZReadReceipt") + TDMHWS::ExceptionMessage(exception),
+                        QStringLiteral("Message"));
+        }
+        ReceiptPrinting(TillPeripheralDevices::ReceiptSiteOf(hws)).PrintZReadReceipt(name);
+        sendPeriod(hws, db, outside);
+        markFinished(hws, db, z.zNumber);
+    }
+    return !stopped.isEmpty();
 }
 
 bool runZRead(TDMHWS &hws, Till::TDMDB &db, const ZReadOutside &outside, QWidget *parent)

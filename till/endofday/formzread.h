@@ -14,7 +14,14 @@ class QLabel;
 class QLineEdit;
 class TDMHWS;
 class TFormZReadReport;
+class TWaitClass;
 namespace Till { class TDMDB; }
+
+// The steps after which a Z read has changed the till's database for good.
+enum class ZReadStep {
+    Numbered,      // the Z number taken, inside the step that also sets the period aside
+    PeriodClosed   // numbered, receipt text stored and period set aside: committed as one
+};
 
 // What the Z read needs from outside the window.
 struct ZReadOutside
@@ -29,6 +36,8 @@ struct ZReadOutside
     // The pause after "Unable to copy sales...": a timer keeping the screen painted; tests
     // put their own in its place.
     std::function<void(int milliseconds)> wait;
+    // Told as each step is reached; tests stop the till there. May be left empty.
+    std::function<void(ZReadStep step)> reached;
 };
 
 // The Z read, closing the till's trading period: the period's takings with the drawer
@@ -37,6 +46,11 @@ struct ZReadOutside
 //
 // Entry point for the manager menu ("Z-Read" button, after its rights check):
 //     bool runZRead(TDMHWS &hws, Till::TDMDB &db, const ZReadOutside &outside, QWidget *parent = nullptr);
+
+// At start-up, once the local database is open: a Z read that closed its period but was
+// stopped before its receipt file, print and move to the back office is finished under its own
+// number (told to the user). True when one was: the period is closed, so the float is given up.
+bool finishStoppedZRead(TDMHWS &hws, Till::TDMDB &db, const ZReadOutside &outside);
 // It answers ZReadDone: true when the Z read ran to its end (the menu then closes, and the
 // sale screen sets the float to -1.00 and signs the cashier off); false when it was abandoned
 // or stopped before anything was numbered (the period stays open and can be read again).
@@ -67,14 +81,24 @@ public:
     void ButtonPadDelClick();
     void ButtonPadEnterClick();
 
-    // After acceptance: the report, the Z number and the receipt. False when a step failed
-    // before the Z number was taken (the step and its error were shown).
+    // After acceptance: the report; then, in one transaction of the till's database, the Z
+    // number, the receipt text and the period set aside (so a till stopped at any moment has
+    // either closed the period under one number or not touched it); then the receipt file and
+    // its print. False when the period could not be closed (the step and its error were shown;
+    // nothing was numbered or moved).
     bool BuildZReport();
-    int d_CreateNextZReadNo();
+    int d_CreateNextZReadNo(const QDateTime &when);
+    // The receipt made again (Print in the report view): a new stamp, a file of its own, the
+    // stored text replaced.
     void SaveZReadReceipt(int zNumber);
+    // The receipt text into the Z read's ZREADLOG row; a failure is shown and the step goes on.
+    void d_SaveZReadLog(const QStringList &lines, int zNumber);
     void MakeZReadReceipt();
+    // Offers the set-aside period to the back office and tells the outcome.
     void MoveSales();
     void ShowZReport();
+    // The receipt file's name: the stamp and the Z number.
+    QString ReceiptName() const;
 
     bool ZReadDone = false;
     int ZReadNo = 0;
@@ -109,6 +133,9 @@ private:
     QAbstractButton *ButtonConfirm = nullptr;
 
     void finishZRead();
+    bool closePeriod(TWaitClass &wait, const QStringList &title, const QStringList &cardLines);
+    QStringList receiptLines(const QStringList &title, int zNumber, const QStringList &cardLines) const;
+    void saveReceiptFile(const QStringList &lines);
     QDateTime now() const;
     QList<QLineEdit *> declarationEdits() const;
 
@@ -117,6 +144,12 @@ private:
     TFormZReadReport &m_report;
     ZReadOutside m_outside;
     std::optional<ZDeclaration> m_declaration;
+    QStringList m_receiptLines;  // as stored with the period
 };
 
 bool runZRead(TDMHWS &hws, Till::TDMDB &db, const ZReadOutside &outside, QWidget *parent = nullptr);
+
+// At start-up, once the local database is open: a Z read that closed its period but was
+// stopped before its receipt file, print and move to the back office is finished under its own
+// number (told to the user). True when one was: the period is closed, so the float is given up.
+bool finishStoppedZRead(TDMHWS &hws, Till::TDMDB &db, const ZReadOutside &outside);

@@ -94,6 +94,51 @@ protected:
     }
 
     int backOfficeRows(const QString &table) { return SaleLineSamples::rowCount(m_backOffice, table); }
+
+    // The till stopped (killed) at a step of the Z read, then started again: one Z read for
+    // the period, its receipt written once, its sales in the back office, and no empty extra Z.
+    void stopAndRestart(ZReadStep stop)
+    {
+        struct TillStopped
+        {
+        };
+        outside.reached = [stop](ZReadStep step) {
+            if (step == stop)
+                throw TillStopped();
+        };
+        declare("39.00", "60.00", "10.00");
+        EXPECT_THROW(runZRead(*hws, *db, outside), TillStopped);
+        outside.reached = nullptr;
+        messages.clear();
+
+        // The restart finishes, under its own number, a Z read stopped after it closed the period.
+        EXPECT_EQ(finishStoppedZRead(*hws, *db, outside), stop == ZReadStep::PeriodClosed);
+        EXPECT_FALSE(finishStoppedZRead(*hws, *db, outside));
+        if (stop == ZReadStep::Numbered) {
+            // Nothing was numbered: the period is still open, and the next Z read counts it.
+            EXPECT_EQ(count("ZREADLOG"), 0);
+            EXPECT_EQ(count("TRANSACTIONSZREAD"), 5);
+            EXPECT_TRUE(zReceipts().isEmpty());
+            declare("39.00", "60.00", "10.00");
+            viewReport();
+            EXPECT_TRUE(runZRead(*hws, *db, outside));
+            const qsizetype stockSales = m_reportRows.indexOf(ReportRow{"STOCK SALES:", "0.00"});
+            EXPECT_LT(stockSales, 0) << "the period counted by the Z read after the restart";
+        } else {
+            ASSERT_EQ(messages.texts().size(), 2);
+            EXPECT_TRUE(messages.texts().first().startsWith("Z Read NO: "));
+            EXPECT_EQ(messages.texts().last(), Copied);
+        }
+        DbQuery log(session());
+        log.run("SELECT ID, ZRECEIPT, ZPENDING FROM ZREADLOG");
+        ASSERT_EQ(log.recordCount(), 1);
+        EXPECT_TRUE(log.value("ZPENDING").isNull());
+        EXPECT_TRUE(log.text("ZRECEIPT").contains("STOCK SALES:"));
+        ASSERT_EQ(zReceipts().size(), 1);
+        EXPECT_TRUE(zReceipts().first().endsWith(" Z" + QString::number(log.integer("ID")) + ".TXT"));
+        EXPECT_EQ(backOfficeRows("TRANSACTIONS"), 5);
+        EXPECT_EQ(count("TRANSACTIONSZREAD") + count("TRANSACTIONSZRBUF"), 0);
+    }
     QStringList zReceipts() const
     {
         return QDir(hws->ReceiptsFolder("ZRead")).entryList(QDir::Files, QDir::Name);
@@ -138,8 +183,9 @@ TEST_P(FormZReadTest, AZReadNumbersPrintsAndMovesTheDay)
     DbQuery log(session());
     log.run("SELECT ID, ZRECEIPT FROM ZREADLOG");
     const QString receipt = log.text("ZRECEIPT");
-    EXPECT_TRUE(receipt.contains("2026-03-14 18-00-02 NO: " + QString::number(log.integer("ID")))) << receipt.toStdString();
-    EXPECT_EQ(zReceipts(), (QStringList{"2026-03-14 18-00-01.TXT", "2026-03-14 18-00-02.TXT"}));
+    const QString z = QString::number(log.integer("ID"));
+    EXPECT_TRUE(receipt.contains("2026-03-14 18-00-01 NO: " + z)) << receipt.toStdString();
+    EXPECT_EQ(zReceipts(), (QStringList{"2026-03-14 18-00-00 Z" + z + ".TXT", "2026-03-14 18-00-01 Z" + z + ".TXT"}));
 
     // The day, with the Z read's own drawer event, reached the back office; the till is empty.
     EXPECT_EQ(backOfficeRows("TRANSACTIONS"), 5);
@@ -154,6 +200,34 @@ TEST_P(FormZReadTest, AZReadNumbersPrintsAndMovesTheDay)
     EXPECT_EQ(drawer.text("TYPE"), "NOSALE");
     EXPECT_EQ(drawer.text("REASON"), "Z-Read");
     EXPECT_EQ(m_endRequests, 0);
+}
+
+// The till stopped (killed) at a step of the Z read: nothing after it runs.
+struct TillStopped
+{
+};
+
+TEST_P(FormZReadTest, AZReadStoppedWhileNumberingLeavesThePeriodToTheNextZRead)
+{
+    stopAndRestart(ZReadStep::Numbered);
+}
+
+TEST_P(FormZReadTest, AZReadStoppedAfterClosingItsPeriodIsFinishedAtTheRestart)
+{
+    stopAndRestart(ZReadStep::PeriodClosed);
+}
+
+TEST_P(FormZReadTest, TwoZReadsInOneSecondKeepTwoReceiptFiles)
+{
+    outside.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(18, 0)); };
+    // The day's figures are declared, then an empty period's.
+    for (const QString &cash : {QString("39.00"), QString("0.00")}) {
+        declare(cash, cash == "0.00" ? "0.00" : "60.00", cash == "0.00" ? "0.00" : "10.00");
+        viewReport();
+        EXPECT_TRUE(runZRead(*hws, *db, outside));
+    }
+    EXPECT_EQ(count("ZREADLOG"), 2);
+    EXPECT_EQ(zReceipts().size(), 2);
 }
 
 TEST_P(FormZReadTest, AMismatchIsShownOnceThenAccepted)

@@ -134,7 +134,10 @@ TEST_P(PrintedReadsTest, AZReadOpensTheDrawerOnceAndPrintsItsReceipt)
 
     EXPECT_EQ(device.kicks, 1);
     EXPECT_TRUE(whileDeclaring.contains(QByteArray("\x1B\x70\x00\x0A\x14", 5)));
-    const QString receipt = hws->ReceiptsFolder("ZRead") + "2026-03-14 18-00-00.TXT";
+    // Named by its stamp and its Z number.
+    const QStringList files = QDir(hws->ReceiptsFolder("ZRead")).entryList({"2026-03-14 18-00-00 Z*.TXT"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString receipt = hws->ReceiptsFolder("ZRead") + files.first();
     EXPECT_TRUE(sentSince().endsWith(printed(receipt)));
 }
 

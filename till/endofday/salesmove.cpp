@@ -152,6 +152,12 @@ SalesMove::SalesMove(DbSession &till, int branchId, int posId)
 void SalesMove::Backup()
 {
     DbTransaction transaction(m_till);
+    SetAside();
+    transaction.commit();
+}
+
+void SalesMove::SetAside()
+{
     const QList<std::pair<QString, QString>> steps = {
         {Lines, QStringLiteral("Backing up TRANSACTIONSZREAD...")},
         {Tenders, QStringLiteral("Backing up TENDERSZREAD...")},
@@ -174,7 +180,6 @@ void SalesMove::Backup()
     }
     for (const QString &table : {DrawerEvents, Lines, Tenders})
         run(m_till, QStringLiteral("DELETE FROM ") + periodTable(table));
-    transaction.commit();
 }
 
 SalesMove::SendResult SalesMove::Send(DbSession &backOffice)

@@ -59,6 +59,9 @@ public:
     SalesMove(DbSession &till, int branchId, int posId);
 
     void Backup();
+    // Backup's work inside a transaction the caller holds on the till's session (the Z read
+    // numbers its period in the same one).
+    void SetAside();
     SendResult Send(DbSession &backOffice);
 
 private:

@@ -90,12 +90,21 @@ bool TDMHWS::InitSettings()
 
 bool TDMHWS::LoadSettings()
 {
-    if (!Settings->ReadSetup()) {
-        // The till goes on selling on the defaults: the log tells which, and why.
-        if (!Settings->ReadProblem.isEmpty())
-            WriteLog(Settings->ReadProblem + Settings->DefaultsNote(), true);
-        return false;
+    const bool loaded = Settings->ReadSetup();
+    // The till goes on selling on the defaults: the log tells which, and why.
+    if (!loaded && !Settings->ReadProblem.isEmpty())
+        WriteLog(Settings->ReadProblem + Settings->DefaultsNote(), true);
+    // A file that is there but damaged, or a value the till's identity or money depends on that
+    // is out of range, is told at start-up: such a till would number its sales as another's.
+    if (!Settings->StartUpWarnings.isEmpty()) {
+        if (loaded) {
+            for (const QString &warning : Settings->StartUpWarnings)
+                WriteLog(warning, true);
+        }
+        MsgBox(Settings->StartUpWarnings.join(QStringLiteral("\n\n")), MessageKind::Warning);
     }
+    if (!loaded)
+        return false;
 
     const QString module = Settings->StdPrtExeName;
     // Found as it will be started: "printmod.exe" and "printmod" name the same program.

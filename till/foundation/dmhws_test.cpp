@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 // Stand-ins for the serial devices: the tests only need objects to point at.
 class TPOSPrinter {};
 class TPOSCashDrawer {};
@@ -163,7 +165,7 @@ TEST_F(TDMHWSTest, ASettingsFileThatCannotBeUsedIsLoggedWithTheDefaults)
         const char *reason;
     } cases[] = {{Damage::Missing, "is missing"},
                  {Damage::Folder, "is a folder, not a file"},
-                 {Damage::Utf16, "is not in a text encoding POS reads (UTF-16)"},
+                 {Damage::Utf16, "is not in a text encoding the system reads (UTF-16)"},
                  {Damage::Unreadable, "cannot be read"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.reason);
@@ -214,6 +216,91 @@ TEST_F(TDMHWSTest, ASettingsFileThatCannotBeUsedIsLoggedWithTheDefaults)
         EXPECT_FALSE(line.contains("DBUser")) << line.toStdString();
         EXPECT_FALSE(line.contains("DBPassword")) << line.toStdString();
         EXPECT_FALSE(line.contains(TPOSSetupClass::DefaultDBPassword())) << line.toStdString();
+    }
+}
+
+// A SetupPOS.ini that is there but damaged never hangs the start and is told to the user at
+// start-up, naming the file and what is wrong with it; the till then runs on the defaults.
+TEST_F(TDMHWSTest, ADamagedSettingsFileIsToldAtStartUpWithoutHanging)
+{
+    enum class Damage { Garbage, HugeLine, Fifo, LinkToEndlessDevice };
+    const struct
+    {
+        Damage damage;
+        const char *problem;
+    } cases[] = {{Damage::Garbage, "holds binary data, not text"},
+                 {Damage::HugeLine, "is too large"},
+                 {Damage::Fifo, "is a FIFO, not a file"},
+                 {Damage::LinkToEndlessDevice, "is a link, not a file"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.problem);
+        ScopedProgramData ownFolder;
+        root = ownFolder.tillRoot();
+        makeRoot();
+        const QString ini = root + "SetupPOS.ini";
+        switch (c.damage) {
+        case Damage::Garbage: {
+            QByteArray garbage("[Till]\r\nTillBranchID=4\r\n");
+            for (int i = 0; i < 2048; ++i)
+                garbage.append(char((i * 131) % 256));
+            makeRoot(garbage);
+            break;
+        }
+        case Damage::HugeLine:
+            makeRoot("[Till]\r\nTillBranchID=" + QByteArray(50 * 1024 * 1024, '4') + "\r\n");
+            break;
+        case Damage::Fifo:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+            break;
+        case Damage::LinkToEndlessDevice:
+            ASSERT_TRUE(QFile::link("/dev/zero", ini));
+            break;
+        }
+        messages.clear();
+        TDMHWS hws;
+        ASSERT_TRUE(hws.InitSettings());
+        EXPECT_FALSE(hws.LoadSettings());
+        EXPECT_EQ(hws.Settings->TillBranchID, 1);
+        EXPECT_EQ(hws.Settings->TillPOSID, 1);
+        ASSERT_EQ(messages.requests().size(), 1);
+        const QString text = messages.requests()[0].text;
+        EXPECT_TRUE(text.startsWith("Settings file " + ini + " " + c.problem)) << text.toStdString();
+        EXPECT_TRUE(text.contains("branch 1, till 1")) << text.toStdString();
+        EXPECT_EQ(messages.requests()[0].kind, MessageKind::Warning);
+    }
+}
+
+// A value the till's number or money depends on that is out of range is told at start-up with
+// the file, the key and the value, and the default is used; an unknown card terminal takes no
+// card payments.
+TEST_F(TDMHWSTest, AnOutOfRangeValueIsToldAtStartUpAndTheDefaultUsed)
+{
+    const struct
+    {
+        const char *line;
+        const char *told;
+    } cases[] = {{"[Till]\r\nTillPOSID=-1\r\n", "SetupPOS.ini: [Till] TillPOSID=-1 is not a till number from 1 to 99; POS uses 1."},
+                 {"[Till]\r\nTillBranchID=100\r\n", "SetupPOS.ini: [Till] TillBranchID=100 is not a branch number from 1 to 99; POS uses 1."},
+                 {"[Till]\r\nTillPOSID=two\r\n", "SetupPOS.ini: [Till] TillPOSID=two is not a till number from 1 to 99; POS uses 1."},
+                 {"[Till]\r\nTenderLimit=-5.00\r\n", "SetupPOS.ini: [Till] TenderLimit=-5.00 is no amount above 0.00; POS uses 999999.99."},
+                 {"[PDQ]\r\nPDQTypeID=7\r\n", "SetupPOS.ini: [PDQ] PDQTypeID=7 is no card terminal type (0 to 3); POS uses no card terminal and takes no card payments."}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        ScopedProgramData ownFolder;
+        root = ownFolder.tillRoot();
+        makeRoot(c.line);
+        messages.clear();
+        TDMHWS hws;
+        ASSERT_TRUE(hws.InitSettings());
+        EXPECT_TRUE(hws.LoadSettings());
+        ASSERT_EQ(messages.requests().size(), 1);
+        EXPECT_EQ(messages.requests()[0].text, c.told);
+        EXPECT_EQ(hws.Settings->TillBranchID, 1);
+        EXPECT_EQ(hws.Settings->TillPOSID, 1);
+        EXPECT_EQ(hws.Settings->PDQTypeID, 0);
+        EXPECT_EQ(hws.Settings->TenderLimit, TPOSSetupClass::DefaultTenderLimit());
+        EXPECT_EQ(hws.Settings->CardPaymentRefusal().isEmpty(), !QByteArray(c.line).contains("PDQ"));
+        EXPECT_FALSE(logLines(liveLog()).filter(c.told).isEmpty());
     }
 }
 

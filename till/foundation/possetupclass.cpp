@@ -115,48 +115,100 @@ bool TPOSSetupClass::ReadSetup()
 {
     Loaded = false;
     ReadProblem.clear();
+    StartUpWarnings.clear();
+    UnknownCardTerminal.clear();
     if (IniFileName.isEmpty())
         return false;
 
-    // A file that cannot be used leaves every field as it was, and says why.
-    const QFileInfo info(IniFileName);
-    QFile file(IniFileName);
-    if (!info.exists())
-        ReadProblem = QStringLiteral("is missing");
-    else if (info.isDir())
-        ReadProblem = QStringLiteral("is a folder, not a file");
-    else if (!file.open(QIODevice::ReadOnly))
-        ReadProblem = QStringLiteral("cannot be read (") + file.errorString() + u')';
-    else if (const QString encoding = UnreadableEncoding(file.read(4096)); !encoding.isEmpty())
-        ReadProblem = QStringLiteral("is not in a text encoding POS reads (") + encoding + u')';
-    file.close();
-    if (ReadProblem.isEmpty()) {
-        // Each key falls back to the field's current value.
-        Table().read(*this, IniFile(IniFileName));
-        // An amount, outside the table of plain keys: one that is no amount above zero keeps
-        // the default.
-        const std::optional<Money> limit = Money::parse(IniFile(IniFileName).readString("Till", "TenderLimit", QString()));
-        if (limit && *limit > Money())
-            TenderLimit = *limit;
-        Loaded = true;
-    } else {
-        ReadProblem = QStringLiteral("Settings file ") + IniFileName + u' ' + ReadProblem;
+    // Read once, as a plain file of a bounded size: a FIFO or a link to a device in its place
+    // never blocks the start. A file that cannot be used leaves every field as it was.
+    const IniSnapshot ini(IniFileName);
+    if (ini.missing()) {
+        ReadProblem = QStringLiteral("Settings file ") + IniFileName + QStringLiteral(" is missing");
+        return false;
     }
-
-    if (info.exists())
-        ApplyTrainingMode();
+    if (!ini.problem().isEmpty()) {
+        ReadProblem = QStringLiteral("Settings file ") + IniFileName + u' ' + ini.problem();
+        StartUpWarnings << ReadProblem + QStringLiteral(".\n\nPOS runs on its default settings as branch ")
+                               + QString::number(TillBranchID) + QStringLiteral(", till ") + QString::number(TillPOSID)
+                               + u'.';
+    } else {
+        // Each key falls back to the field's current value.
+        Table().read(*this, ini);
+        checkValues(ini);
+        Loaded = true;
+    }
+    ApplyTrainingMode();
     return Loaded;
 }
 
-QString TPOSSetupClass::UnreadableEncoding(const QByteArray &start)
+namespace {
+
+// A value the till's identity or money depends on, with the values it may take.
+struct CheckedInteger
 {
-    // Settings files are single-byte or UTF-8 text, which never holds a NUL byte; Windows
-    // editors save "Unicode" as UTF-16 (or UTF-32), with or without a byte-order mark.
-    if (start.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)) || start.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
-        return QStringLiteral("UTF-32");
-    if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF") || start.contains('\0'))
-        return QStringLiteral("UTF-16");
-    return QString();
+    const char *section;
+    const char *key;
+    int TPOSSetupClass::*field;
+    int lowest;
+    int highest;
+    const char *meaning;
+};
+
+} // namespace
+
+void TPOSSetupClass::checkValues(const IniSnapshot &ini)
+{
+    const QString file = QFileInfo(IniFileName).fileName();
+    auto warn = [&](const QString &section, const QString &key, const QString &value, const QString &why,
+                    const QString &used) {
+        StartUpWarnings << QStringLiteral("%1: [%2] %3=%4 %5; POS uses %6.").arg(file, section, key, value, why, used);
+    };
+    // Branch and till are the first four digits of every transaction number and serial.
+    static const CheckedInteger integers[] = {
+        {"Till", "TillBranchID", &TPOSSetupClass::TillBranchID, 1, 99, "is not a branch number from 1 to 99"},
+        {"Till", "TillPOSID", &TPOSSetupClass::TillPOSID, 1, 99, "is not a till number from 1 to 99"},
+        {"PDQ", "PDQTypeID", &TPOSSetupClass::PDQTypeID, 0, 3, "is no card terminal type (0 to 3)"}};
+    TPOSSetupClass defaults;
+    for (const CheckedInteger &check : integers) {
+        const QString section = QString::fromLatin1(check.section);
+        const QString key = QString::fromLatin1(check.key);
+        if (!ini.valueExists(section, key))
+            continue;
+        const QString text = ini.readString(section, key, QString());
+        const int value = this->*check.field;
+        // A value that is no whole number kept the default; one out of range takes it now.
+        const bool number = ini.readInteger(section, key, 0) == ini.readInteger(section, key, 1);
+        if (number && value >= check.lowest && value <= check.highest)
+            continue;
+        this->*check.field = defaults.*check.field;
+        if (check.field == &TPOSSetupClass::PDQTypeID) {
+            UnknownCardTerminal = text;
+            warn(section, key, text, QString::fromLatin1(check.meaning),
+                 QStringLiteral("no card terminal and takes no card payments"));
+        } else {
+            warn(section, key, text, QString::fromLatin1(check.meaning), QString::number(this->*check.field));
+        }
+    }
+    // An amount, outside the table of plain keys: one that is no amount above zero keeps the
+    // default.
+    if (ini.valueExists(QStringLiteral("Till"), QStringLiteral("TenderLimit"))) {
+        const QString text = ini.readString(QStringLiteral("Till"), QStringLiteral("TenderLimit"), QString());
+        const std::optional<Money> limit = Money::parse(text);
+        if (limit && *limit > Money())
+            TenderLimit = *limit;
+        else
+            warn(QStringLiteral("Till"), QStringLiteral("TenderLimit"), text,
+                 QStringLiteral("is no amount above 0.00"), TenderLimit.toText());
+    }
+}
+
+QString TPOSSetupClass::CardPaymentRefusal() const
+{
+    if (UnknownCardTerminal.isEmpty())
+        return QString();
+    return QStringLiteral("Card payments cannot be taken: SetupPOS.ini names an unknown card terminal (PDQTypeID=")
+           + UnknownCardTerminal + QStringLiteral(").\n\nPlease tell your support person.");
 }
 
 QString TPOSSetupClass::DefaultsNote() const

@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+class IniSnapshot;
 template <class Settings>
 class SettingsTable;
 
@@ -32,9 +34,11 @@ public:
     bool InitPaths();
 
     // Reads SetupPOS.ini; returns Loaded. A missing file leaves every field as it was (and
-    // does not apply the training switch); a file that cannot be read (a folder in its place,
-    // no read right, UTF-16 text) returns false too. After a false return ReadProblem names the
-    // file and what is wrong with it.
+    // does not apply the training switch); a file that cannot be used (a folder, FIFO, link or
+    // device in its place, no read right, too large, binary data or UTF-16 text) returns false
+    // too. After a false return ReadProblem names the file and what is wrong with it. A file
+    // that is there but cannot be used, and a value the till's identity or money depends on that
+    // is out of range (the default is then used), leave a text for the user in StartUpWarnings.
     bool ReadSetup();
     bool IsLoaded() const { return Loaded; }
 
@@ -57,13 +61,17 @@ public:
     // ": POS runs on the defaults KEY=value, ...": every setting in use but the database login,
     // for the log line after a failed ReadSetup.
     QString DefaultsNote() const;
-    // "UTF-16" or "UTF-32" when the start of a settings file shows that encoding; empty else.
-    static QString UnreadableEncoding(const QByteArray &start);
 
     QString RootPath;
     QString IniFileName;
     bool Loaded = false;
     QString ReadProblem;  // "Settings file <path> is missing", ...; empty after a good read
+    // What the user is told at start-up: the file, the key and the value, and what POS uses.
+    QStringList StartUpWarnings;
+    // PDQTypeID as the file gave it when it names no card terminal: no card payment is taken.
+    QString UnknownCardTerminal;
+    // Why card payments cannot be taken; empty when they can.
+    QString CardPaymentRefusal() const;
 
     int TillBranchID = 1;
     int TillPOSID = 1;
@@ -112,4 +120,7 @@ public:
     // Never written to the log or shown.
     QString DBUser;
     QString DBPassword;
+
+private:
+    void checkValues(const IniSnapshot &ini);
 };

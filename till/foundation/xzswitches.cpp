@@ -35,9 +35,11 @@ QString XZSwitches::filePath(const QString &folder)
     return QDir(folder).filePath(FileName);
 }
 
-XZSwitches XZSwitches::load(const QString &folder)
+XZSwitches XZSwitches::load(const QString &folder, QString *problem)
 {
-    const IniFile ini(filePath(folder));
+    const IniSnapshot ini(filePath(folder));
+    if (problem && !ini.problem().isEmpty())
+        *problem = QStringLiteral("Settings file ") + QDir::toNativeSeparators(filePath(folder)) + u' ' + ini.problem();
     XZSwitches loaded;
     for (const Switch &s : switches)
         loaded.*s.value = ini.readBool(Section, s.key, loaded.*s.value);

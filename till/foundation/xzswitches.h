@@ -27,8 +27,10 @@ struct XZSwitches
     bool totals = true;
     bool vat = true;
 
-    // <folder>/XZConfig.ini. Any whole number but 0 is on.
-    static XZSwitches load(const QString &folder);
+    // <folder>/XZConfig.ini, read once as a plain file of a bounded size. Any whole number but 0
+    // is on. A file that is there but cannot be used (a FIFO or link in its place, binary data)
+    // reads as the defaults, and problem then names the file and what is wrong with it.
+    static XZSwitches load(const QString &folder, QString *problem = nullptr);
     // Writes all six keys as 1 or 0 in the order above. False with the reason in error when
     // the file cannot be written; the keys written before the fault stay written.
     bool save(const QString &folder, QString *error = nullptr) const;

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &text)
@@ -87,4 +89,22 @@ TEST(XZSwitches, AFolderThatCannotBeWrittenIsReported)
     QString error;
     EXPECT_FALSE(XZSwitches{}.save(missing, &error));
     EXPECT_TRUE(error.contains("XZConfig.ini")) << error.toStdString();
+}
+
+// An XZConfig.ini that is a FIFO or a link to an endless device never hangs the X read: it reads
+// as the defaults and says which file is wrong.
+TEST(XZSwitches, AFileThatCannotBeUsedReadsAsTheDefaultsAndIsNamed)
+{
+    for (const bool fifo : {true, false}) {
+        QTemporaryDir folder;
+        const QString file = XZSwitches::filePath(folder.path());
+        if (fifo)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link("/dev/zero", file));
+        QString problem;
+        EXPECT_EQ(XZSwitches::load(folder.path(), &problem), XZSwitches{});
+        EXPECT_TRUE(problem.startsWith("Settings file " + file + (fifo ? " is a FIFO" : " is a link")))
+            << problem.toStdString();
+    }
 }

@@ -107,7 +107,10 @@ void TFormConfig::showEvent(QShowEvent *event)
 
 void TFormConfig::LoadSettings()
 {
-    Switches = XZSwitches::load(Folder);
+    QString problem;
+    Switches = XZSwitches::load(Folder, &problem);
+    if (!problem.isEmpty())
+        Messages::show(problem, QString(), MessageKind::Error);
     showSwitches();
 }
 

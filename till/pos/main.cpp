@@ -36,6 +36,7 @@ int main(int argc, char *argv[])
             outside.endProgram = [] { PosOutside::current().endProgram(); };
             return runZRead(hws, db, outside, parent);
         };
+        pos.FinishStoppedZRead = [&hws, &db] { return finishStoppedZRead(hws, db, ZReadOutside()); };
         // A second POS ends here without showing the screen.
         if (!pos.Start())
             return 0;

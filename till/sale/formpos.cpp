@@ -527,6 +527,8 @@ void TFormPOS::FormShow()
         requestEnd();
         return;
     }
+    if (FinishStoppedZRead && FinishStoppedZRead())
+        SignOn.SaveFloat(TillFloat::none());
     Checkout->LoadReceiptText();
     Sale.LoadEuroRate();
     Startup.LoadCompanyInfo(BranchIDText);

@@ -134,6 +134,9 @@ public:
     PosCallPoints CallPoints;
     // The windows the manager menu opens (journal, X read, Z read), handed to each menu.
     ManagerWindows ManagerMenuWindows;
+    // Run once the local database is open: finishes a Z read the till was stopped in after it
+    // had closed its period; true when there was one (the float is then given up).
+    std::function<bool()> FinishStoppedZRead;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -315,6 +315,10 @@ void Tendering::ButtonTendCardClick()
 {
     if (!mayTender(QStringLiteral("Credit Card"), QStringLiteral("Please enter an item.")) || !outstandingUnlessKeyed())
         return;
+    if (const QString refusal = m_site.CardPaymentRefusal(); !refusal.isEmpty()) {
+        showMessage(refusal);
+        return;
+    }
 
     Money entry = GetEntryAmount(true);
     const Money outstanding = m_outstanding;

@@ -56,6 +56,9 @@ public:
     // The card list: the chosen card type, nothing when the cashier gave up.
     virtual std::optional<QString> ChooseCardType() = 0;
 
+    // Why no card payment is taken at all (the settings name an unknown card terminal); empty
+    // when they are.
+    virtual QString CardPaymentRefusal() { return QString(); }
     // The card terminal. A till without one (PDQTypeID 0) takes card types from the list.
     virtual bool CardTerminalActive() { return false; }
     virtual bool CardTerminalHasCashBack() { return false; }

@@ -88,6 +88,7 @@ public:
         return chosenCard;
     }
 
+    QString CardPaymentRefusal() override { return cardRefusal; }
     bool CardTerminalActive() override { return terminalActive; }
     bool CardTerminalHasCashBack() override { return terminalCashBack; }
     bool CardTerminalPayment(const Money &amount, const Money &cashBack) override
@@ -140,6 +141,7 @@ public:
     QStringList cardNames = {"MASTERCARD", "VISA"};
     std::optional<QString> chosenCard = QStringLiteral("VISA");
     int cardListsShown = 0;
+    QString cardRefusal;
     bool terminalActive = false;
     bool terminalCashBack = false;
     bool terminalApproves = true;
@@ -482,6 +484,23 @@ TEST(Tendering, CardListGivenUpTakesNothing)
     EXPECT_EQ(site.cardListsShown, 1);
     EXPECT_EQ(site.tendering.Grid().Sum(), Money());
     EXPECT_EQ(site.outstanding.toText(), "10.00");
+}
+
+// Settings that name an unknown card terminal take no card payment, with or without a terminal.
+TEST(Tendering, AnUnknownCardTerminalTakesNoCardPayment)
+{
+    for (const bool terminal : {false, true}) {
+        FakeSite site;
+        site.cardRefusal = "Card payments cannot be taken.";
+        site.terminalActive = terminal;
+        site.startSale("10.00");
+        press(site, {"Card", "10"});
+        EXPECT_EQ(site.messages.filter("Card payments cannot be taken.").size(), 1);
+        EXPECT_EQ(site.cardListsShown, 0);
+        EXPECT_TRUE(site.terminalPayments.isEmpty());
+        EXPECT_EQ(site.tendering.Grid().Sum(), Money());
+        EXPECT_EQ(site.outstanding.toText(), "10.00");
+    }
 }
 
 TEST(Tendering, TerminalCashBackComesOutAsChangeAndHoldsTheSale)

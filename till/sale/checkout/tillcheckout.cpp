@@ -163,6 +163,11 @@ std::optional<QString> TillCheckout::ChooseCardType()
     return CardTypes::Choose(m_db, m_screen.window);
 }
 
+QString TillCheckout::CardPaymentRefusal()
+{
+    return m_hws.Settings->CardPaymentRefusal();
+}
+
 bool TillCheckout::CardTerminalActive()
 {
     return m_hws.PDQ && m_hws.PDQ->IsActive();

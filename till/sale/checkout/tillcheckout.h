@@ -85,6 +85,7 @@ public:
     void DisplayValues(const QString &key, const QString &value1, const QString &value2) override;
     QStringList CardTypeNames(bool firstOnly) override;
     std::optional<QString> ChooseCardType() override;
+    QString CardPaymentRefusal() override;
     bool CardTerminalActive() override;
     bool CardTerminalHasCashBack() override;
     bool CardTerminalPayment(const Money &amount, const Money &cashBack) override;

@@ -5,15 +5,18 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
+#include "platform/db/dbstoragefault.h"
 #include "platform/db/dbtransaction.h"
 #include "platform/db/tablefiles.h"
 #include "platform/process/programrunner.h"
+#include "platform/zip/ziparchive.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/possetupclass.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <utility>
@@ -26,7 +29,23 @@ struct UpdateFailure
 {
     QString text;
     bool deliveryAtFault = true;
+    QString why;  // for the cashier when the till itself is at fault
 };
+
+UpdateFailure tillAtFault(const QString &text, const QString &why)
+{
+    return UpdateFailure{text, false, why};
+}
+
+UpdateFailure deliveryAtFault(const QString &text)
+{
+    return UpdateFailure{text, true, QString()};
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number((bytes + (1 << 20) - 1) >> 20);
+}
 
 QString tableFileName(const QString &table)
 {
@@ -55,10 +74,20 @@ void requireStaff(DbSession &session)
 
 const QString TMasterDataUpdate::UnpackFolderName = QStringLiteral("unpack.tmp");
 
-TMasterDataUpdate::TMasterDataUpdate(TDMHWS &hws, QString programsFolder)
+TMasterDataUpdate::TMasterDataUpdate(TDMHWS &hws, QString programsFolder, TillSide tillSide)
     : m_hws(hws)
     , m_programsFolder(std::move(programsFolder))
+    , m_tillSide(std::move(tillSide))
 {
+    if (!m_tillSide.freeBytes)
+        m_tillSide.freeBytes = [](const QString &folder) {
+            const QStorageInfo disk(folder);
+            return disk.isValid() ? disk.bytesAvailable() : qint64(-1);
+        };
+    if (!m_tillSide.openDatabase)
+        m_tillSide.openDatabase = [](DbSession &session, const QString &folder) {
+            session.connect(DbConnectionSettings::embedded(folder));
+        };
 }
 
 TMasterDataUpdate::Result TMasterDataUpdate::UpdateFromPoll()
@@ -82,7 +111,7 @@ TMasterDataUpdate::Result TMasterDataUpdate::UpdateFromPoll()
     } catch (const UpdateFailure &failure) {
         removeTableFiles(pollFolder);
         const QString keptAs = failure.deliveryAtFault ? setAside(pollFolder) : QString();
-        tellNotApplied(wait, failure.text, keptAs, !failure.deliveryAtFault);
+        tellNotApplied(wait, failure.text, keptAs, failure.deliveryAtFault ? QString() : failure.why);
         return Result::NotApplied;
     }
     removeTableFiles(pollFolder);
@@ -129,7 +158,21 @@ void TMasterDataUpdate::unpackArchive(const QString &pollFolder) const
     const QString unpackFolder = Paths::join(pollFolder, UnpackFolderName);
     QDir(unpackFolder).removeRecursively();
     if (!QDir().mkpath(unpackFolder))
-        throw UpdateFailure{QStringLiteral("Cannot create the folder ") + unpackFolder, false};
+        throw tillAtFault(QStringLiteral("Cannot create the folder ") + unpackFolder,
+                          QStringLiteral("the folder ") + QDir::toNativeSeparators(unpackFolder)
+                              + QStringLiteral(" could not be made"));
+    // A disk too full to unpack onto is the till's, not the delivery's: told before and after.
+    const qint64 needed = ZipArchive::unpackedSize(Paths::join(pollFolder, ArchiveFileName));
+    const auto checkRoom = [&] {
+        const qint64 free = m_tillSide.freeBytes(pollFolder);
+        if (needed > 0 && free >= 0 && free < needed)
+            throw tillAtFault(QStringLiteral("Not enough room on the disk to unpack the delivery: %1 bytes needed, %2 free")
+                                  .arg(needed)
+                                  .arg(free),
+                              QStringLiteral("there is not enough room on the disk to unpack it (%1 MB needed, %2 MB free)")
+                                  .arg(megabytes(needed), megabytes(free)));
+    };
+    checkRoom();
     const qint64 limit = qint64(std::max(m_hws.Settings->PollMaxUnpackMB, 1)) << 20;
     const ProgramRunner::Result run = ProgramRunner::runProgramForResult(
         ArchiveTool,
@@ -146,9 +189,12 @@ void TMasterDataUpdate::unpackArchive(const QString &pollFolder) const
     QDir(unpackFolder).removeRecursively();
     // A till without its archive tool keeps the delivery: it is not the delivery's fault.
     if (run.outcome != ProgramRunner::Outcome::Finished)
-        throw UpdateFailure{ArchiveTool + QStringLiteral(" could not be started."), false};
-    if (run.exitCode != 0)
+        throw tillAtFault(ArchiveTool + QStringLiteral(" could not be started."),
+                          QStringLiteral("the archive tool ") + ArchiveTool + QStringLiteral(" could not be started"));
+    if (run.exitCode != 0) {
         m_hws.LogException(ArchiveTool + QStringLiteral(" refused the delivery: ") + crunzaReason(run.errorOutput));
+        checkRoom();
+    }
 }
 
 void TMasterDataUpdate::checkTableFiles(TWaitClass &wait, const QString &pollFolder) const
@@ -157,7 +203,7 @@ void TMasterDataUpdate::checkTableFiles(TWaitClass &wait, const QString &pollFol
         wait.Show(QStringLiteral("Updating ") + tableFileName(table));
         const QString source = TableFiles::fileName(pollFolder, table);
         if (!QFileInfo(source).isFile())
-            throw UpdateFailure{QStringLiteral("ERROR: Required data file not found.\n\n") + source};
+            throw deliveryAtFault(QStringLiteral("ERROR: Required data file not found.\n\n") + source);
     }
 }
 
@@ -169,10 +215,11 @@ void TMasterDataUpdate::replaceLocalTables(const QString &pollFolder) const
                                + DbSession::embeddedDatabaseFile(databaseFolder);
     DbSession session;
     try {
-        session.connect(DbConnectionSettings::embedded(databaseFolder));
+        m_tillSide.openDatabase(session, databaseFolder);
     } catch (const std::exception &exception) {
         m_hws.LogException(exception);
-        throw UpdateFailure{copyFailed, false};
+        throw tillAtFault(copyFailed, QStringLiteral("the till's database could not be opened (")
+                                          + TDMHWS::ExceptionMessage(exception) + u')');
     }
     try {
         // The branch prices stand or fall with the new tables: one transaction for both.
@@ -182,13 +229,17 @@ void TMasterDataUpdate::replaceLocalTables(const QString &pollFolder) const
                 ApplyBranchPrices(target, settings.TillBranchID);
         });
     } catch (const DbError &error) {
-        // Why it failed (which file, which table) goes to the log. A lock held on the till's
-        // database is the till's, not the delivery's.
+        // Why it failed (which file, which table) goes to the log. A database that could not be
+        // locked or written (a full disk, an I/O error, read-only) is the till's fault, not the
+        // delivery's.
         m_hws.LogException(error);
-        throw UpdateFailure{copyFailed, !error.isBusy()};
+        if (isStorageFault(error))
+            throw tillAtFault(copyFailed, QStringLiteral("the till's database could not be written (") + error.message()
+                                              + u')');
+        throw deliveryAtFault(copyFailed);
     } catch (const std::exception &exception) {
         m_hws.LogException(exception);
-        throw UpdateFailure{copyFailed};
+        throw deliveryAtFault(copyFailed);
     }
 }
 
@@ -224,13 +275,15 @@ QString TMasterDataUpdate::setAside(const QString &pollFolder) const
 }
 
 void TMasterDataUpdate::tellNotApplied(TWaitClass &wait, const QString &reason, const QString &keptAs,
-                                       bool tryAgain) const
+                                       const QString &tillFault) const
 {
     m_hws.LogException(reason);
     // Closed first, so the busy bar does not keep running behind the message.
     wait.Close();
+    const bool tryAgain = !tillFault.isEmpty();
     QString text = QStringLiteral("The new prices and products from the back office were not applied");
-    text += tryAgain ? QStringLiteral(".\n\nThe till goes on with the data it had before and tries again at the next start.")
+    text += tryAgain ? QStringLiteral(": ") + tillFault
+                           + QStringLiteral(".\n\nThe till goes on with the data it had before and tries again at the next start.")
                      : QStringLiteral(": the delivery was damaged.\n\nThe till goes on with the data it had before.");
     if (!keptAs.isEmpty())
         text += QStringLiteral("\n\nThe delivery was kept for your support person as\n") + QDir::toNativeSeparators(keptAs);

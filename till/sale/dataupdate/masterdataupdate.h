@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class DbSession;
 class TDMHWS;
 class TWaitClass;
@@ -23,11 +25,13 @@ class TWaitClass;
 //
 // The tables are replaced in one transaction of a session of the update's own, only after
 // every expected file has been unpacked and checked, so a bad delivery leaves the local
-// database exactly as it was, and the till goes on selling from it. A damaged delivery is set
-// aside under a name of its own for the support person (trying it again at every start would
-// fail the same way); when the till itself could not apply it (no Crunza, its database
-// refused), the delivery stays and the next start tries again. Either way the cashier is told
-// that the new data was not applied.
+// database exactly as it was, and the till goes on selling from it. Only a delivery whose
+// content is at fault is set aside, under a name of its own for the support person (trying it
+// again at every start would fail the same way); when the till itself could not apply it (no
+// Crunza, too little room on the disk to unpack, its database could not be opened, locked or
+// written: full, read-only, an I/O error), the delivery stays and the next start tries again,
+// and the cashier is told why. Either way the cashier is told that the new data was not
+// applied.
 // When the till takes its branch's own prices (GFIsBSPrice), they are written into the fresh
 // PRODUCTS before the delivery is used up, so a till never sells from a delivery whose branch
 // prices were lost on the way.
@@ -51,9 +55,19 @@ public:
     // A damaged archive is renamed to "harvester-damaged-<yyyyMMdd-hhmmss>.zip" in the poll folder.
     static QString SetAsideName(const QDateTime &when);
 
+    // What the update asks of the till's own machine; tests put faults in its place. Left
+    // empty, the disk and the till's embedded database are asked.
+    struct TillSide
+    {
+        // The bytes free on the disk that holds folder; -1 when not known.
+        std::function<qint64(const QString &folder)> freeBytes;
+        // Connects session to the till's database in folder; throws when it cannot.
+        std::function<void(DbSession &session, const QString &folder)> openDatabase;
+    };
+
     // The update logs and shows its messages through hws, which also holds the settings.
     // Crunza is looked for in programsFolder only.
-    explicit TMasterDataUpdate(TDMHWS &hws, QString programsFolder = Paths::programsFolder());
+    explicit TMasterDataUpdate(TDMHWS &hws, QString programsFolder = Paths::programsFolder(), TillSide tillSide = {});
 
     // Applies a waiting delivery; see Result. Shows the busy window while it works.
     Result UpdateFromPoll();
@@ -69,8 +83,11 @@ private:
     void checkTableFiles(TWaitClass &wait, const QString &pollFolder) const;
     void replaceLocalTables(const QString &pollFolder) const;
     QString setAside(const QString &pollFolder) const;
-    void tellNotApplied(TWaitClass &wait, const QString &reason, const QString &keptAs, bool tryAgain) const;
+    // tillFault: why the till itself could not apply the delivery (it tries again at the next
+    // start); empty when the delivery was damaged.
+    void tellNotApplied(TWaitClass &wait, const QString &reason, const QString &keptAs, const QString &tillFault) const;
 
     TDMHWS &m_hws;
     QString m_programsFolder;
+    TillSide m_tillSide;
 };

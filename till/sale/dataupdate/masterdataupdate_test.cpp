@@ -1,6 +1,8 @@
 #include "till/sale/dataupdate/masterdataupdate.h"
 
 #include "common/dialogs/formloading.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dbconnectionsettings.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/dbtable.h"
 #include "platform/db/schemaloader.h"
@@ -423,14 +425,69 @@ TEST_P(MasterDataUpdateTest, ATillWithoutItsArchiveToolKeepsTheDeliveryForTheNex
     EXPECT_TRUE(setAsideArchives(pollPath()).isEmpty());
     ASSERT_EQ(messages.requests().size(), 1);
     EXPECT_EQ(messages.requests().first().text,
-              "The new prices and products from the back office were not applied.\n\nThe till goes on with the "
-              "data it had before and tries again at the next start.\n\nPlease tell your support person.");
+              "The new prices and products from the back office were not applied: the archive tool Crunza could "
+              "not be started.\n\nThe till goes on with the data it had before and tries again at the next start."
+              "\n\nPlease tell your support person.");
     EXPECT_TRUE(logText().contains("Crunza could not be started.")) << logText().toStdString();
 
     messages.clear();
     EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::Updated);
     EXPECT_EQ(masterTables(till), masterTables(session()));
     EXPECT_TRUE(messages.requests().isEmpty());
+}
+
+// A sound delivery that the till itself cannot take (no room on its disk to unpack, its database
+// read-only or not to be opened) is kept for the next start, which applies it once the fault is mended; the
+// cashier is told why.
+TEST_P(MasterDataUpdateTest, ADeliveryTheTillCannotTakeForItsOwnFaultIsKeptAndTriedAgain)
+{
+    using TillSide = TMasterDataUpdate::TillSide;
+    const auto openedWith = [](const QString &pragma) {
+        return [pragma](DbSession &session, const QString &folder) {
+            session.connect(DbConnectionSettings::embedded(folder));
+            session.execute(pragma);
+        };
+    };
+    const struct
+    {
+        const char *name;
+        TillSide tillSide;
+        const char *why;
+    } cases[] = {
+        {"no room to unpack", {[](const QString &) { return qint64(4096); }, {}},
+         "there is not enough room on the disk to unpack it ("},
+        {"a read-only database", {{}, openedWith("PRAGMA query_only = 1")}, "the till's database could not be written ("},
+        {"a database that cannot be opened",
+         {{}, [](DbSession &, const QString &) { throw DbError(DbError::Kind::Connection, "unable to open database file"); }},
+         "the till's database could not be opened (unable to open database file)"},
+    };
+    startTill(LiveTill);
+    const Snapshot before = masterTables(till);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyPollFolder();
+        deliver();
+        messages.clear();
+
+        EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder, c.tillSide).UpdateFromPoll(),
+                  TMasterDataUpdate::Result::NotApplied);
+        EXPECT_EQ(masterTables(till), before);
+        EXPECT_TRUE(QFile::exists(flagPath()));
+        EXPECT_TRUE(QFile::exists(archivePath()));
+        EXPECT_TRUE(setAsideArchives(pollPath()).isEmpty());
+        ASSERT_EQ(messages.requests().size(), 1);
+        const QString told = messages.requests().first().text;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("The new prices and products from the back office were not applied: ")
+                                    + c.why))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains("tries again at the next start.")) << told.toStdString();
+    }
+    // Mended: the next start applies the kept delivery.
+    messages.clear();
+    EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::Updated);
+    EXPECT_EQ(masterTables(till), masterTables(session()));
+    EXPECT_TRUE(messages.requests().isEmpty());
+    EXPECT_FALSE(QFile::exists(flagPath()));
 }
 
 TEST(MasterDataUpdateNames, TheSetAsideArchiveIsNamedAfterItsTime)

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "platform/db/dberror.h"
+
+// Whether the fault lies with the database itself, not with what was asked of it: it could not
+// be opened, locked or written (a full disk, an I/O error, a read-only or unopenable database, no
+// memory, no right). The same request may succeed once that is mended.
+bool isStorageFault(const DbError &error);
