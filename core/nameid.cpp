@@ -10,6 +10,11 @@ NameIdItem NameIdItem::parse(const QString &line)
 
 QString NameIdItem::format(const QString &name, const QString &id)
 {
-    QString safeName = name;
-    return safeName.replace(u'=', u'-') + u'=' + id;
+    return shownName(name) + u'=' + id;
+}
+
+QString NameIdItem::shownName(const QString &name)
+{
+    QString shown = name;
+    return shown.replace(u'=', u'-');
 }

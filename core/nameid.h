@@ -13,4 +13,7 @@ struct NameIdItem
     // name + "=" + id. A "=" inside the name is written as "-": left as it is, it would move
     // the split and the line would read back with the wrong ID.
     static QString format(const QString &name, const QString &id);
+    // The name as a list line shows it ("=" as "-"). For display only: a name to keep or save is
+    // read again by the line's ID.
+    static QString shownName(const QString &name);
 };

@@ -14,6 +14,7 @@
 #include "platform/messages/messages.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -23,6 +24,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 namespace Harvester {
 
@@ -125,12 +128,12 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent)
 
     FormTills = new TFormTills(this);
 
+    Unattended = IsTaskRun(arguments);
     LoadSettingsAndLogo();
     PollFolder = Office::DMDB->Settings->GetDataPath() + QStringLiteral("harvester/");
     ProgramsFolder = Paths::programsFolder();
     LoadTillList();
     ListBoxLog->clear();
-    Unattended = IsTaskRun(arguments);
 }
 
 TForm1::~TForm1() = default;
@@ -247,6 +250,8 @@ QWidget *TForm1::buildLog()
     QFont font(QStringLiteral("Arial Narrow"));
     font.setPixelSize(16);
     ListBoxLog->setFont(font);
+    // One line of one font each: the list need not measure every line again as lines come.
+    ListBoxLog->setUniformItemSizes(true);
     column->addWidget(ListBoxLog, 1);
     return box;
 }
@@ -261,9 +266,11 @@ void TForm1::LoadTillList()
 {
     QString error;
     if (!m_tills.load(Paths::join(PollFolder, TillList::FileName), &error)) {
-        Office::DMDB->LogException(error);
+        tellFailure(error);
         return;
     }
+    for (const QString &skipped : m_tills.skipped())
+        tellFailure(skipped);
     CheckListBox1->clear();
     for (const QString &line : m_tills.lines()) {
         auto *item = new QListWidgetItem(line, CheckListBox1);
@@ -355,6 +362,7 @@ void TForm1::ButtonPollClick()
     {
         TWaitClass wait;
         PollRun::Hooks hooks;
+        m_logShown.invalidate();
         hooks.logLine = [this](const QString &line) { addLogLine(line); };
         hooks.busy = [&wait](const QString &text) {
             wait.Show(text);
@@ -374,6 +382,9 @@ void TForm1::ButtonPollClick()
         setup.programsFolder = ProgramsFolder;
         PollRun run(dm.DBSessionRemote, setup, hooks);
         run.run(tills);
+        showLogLines(Unattended ? run.log() : QStringList());
+        for (const QString &refusal : run.refusedTills())
+            tellTaskError(refusal);
         ErrorCount = run.errorCount();
         m_runLog = run.log();
         PanelErrors->setText(QString::number(ErrorCount));
@@ -437,9 +448,39 @@ void TForm1::ImageExitClick()
 
 void TForm1::addLogLine(const QString &line)
 {
-    ListBoxLog->addItem(line);
-    ListBoxLog->setCurrentRow(ListBoxLog->count() - 1);
+    // Nobody watches a task run: the run keeps its log, shown once at the end. On screen the
+    // lines are shown a batch at a time, so the list is not laid out again for every line.
+    if (Unattended)
+        return;
+    m_pendingLog.append(line);
+    if (!m_logShown.isValid() || m_logShown.elapsed() >= LogRefreshMs)
+        showLogLines({});
+}
+
+void TForm1::showLogLines(const QStringList &more)
+{
+    m_pendingLog += more;
+    if (!m_pendingLog.isEmpty()) {
+        ListBoxLog->addItems(m_pendingLog);
+        m_pendingLog.clear();
+        ListBoxLog->setCurrentRow(ListBoxLog->count() - 1);
+    }
     QCoreApplication::processEvents();
+    m_logShown.start();
+}
+
+void TForm1::tellFailure(const QString &text)
+{
+    Office::DMDB->LogException(text);
+    tellTaskError(text);
+}
+
+void TForm1::tellTaskError(const QString &text)
+{
+    // The scheduler keeps the standard error output: each failure is named there, not only
+    // counted.
+    if (Unattended)
+        std::fprintf(stderr, "Harvester: %s\n", text.toLocal8Bit().constData());
 }
 
 void TForm1::endTask(int exitCode)

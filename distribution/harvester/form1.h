@@ -2,6 +2,7 @@
 
 #include "distribution/harvester/tilllist.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QWidget>
 
@@ -31,6 +32,7 @@ public:
     static constexpr int ExitRunErrors = 1;   // a run with errors
     static constexpr int ExitRefused = 2;     // no run: no connection, remote use, no till, a run in progress
     static constexpr int TaskDelayMs = 5000;
+    static constexpr int LogRefreshMs = 100;  // how often a run on screen shows its new log lines
 
     explicit TForm1(const QStringList &arguments, QWidget *parent = nullptr);
     ~TForm1() override;
@@ -96,10 +98,16 @@ private:
     QWidget *buildFiles();
     QWidget *buildLog();
     void addLogLine(const QString &line);
+    void showLogLines(const QStringList &more);
+    // A failure for the daily log, and in a task run for the standard error output too.
+    void tellFailure(const QString &text);
+    void tellTaskError(const QString &text);
     void endTask(int exitCode);
 
     TillList m_tills;
     QStringList m_runLog;
+    QStringList m_pendingLog;  // run-log lines not yet shown
+    QElapsedTimer m_logShown;
     int m_exitCode = ExitClean;
     bool m_shownOnce = false;
 };

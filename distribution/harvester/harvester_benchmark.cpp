@@ -6,9 +6,15 @@
 // Export and Apply (the till loading the eight files) run the raw engines' same copy in the
 // same iteration (sqlite3: ATTACH and INSERT ... SELECT; libpq: COPY out into a prepared
 // SQLite insert) and report both times, their CPU times and the ratio.
+// TaskRun/n: the Harvester program itself as the scheduler starts it ("Harvester task", no
+// display) on the demo shop with n tills in Tills.txt whose shares are not there (nothing to
+// copy): the cost of the run per till. It reports the run's own duration from its saved log
+// (run_s) beside the program's wall time, which holds the start and the 5 s task delay.
 #include "distribution/harvester/pollrun.h"
+#include "distribution/harvester/testing/officefolder.h"
 
 #include "core/masterdatadelivery.h"
+#include "distribution/harvester/tilllist.h"
 #include "platform/db/tablefiles.h"
 
 #include "core/money.h"
@@ -25,7 +31,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <libpq-fe.h>
@@ -431,6 +439,43 @@ void Poll(benchmark::State &state, DbBackend backend, Step step)
     }
 }
 
+void TaskRun(benchmark::State &state)
+{
+    const int tills = int(state.range(0));
+    QTemporaryDir folder;
+    const QString pollFolder = makeOfficeFolder(folder.path(), QStringLiteral(BRISKO_DEMO_FILE)) + QStringLiteral("harvester/");
+    QByteArray lines;
+    for (int i = 1; i <= tills; ++i)
+        lines += QStringLiteral("TILL%1=%2/tills/TILL%1/briskoPOS/\r\n").arg(i).arg(folder.path()).toUtf8();
+    QFile list(pollFolder + TillList::FileName);
+    list.open(QIODevice::WriteOnly);
+    list.write(lines);
+    list.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("PROGRAMDATA"), folder.filePath(QStringLiteral("programdata")));
+    double runSeconds = 0;
+    for (auto _ : state) {
+        QDir(pollFolder + PollRun::LogFolderName).removeRecursively();
+        QProcess harvester;
+        harvester.setProcessEnvironment(environment);
+        harvester.start(programsFolder() + QStringLiteral("/Harvester"), {QStringLiteral("task")});
+        if (!harvester.waitForFinished(-1) || harvester.exitCode() != 1) {
+            state.SkipWithError("the run did not end with its errors counted");
+            break;
+        }
+        const QStringList saved = QDir(pollFolder + PollRun::LogFolderName).entryList(QDir::Files);
+        QFile log(pollFolder + PollRun::LogFolderName + QLatin1Char('/') + saved.value(0));
+        log.open(QIODevice::ReadOnly);
+        const QRegularExpressionMatch duration =
+            QRegularExpression(QStringLiteral("Duration MilliSeconds: (\\d+);")).match(QString::fromLatin1(log.readAll()));
+        runSeconds += duration.captured(1).toDouble() / 1000;
+    }
+    if (state.iterations() > 0)
+        state.counters["run_s"] = runSeconds / double(state.iterations());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -443,6 +488,7 @@ int main(int argc, char **argv)
     add("Package/Embedded", DbBackend::SQLite, Step::Package);
     add("WholeForOneTill/Embedded", DbBackend::SQLite, Step::WholeForOneTill);
     benchmark::RegisterBenchmark("Apply", Apply)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    benchmark::RegisterBenchmark("TaskRun", TaskRun)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     if (TestDatabase::postgresConfigured()) {
         add("Export/PostgreSQL", DbBackend::PostgreSQL, Step::Export);
         add("Package/PostgreSQL", DbBackend::PostgreSQL, Step::Package);

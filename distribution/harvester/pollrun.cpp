@@ -7,18 +7,19 @@
 #include "platform/db/dbsession.h"
 #include "platform/db/tablefiles.h"
 #include "platform/files/codepage1252.h"
+#include "platform/files/replacingwriter.h"
 #include "platform/process/programrunner.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <utility>
 
 const QString PollRun::WorkFolderName = QStringLiteral("tempdb");
 const QString PollRun::LogFolderName = QStringLiteral("Comms");
+const QString PollRun::UnfinishedLogSuffix = QStringLiteral(" unfinished.txt");
 
 namespace {
 
@@ -51,6 +52,17 @@ PollRun::PollRun(DbSession &backOffice, Setup setup, Hooks hooks)
 {
 }
 
+PollRun::~PollRun() = default;
+
+ReplacingWriter &PollRun::writer()
+{
+    if (m_setup.writer)
+        return *m_setup.writer;
+    if (!m_ownWriter)
+        m_ownWriter = std::make_unique<ReplacingWriter>();
+    return *m_ownWriter;
+}
+
 QString PollRun::archiveFile() const
 {
     return Paths::join(m_setup.pollFolder, MasterDataDelivery::ArchiveFileName);
@@ -73,6 +85,8 @@ void PollRun::run(const QList<PollTill> &tills)
     m_errors = 0;
     m_log.clear();
     m_savedLogFile.clear();
+    m_refused.clear();
+    startLogFile();
     if (m_setup.unattended)
         addLogLine(QStringLiteral("Started from scheduled task."));
     addLogLine(QStringLiteral("Started Data Polling by: ") + m_setup.userName);
@@ -182,9 +196,11 @@ void PollRun::serveTill(const PollTill &till, bool packageBuilt)
     addLogLine(QStringLiteral("Started Polling Data To: ") + till.name);
     const QString root = TillList::tillRoot(till.share);
     // A share that is empty or not a full path would resolve against the folder Harvester was
-    // started from: that till is refused, the others are still served.
+    // started from, and one through ".." leads out of the tills' folder: that till is refused,
+    // the others are still served.
     const QString refusal = shareRefusal(till, root);
     if (!refusal.isEmpty()) {
+        m_refused.append(refusal);
         fail({refusal}, QString());
         addLogLine(QStringLiteral("Finished Polling Data To: ") + till.name);
         return;
@@ -218,14 +234,19 @@ QString PollRun::shareRefusal(const PollTill &till, const QString &root)
     if (QDir::isRelativePath(root))
         return QStringLiteral("ERROR: The share path ") + till.share + QStringLiteral(" of till ") + till.name
                + QStringLiteral(" is not a full path!");
+    if (root.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return QStringLiteral("ERROR: The share path ") + till.share + QStringLiteral(" of till ") + till.name
+               + QStringLiteral(" leads out of its folder through \"..\"!");
     return QString();
 }
 
 void PollRun::sendArchiveAndFlag(const QString &poll, int errorsBefore)
 {
     // The old flag goes first: a till never applies an archive that is still being replaced.
+    // A link in its place goes too (the link itself, never what it points to).
     const QString flag = Paths::join(poll, MasterDataDelivery::FlagFileName);
-    if (QFileInfo::exists(flag) && !QFile::remove(flag)) {
+    const QFileInfo oldFlag(flag);
+    if ((oldFlag.exists() || oldFlag.isSymLink()) && !QFile::remove(flag)) {
         fail({QStringLiteral("ERROR: Could not delete: ") + flag}, QString());
         return;
     }
@@ -236,10 +257,9 @@ void PollRun::sendArchiveAndFlag(const QString &poll, int errorsBefore)
     }
     if (m_errors > errorsBefore)
         return;  // this till's pictures failed: it keeps its data until a run serves it whole
-    QSaveFile file(flag);
-    const QByteArray line = Formats::logTimeStamp().toLatin1() + "\r\n";
-    if (!(file.open(QIODevice::WriteOnly) && file.write(line) == line.size() && file.commit()))
-        fail({QStringLiteral("Could not create/open: ") + flag, file.errorString()}, QString());
+    QString error;
+    if (!writer().write(flag, Formats::logTimeStamp().toLatin1() + "\r\n", &error))
+        fail({QStringLiteral("Could not create/open: ") + flag, error}, QString());
 }
 
 void PollRun::copyNewerImages(const QString &source, const QString &target)
@@ -265,44 +285,31 @@ bool PollRun::copyOneFile(const QString &source, const QString &target, bool onl
 {
     const QFileInfo from(source);
     const QFileInfo to(target);
-    if (onlyWhenNewer && to.isFile() && twoSecondUnits(to.lastModified()) >= twoSecondUnits(from.lastModified()))
+    if (onlyWhenNewer && to.isFile() && !to.isSymLink()
+        && twoSecondUnits(to.lastModified()) >= twoSecondUnits(from.lastModified()))
         return true;
     m_lastCopyError.clear();
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly)) {
-        m_lastCopyError = input.errorString();
-        return false;
-    }
-    // Written under a temporary name and renamed into place, with the source's time.
-    QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly)) {
-        m_lastCopyError = output.errorString();
-        return false;
-    }
-    QByteArray block;
-    while (!(block = input.read(1 << 20)).isEmpty()) {
-        if (output.write(block) != block.size()) {
-            m_lastCopyError = output.errorString();
-            output.cancelWriting();
-            output.commit();
-            return false;
-        }
-    }
-    if (input.error() != QFileDevice::NoError) {
-        m_lastCopyError = input.errorString();
-        output.cancelWriting();
-        output.commit();
-        return false;
-    }
-    if (!output.commit()) {
-        m_lastCopyError = output.errorString();
-        return false;
-    }
-    // The source's time, so the next run finds the copy as new and skips it.
-    QFile copied(target);
-    if (!copied.open(QIODevice::Append) || !copied.setFileTime(from.lastModified(), QFileDevice::FileModificationTime))
-        m_lastCopyError = copied.errorString();  // copied all the same: at worst it is sent again
-    return true;
+    // With the source's time, so the next run finds the copy as new and skips it.
+    return writer().copy(source, target, from.lastModified(), &m_lastCopyError);
+}
+
+void PollRun::startLogFile()
+{
+    m_logFile.close();
+    const QString folder = Paths::join(m_setup.pollFolder, LogFolderName);
+    m_logFile.setFileName(Paths::join(folder, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HHmmss"))
+                                                  + UnfinishedLogSuffix));
+    // A new file, never one already there (nor a link put in its place).
+    if (QDir().mkpath(folder) && m_logFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return;
+    if (m_hooks.dailyLog)
+        m_hooks.dailyLog(QStringLiteral("Cannot write the log %1 as the run goes: %2").arg(m_logFile.fileName(), m_logFile.errorString()));
+}
+
+void PollRun::writeToLogFile(const QString &line)
+{
+    if (m_logFile.isOpen() && m_logFile.write(CodePage1252::encode(line) + "\r\n") < 0)
+        m_logFile.close();  // told at the end, when the log is saved
 }
 
 bool PollRun::saveLogFile()
@@ -315,12 +322,23 @@ bool PollRun::saveLogFile()
     addLogLine(QStringLiteral("Found: %1 Error(s)!").arg(m_errors));
     const QString file = Paths::join(folder, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HHmmss"))
                                                  + QStringLiteral(".txt"));
-    QByteArray bytes;
-    for (const QString &line : std::as_const(m_log))
-        bytes += CodePage1252::encode(line) + "\r\n";
-    QSaveFile output(file);
-    if (!(output.open(QIODevice::WriteOnly) && output.write(bytes) == bytes.size() && output.commit())) {
-        const QString message = QStringLiteral("Cannot save the log %1: %2").arg(file, output.errorString());
+    // The log written as the run went takes its end name; when that could not be written, the
+    // whole log is written now.
+    const bool written = m_logFile.isOpen();
+    m_logFile.close();
+    QString error;
+    bool saved = false;
+    if (written) {
+        saved = !QFileInfo::exists(file) && m_logFile.rename(file);
+        error = m_logFile.errorString();
+    } else {
+        QByteArray bytes;
+        for (const QString &line : std::as_const(m_log))
+            bytes += CodePage1252::encode(line) + "\r\n";
+        saved = writer().write(file, bytes, &error);
+    }
+    if (!saved) {
+        const QString message = QStringLiteral("Cannot save the log %1: %2").arg(file, error);
         if (m_hooks.dailyLog)
             m_hooks.dailyLog(message);
         addLogLine(message);
@@ -337,6 +355,7 @@ void PollRun::addLogLine(const QString &text)
         return;
     const QString line = Formats::logTimeStamp() + QStringLiteral(": ") + text;
     m_log.append(line);
+    writeToLogFile(line);
     if (m_hooks.logLine)
         m_hooks.logLine(line);
 }

@@ -3,13 +3,16 @@
 #include "platform/files/paths.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class DbSession;
+class ReplacingWriter;
 
 // One till a run serves: its name and its share as Tills.txt writes them.
 struct PollTill
@@ -22,12 +25,16 @@ struct PollTill
 // into <poll folder>/tempdb/, Crunza packs them into <poll folder>/harvester.zip, and each till
 // gets the new or changed pictures, the archive and a ready flag in its root folder. The run
 // writes its log (kept here, shown by the window through the hooks), saves it under Comms/ and
-// counts its errors; it never stops early and never asks anything.
+// counts its errors; it never stops early and never asks anything. The log is written to
+// Comms/ line by line as the run goes ("<start> unfinished.txt"), and renamed to its end time
+// when the run ends, so a run that is stopped leaves what it did.
 //
 // What a till may rely on:
 //  - the eight table files come from one read-only transaction: one snapshot of the database;
 //  - nothing is half-written where it reads: the archive, the flag and each picture are
-//    written under a temporary name and renamed into place, the old flag deleted first;
+//    written under a new name, checked whole and renamed into place, the old flag deleted
+//    first; a link put in its folders is never written through (that till fails);
+//  - a till whose archive was not written whole gets no flag and counts as an error;
 //  - a till gets its flag when the package was built and its own steps succeeded, whatever
 //    happened at other tills; without a package no archive or flag is touched at any till
 //    (the pictures are still sent);
@@ -52,14 +59,17 @@ public:
         QString userName;      // who started the run, for the log
         bool unattended = false;
         QString programsFolder = Paths::programsFolder();  // where Crunza is
+        ReplacingWriter *writer = nullptr;  // what writes into the tills' folders; null: the plain one
     };
 
     // The kinds of data the window lists.
     static const QStringList &Kinds();
     static const QString WorkFolderName;  // "tempdb"
     static const QString LogFolderName;   // "Comms"
+    static const QString UnfinishedLogSuffix;  // " unfinished.txt"
 
     PollRun(DbSession &backOffice, Setup setup, Hooks hooks = {});
+    ~PollRun();
 
     // Runs the whole poll for the tills, in their order.
     void run(const QList<PollTill> &tills);
@@ -75,6 +85,8 @@ public:
     // The run log's lines as shown: "yyyy-MM-dd HH:mm:ss: text".
     const QStringList &log() const { return m_log; }
     QString savedLogFile() const { return m_savedLogFile; }
+    // The tills refused for their share, each as its log line names it.
+    const QStringList &refusedTills() const { return m_refused; }
     QString archiveFile() const;
     QString workFolder() const;
 
@@ -90,9 +102,12 @@ private:
     bool packArchive();
     void copyNewerImages(const QString &source, const QString &target);
     bool copyOneFile(const QString &source, const QString &target, bool onlyWhenNewer);
+    ReplacingWriter &writer();
     void sendArchiveAndFlag(const QString &poll, int errorsBefore);
     // Why a till's share cannot be served (empty, or not a full path); empty when it can.
     static QString shareRefusal(const PollTill &till, const QString &root);
+    void startLogFile();
+    void writeToLogFile(const QString &line);
     bool saveLogFile();
 
     DbSession &m_backOffice;
@@ -103,4 +118,7 @@ private:
     QStringList m_log;
     QString m_savedLogFile;
     QString m_lastCopyError;
+    QStringList m_refused;
+    QFile m_logFile;  // the log as it is written, while the run goes
+    std::unique_ptr<ReplacingWriter> m_ownWriter;
 };

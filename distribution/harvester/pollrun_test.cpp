@@ -6,6 +6,7 @@
 #include "platform/db/schemaloader.h"
 #include "platform/db/tablefiles.h"
 #include "platform/db/testing/databasetest.h"
+#include "platform/files/replacingwriter.h"
 #include "platform/zip/ziparchive.h"
 #include "testsupport/qstringprinter.h"
 
@@ -15,6 +16,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <functional>
+#include <cstring>
 
 namespace {
 
@@ -212,12 +217,20 @@ TEST_P(PollRunTest, ATillWithoutAFullSharePathIsRefusedAndTheOthersServed)
         {"", "ERROR: Till X has no share path in Tills.txt!"},
         {"  ", "ERROR: Till X has no share path in Tills.txt!"},
         {"briskoPOS\\", "ERROR: The share path briskoPOS\\ of till X is not a full path!"},
+        {folder.filePath("tills/TILL1/../../outside/"),
+         "ERROR: The share path " + folder.filePath("tills/TILL1/../../outside/")
+             + " of till X leads out of its folder through \"..\"!"},
+        {folder.filePath("tills/TILL1/briskoPOS\\..\\briskoPOS\\"),
+         "ERROR: The share path " + folder.filePath("tills/TILL1/briskoPOS\\..\\briskoPOS\\")
+             + " of till X leads out of its folder through \"..\"!"},
     };
     QTemporaryDir startFolder;
     ASSERT_TRUE(QDir().mkpath(startFolder.filePath("Images")));
     ASSERT_TRUE(QDir().mkpath(startFolder.filePath("HARVESTER")));
     ASSERT_TRUE(QDir().mkpath(startFolder.filePath("briskoPOS/Images")));
     ASSERT_TRUE(QDir().mkpath(startFolder.filePath("briskoPOS/HARVESTER")));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("outside/Images")));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("outside/HARVESTER")));
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(startFolder.path()));
     for (const Case &c : cases) {
@@ -234,12 +247,15 @@ TEST_P(PollRunTest, ATillWithoutAFullSharePathIsRefusedAndTheOthersServed)
         const qsizetype started = log.indexOf("Started Polling Data To: X");
         ASSERT_GE(started, 0);
         EXPECT_EQ(log.mid(started, 3), (QStringList{"Started Polling Data To: X", c.error, "Finished Polling Data To: X"}));
+        EXPECT_EQ(run.refusedTills(), QStringList{c.error});
         for (const PollTill &till : {till1, till3}) {
             EXPECT_EQ(filesIn(pollOf(till)), QStringList({"harvester.zip", "updateok.txt"})) << till.name.toStdString();
             EXPECT_EQ(readFile(till.share + "Images/0000000100.jpg"), "the jumper");
         }
         for (const char *sub : {"Images", "HARVESTER", "briskoPOS/Images", "briskoPOS/HARVESTER"})
             EXPECT_TRUE(filesIn(startFolder.filePath(sub)).isEmpty()) << sub;
+        for (const char *sub : {"outside/Images", "outside/HARVESTER"})
+            EXPECT_TRUE(filesIn(folder.filePath(sub)).isEmpty()) << sub;
     }
     QDir::setCurrent(before);
 }
@@ -329,6 +345,123 @@ TEST_P(PollRunTest, TheTablesAreExportedAsOneSnapshot)
     for (const QVariant &plu : stockPlus)
         EXPECT_TRUE(products.contains(plu)) << plu.toString().toStdString();
     EXPECT_FALSE(products.contains(QVariant(QStringLiteral("0000077700"))));
+}
+
+// A link put in a till's folder in place of the archive, the flag or a picture is never written
+// through: the file it points to stays as it was, and that till counts an error and gets no flag.
+TEST_P(PollRunTest, ALinkInATillsFolderIsNeverWrittenThrough)
+{
+    const QString precious = folder.filePath("precious.txt");
+    for (const char *linked : {"HARVESTER/harvester.zip", "Images/Logo.jpg"}) {
+        SCOPED_TRACE(linked);
+        QDir(folder.filePath("tills")).removeRecursively();
+        writeFile(precious, "not the tills' business");
+        const PollTill till1 = makeTill("TILL1");
+        const PollTill till2 = makeTill("TILL2");
+        ASSERT_TRUE(QFile::link(precious, till1.share + linked));
+
+        PollRun run(session(), setup());
+        run.run({till1, till2});
+
+        EXPECT_EQ(run.errorCount(), 1) << texts(run.log()).join('\n').toStdString();
+        EXPECT_EQ(readFile(precious), "not the tills' business");
+        EXPECT_TRUE(QFileInfo(till1.share + linked).isSymLink());
+        EXPECT_FALSE(QFile::exists(pollOf(till1) + "updateok.txt"));
+        EXPECT_EQ(filesIn(pollOf(till2)), QStringList({"harvester.zip", "updateok.txt"}));
+    }
+}
+
+// A disk that fills up while a till's archive or flag is written: that till counts an error,
+// has no flag (so it never applies a broken archive), and keeps its last archive when the new
+// one could not be written whole.
+TEST_P(PollRunTest, ADeliveryNotWrittenWholeIsAnErrorAndWritesNoFlag)
+{
+    // A disk with room for the blocks that fit, as fits says.
+    class FullDisk : public ReplacingWriter
+    {
+    public:
+        explicit FullDisk(std::function<bool(qint64)> fits) : m_fits(std::move(fits)) {}
+
+    protected:
+        qint64 writeBlock(int fd, const char *data, qint64 size) override
+        {
+            if (!m_fits(size)) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return ReplacingWriter::writeBlock(fd, data, size);
+        }
+
+    private:
+        std::function<bool(qint64)> m_fits;
+    };
+    const qint64 flagSize = qint64(sizeof("2026-01-01 08:00:00\r\n")) - 1;
+    struct Case
+    {
+        const char *what;
+        std::function<bool(qint64)> fits;
+        bool lastArchiveKept;
+    };
+    const QList<Case> cases = {
+        {"while the archive is written", [](qint64) { return false; }, true},
+        {"while the flag is written", [flagSize](qint64 size) { return size != flagSize; }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder.filePath("tills")).removeRecursively();
+        const PollTill till = makeTill("TILL1");
+        // The pictures are there already: only the archive and the flag are written.
+        writeFile(till.share + "Images/0000000100.jpg", "the jumper", PictureTime);
+        writeFile(till.share + "Images/Logo.jpg", "the logo", PictureTime);
+        writeFile(pollOf(till) + "harvester.zip", "the last delivery");
+        writeFile(pollOf(till) + "updateok.txt", "2026-01-01 08:00:00\r\n");
+        FullDisk disk(c.fits);
+        PollRun::Setup full = setup();
+        full.writer = &disk;
+
+        PollRun run(session(), full);
+        run.run({till});
+
+        EXPECT_EQ(run.errorCount(), 1) << texts(run.log()).join('\n').toStdString();
+        EXPECT_TRUE(texts(run.log()).join('\n').contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        EXPECT_FALSE(QFile::exists(pollOf(till) + "updateok.txt"));
+        EXPECT_EQ(readFile(pollOf(till) + "harvester.zip") == "the last delivery", c.lastArchiveKept);
+        EXPECT_EQ(filesIn(pollOf(till)), QStringList({"harvester.zip"}));
+    }
+}
+
+// The log goes to Comms/ line by line while the run works, so a run stopped part way leaves
+// what it did; at the end the file takes the run's end time as its name.
+TEST_P(PollRunTest, TheRunLogIsWrittenAsTheRunGoes)
+{
+    const PollTill till = makeTill("TILL1");
+    QStringList seenFiles;
+    QByteArray seenContent;
+    QStringList logSoFar;
+    PollRun *running = nullptr;
+    PollRun::Hooks hooks;
+    hooks.beforeTable = [&](const QString &table) {
+        if (table != "PRODUCTS")
+            return;
+        seenFiles = filesIn(pollFolder + "Comms");
+        if (seenFiles.size() == 1)
+            seenContent = readFile(pollFolder + "Comms/" + seenFiles.first());
+        logSoFar = running->log();
+    };
+    PollRun run(session(), setup(), hooks);
+    running = &run;
+    run.run({till});
+
+    ASSERT_EQ(seenFiles.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d{6} unfinished\\.txt$").match(seenFiles.first()).hasMatch())
+        << seenFiles.first().toStdString();
+    ASSERT_GT(logSoFar.size(), 3);
+    EXPECT_EQ(seenContent, (logSoFar.join("\r\n") + "\r\n").toLatin1());
+    // Renamed at the end: one saved log, nothing unfinished left.
+    const QStringList saved = filesIn(pollFolder + "Comms");
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(pollFolder + "Comms/" + saved.first(), run.savedLogFile());
+    EXPECT_TRUE(readFile(run.savedLogFile()).startsWith(seenContent));
 }
 
 // The window's Files list names everything a delivery carries, so the user sees what is sent.

@@ -2,8 +2,8 @@
 
 #include "platform/files/codepage1252.h"
 #include "platform/files/paths.h"
+#include "platform/files/regularfile.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 const QString TillList::FileName = QStringLiteral("Tills.txt");
@@ -15,26 +15,55 @@ const QString SameName = QStringLiteral("Sorry, there is already a till with the
 
 bool TillList::load(const QString &file, QString *error)
 {
-    QFile input(file);
-    if (!input.exists()) {
+    const RegularFile::Result read = RegularFile::read(file, MaxFileSize);
+    if (read.status == RegularFile::Status::Missing) {
         m_lines.clear();
+        m_skipped.clear();
+        changed();
         return true;
     }
-    if (!input.open(QIODevice::ReadOnly)) {
+    if (!read.ok()) {
         if (error)
-            *error = QStringLiteral("Cannot read %1: %2").arg(file, input.errorString());
+            *error = QStringLiteral("Cannot read ") + read.reason;
         return false;
     }
-    QStringList lines = CodePage1252::decodeFile(input.readAll()).split(QLatin1Char('\n'));
-    for (QString &text : lines) {
+    QStringList lines = CodePage1252::decodeFile(read.data).split(QLatin1Char('\n'));
+    // The last line's CR LF leaves an empty piece after it.
+    while (!lines.isEmpty() && (lines.last().isEmpty() || lines.last() == QLatin1String("\r")))
+        lines.removeLast();
+    constexpr int ToldLines = 20;
+    int left = 0;
+    m_lines.clear();
+    m_skipped.clear();
+    for (int i = 0; i < lines.size(); ++i) {
+        QString &text = lines[i];
         if (text.endsWith(QLatin1Char('\r')))
             text.chop(1);
+        const QString refusal = lineRefusal(text);
+        if (refusal.isEmpty())
+            m_lines.append(text);
+        else if (++left <= ToldLines)
+            m_skipped.append(QStringLiteral("%1 line %2: %3").arg(FileName).arg(i + 1).arg(refusal));
     }
-    // The last line's CR LF leaves an empty piece after it.
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    m_lines = lines;
+    if (left > ToldLines)
+        m_skipped.append(QStringLiteral("%1: %2 more lines left out").arg(FileName).arg(left - ToldLines));
+    changed();
     return true;
+}
+
+QString TillList::lineRefusal(const QString &line)
+{
+    for (const QChar c : line) {
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("control characters, no till");
+    }
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    const qsizetype nameLength = equals < 0 ? line.size() : equals;
+    if (nameLength > MaxNameLength)
+        return QStringLiteral("a till name longer than %1 characters").arg(MaxNameLength);
+    if (line.size() - nameLength - 1 > MaxShareLength)
+        return QStringLiteral("a share path longer than %1 characters").arg(MaxShareLength);
+    return QString();
 }
 
 bool TillList::save(const QString &file, QString *error) const
@@ -68,11 +97,11 @@ QString TillList::tillShare(int index) const
 
 int TillList::findTillByName(const QString &name) const
 {
-    for (int i = 0; i < count(); ++i) {
-        if (tillName(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+    if (m_firstByName.isEmpty() && !m_lines.isEmpty()) {
+        for (int i = count() - 1; i >= 0; --i)
+            m_firstByName.insert(tillName(i).toCaseFolded(), i);
     }
-    return -1;
+    return m_firstByName.value(name.toCaseFolded(), -1);
 }
 
 QString TillList::tillRoot(const QString &share)
@@ -91,6 +120,10 @@ QString TillList::checkEntry(const QString &name, const QString &share)
         return QStringLiteral("Please enter a till name.");
     if (share.isEmpty())
         return QStringLiteral("Please enter the till share path.");
+    if (name.size() > MaxNameLength)
+        return QStringLiteral("Please enter a till name of at most %1 characters.").arg(MaxNameLength);
+    if (share.size() > MaxShareLength)
+        return QStringLiteral("Please enter a till share path of at most %1 characters.").arg(MaxShareLength);
     return QString();
 }
 
@@ -99,8 +132,10 @@ QString TillList::add(const QString &name, const QString &share)
     QString refusal = checkEntry(name, share);
     if (refusal.isEmpty() && findTillByName(name) >= 0)
         refusal = SameName;
-    if (refusal.isEmpty())
+    if (refusal.isEmpty()) {
         m_lines.append(line(name, share));
+        changed();
+    }
     return refusal;
 }
 
@@ -112,8 +147,10 @@ QString TillList::edit(int selected, const QString &name, const QString &share)
     // The selected line counts too: a till's share changes by deleting and adding it again.
     if (refusal.isEmpty() && findTillByName(name) >= 0)
         refusal = SameName;
-    if (refusal.isEmpty())
+    if (refusal.isEmpty()) {
         m_lines[selected] = line(name, share);
+        changed();
+    }
     return refusal;
 }
 
@@ -122,6 +159,7 @@ QString TillList::remove(int selected)
     if (selected < 0 || selected >= count())
         return QStringLiteral("Please select a Till!");
     m_lines.removeAt(selected);
+    changed();
     return QString();
 }
 
@@ -130,5 +168,6 @@ QString TillList::clear()
     if (m_lines.isEmpty())
         return QStringLiteral("There are no Tills to clear!");
     m_lines.clear();
+    changed();
     return QString();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,13 +15,22 @@ public:
     // Where the tills' shares are mounted on the back-office machine: a new till's default
     // share is <ShareMountFolder>/<name>/briskoPOS/.
     static const QString ShareMountFolder;  // "/mnt/tills"
+    // The longest till name and share a line may hold; a line beyond them is no till.
+    static constexpr int MaxNameLength = 64;
+    static constexpr int MaxShareLength = 4096;  // the system's own limit on a path
+    // Tills.txt is read whole; a file beyond this is refused rather than read.
+    static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
 
     TillList() = default;
     explicit TillList(QStringList lines) : m_lines(std::move(lines)) {}
 
-    // Reads the file (UTF-8, or the old code page); false with error set when it cannot be
-    // read. A missing file is an empty list, read successfully.
+    // Reads the file (UTF-8, or the old code page) as a plain regular file of at most
+    // MaxFileSize bytes: a link, FIFO, device or larger file is refused at once, with error set,
+    // and the list is kept. A missing file is an empty list, read successfully. Lines that are
+    // no till (a name or share too long, control characters) are left out and told in skipped().
     bool load(const QString &file, QString *error = nullptr);
+    // The lines the last load left out: "Tills.txt line n: why" (the first few, then a count).
+    const QStringList &skipped() const { return m_skipped; }
     // Writes the whole list under a temporary name, then renames it into place (CR LF lines).
     bool save(const QString &file, QString *error = nullptr) const;
 
@@ -51,6 +61,13 @@ public:
 
 private:
     static QString checkEntry(const QString &name, const QString &share);
+    // Why a line read from the file is no till; empty when it is one.
+    static QString lineRefusal(const QString &line);
+    void changed() { m_firstByName.clear(); }
 
     QStringList m_lines;
+    QStringList m_skipped;
+    // The first line of each name (case folded), made when first asked: a run looks up every
+    // till, which must not cost the whole list each time.
+    mutable QHash<QString, int> m_firstByName;
 };

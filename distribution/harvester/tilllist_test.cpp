@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,12 @@ TEST(TillList, EditingRules)
         {"add without a share", Op::Add, -1, "TILL4", "", "Please enter the till share path.", before},
         {"add a name differing only in case", Op::Add, -1, "till2", "/srv/x/", SameName, before},
         {"texts are taken as entered", Op::Add, -1, " TILL1", "x", "", before + QStringList{" TILL1=x"}},
+        {"add a name too long", Op::Add, -1, QString(TillList::MaxNameLength + 1, 'T'), "/srv/x/",
+         "Please enter a till name of at most 64 characters.", before},
+        {"add a share too long", Op::Add, -1, "TILL4", "/" + QString(TillList::MaxShareLength, 's'),
+         "Please enter a till share path of at most 4096 characters.", before},
+        {"edit to a name too long", Op::Edit, 0, QString(TillList::MaxNameLength + 1, 'T'), "/srv/x/",
+         "Please enter a till name of at most 64 characters.", before},
         {"edit with nothing selected", Op::Edit, -1, "TILL9", "/srv/9/", "Please select a till from the list.", before},
         {"edit renames the selected till", Op::Edit, 1, "TILL9", "/srv/9/", "",
          {before.at(0), "TILL9=/srv/9/", before.at(2)}},
@@ -125,4 +134,101 @@ TEST(TillList, AFileThatCannotBeReadKeepsTheList)
     EXPECT_FALSE(list.load(folder.path(), &error));  // a folder, not a file
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(TillList().save(folder.filePath("missing/Tills.txt"), &error));
+}
+
+// Tills.txt is put in the folder by hand or by other programs: whatever it holds, reading it
+// ends at once, and the tills it names well are still read.
+TEST(TillList, ReadsAHostileFileAtOnceAndKeepsItsGoodTills)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(TillList::FileName);
+    const QByteArray good = "GOOD=/srv/good/\r\n";
+    QByteArray randomBytes(1024 * 1024, '\0');
+    QRandomGenerator random(20261218);
+    for (char &byte : randomBytes)
+        byte = char(random.bounded(256));
+    const QByteArray longName = QByteArray(TillList::MaxNameLength + 1, 'N') + "=/srv/n/\r\n";
+    const QByteArray longShare = "LONG=/" + QByteArray(TillList::MaxShareLength, 's') + "\r\n";
+    const QByteArray hugeLine = "HUGE=" + QByteArray(3 * 1024 * 1024, 'x') + "\r\n";
+
+    struct Case
+    {
+        const char *what;
+        QByteArray content;
+        QStringList lines;
+        int skipped;
+    };
+    const QList<Case> cases = {
+        {"random bytes before a good till", randomBytes + "\r\n" + good, {"GOOD=/srv/good/"}, -1},
+        {"a huge line", hugeLine + good, {"GOOD=/srv/good/"}, 1},
+        {"a name too long", longName + good, {"GOOD=/srv/good/"}, 1},
+        {"a share too long", longShare + good, {"GOOD=/srv/good/"}, 1},
+        {"the longest name", QByteArray(TillList::MaxNameLength, 'N') + "=/srv/n/\r\n",
+         {QString(TillList::MaxNameLength, 'N') + "=/srv/n/"}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(file);
+        QFile output(file);
+        ASSERT_TRUE(output.open(QIODevice::WriteOnly));
+        output.write(c.content);
+        output.close();
+        TillList list;
+        QString error;
+        ASSERT_TRUE(list.load(file, &error)) << error.toStdString();
+        EXPECT_EQ(list.lines().filter("GOOD=").size(), c.lines.filter("GOOD=").size());
+        if (c.skipped >= 0) {
+            EXPECT_EQ(list.lines(), c.lines);
+            EXPECT_EQ(list.skipped().size(), c.skipped);
+        } else {
+            EXPECT_EQ(list.lines().last(), "GOOD=/srv/good/");
+            EXPECT_FALSE(list.skipped().isEmpty());
+            // No line left in is longer than a till line may be.
+            for (const QString &line : list.lines())
+                EXPECT_LE(line.size(), TillList::MaxNameLength + 1 + TillList::MaxShareLength);
+        }
+        for (const QString &told : list.skipped())
+            EXPECT_TRUE(told.startsWith("Tills.txt")) << told.toStdString();
+    }
+}
+
+// A FIFO, a link to an endless device or a file too large to be a till list: refused at once
+// with the reason, and the list read before is kept.
+TEST(TillList, RefusesAFileThatIsNoPlainTillList)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("fifo")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", folder.filePath("zero")));
+    QFile large(folder.filePath("large"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(large.resize(TillList::MaxFileSize + 1));
+    large.close();
+    for (const char *name : {"fifo", "zero", "large"}) {
+        SCOPED_TRACE(name);
+        TillList list = threeTills();
+        QString error;
+        EXPECT_FALSE(list.load(folder.filePath(name), &error));
+        EXPECT_TRUE(error.contains(folder.filePath(name))) << error.toStdString();
+        EXPECT_EQ(list.lines(), threeTills().lines());
+    }
+}
+
+// A run looks up every till's share: the list answers from one index, and the index follows
+// every change.
+TEST(TillList, LooksUpSharesAfterEveryChange)
+{
+    TillList list = threeTills();
+    EXPECT_EQ(list.findTillByName("till3"), 2);
+    ASSERT_EQ(list.remove(0), "");
+    EXPECT_EQ(list.findTillByName("TILL3"), 1);
+    EXPECT_EQ(list.findTillByName("TILL1"), -1);
+    ASSERT_EQ(list.add("TILL1", "/srv/new/"), "");
+    EXPECT_EQ(list.tillShare(2), "/srv/new/");
+    ASSERT_EQ(list.edit(0, "TILL5", "/srv/5/"), "");
+    EXPECT_EQ(list.findTillByName("till2"), -1);
+    EXPECT_EQ(list.tillShare(0), "/srv/5/");
+    ASSERT_EQ(list.clear(), "");
+    EXPECT_EQ(list.findTillByName("TILL5"), -1);
 }

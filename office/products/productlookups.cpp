@@ -58,12 +58,28 @@ LookupList ProductLookups::vatRates()
     return read(QStringLiteral("SELECT ID, NAME, PARENT_ID FROM PARAMETERS WHERE TYPE = 'VAT' ORDER BY NAME, ID"));
 }
 
-std::optional<Money> ProductLookups::vatRate(const QString &name)
+namespace {
+
+std::optional<Money> firstRate(DbQuery &query)
 {
-    DbQuery query(m_session, QStringLiteral("SELECT RATE FROM PARAMETERS WHERE TYPE = 'VAT' AND NAME = :NAME ORDER BY ID LIMIT 1"));
-    query.bindValue(QStringLiteral(":NAME"), name);
     query.exec();
     if (query.eof())
         return std::nullopt;
     return query.money(QStringLiteral("RATE"));
+}
+
+} // namespace
+
+std::optional<Money> ProductLookups::vatRateOf(qint64 id)
+{
+    DbQuery query(m_session, QStringLiteral("SELECT RATE FROM PARAMETERS WHERE TYPE = 'VAT' AND ID = :ID"));
+    query.bindValue(QStringLiteral(":ID"), id);
+    return firstRate(query);
+}
+
+std::optional<Money> ProductLookups::vatRate(const QString &name)
+{
+    DbQuery query(m_session, QStringLiteral("SELECT RATE FROM PARAMETERS WHERE TYPE = 'VAT' AND NAME = :NAME ORDER BY ID LIMIT 1"));
+    query.bindValue(QStringLiteral(":NAME"), name);
+    return firstRate(query);
 }

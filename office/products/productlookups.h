@@ -38,6 +38,8 @@ public:
 
     // The RATE of the VAT row of that name; nothing when there is no such row.
     std::optional<Money> vatRate(const QString &name);
+    // The RATE of the VAT row with that ID; nothing when there is no such row.
+    std::optional<Money> vatRateOf(qint64 id);
 
 private:
     LookupList read(const QString &sql, const QString &bindName = QString(), const QVariant &bindValue = QVariant());

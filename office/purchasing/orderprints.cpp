@@ -34,11 +34,12 @@ AllOrdersReport::AllOrdersReport(const QList<OrderSummary> &orders)
     // Zoom 80: the form's 10 point texts print at 8.
     list.fonts = {14, 8, 8, 7, 8, 8};
     list.columns = {
-        {QStringLiteral("SUPPLIER:"), 28},    {QStringLiteral("NO:"), 36},           {QStringLiteral("REF:"), 36},
-        {QStringLiteral("DATE:"), 17},        {QStringLiteral("REASON:"), 32},       {QStringLiteral("ORDERED BY:"), 20},
-        {QStringLiteral("ORDERED:"), 16, true}, {QStringLiteral("TOTAL COST:"), 19, true},
+        // Wide enough for the largest figures: a cost of hundreds of millions, 99,999 still due.
+        {QStringLiteral("SUPPLIER:"), 28},    {QStringLiteral("NO:"), 36},           {QStringLiteral("REF:"), 30},
+        {QStringLiteral("DATE:"), 17},        {QStringLiteral("REASON:"), 26},       {QStringLiteral("ORDERED BY:"), 20},
+        {QStringLiteral("ORDERED:"), 16, true}, {QStringLiteral("TOTAL COST:"), 24, true},
         {QStringLiteral("TOTAL RETAIL:"), 23, true}, {QStringLiteral("DEL. DATE:"), 17},
-        {QStringLiteral("DELIVERED:"), 17, true}, {QStringLiteral("O.S.:"), 9, true}, {QStringLiteral("ACTIVE:"), 11},
+        {QStringLiteral("DELIVERED:"), 19, true}, {QStringLiteral("O.S.:"), 14, true}, {QStringLiteral("ACTIVE:"), 11},
     };
     NoteLayout::apply(*this, list);
 }

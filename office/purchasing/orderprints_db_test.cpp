@@ -1,6 +1,7 @@
 #include "office/purchasing/orderprints.h"
 
 #include "office/purchasing/testing/orderfixture.h"
+#include "testsupport/longtexts.h"
 #include "platform/report/testing/pdftext.h"
 #include "platform/report/testing/pagecheck.h"
 
@@ -105,6 +106,30 @@ TEST_P(OrderPrintsTest, LongTermsContinueOnTheNextPage)
     EXPECT_TRUE(anyLineHas(text, "CLAUSE 1."));
     EXPECT_TRUE(anyLineHas(text, "CLAUSE 90."));
     EXPECT_TRUE(text.last().join(" ").contains("CLAUSE 90."));
+}
+
+// The longest texts the data holds and large figures: the order, its list and their footers keep
+// every text in its column, no figure cut.
+TEST_P(OrderPrintsTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    OrderStore store(session());
+    PurchaseOrder order = newOrder(store, {{"0000000300", 99999}, {"0000000100", 3}});
+    order.reason = "SPRING";
+    const QString number = saveNew(store, order);
+    execute("INSERT INTO COMPANY (COMPANY_NAME, COMPANY_NO, VAT_NO, HOUSE_NO_NAME, STREET, AREA, TOWN_CITY, COUNTY, "
+            "POSTCODE, TELEPHONE, FAX) VALUES ('MARRAWAY', '0765', 'GB 999', 'ORCHARD', 'MILL LANE', 'EAST', 'MARRAWAY', "
+            "'WESTSHIRE', 'ZZ1 1AA', '01632', '01633')");
+    execute("INSERT INTO ADDRESSES (ID, PARENT_ID, TYPE, HOUSE_NO_NAME, STREET, AREA, TOWN_CITY, COUNTY, POSTCODE, "
+            "TELEPHONE, FAX) VALUES (4, 1, 'SUPPLIER', '2', 'LOOM STREET', 'NORTH', 'BRACKENFORD', 'WESTSHIRE', "
+            "'ZZ3 1LM', '01632', '01633')");
+    LongTexts::fill(session());
+
+    const std::optional<PurchaseOrder> stored = store.loadForPrint(number);
+    ASSERT_TRUE(stored);
+    PurchaseOrderReport note(*stored, store.supplierAddress(1), store.company());
+    EXPECT_EQ(pages(note).size(), 1);
+    AllOrdersReport list(store.search(SearchFilter()));
+    EXPECT_EQ(pages(list).size(), 1);
 }
 
 INSTANTIATE_DATABASE_TEST(OrderPrintsTest);

@@ -76,7 +76,7 @@ bool DepartmentsEditor::ValidateEntry(DepartmentEntry &entry)
     QString refusal;
     if (entry.name.isEmpty())
         refusal = QStringLiteral("Please enter name!");
-    else if (entry.name.contains(u'='))
+    else if (newNameWithEquals(entry.id, entry.name))
         refusal = NameWithEquals;
     else if (entry.categoryId.isEmpty())
         refusal = QStringLiteral("Please select a Category first!");

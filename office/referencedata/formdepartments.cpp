@@ -3,6 +3,7 @@
 #include "core/nameid.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
+#include "office/framework/storednames.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/nameidcombobox.h"
 #include "office/framework/officeapplication.h"
@@ -119,8 +120,9 @@ void TFormDepartments::ListBox2Click()
 {
     if (!ListBox2->currentItem())
         return;
-    EditName->setText(ListSelectedName(ListBox2));
+    // The name as stored, read by the ID: the list shows it changed.
     PanelID->setText(ListSelectedValue(ListBox2));
+    EditName->setText(StoredNames::parameter(Office::DMDB->DBSessionRemote, PanelID->text()));
     ShowDepartmentVAT(PanelID->text());
 }
 
@@ -167,7 +169,7 @@ bool TFormDepartments::SaveShown()
     entry.id = PanelID->text();
     entry.name = EditName->text();
     entry.categoryId = ListSelectedValue(ListBox1);
-    entry.categoryName = ListSelectedName(ListBox1);
+    entry.categoryName = StoredNames::parameter(Office::DMDB->DBSessionRemote, entry.categoryId);
     entry.vatId = ComboSelectedValue(ComboBoxVAT);
     const QString savedId = m_logic.Save(entry);
     EditName->setText(entry.name);

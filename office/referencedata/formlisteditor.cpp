@@ -163,7 +163,7 @@ void TFormListEditor::ListBox1Click()
 {
     if (!ListBox1->currentItem())
         return;
-    showEntry(m_logic.ReadEntry(ListSelectedValue(ListBox1), ListSelectedName(ListBox1)));
+    showEntry(m_logic.ReadEntry(ListSelectedValue(ListBox1)));
 }
 
 void TFormListEditor::showEntry(const ListEntry &entry)

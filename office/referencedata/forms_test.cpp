@@ -1,4 +1,5 @@
 #include "office/referencedata/formdepartments.h"
+#include "testsupport/longtexts.h"
 #include "office/referencedata/formlisteditor.h"
 #include "office/referencedata/formsuppliers.h"
 #include "office/framework/formhelpers.h"
@@ -102,6 +103,61 @@ TEST_P(EditorFormsTest, DepartmentsReselectsTheCategoryAndTheDepartmentAfterASav
     EXPECT_EQ(ListSelectedName(form.ListBox1), "MENSWEAR");
     EXPECT_EQ(ListSelectedName(form.ListBox2), "ZIP JACKETS");
     EXPECT_EQ(form.LabelVATRate->text(), "20.00");
+}
+
+// A name stored with "=" (older data) shows in the lists as "A-B" but is read by its ID: saved
+// unchanged it stays as it is, in its row and in every product's copy, and the list selects it
+// again. Each editor the way the user does it: select, Edit, Apply.
+TEST_P(EditorFormsTest, ANameWithAnEqualsSignSavedUnchangedStaysAsItIs)
+{
+    const qint64 supplier = addParameter("SUPPLIER", "A=B");
+    addParameter("SUPPLIER", "ZED");
+    const qint64 category = addParameter("CATEGORY", "C=D");
+    const qint64 vat = addParameter("VAT", "STANDARD", {{"RATE", 20.0}});
+    const qint64 department = addParameter("DEPARTMENT", "E=F", {{"PARENT_ID", category}, {"PARENT_NAME", "C=D"}, {"EXTRA", QString::number(vat)}});
+    addProduct("0000000100", {{"SUPPLIER_ID", supplier}, {"SUPPLIER_NAME", "A=B"}, {"CATEGORY_ID", category},
+                              {"CATEGORY_NAME", "C=D"}, {"DEPARTMENT_ID", department}, {"DEPARTMENT_NAME", "E=F"}});
+    const auto nameOf = [this](qint64 id) { return valueOf("SELECT NAME FROM PARAMETERS WHERE ID = :ID", {{"ID", id}}).toString(); };
+    const auto productColumn = [this](const QString &column) {
+        return valueOf("SELECT " + column + " FROM PRODUCTS WHERE PLU = '0000000100'").toString();
+    };
+
+    {
+        Suppliers::TFormSuppliers form;
+        form.FormShow();
+        EXPECT_EQ(form.EditName->text(), "A=B");
+        form.ButtonEditClick();
+        form.ButtonApplyClick();
+        EXPECT_EQ(form.ModeText(), "View");
+        EXPECT_EQ(form.EditName->text(), "A=B");
+        EXPECT_EQ(ListSelectedValue(form.ListBox1), QString::number(supplier));
+    }
+    {
+        TFormListEditor form(ListEditorConfig::Categories());
+        form.FormShow();
+        EXPECT_EQ(form.EditName->text(), "C=D");
+        form.ButtonEditClick();
+        form.ButtonApplyClick();
+        EXPECT_EQ(form.ModeText(), "View");
+        EXPECT_EQ(ListSelectedValue(form.ListBox1), QString::number(category));
+    }
+    {
+        TFormDepartments form;
+        form.FormShow();
+        EXPECT_EQ(form.EditName->text(), "E=F");
+        form.ButtonEditClick();
+        form.ButtonApplyClick();
+        EXPECT_EQ(form.ModeText(), "View");
+        EXPECT_EQ(ListSelectedValue(form.ListBox1), QString::number(category));
+        EXPECT_EQ(ListSelectedValue(form.ListBox2), QString::number(department));
+    }
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(nameOf(supplier), "A=B");
+    EXPECT_EQ(nameOf(category), "C=D");
+    EXPECT_EQ(nameOf(department), "E=F");
+    EXPECT_EQ(productColumn("SUPPLIER_NAME"), "A=B");
+    EXPECT_EQ(productColumn("CATEGORY_NAME"), "C=D");
+    EXPECT_EQ(productColumn("DEPARTMENT_NAME"), "E=F");
 }
 
 TEST_P(EditorFormsTest, SuppliersShowsPagesOnlyForASupplier)
@@ -289,6 +345,26 @@ TEST_P(EditorFormsTest, ListsShowNamesAndTheMessageLineNamesWhatTheMouseIsOver)
     auto *memoLabel = qobject_cast<QLabel *>(form->labelForField(suppliers.MemoTerms));
     ASSERT_NE(memoLabel, nullptr);
     EXPECT_EQ(memoLabel->text(), "Terms && Conditions:");
+}
+
+// The longest names the data holds: every column keeps its text.
+TEST_P(EditorFormsTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    const qint64 menswear = addParameter("CATEGORY", "MENSWEAR");
+    const qint64 vat = addParameter("VAT", "STANDARD", {{"RATE", 17.5}});
+    addParameter("DEPARTMENT", "DENIM", {{"PARENT_ID", menswear}, {"PARENT_NAME", "MENSWEAR"}, {"EXTRA", QString::number(vat)}});
+    LongTexts::fill(session());
+    TFormDepartments form;
+    form.FormShow();
+    int pages = 0;
+    messages->handleNextDialog([&](QDialog &dialog) {
+        auto &preview = dynamic_cast<ReportPreview &>(dialog);
+        expectCleanPages(preview.document());
+        pages = preview.document().pageCount();
+        return int(QDialog::Rejected);
+    });
+    form.ButtonPrintClick();
+    EXPECT_EQ(pages, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(EditorFormsTest);

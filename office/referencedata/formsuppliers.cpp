@@ -180,7 +180,7 @@ void TFormSuppliers::ListBox1Click()
     ClearFields();
     if (!ListBox1->currentItem())
         return;
-    showEntry(m_logic.ReadSupplier(ListSelectedValue(ListBox1), ListSelectedName(ListBox1)));
+    showEntry(m_logic.ReadSupplier(ListSelectedValue(ListBox1)));
     PagePanels->setVisible(true);
 }
 

@@ -35,18 +35,18 @@ QStringList ListEditor::LoadItems()
     return items;
 }
 
-ListEntry ListEditor::ReadEntry(const QString &id, const QString &name)
+ListEntry ListEditor::ReadEntry(const QString &id)
 {
     ListEntry entry;
     entry.id = id;
-    entry.name = name;
     if (m_config.rateCaption.size())
         entry.rate = FormatRate(0);
     DbQuery &query = m_dm.DBQueryRemote1;
-    if (!m_dm.RunQuery(QStringLiteral("SELECT PARENT_ID, PARENT_NAME, RATE FROM PARAMETERS WHERE ID = :ID"),
+    if (!m_dm.RunQuery(QStringLiteral("SELECT NAME, PARENT_ID, PARENT_NAME, RATE FROM PARAMETERS WHERE ID = :ID"),
                        {{QStringLiteral("ID"), id.toLongLong()}}, query)
         || query.eof())
         return entry;
+    entry.name = query.text(QStringLiteral("NAME"));
     entry.code = query.text(QStringLiteral("PARENT_NAME"));
     entry.isDefault = !query.isNull(QStringLiteral("PARENT_ID")) && query.integer(QStringLiteral("PARENT_ID")) == id.toLongLong();
     if (m_config.rateCaption.size())
@@ -64,7 +64,7 @@ ListEditor::Focus ListEditor::ValidateEntry(ListEntry &entry)
         m_dm.ShowMsg(m_config.emptyName);
         return Focus::Name;
     }
-    if (entry.name.contains(u'=')) {
+    if (newNameWithEquals(entry.id, entry.name)) {
         m_dm.ShowMsg(NameWithEquals);
         return Focus::Name;
     }

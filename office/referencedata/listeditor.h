@@ -43,8 +43,9 @@ public:
 
     // NAME=ID items of the current TYPE in the list's order; empty after a failed query (logged).
     QStringList LoadItems();
-    // The entry of a list item with the member fields read from its row.
-    ListEntry ReadEntry(const QString &id, const QString &name);
+    // The entry of a list item's ID with the name and the member fields read from its row (the
+    // list shows the name changed).
+    ListEntry ReadEntry(const QString &id);
 
     // The checks before any write, in the order the program makes them (the name is trimmed in
     // place); the field to focus, or None when the entry may be saved.

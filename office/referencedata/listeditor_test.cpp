@@ -145,13 +145,13 @@ TEST_P(ListEditorTest, TaxbandsMarksTheDefaultAndCopiesTheRateExactly)
     const QString reducedId = taxbands.Save(reduced);
     ASSERT_FALSE(reducedId.isEmpty());
     EXPECT_EQ(countOf("SELECT COUNT(*) AS N FROM PARAMETERS WHERE TYPE = 'VAT' AND PARENT_ID = :ID", {{"ID", reducedId.toLongLong()}}), 2);
-    EXPECT_TRUE(taxbands.ReadEntry(reducedId, "REDUCED").isDefault);
-    EXPECT_FALSE(taxbands.ReadEntry(QString::number(standard), "STANDARD").isDefault);
+    EXPECT_TRUE(taxbands.ReadEntry(reducedId).isDefault);
+    EXPECT_FALSE(taxbands.ReadEntry(QString::number(standard)).isDefault);
 
     // Unchecking Default on the default row leaves it the default; the rate reaches the
     // products exactly.
     taxbands.setMode(EditorMode::Edit);
-    ListEntry standardEdit = taxbands.ReadEntry(QString::number(standard), "STANDARD");
+    ListEntry standardEdit = taxbands.ReadEntry(QString::number(standard));
     EXPECT_EQ(standardEdit.rate, "20.00");
     standardEdit.rate = "17.5";
     ASSERT_FALSE(taxbands.Save(standardEdit).isEmpty());
@@ -244,7 +244,7 @@ TEST_P(ListEditorTest, PlasticlistStoresTheCardFlag)
         card.cashBack = c.cashBack;
         const QString id = cards.Save(card);
         EXPECT_EQ(valueOf("SELECT PARENT_ID FROM PARAMETERS WHERE ID = :ID", {{"ID", id.toLongLong()}}).toInt(), c.parentId);
-        const ListEntry shown = cards.ReadEntry(id, card.name);
+        const ListEntry shown = cards.ReadEntry(id);
         EXPECT_EQ(shown.pdq, c.parentId == 2);
         EXPECT_EQ(shown.cashBack, c.parentId == 1);
     }

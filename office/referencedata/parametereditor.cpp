@@ -1,6 +1,7 @@
 #include "office/referencedata/parametereditor.h"
 
 #include "office/framework/dmdb.h"
+#include "office/framework/storednames.h"
 #include "platform/db/dbquery.h"
 
 const QString EntryDeletedMeanwhile =
@@ -22,6 +23,13 @@ QString ParameterEditor::nameTaken(const QString &type, const QString &name, con
         query.bindValue(QStringLiteral("PARENT"), *parentId);
     query.exec();
     return query.isEmpty() ? QString() : refusal;
+}
+
+bool ParameterEditor::newNameWithEquals(const QString &entryId, const QString &name)
+{
+    if (!name.contains(u'='))
+        return false;
+    return m_mode != EditorMode::Edit || StoredNames::parameter(m_dm.DBSessionRemote, entryId) != name;
 }
 
 QString ParameterEditor::saveEntry(const QString &entryId, const SaveSteps &steps)

@@ -35,6 +35,10 @@ protected:
     QString nameTaken(const QString &type, const QString &name, const QString &entryId, const QString &refusal,
                       std::optional<qint64> parentId = std::nullopt);
 
+    // Whether the name holds "=" and is new: added, or changed from the stored one. A name
+    // stored with "=" (older data) is kept as it is when its entry is saved unchanged.
+    bool newNameWithEquals(const QString &entryId, const QString &name);
+
     // The steps of one save.
     struct SaveSteps
     {

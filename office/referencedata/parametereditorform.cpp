@@ -1,4 +1,5 @@
 #include "office/referencedata/parametereditorform.h"
+#include "core/nameid.h"
 
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
@@ -90,5 +91,6 @@ void ParameterEditorForm::ButtonApplyClick()
 void ParameterEditorForm::SelectListName(QListWidget *list, const QString &name)
 {
     const QSignalBlocker quiet(list);
-    list->setCurrentRow(IndexOfListName(list, name));
+    // The list shows the name as NameIdItem does.
+    list->setCurrentRow(IndexOfListName(list, NameIdItem::shownName(name)));
 }

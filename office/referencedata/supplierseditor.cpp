@@ -4,6 +4,7 @@
 #include "core/nameid.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
+#include "office/framework/storednames.h"
 #include "office/products/rateentry.h"
 #include "office/referencedata/listeditor.h"
 #include "platform/db/dbquery.h"
@@ -42,11 +43,11 @@ QStringList SuppliersEditor::LoadItems()
     return items;
 }
 
-SupplierEntry SuppliersEditor::ReadSupplier(const QString &id, const QString &name)
+SupplierEntry SuppliersEditor::ReadSupplier(const QString &id)
 {
     SupplierEntry entry;
     entry.id = id;
-    entry.name = name;
+    entry.name = StoredNames::parameter(m_dm.DBSessionRemote, id);
     entry.main.insert(Markup, FormatRate(0));
     const auto read = [&](const QString &type, const QStringList &columns, QMap<QString, QString> &into) {
         DbQuery &query = m_dm.DBQueryRemote1;
@@ -77,7 +78,7 @@ bool SuppliersEditor::ValidateEntry(SupplierEntry &entry)
     const QString refusal = [&] {
         if (entry.name.isEmpty())
             return QStringLiteral("Please enter name!");
-        if (entry.name.contains(u'='))
+        if (newNameWithEquals(entry.id, entry.name))
             return NameWithEquals;
         if (const QString markup = entry.main.value(Markup); !markup.isEmpty()) {
             if (QString refused = RateEntry::refusal(QStringLiteral("mark up"), markup, RateEntry::highestMarkup());

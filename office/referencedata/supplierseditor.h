@@ -39,7 +39,8 @@ public:
     explicit SuppliersEditor(Office::TDMDB &dm) : ParameterEditor(dm) {}
 
     QStringList LoadItems();
-    SupplierEntry ReadSupplier(const QString &id, const QString &name);
+    // The supplier of a list item's ID, its name as stored (the list shows it changed).
+    SupplierEntry ReadSupplier(const QString &id);
     bool ValidateEntry(SupplierEntry &entry);
     // The lead time typed, in days: at most eight digits, nothing else; nothing when refused.
     static constexpr int MaxLeadTime = 99999999;

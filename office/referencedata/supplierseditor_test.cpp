@@ -48,7 +48,7 @@ TEST_P(SuppliersEditorTest, ANewSupplierGetsItsThreeAddressRowsInOrder)
     EXPECT_EQ(rows.text("TERMS"), "30 days net\r\nCarriage paid");
     EXPECT_EQ(rows.integer("LEADTIME"), 21);
 
-    const SupplierEntry shown = editor.ReadSupplier(id, "VELLOW KNITWEAR ");
+    const SupplierEntry shown = editor.ReadSupplier(id);
     EXPECT_EQ(shown.main.value("MARKUP"), "2.40");
     EXPECT_EQ(shown.main.value("TERMS"), "30 days net\nCarriage paid");
     EXPECT_EQ(shown.agent.value("AGENT_SURNAME"), "LINDGREAVE");
@@ -61,7 +61,7 @@ TEST_P(SuppliersEditorTest, EditingRewritesTheNameCopiesAndAppendsMissingRows)
     const qint64 old = addParameter("SUPPLIER", "OSTRAND");
     insert("ADDRESSES", {{"PARENT_ID", old}, {"TYPE", "SUPPLIER AGENT"}, {"AGENT_FIRST_NAME", "OLD"}});
     addProduct("0000000100", {{"SUPPLIER_ID", old}, {"SUPPLIER_NAME", "OSTRAND"}});
-    SupplierEntry shown = editor.ReadSupplier(QString::number(old), "OSTRAND");
+    SupplierEntry shown = editor.ReadSupplier(QString::number(old));
     EXPECT_EQ(shown.main.value("MARKUP"), "0.00");
     shown.name = "OSTRAND DENIM";
     shown.main.insert("MARKUP", "");

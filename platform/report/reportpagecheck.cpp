@@ -3,6 +3,7 @@
 #include "platform/report/reportfonts.h"
 
 #include <QPageLayout>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 namespace {
@@ -73,6 +74,13 @@ QString named(const ReportItem &item)
     return QString();
 }
 
+// A figure (an amount, a quantity, a percentage) that was cut to its box: what it says is wrong.
+bool cutFigure(const ReportItem &item)
+{
+    static const QRegularExpression figure(QStringLiteral("^[-+(]?[£$]?[0-9][0-9,.]*\u2026$"));
+    return item.kind == ReportItem::Kind::Text && figure.match(item.text.trimmed()).hasMatch();
+}
+
 } // namespace
 
 QRectF ReportPageCheck::drawnRect(const ReportItem &item)
@@ -118,6 +126,8 @@ QStringList ReportPageCheck::pageFaults(const ReportPage &page, const QRectF &pr
         const bool draws = item.kind == ReportItem::Kind::Line || item.kind == ReportItem::Kind::Frame || !rect.isEmpty();
         if (draws && !holds(inside, rect))
             faults << QStringLiteral("%1 %2 lies outside the printable area %3").arg(named(item), where(rect), where(printableMm));
+        if (cutFigure(item))
+            faults << QStringLiteral("the figure %1 %2 is cut at its box").arg(named(item), where(rect));
     }
     for (int i = 0; i < page.items.size(); ++i) {
         if (page.items[i].kind != ReportItem::Kind::Text || drawn[i].isEmpty())

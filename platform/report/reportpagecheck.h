@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // What no printed page may show, found from the page's record: a text drawn over another text,
-// or anything drawn outside the printable area (the paper within the report's margins). Texts
+// anything drawn outside the printable area (the paper within the report's margins), or a
+// figure cut short ("1,234,5…") because its box was too narrow. Texts
 // are measured as the engine draws them, line by line, placed by their alignment, so a text
 // that runs out of its box is found where it lands.
 namespace ReportPageCheck {

@@ -47,6 +47,8 @@ TEST(ReportPageCheck, FindsTextsOverEachOtherAndOutsideThePrintableArea)
         {"a box past the right margin", "PLU", "Our Address", {180, 0, 30, 5}, Qt::AlignLeft, 1},
         {"a text under another", "PLU", "SKU", {5, 1, 20, 5}, Qt::AlignLeft, 1},
         {"the lines of a row touch the next row's only", "PLU", "SKU", {0, 4.2, 20, 5}, Qt::AlignLeft, 0},
+        {"a figure cut at its box", "PLU", QStringLiteral("12,345,6") + QChar(0x2026), {30, 0, 20, 5}, Qt::AlignRight, 1},
+        {"a name cut at its box", "PLU", QStringLiteral("KARWICK OUT") + QChar(0x2026), {30, 0, 30, 5}, Qt::AlignLeft, 0},
     };
     for (const PageCase &pageCase : cases) {
         TwoLabels report(pageCase.first, pageCase.second, pageCase.secondRect, pageCase.alignment);

@@ -159,10 +159,12 @@ QList<PickedGroups> GroupRuns(const PickedGroups &groups, int size)
 }
 
 int LoadGroupList(const GroupByDefinition &groupBy, QStringList &items, const ReportQueryRunner &runQuery,
-                  DbQuery &query)
+                  DbQuery &query, QStringList *names)
 {
     runQuery(groupBy.GroupListSQL, {}, query);
     items.clear();
+    if (names)
+        names->clear();
     bool emptyKeyListed = false;
     for (; !query.eof(); query.next()) {
         // NULL and '' are one group: the products without a key.
@@ -170,6 +172,8 @@ int LoadGroupList(const GroupByDefinition &groupBy, QStringList &items, const Re
         if (key.isEmpty() && std::exchange(emptyKeyListed, true))
             continue;
         items.append(NameIdItem::format(query.text(QStringLiteral("FNAME")), key));
+        if (names)
+            names->append(query.text(QStringLiteral("FNAME")));
     }
     return int(items.size());
 }
@@ -184,12 +188,12 @@ QString StringsNameAt(const QStringList &items, int index)
     return NameIdItem::parse(items.value(index)).name;
 }
 
-PickedGroups TickedGroups(const QStringList &items, const QList<bool> &ticked)
+PickedGroups TickedGroups(const QStringList &items, const QList<bool> &ticked, const QStringList &names)
 {
     PickedGroups groups;
     for (int index = 0; index < items.size(); ++index) {
         if (ticked.value(index))
-            groups.append({StringsNameAt(items, index), StringsValueAt(items, index)});
+            groups.append({index < names.size() ? names.at(index) : StringsNameAt(items, index), StringsValueAt(items, index)});
     }
     return groups;
 }

@@ -69,16 +69,17 @@ QList<PickedGroups> GroupRuns(const PickedGroups &groups, int size);
 
 // Runs the group list query and replaces items with one NAME=ID line per group, in name order
 // (a name holding "=" is written so that the line keeps its own key); the number of groups.
+// names, when given, gets each group's name as stored, line for line (the lines show it changed).
 int LoadGroupList(const GroupByDefinition &groupBy, QStringList &items, const ReportQueryRunner &runQuery,
-                  DbQuery &query);
+                  DbQuery &query, QStringList *names = nullptr);
 
 // The value part (after the first "=") and the name part (before it) of the line at the index.
 QString StringsValueAt(const QStringList &items, int index);
 QString StringsNameAt(const QStringList &items, int index);
 
 
-// The ticked lines of a pick list in list order.
-PickedGroups TickedGroups(const QStringList &items, const QList<bool> &ticked);
+// The ticked lines of a pick list in list order, each named by names (line for line) where given.
+PickedGroups TickedGroups(const QStringList &items, const QList<bool> &ticked, const QStringList &names = {});
 
 // One line of a group report: its cells and the figures its group's totals add up.
 template <class Figures>

@@ -69,14 +69,15 @@ bool GroupByReportForm::PickGroups()
     ApplyGroupBy();
     TFormSelectList pick;
     QStringList items;
-    pick.SetFound(LoadGroupList(GroupBy, items, QueryRunner(), Office::DMDB->DBQueryRemote1));
+    QStringList names;
+    pick.SetFound(LoadGroupList(GroupBy, items, QueryRunner(), Office::DMDB->DBQueryRemote1, &names));
     pick.SetItems(items);
     if (pick.Execute(GroupBy.GroupByText) != QDialog::Accepted)
         return false;
     QList<bool> ticked;
     for (int index = 0; index < items.size(); ++index)
         ticked.append(pick.GetChecked(index));
-    Groups = TickedGroups(items, ticked);
+    Groups = TickedGroups(items, ticked, names);
     return true;
 }
 

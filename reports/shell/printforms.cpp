@@ -7,6 +7,7 @@
 #include "platform/report/reportfonts.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QImage>
 
 void FitLabelText(ReportElement *label)
@@ -44,6 +45,8 @@ ReportElement *AddPrintLabel(ReportBand &band, const QRectF &rectMm, double poin
 {
     ReportElement *label = band.addLabel(rectMm, text, alignment);
     label->setFont(family, points, bold);
+    // A name longer than its column ends in "…" there rather than running over its neighbour.
+    label->setElides(true);
     return label;
 }
 
@@ -87,6 +90,27 @@ void PrintForm::copyRow(int row)
 {
     for (auto it = DetailLabels.begin(); it != DetailLabels.end(); ++it)
         it.value()->setText(Grid->cell(it.key(), row));
+    spreadIntoEmptyCells();
+}
+
+void PrintForm::spreadIntoEmptyCells()
+{
+    if (m_cellRects.isEmpty()) {
+        for (ReportElement *label : std::as_const(DetailLabels))
+            m_cellRects.insert(label, label->rect());
+        m_cellsByPlace = DetailLabels.values();
+        std::sort(m_cellsByPlace.begin(), m_cellsByPlace.end(),
+                  [](const ReportElement *a, const ReportElement *b) { return a->rect().left() < b->rect().left(); });
+    }
+    for (int index = 0; index < m_cellsByPlace.size(); ++index) {
+        ReportElement *label = m_cellsByPlace[index];
+        QRectF rect = m_cellRects.value(label);
+        if ((label->alignment() & Qt::AlignLeft) && !label->text().isEmpty()) {
+            for (int next = index + 1; next < m_cellsByPlace.size() && m_cellsByPlace[next]->text().isEmpty(); ++next)
+                rect.setRight(m_cellRects.value(m_cellsByPlace[next]).right());
+        }
+        label->setRect(rect);
+    }
 }
 
 void ReportForm::BeforePrint()

@@ -28,7 +28,7 @@ void SetLabelBold(ReportElement *label, bool bold);
 void LoadReportLogo(ReportElement *image, const QString &imagesFolder, bool useImages);
 
 // A label of a print form: Arial (the forms' one font, or the family given) in points, plain
-// or bold.
+// or bold. A one-line text wider than the label is cut at its width, ending in "…".
 ReportElement *AddPrintLabel(ReportBand &band, const QRectF &rectMm, double points, bool bold = false,
                              const QString &text = QString(), Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop,
                              const QString &family = QStringLiteral("Arial"));
@@ -60,10 +60,16 @@ public:
 
 protected:
     int gridRowCount() const { return Grid ? Grid->rowCount() : 0; }
-    // Copies the row's cells into the detail labels.
+    // Copies the row's cells into the detail labels; a left-aligned text may take the room of the
+    // empty cells right of it ("OVERALL TOTALS:" over an empty date), and is cut only beyond.
     void copyRow(int row);
     virtual void BeforePrint() = 0;
     virtual bool NeedData() = 0;
+
+private:
+    void spreadIntoEmptyCells();
+    QHash<ReportElement *, QRectF> m_cellRects;  // each detail label as the form placed it
+    QList<ReportElement *> m_cellsByPlace;       // left to right
 };
 
 // The print hand-off of a run: the grid, the title, the images folder and the logo setting

@@ -26,7 +26,8 @@ public:
     bool Execute();
 
     QString GetSelectedValue() const;  // after the first "="
-    QString GetSelectedName() const;   // before the first "="
+    // Before the first "=": the name as shown. A name to store is read again by the value (the ID).
+    QString GetSelectedName() const;
     QString GetSelectedText() const;   // the whole line
 
     void ButtonUpClick();

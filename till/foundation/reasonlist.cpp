@@ -18,3 +18,16 @@ QStringList ReasonList::Items(DbSession &session, const Runner &run, const QStri
     }
     return items;
 }
+
+std::optional<QString> ReasonList::Name(DbSession &session, const Runner &run, const QString &type, const QString &id)
+{
+    bool isNumber = false;
+    const qint64 row = id.toLongLong(&isNumber);
+    DbQuery query(session);
+    if (!isNumber
+        || !run(QStringLiteral("SELECT NAME FROM PARAMETERS WHERE TYPE = :TYPE AND ID = :ID"),
+                {{QStringLiteral(":TYPE"), type}, {QStringLiteral(":ID"), row}}, query)
+        || query.eof())
+        return std::nullopt;
+    return query.text(QStringLiteral("NAME"));
+}

@@ -5,12 +5,14 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class DbQuery;
 class DbSession;
 
 // The reasons of one PARAMETERS type (NOSALE, PAYOUT, PAYIN, PRICESHIFT, RETURN) as the till's
-// touch lists offer them: NAME=ID items in name order.
+// touch lists offer them: NAME=ID items in name order. An item's name is for display only (a
+// "=" in it is shown as "-"): what is stored is the name read again by the chosen ID.
 class ReasonList
 {
 public:
@@ -24,4 +26,7 @@ public:
 
     // None when the query failed.
     static QStringList Items(DbSession &session, const Runner &run, const QString &type, Names names = Names::All);
+    // The name of the reason of that type and ID as stored; none when there is no such reason
+    // or the query failed.
+    static std::optional<QString> Name(DbSession &session, const Runner &run, const QString &type, const QString &id);
 };

@@ -111,13 +111,16 @@ void TFormManager::ButtonCloseClick()
 
 QStringList TFormManager::reasonItems(const QString &type)
 {
-    return ReasonList::Items(
-        m_db.SessionLocal,
-        [this](const QString &sql, const DbParams &values, DbQuery &query) { return m_db.RunQuery(sql, values, query); },
-        type);
+    return ReasonList::Items(m_db.SessionLocal, reasonRunner(), type);
 }
 
-std::optional<TFormManager::Reason> TFormManager::chooseReason(const QStringList &items, const QString &title)
+ReasonList::Runner TFormManager::reasonRunner()
+{
+    return [this](const QString &sql, const DbParams &values, DbQuery &query) { return m_db.RunQuery(sql, values, query); };
+}
+
+std::optional<TFormManager::Reason> TFormManager::chooseReason(const QString &type, const QStringList &items,
+                                                               const QString &title)
 {
     TFormSimpleList list(m_hws, this);
     list.Items() = items;
@@ -125,7 +128,12 @@ std::optional<TFormManager::Reason> TFormManager::chooseReason(const QStringList
     // Yes with nothing selected counts as Cancel.
     if (!list.Execute() || list.GetSelectedText().isEmpty())
         return std::nullopt;
-    return Reason{list.GetSelectedValue().toInt(), list.GetSelectedName()};
+    // The event keeps the reason's name as stored, read by its ID: the list's text is for display.
+    const QString id = list.GetSelectedValue();
+    const std::optional<QString> name = ReasonList::Name(m_db.SessionLocal, reasonRunner(), type, id);
+    if (!name)
+        return std::nullopt;
+    return Reason{id.toInt(), *name};
 }
 
 void TFormManager::ButtonNoSaleClick()
@@ -138,7 +146,7 @@ void TFormManager::ButtonNoSaleClick()
             m_hws.ShowMsg(QStringLiteral("There are no No Sale Reasons."), Caption);
             return;
         }
-        const std::optional<Reason> reason = chooseReason(items, QStringLiteral("No Sale"));
+        const std::optional<Reason> reason = chooseReason(QStringLiteral("NOSALE"), items, QStringLiteral("No Sale"));
         if (!reason)
             return;
         // No recorded event: no file, no drawer, no print (the data module has said why).
@@ -179,7 +187,7 @@ void TFormManager::pay(const Payment &payment)
         // The amount first (the keypad refuses 0), then the reason.
         if (!AskAmount(payment.keypadTitle, QStringLiteral("Amount:"), false))
             return;
-        const std::optional<Reason> reason = chooseReason(items, payment.listTitle);
+        const std::optional<Reason> reason = chooseReason(payment.type, items, payment.listTitle);
         if (!reason)
             return;
         // The sign comes from the operation alone.

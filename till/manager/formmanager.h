@@ -2,6 +2,7 @@
 
 #include "common/forms/keypreview.h"
 #include "core/money.h"
+#include "till/foundation/reasonlist.h"
 #include "till/manager/managerwindows.h"
 
 #include <QString>
@@ -88,8 +89,9 @@ private:
     // The reasons of a PARAMETERS type as NAME=ID lines by name; none also after a failed query
     // (the data module has shown it).
     QStringList reasonItems(const QString &type);
+    ReasonList::Runner reasonRunner();
     // The touch list of the reasons; nothing when it was cancelled or nothing was chosen.
-    std::optional<Reason> chooseReason(const QStringList &items, const QString &title);
+    std::optional<Reason> chooseReason(const QString &type, const QStringList &items, const QString &title);
     void pay(const Payment &payment);
     // Runs an end-of-day window; an error is logged, and shown when show is set.
     template<typename Call>

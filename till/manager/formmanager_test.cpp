@@ -172,6 +172,27 @@ TEST_P(ManagerMenuTest, NoSalePayOutAndPayInAreRecordedWithTheirReceipts)
     EXPECT_EQ(receiptFiles(), 3);
 }
 
+// A reason holding "=" shows as "TILL-CHECK" in the touch list; the event and its receipt keep
+// it as it is stored, read by the chosen ID.
+TEST_P(ManagerMenuTest, AReasonWithAnEqualsSignIsStoredAsTyped)
+{
+    run("INSERT INTO PARAMETERS (TYPE, NAME) VALUES ('NOSALE', 'TILL=CHECK')");
+    run("INSERT INTO PARAMETERS (TYPE, NAME) VALUES ('PAYOUT', 'SIZE=WRONG')");
+    pickReason("TILL-CHECK");
+    menu->ButtonNoSaleClick();
+    keyAmount("3");
+    pickReason("SIZE-WRONG");
+    menu->ButtonPayoutClick();
+
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+    QStringList rows = drawerEvents("OPENTILL");
+    for (QString &row : rows)
+        row = row.section('|', 1);
+    EXPECT_EQ(rows, QStringList({"NOSALE|0.00|TILL=CHECK|1|TILL=CHECK", "PAYOUT|-3.00|SIZE=WRONG|1|SIZE=WRONG"}));
+    const QString noSale = drawerEvents("OPENTILL").value(0).section('|', 0, 0);
+    EXPECT_TRUE(receiptLines("nosale", noSale + ".TXT").contains("REASON: TILL=CHECK"));
+}
+
 TEST_P(ManagerMenuTest, CancelsMissingReasonsAndRefusalsLeaveNothing)
 {
     struct Case

@@ -811,7 +811,7 @@ std::optional<TFormPOS::Choice> TFormPOS::chooseItem(const QStringList &items, c
         list.Items() = items;
         // Yes with nothing selected is no choice.
         if (list.Execute() && !list.GetSelectedText().isEmpty())
-            return Choice{list.GetSelectedName(), list.GetSelectedValue()};
+            return Choice{list.GetSelectedValue()};
     } catch (const std::exception &exception) {
         DMHWS->LogException(exception);
     }
@@ -823,7 +823,8 @@ std::optional<QString> TFormPOS::chooseReason(const QString &type, const QString
     const std::optional<Choice> choice = chooseItem(Sale.ReasonItems(type), title, noneMessage);
     if (!choice)
         return std::nullopt;
-    return choice->name;
+    // The line keeps the reason's name as stored, read by its ID: the list's text is for display.
+    return Sale.ReasonName(type, choice->value);
 }
 
 void TFormPOS::ButtonPriceShiftClick()
@@ -860,7 +861,8 @@ void TFormPOS::ButtonOpenDeptClick()
                                                         QStringLiteral("There are no Departments available."));
     if (!department)
         return;
-    const QString tooLarge = Sale.AddOpenDeptLine(department->value.toLongLong(), department->name, EditPLU->text());
+    const qint64 departmentId = department->value.toLongLong();
+    const QString tooLarge = Sale.AddOpenDeptLine(departmentId, Sale.DepartmentCaption(departmentId), EditPLU->text());
     if (!tooLarge.isEmpty()) {
         showMessage(tooLarge);
         return;

@@ -202,9 +202,9 @@ private:
     void showSetup(const PosStartup::Setup &setup);
     // The touch list of NAME=ID items; the chosen item, nothing when the list is empty (the
     // message given is shown) or none was chosen (an error is logged).
+    // The ID of the item chosen; its name is read again by it (the list's text is for display).
     struct Choice
     {
-        QString name;
         QString value;
     };
     std::optional<Choice> chooseItem(const QStringList &items, const QString &title, const QString &noneMessage);

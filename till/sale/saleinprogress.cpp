@@ -313,10 +313,20 @@ bool SaleInProgress::ReturnLastLine(const QString &reason)
 QStringList SaleInProgress::ReasonItems(const QString &type)
 {
     // A reason without a name cannot mark a line: the line tables know a return by its name.
-    return ReasonList::Items(
-        m_queries.session(),
-        [this](const QString &sql, const DbParams &values, DbQuery &query) { return m_queries.run(sql, values, query); },
-        type, ReasonList::Names::NamedOnly);
+    return ReasonList::Items(m_queries.session(), reasonRunner(), type, ReasonList::Names::NamedOnly);
+}
+
+std::optional<QString> SaleInProgress::ReasonName(const QString &type, const QString &id)
+{
+    const std::optional<QString> name = ReasonList::Name(m_queries.session(), reasonRunner(), type, id);
+    if (!name || name->trimmed().isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+ReasonList::Runner SaleInProgress::reasonRunner()
+{
+    return [this](const QString &sql, const DbParams &values, DbQuery &query) { return m_queries.run(sql, values, query); };
 }
 
 void SaleInProgress::VoidLastLine()
@@ -391,14 +401,14 @@ QString SaleInProgress::OpenDepartmentRefusal(const QString &entry) const
     return QString();
 }
 
-QStringList SaleInProgress::DepartmentItems()
+QList<SaleInProgress::DepartmentEntry> SaleInProgress::departmentCaptions()
 {
     DbQuery query(m_queries.session());
-    QStringList items;
+    QList<DepartmentEntry> captions;
     if (!m_queries.run(QStringLiteral("SELECT ID, NAME, PARENT_NAME FROM PARAMETERS WHERE TYPE = :TYPE"
                                       " ORDER BY NAME NULLS FIRST, PARENT_NAME NULLS FIRST, ID"),
                        {{QStringLiteral(":TYPE"), QStringLiteral("DEPARTMENT")}}, query))
-        return items;
+        return captions;
     QString previousName;
     bool first = true;
     for (; !query.eof(); query.next()) {
@@ -407,11 +417,28 @@ QStringList SaleInProgress::DepartmentItems()
         // Same-named departments are told apart by their parent; the first keeps the bare name.
         if (!first && name == previousName)
             caption += QStringLiteral(" (") + query.text(QStringLiteral("PARENT_NAME")) + u')';
-        items << NameIdItem::format(caption, query.text(QStringLiteral("ID")));
+        captions.append({query.integer(QStringLiteral("ID")), caption});
         previousName = name;
         first = false;
     }
+    return captions;
+}
+
+QStringList SaleInProgress::DepartmentItems()
+{
+    QStringList items;
+    for (const DepartmentEntry &department : departmentCaptions())
+        items << NameIdItem::format(department.caption, QString::number(department.id));
     return items;
+}
+
+QString SaleInProgress::DepartmentCaption(qint64 departmentId)
+{
+    for (const DepartmentEntry &department : departmentCaptions()) {
+        if (department.id == departmentId)
+            return department.caption;
+    }
+    return QString();
 }
 
 QString SaleInProgress::AddOpenDeptLine(qint64 departmentId, const QString &caption, const QString &entry)

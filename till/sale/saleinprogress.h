@@ -2,6 +2,7 @@
 
 #include "core/amountentry.h"
 #include "core/money.h"
+#include "till/foundation/reasonlist.h"
 #include "till/sale/saleline.h"
 
 #include <QList>
@@ -91,8 +92,11 @@ public:
     // refused (false): the line would be stored as no return.
     bool ReturnLastLine(const QString &reason);
     // The reasons of a PARAMETERS type (PRICESHIFT, RETURN) as NAME=ID lines in name order;
-    // none when the query failed (logged by the queries).
+    // none when the query failed (logged by the queries). The names are for display only.
     QStringList ReasonItems(const QString &type);
+    // The reason's name as stored, read by the ID a list item carries; none when there is no
+    // such named reason.
+    std::optional<QString> ReasonName(const QString &type, const QString &id);
 
     // Whether the last line's price may be shifted with this entry: there is a line and the
     // entry is an amount (AmountEntry: as typed, no sign, at most two decimals) within the line
@@ -110,6 +114,9 @@ public:
     // The departments as caption=ID lines by name, then parent name; a name that repeats the
     // one before it shows its parent in brackets. None when the query failed (logged).
     QStringList DepartmentItems();
+    // The caption of the department with that ID, as the list above makes it but with its name
+    // as stored (the list's text is for display only); empty when there is no such department.
+    QString DepartmentCaption(qint64 departmentId);
     // Adds a line of the entry amount for the department, with the VAT rate its PARAMETERS row
     // names in EXTRA (none: no VAT). Answers the refusal when the sale cannot take it.
     QString AddOpenDeptLine(qint64 departmentId, const QString &caption, const QString &entry);
@@ -165,6 +172,13 @@ private:
     // amount (noNumber when nothing was keyed); empty for an amount.
     AmountEntry readEntry(const QString &entry) const;
     QString entryRefusal(const AmountEntry &entry, const QString &noNumber) const;
+    struct DepartmentEntry
+    {
+        qint64 id;
+        QString caption;
+    };
+    QList<DepartmentEntry> departmentCaptions();
+    ReasonList::Runner reasonRunner();
     // The refusal when the sale, with line in place of the line at index (added when index is
     // LineCount()), would be beyond its bounds.
     QString sizeRefusal(int index, const SaleLine &line) const;

@@ -1,4 +1,5 @@
 #include "office/products/costdial/form1.h"
+#include "testsupport/longtexts.h"
 #include "office/products/costdial/formchangevat.h"
 #include "office/products/costdial/pricesaver.h"
 #include "office/products/costdial/pricesearch.h"
@@ -707,6 +708,25 @@ TEST_P(Costdial, PrintListsEveryRowUntilRowsAreTouchedThenOnlyThose)
     lines = printedLines(pages);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines.first().first(), Jeans);
+}
+
+// The longest texts the data holds and large figures: every column keeps its text, no figure cut.
+TEST_P(Costdial, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    start();
+    search();
+    int pages = 0;
+    script.handleNextDialog([&](QDialog &dialog) {
+        auto &window = dynamic_cast<ReportPreview &>(dialog);
+        expectCleanPages(window.document());
+        pages = window.document().pageCount();
+        QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+        window.document().writePdf(QStringLiteral(REPORT_TEST_OUTPUT "/costdial-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
+        return int(QDialog::Accepted);
+    });
+    form->ButtonPrintClick();
+    EXPECT_GE(pages, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(Costdial);

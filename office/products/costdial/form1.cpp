@@ -5,6 +5,7 @@
 #include "common/forms/look.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
+#include "office/framework/storednames.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/nameidcombobox.h"
 #include "office/framework/officeapplication.h"
@@ -296,7 +297,7 @@ void TForm1::ButtonAddOnClick()
     setEnabled(false);
     ResetPriceGrid();
     SearchBranchID = ComboSelectedValue(ComboBoxBranch);
-    SearchBranchName = ComboSelectedName(ComboBoxBranch);
+    SearchBranchName = StoredNames::branch(Office::DMDB->DBSessionRemote, SearchBranchID);
     std::optional<int> branchId;
     if (CheckBoxBranchLevel->isChecked()) {
         bool isNumber = false;

@@ -3,6 +3,7 @@
 #include "common/dialogs/waitclass.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
+#include "office/framework/storednames.h"
 #include "office/framework/nameidcombobox.h"
 #include "office/products/costdial/pricesaver.h"
 #include "office/products/pricemath.h"
@@ -194,7 +195,8 @@ void TFormChangeVAT::BitBtnOKClick()
     if (!dm.ConfirmMsg(QStringLiteral("Are you sure you want to update the VAT rates for the selected products?")))
         return;
     const int vatId = ComboSelectedValue(ComboBoxVAT).toInt();
-    const QString vatName = ComboSelectedName(ComboBoxVAT);
+    // The products keep the rate's name as stored, read by its ID: the list shows it changed.
+    const QString vatName = StoredNames::parameter(dm.DBSessionRemote, QString::number(vatId));
     const QStringList plus = SelectedPLUs();
 
     PriceSaver saver(dm.DBSessionRemote);

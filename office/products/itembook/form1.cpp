@@ -7,6 +7,7 @@
 #include "core/plu.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
+#include "office/framework/storednames.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/officeapplication.h"
 #include "office/framework/pickdialogs/formsearchresults.h"
@@ -51,6 +52,13 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The name of the chosen PARAMETERS row as stored; empty when nothing is chosen.
+QString storedName(const QComboBox *combo)
+{
+    return combo->currentIndex() < 0 ? QString()
+                                     : StoredNames::parameter(Office::DMDB->DBSessionRemote, ComboSelectedValue(combo));
+}
 
 const QString ViewMode = QStringLiteral("View");
 const QString AddMode = QStringLiteral("Add");
@@ -532,11 +540,21 @@ void TForm1::LoadVATList()
 
 int TForm1::SelectComboByName(QComboBox *combo, const QString &name)
 {
+    // The list shows names as NameIdItem does ("=" as "-").
+    const QString shown = NameIdItem::shownName(name);
     for (int i = 0; i < combo->count(); ++i) {
-        if (NameIdItem::parse(combo->itemText(i)).name == name)
+        if (NameIdItem::parse(combo->itemText(i)).name == shown)
             return i;
     }
     return -1;
+}
+
+int TForm1::SelectComboByReference(QComboBox *combo, const ProductReference &reference)
+{
+    // By the product's ID where the list holds it; its copy of the name only for a product
+    // without one.
+    const int byId = reference.isSet() ? SelectComboByID(reference.id, combo) : -1;
+    return byId >= 0 ? byId : SelectComboByName(combo, reference.name);
 }
 
 int TForm1::SelectComboByID(qint64 id, QComboBox *combo)
@@ -668,12 +686,12 @@ void TForm1::LoadProduct(const ProductRecord &product)
     ComboBoxECommerce->setCurrentIndex(product.ecommerce ? 1 : 0);
     EditCostPrice->setText(product.costPrice.toText());
     EditRetailPrice->setText(product.retailPrice.toText());
-    ComboBoxSuppliers->setCurrentIndex(SelectComboByName(ComboBoxSuppliers, product.supplier.name));
-    ComboBoxBrands->setCurrentIndex(SelectComboByName(ComboBoxBrands, product.brandLabel.name));
-    ComboBoxCategories->setCurrentIndex(SelectComboByName(ComboBoxCategories, product.category.name));
+    ComboBoxSuppliers->setCurrentIndex(SelectComboByReference(ComboBoxSuppliers, product.supplier));
+    ComboBoxBrands->setCurrentIndex(SelectComboByReference(ComboBoxBrands, product.brandLabel));
+    ComboBoxCategories->setCurrentIndex(SelectComboByReference(ComboBoxCategories, product.category));
     LoadDepartments();
-    ComboBoxDepartments->setCurrentIndex(SelectComboByName(ComboBoxDepartments, product.department.name));
-    ComboBoxTaxbands->setCurrentIndex(SelectComboByName(ComboBoxTaxbands, product.vat.name));
+    ComboBoxDepartments->setCurrentIndex(SelectComboByReference(ComboBoxDepartments, product.department));
+    ComboBoxTaxbands->setCurrentIndex(SelectComboByReference(ComboBoxTaxbands, product.vat));
     ComboBoxTaxbandsSelect();
     ShowVATPrices();
     QApplication::processEvents();
@@ -838,7 +856,7 @@ bool TForm1::ValidateProduct()
         return fail(QStringLiteral("Please select a VAT rate."), ComboBoxTaxbands);
     // A rate left absurd in the VAT list (an old row) is not copied into the product.
     if (const QString rate = PanelVATRate->text(); !rate.isEmpty() && !RateEntry::withinRange(rate, RateEntry::highestVatRate()))
-        return fail(RateEntry::outOfRange(QStringLiteral("VAT rate of ") + ComboSelectedName(ComboBoxTaxbands), rate,
+        return fail(RateEntry::outOfRange(QStringLiteral("VAT rate of ") + storedName(ComboBoxTaxbands), rate,
                                           RateEntry::highestVatRate())
                         + QStringLiteral(" Please correct it in the VAT rates first."),
                     ComboBoxTaxbands);
@@ -895,8 +913,9 @@ bool TForm1::ShowTypedProduct()
 
 ProductRecord TForm1::productFromForm() const
 {
+    // The product keeps each name as stored, read by the chosen ID: the lists show names changed.
     auto reference = [](const QComboBox *combo) {
-        return ProductReference{ComboSelectedValue(combo).toLongLong(), ComboSelectedName(combo)};
+        return ProductReference{ComboSelectedValue(combo).toLongLong(), storedName(combo)};
     };
     ProductRecord record;
     // The product loaded, never the PLU field's text: a save writes only the product shown.
@@ -1070,7 +1089,8 @@ void TForm1::ComboBoxTaxbandsSelect()
     if (ComboBoxTaxbands->currentIndex() < 0)
         return;
     try {
-        const std::optional<Money> rate = ProductLookups(Office::DMDB->DBSessionRemote).vatRate(ComboSelectedName(ComboBoxTaxbands));
+        const std::optional<Money> rate =
+            ProductLookups(Office::DMDB->DBSessionRemote).vatRateOf(ComboSelectedValue(ComboBoxTaxbands).toLongLong());
         PanelVATRate->setText(rate ? PriceMath::shortestText(*rate) : QString());
     } catch (const DbError &error) {
         Office::DMDB->LogException(error);

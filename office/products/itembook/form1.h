@@ -49,6 +49,7 @@ public:
     void LoadBrands();
     void LoadVATList();
     static int SelectComboByName(QComboBox *combo, const QString &name);
+    static int SelectComboByReference(QComboBox *combo, const ProductReference &reference);
     static int SelectComboByID(qint64 id, QComboBox *combo);
 
     // Showing, modes and checks.

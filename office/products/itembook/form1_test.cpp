@@ -1,7 +1,9 @@
 #include "office/products/itembook/form1.h"
+#include "testsupport/longtexts.h"
 #include "office/products/itembook/itembookfixture.h"
 
 #include "office/framework/dmdb.h"
+#include "office/framework/formhelpers.h"
 #include "office/framework/search/formadvancedsearch.h"
 #include "office/framework/testing/privateappdata.h"
 #include "office/products/itembook/formpricecalc.h"
@@ -344,6 +346,31 @@ TEST_P(Itembook, EditSavesTheChangeAndANameWithoutSupplierCannotBeEdited)
     form->ButtonEditClick();
     EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Please select a product.")});
     EXPECT_EQ(form->Mode(), QStringLiteral("View"));
+}
+
+// The lists show "A=B" as "A-B"; the product is shown and saved by its IDs, so its boxes are
+// filled, Edit works, and the names it keeps are the stored ones.
+TEST_P(Itembook, NamesWithAnEqualsSignAreShownAndSavedAsStored)
+{
+    execute(QStringLiteral("UPDATE PARAMETERS SET NAME = 'A=B' WHERE ID = 1"));
+    execute(QStringLiteral("UPDATE PARAMETERS SET NAME = 'S=T' WHERE ID = 7"));
+    execute(QStringLiteral("UPDATE PRODUCTS SET SUPPLIER_NAME = 'A=B', VAT_NAME = 'S=T' WHERE ID = 1"));
+    start();
+    show(QStringLiteral("0000000100"));
+    EXPECT_EQ(ComboSelectedValue(form->ComboBoxSuppliers), QStringLiteral("1"));
+    EXPECT_EQ(ComboSelectedValue(form->ComboBoxTaxbands), QStringLiteral("7"));
+    EXPECT_EQ(form->PanelVATRate->text(), QStringLiteral("17.5"));
+    script.clear();
+    form->ButtonEditClick();
+    EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'\n').toStdString();
+    EXPECT_EQ(form->Mode(), QStringLiteral("Edit"));
+    form->EditRetailPrice->setText(QStringLiteral("55.00"));
+    form->ButtonApplyClick();
+    EXPECT_EQ(form->Mode(), QStringLiteral("View"));
+    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("RETAIL_PRICE")).toDouble(), 55);
+    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("SUPPLIER_NAME")), QStringLiteral("A=B"));
+    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("VAT_NAME")), QStringLiteral("S=T"));
+    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("SUPPLIER_ID")).toInt(), 1);
 }
 
 TEST_P(Itembook, CloneAddsANewProductWithThePictureUnderItsOwnPlu)
@@ -781,6 +808,23 @@ TEST_P(Itembook, EveryPageOfTheProductListIsFramedWithHeaderAndFooter)
     EXPECT_EQ(again, detailLines(first.pages()));
     ASSERT_EQ(again.size(), 150);
     EXPECT_EQ(again.first().first(), QStringLiteral("0000000000"));
+}
+
+// The longest texts the data holds and large figures: every column keeps its text, no figure cut.
+TEST_P(Itembook, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    start();
+    show(QStringLiteral("0000000100"));
+    PreviewSeen seen;
+    answerPrintOptions(script, true, &seen);  // checks the pages
+    form->ButtonPrintClick();
+    ASSERT_EQ(seen.pages.size(), 1);
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    TQuickReport1 report;
+    report.Grid = &form->PrintLines;
+    report.QRLabelTitle->setText(QStringLiteral("Products File"));
+    EXPECT_TRUE(report.WritePdf(QStringLiteral(REPORT_TEST_OUTPUT "/itembook-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite")));
 }
 
 INSTANTIATE_DATABASE_TEST(Itembook);

@@ -7,6 +7,7 @@
 #include "common/dialogs/waitclass.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
+#include "office/framework/storednames.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/officeapplication.h"
 #include "office/framework/pickdialogs/formaddproducts.h"
@@ -285,7 +286,8 @@ void TForm1::ButtonAddClick()
         if (Dialogs::exec(*m_suppliers) != QDialog::Accepted)
             return;
         const qint64 supplierId = ListSelectedValue(m_suppliers->ListBox1).toLongLong();
-        const QString supplierName = ListSelectedName(m_suppliers->ListBox1);
+        // The order keeps the supplier's name as stored, read by its ID: the list shows it changed.
+        const QString supplierName = StoredNames::parameter(DMDB->DBSessionRemote, QString::number(supplierId));
         QStringList ticked;
         bool suggest = DMDB->ConfirmMsg(QStringLiteral("Would you like to suggest a order for this supplier?"));
         if (suggest && !ChooseSuggestion(supplierId, supplierName, &ticked))

@@ -27,8 +27,9 @@ void GoodsInNote::setRows(const QList<GoodsInLine> &lines, const QStringList &bo
         const GoodsInLine &line = lines.at(i);
         const QString booked = bookedTexts.value(i).trimmed();
         QString cost;
-        if (!booked.isEmpty()) {
-            const Money bookedCost = (line.cost * booked.toLongLong()).roundedToCents();
+        // The order line's cost is the whole line's: the booked part of it is cost x booked / ordered.
+        if (!booked.isEmpty() && line.ordered > 0) {
+            const Money bookedCost = (line.cost * booked.toLongLong() / line.ordered).roundedToCents();
             m_totalCost += bookedCost;
             cost = bookedCost.toText();
         }

@@ -23,7 +23,8 @@ struct GoodsInNote
 
     // The booked quantities added up (empty cells skipped).
     qint64 totalQuantity() const;
-    // The cost of the goods booked now: each booked quantity at its order line's cost.
+    // The cost of the goods booked now: each line's share of its cost (the whole line's) for the
+    // quantity booked.
     Money totalCost() const { return m_totalCost; }
 
     // The rows from the order's lines and the "Book In:" texts beside them.

@@ -1,6 +1,7 @@
 #include "office/purchasing/intakebay/goodsinnote.h"
 
 #include "office/purchasing/testing/orderfixture.h"
+#include "testsupport/longtexts.h"
 #include "platform/report/testing/pdftext.h"
 #include "platform/report/testing/pagecheck.h"
 
@@ -28,7 +29,9 @@ protected:
             line.plu = plu;
             line.sku = QStringLiteral("SKU-") + plu;
             line.description = QStringLiteral("ITEM ") + QString(plu).right(3);
-            line.cost = Money::fromText(QStringLiteral("2.505"));
+            // Ordered 9 at 2.505: the order line's cost is the whole line's.
+            line.ordered = 9;
+            line.cost = Money::fromText(QStringLiteral("22.545"));
             lines.append(line);
         }
         note.setRows(lines, {"", "6", ""});
@@ -78,7 +81,7 @@ TEST_P(GoodsInNoteTest, QuantityOnlyWhereBookedWithItsTotal)
     EXPECT_TRUE(lineWith(text, "TOTAL QTY:").contains(QRegularExpression("TOTAL QTY:\\s+6\\b")))
         << lineWith(text, "TOTAL QTY:").toStdString();
     EXPECT_TRUE(lineWith(text, "DELIVERY DATE:").contains("31/05/2025"));
-    // The cost of what was booked: 6 at 2.505.
+    // The cost of what was booked: 6 of the line's 9 at 2.505 each.
     EXPECT_EQ(shown.totalCost(), Money::fromText("15.03"));
     EXPECT_TRUE(lineWith(text, "TOTAL COST:").contains(QRegularExpression("TOTAL COST:\\s+15\\.03\\b")))
         << lineWith(text, "TOTAL COST:").toStdString();
@@ -123,6 +126,61 @@ TEST_P(GoodsInNoteTest, ALongOrderRunsOnWithHeaderAndFooterOnEveryPage)
         EXPECT_TRUE(page.join('\n').contains("BOOK GOODS IN"));
         EXPECT_TRUE(page.join('\n').contains("Authorised By:"));
     }
+}
+
+// A part booking costs its share of the order line's cost, which is the whole line's.
+TEST(GoodsInNoteCost, APartBookingCostsItsShareOfTheLine)
+{
+    struct Case
+    {
+        qint64 ordered;
+        const char *lineCost;
+        const char *booked;
+        const char *cost;
+    };
+    for (const Case &c : {Case{6, "135.00", "2", "45.00"}, Case{6, "135.00", "6", "135.00"}, Case{3, "10.00", "1", "3.33"},
+                          Case{6, "135.00", "", ""}, Case{0, "135.00", "2", ""}}) {
+        GoodsInLine line;
+        line.plu = "0000000100";
+        line.ordered = c.ordered;
+        line.cost = Money::fromText(QString::fromLatin1(c.lineCost));
+        GoodsInNote note;
+        note.setRows({line}, {QString::fromLatin1(c.booked)});
+        EXPECT_EQ(note.rows.value(0).value(7), QString::fromLatin1(c.cost)) << c.ordered << " " << c.booked;
+        EXPECT_EQ(note.totalCost(), Money::fromText(QString::fromLatin1(c.cost))) << c.ordered << " " << c.booked;
+    }
+}
+
+// The longest texts each field holds and the largest quantity: nothing over another text or off
+// the page, no figure cut.
+TEST_P(GoodsInNoteTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    execute("INSERT INTO ADDRESSES (ID, PARENT_ID, TYPE, HOUSE_NO_NAME, STREET, AREA, TOWN_CITY, COUNTY, POSTCODE, "
+            "TELEPHONE, FAX) VALUES (4, 1, 'SUPPLIER', '2', 'LOOM STREET', 'NORTHGATE', 'BRACKENFORD', 'WESTSHIRE', "
+            "'ZZ3 1LM', '01632', '01633')");
+    execute("INSERT INTO COMPANY (COMPANY_NAME, HOUSE_NO_NAME, STREET, AREA, TOWN_CITY, COUNTY, POSTCODE, TELEPHONE, "
+            "FAX, COMPANY_NO, VAT_NO) VALUES ('MARRAWAY', '1', 'HIGH STREET', 'EAST', 'KELSTON', 'WESTSHIRE', 'ZZ1 1AA', "
+            "'0100', '0101', 'C123', 'GB999')");
+    LongTexts::fill(session());
+    GoodsInNote shown = note();
+    shown.order.number = LongTexts::text("ORDER", LongTexts::ReferenceWidth);
+    shown.order.reference = LongTexts::text("REF", LongTexts::ReferenceWidth);
+    shown.order.supplierName = LongTexts::text("SUPPLY HOUSE", LongTexts::NameWidth);  // as the list shows it
+    shown.order.orderedBy = LongTexts::text("KELBY", LongTexts::StaffNameWidth) + ":" + LongTexts::text("ANNA", LongTexts::StaffNameWidth);
+    shown.readAddresses(session());
+    GoodsInLine line;
+    line.plu = "9999999999";
+    line.sku = LongTexts::text("SKU", LongTexts::CodeWidth);
+    line.brand = LongTexts::text("BRAND", LongTexts::NameWidth);
+    line.external = LongTexts::text("EXTERNAL", LongTexts::CodeWidth);
+    line.serialNo = LongTexts::text("SERIAL", LongTexts::CodeWidth);
+    line.description = LongTexts::text("DESCRIPTION", LongTexts::NameWidth);
+    line.ordered = GoodsInStore::MaxBookIn;
+    line.cost = Money::fromText("9999999.99");
+    shown.setRows({line, line}, {QString::number(GoodsInStore::MaxBookIn), ""});
+    const QList<QStringList> text = pages(shown);
+    ASSERT_EQ(text.size(), 1);
+    EXPECT_FALSE(lineWith(text, "9999999.99").isEmpty());
 }
 
 INSTANTIATE_DATABASE_TEST(GoodsInNoteTest);

@@ -53,7 +53,7 @@ struct GoodsInLine
     QString plu, sku, brand, external, serialNo, description;
     qint64 ordered = 0;
     qint64 delivered = 0;
-    Money cost;  // the order line's cost of one item
+    Money cost;  // the order line's cost: the whole line's, not one item's
 
     qint64 outstanding() const { return delivered - ordered; }
 };

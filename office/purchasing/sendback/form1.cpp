@@ -4,6 +4,7 @@
 #include "core/nameid.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
+#include "office/framework/storednames.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/nameidcombobox.h"
 #include "office/framework/officeapplication.h"
@@ -310,8 +311,9 @@ void TForm1::ButtonAddClick()
         ClearReturn();
         ComboBoxSourceBranch->setFocus();
         m_return.returnedBy = DMDB->UserName;
-        m_return.supplierName = ListSelectedName(suppliers.ListBox1);
+        // The return keeps the supplier's name as stored, read by its ID: the list shows it changed.
         m_return.supplierId = ListSelectedValue(suppliers.ListBox1).toLongLong();
+        m_return.supplierName = StoredNames::parameter(DMDB->DBSessionRemote, QString::number(m_return.supplierId));
         SupplierID = ListSelectedValue(suppliers.ListBox1);
         m_proposed = store.proposeNumber(m_return.supplierName);
         m_return.number = m_proposed->text();

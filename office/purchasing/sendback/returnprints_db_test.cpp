@@ -1,6 +1,7 @@
 #include "office/purchasing/sendback/returnprints.h"
 
 #include "office/purchasing/sendback/testing/returnfixture.h"
+#include "testsupport/longtexts.h"
 #include "platform/report/testing/pdftext.h"
 #include "platform/report/testing/pagecheck.h"
 
@@ -93,6 +94,25 @@ TEST_P(ReturnPrintsTest, AnEmptyListStillPrintsItsPage)
     const QString pdf = text(list);
     EXPECT_TRUE(pdf.contains("Returns To Supplier"));
     EXPECT_TRUE(pdf.contains("Page 1 of 1"));
+}
+
+// The longest texts the data holds and large figures: the note and the list keep every text in
+// its column, no figure cut.
+TEST_P(ReturnPrintsTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    execute("INSERT INTO ADDRESSES (ID, PARENT_ID, TYPE, HOUSE_NO_NAME, STREET, AREA, TOWN_CITY, COUNTY, POSTCODE, "
+            "TELEPHONE, FAX) VALUES (5, 1, 'SUPPLIER RETURN', 'UNIT 4', 'DOCK LANE', 'NORTH', 'BRACKENFORD', "
+            "'WESTSHIRE', 'ZZ3 1LM', '01632', '01633')");
+    ReturnStore store(session());
+    SupplierReturn ret = newReturn(store, 3, {{"0000000100", 99999}, {"0000000200", 1}});
+    const QString number = saveNew(store, ret);
+    LongTexts::fill(session());
+    const std::optional<SupplierReturn> stored = store.load(number);
+    ASSERT_TRUE(stored);
+    ReturnNoteReport note(*stored, store.returnsAddress(1));
+    EXPECT_FALSE(text(note).isEmpty());
+    ReturnsListReport list(store.all());
+    EXPECT_FALSE(text(list).isEmpty());
 }
 
 INSTANTIATE_DATABASE_TEST(ReturnPrintsTest);

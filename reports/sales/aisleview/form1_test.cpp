@@ -1,4 +1,7 @@
 #include "reports/sales/aisleview/form1.h"
+#include "testsupport/longtexts.h"
+
+#include <QDir>
 
 #include "office/framework/officeapplication.h"
 #include "platform/report/testing/pdftext.h"
@@ -108,6 +111,23 @@ TEST_P(AisleviewTest, PrintsTheDepartmentColumnsInTheirPrintedOrder)
     EXPECT_TRUE(text.contains(QStringLiteral("Start Date: ") + QLocale().toString(Monday, QLocale::ShortFormat)));
     EXPECT_TRUE(text.contains(QStringLiteral("TOTALS:")));
     EXPECT_TRUE(text.contains(QStringLiteral("Margin:").toUpper() + QLatin1Char(' ') + form->PanelMargin->text()));
+}
+
+// The longest texts the data can hold and large figures: nothing over another text or off the
+// page, no figure cut.
+TEST_P(AisleviewTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    ScriptedMessages script;
+    auto form = shownForm();
+    form->SpeedButton2Click();
+    ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    PreviewCapture preview;  // fails the test for any fault the page check finds
+    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/aisleview-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
+    form->ButtonPrintOnClick();
+    EXPECT_TRUE(preview.written);
+    EXPECT_GE(preview.pages, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(AisleviewTest);

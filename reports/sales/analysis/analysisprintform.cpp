@@ -42,21 +42,25 @@ SalesAnalysisPrintForm::SalesAnalysisPrintForm()
     }
 
     ReportBand &footer = band(BandKind::PageFooter);
-    footer.setHeight(16);
+    footer.setHeight(20);
     footer.addLine(QRectF(0, 1, PageWidth, 0));
     const QStringList captions = {"Sales:", "Discounts:", "NSP:", "NET:", "COST:", "PROFIT:", "MARGIN:", "UNITS:", "VAT:"};
     QList<ReportElement **> values = {&QRLabelSales, &QRLabelDiscounts, &QRLabelNSP,   &QRLabelNET, &QRLabelCost,
                                       &QRLabelProfit, &QRLabelMargin,  &QRLabelUnits, &QRLabelVAT};
-    const double step = PageWidth / captions.size();
+    // Two rows of five, so each total has room for the figures of a large shop's year.
+    constexpr int PerRow = 5;
+    const double step = PageWidth / PerRow;
     for (int index = 0; index < captions.size(); ++index) {
-        AddPrintLabel(footer, QRectF(index * step, 3, 17, 5), 8, true, captions[index]);
-        *values[index] = AddPrintLabel(footer, QRectF(index * step + 17, 3, step - 18, 5), 8);
+        const double x = (index % PerRow) * step;
+        const double y = 3 + (index / PerRow) * 5;
+        AddPrintLabel(footer, QRectF(x, y, 17, 5), 8, true, captions[index]);
+        *values[index] = AddPrintLabel(footer, QRectF(x + 17, y, step - 18, 5), 8);
     }
-    footer.addPageNumber(QRectF(0, 10, 40, 5), QStringLiteral("Page %1 of %2"))->setFont(QStringLiteral("Arial"), 8);
-    QRLabelDateTime = footer.addPrintDateTime(QRectF(PageWidth / 2 - 30, 10, 60, 5));
+    footer.addPageNumber(QRectF(0, 14, 40, 5), QStringLiteral("Page %1 of %2"))->setFont(QStringLiteral("Arial"), 8);
+    QRLabelDateTime = footer.addPrintDateTime(QRectF(PageWidth / 2 - 30, 14, 60, 5));
     QRLabelDateTime->setFont(QStringLiteral("Arial"), 8);
     QRLabelDateTime->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QRLabelReportTitle = AddPrintLabel(footer, QRectF(PageWidth - 80, 10, 80, 5), 8, false, QString(), Qt::AlignRight | Qt::AlignTop);
+    QRLabelReportTitle = AddPrintLabel(footer, QRectF(PageWidth - 80, 14, 80, 5), 8, false, QString(), Qt::AlignRight | Qt::AlignTop);
 }
 
 void SalesAnalysisPrintForm::BeforePrint()

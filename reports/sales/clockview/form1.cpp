@@ -133,7 +133,10 @@ bool TForm1::ValidateSelection()
 
 bool TForm1::BuildReport()
 {
-    PanelStaff->setText(ComboSelectedName(ComboBoxStaff));
+    // The member's names as stored, read by the ID; "ALL STAFF" is no member.
+    const QString member = StaffCaption(QueryRunner(), Office::DMDB->DBQueryRemote1, ComboSelectedValue(ComboBoxStaff),
+                                        QStringLiteral(", "));
+    PanelStaff->setText(member.isEmpty() ? ComboSelectedName(ComboBoxStaff) : member);
     const int cashier = ComboBoxStaff->currentIndex() < 0 ? 0 : ComboSelectedValue(ComboBoxStaff).toInt();
     sales().Run(*m_monday, cashier, RadioGroup1->ItemIndex() == 1 ? HourlySales::Mode::Price : HourlySales::Mode::Quantity);
     return true;

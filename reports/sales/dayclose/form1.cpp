@@ -2,6 +2,7 @@
 
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
+#include "office/framework/storednames.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -52,7 +53,8 @@ void TForm1::StorePrintTexts()
 {
     StartDateText = QLocale().toString(DateTimePicker1->date(), QLocale::ShortFormat);
     EndDateText = QLocale().toString(DateTimePicker2->date(), QLocale::ShortFormat);
-    BranchText = ComboSelectedName(ComboBox1) + QStringLiteral(" - Till ") + ComboBox2->currentText();
+    BranchText = StoredNames::branch(Office::DMDB->DBSessionRemote, ComboSelectedValue(ComboBox1)) + QStringLiteral(" - Till ")
+                 + ComboBox2->currentText();
 }
 
 void TForm1::LoadSelections()

@@ -1,4 +1,6 @@
 #include "reports/sales/dayclose/form1.h"
+#include "testsupport/longtexts.h"
+#include "reports/shell/testing/previewcapture.h"
 
 #include "platform/messages/messages.h"
 #include "platform/report/reportpreview.h"
@@ -137,6 +139,24 @@ TEST_P(Dayclose, ASecondRunWithAnotherTillReplacesTheListAndTheBranchText)
     EXPECT_EQ(form->Grid->rowCount(), firstRows - 3);  // no cashier, no department, no card name
     EXPECT_EQ(form->Grid->row(2), (QStringList{"TOTALS:", "0.00"}));
     EXPECT_EQ(form->BranchText, QStringLiteral("Harbour - Till 99"));
+}
+
+// The longest texts the data can hold and large figures: nothing over another text or off the
+// page, no figure cut.
+TEST_P(Dayclose, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    ScriptedMessages script;
+    auto form = shownForm();
+    form->ComboBox1->setCurrentIndex(0);
+    form->SpeedButton2Click();
+    ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    PreviewCapture preview;  // fails the test for any fault the page check finds
+    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/dayclose-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
+    form->ButtonPrintOnClick();
+    EXPECT_TRUE(preview.written);
+    EXPECT_GE(preview.pages, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(Dayclose);

@@ -9,6 +9,8 @@ ReportElement *label(ReportBand &band, const QRectF &rect, double points, bool b
 {
     ReportElement *element = band.addLabel(rect, text, alignment);
     element->setFont(QStringLiteral("Arial"), points, bold);
+    // A long cashier or department name ends in "…" before its amount.
+    element->setElides(true);
     return element;
 }
 

@@ -2,6 +2,7 @@
 
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
+#include "office/framework/storednames.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -66,7 +67,7 @@ QString TForm1::HeaderText() const
     QString text = QLocale().toString(DateTimePickerStart->date(), QLocale::ShortFormat) + QStringLiteral(" to ")
         + QLocale().toString(DateTimePickerStop->date(), QLocale::ShortFormat);
     if (ComboBoxBranch->currentIndex() >= 0)
-        text += QStringLiteral(", B: ") + ComboSelectedName(ComboBoxBranch);
+        text += QStringLiteral(", B: ") + StoredNames::branch(Office::DMDB->DBSessionRemote, ComboSelectedValue(ComboBoxBranch));
     if (ComboBoxTill->currentIndex() >= 0)
         text += QStringLiteral(", T: ") + ComboBoxTill->currentText();
     return text;

@@ -1,4 +1,7 @@
 #include "reports/sales/drawercheck/form1.h"
+#include "testsupport/longtexts.h"
+
+#include <QDir>
 
 #include "platform/report/testing/pdftext.h"
 #include "reports/shell/testing/previewcapture.h"
@@ -149,6 +152,24 @@ TEST_P(DrawercheckTest, AFailingTenderQueryTakesTheFailedRunPath)
     EXPECT_EQ(form->PanelSold->text(), QStringLiteral("0.00"));
     ASSERT_EQ(script.texts().size(), 1);
     EXPECT_TRUE(script.texts().first().startsWith(QStringLiteral("The report could not be run: ")));
+}
+
+// The longest texts the data can hold and large figures: nothing over another text or off the
+// page, no figure cut.
+TEST_P(DrawercheckTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    ScriptedMessages script;
+    auto form = shownForm();
+    form->ComboBoxBranch->setCurrentIndex(0);
+    form->SpeedButtonRunReportClick();
+    ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    PreviewCapture preview;  // fails the test for any fault the page check finds
+    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/drawercheck-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
+    form->ButtonPrintClick();
+    EXPECT_TRUE(preview.written);
+    EXPECT_GE(preview.pages, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(DrawercheckTest);

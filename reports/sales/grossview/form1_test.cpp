@@ -1,4 +1,7 @@
 #include "reports/sales/grossview/form1.h"
+#include "testsupport/longtexts.h"
+
+#include <QDir>
 
 #include "office/framework/search/formadvancedsearch.h"
 #include "platform/report/testing/pdftext.h"
@@ -185,6 +188,25 @@ TEST_P(GrossviewTest, AFailingQueryTakesTheFailedRunPath)
     EXPECT_TRUE(form->isEnabled());
     ASSERT_EQ(script.texts().size(), 1);
     EXPECT_TRUE(script.texts().first().startsWith(QStringLiteral("The report could not be run: ")));
+}
+
+// The longest texts the data can hold and large figures: nothing over another text or off the
+// page, no figure cut.
+TEST_P(GrossviewTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    ScriptedMessages script;
+    auto form = shownForm();
+    form->ComboBoxBranch->setCurrentIndex(0);
+    typeCriterion(script, &Office::TFormAdvancedSearch::EditDescription, QString());
+    form->SpeedButtonRunRepClick();
+    ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    PreviewCapture preview;  // fails the test for any fault the page check finds
+    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/grossview-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
+    form->ButtonPrintOnClick();
+    EXPECT_TRUE(preview.written);
+    EXPECT_GE(preview.pages, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(GrossviewTest);

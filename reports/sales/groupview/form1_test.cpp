@@ -1,4 +1,7 @@
 #include "reports/sales/groupview/form1.h"
+#include "testsupport/longtexts.h"
+
+#include <QDir>
 
 #include "office/framework/officeapplication.h"
 #include "platform/report/testing/pdftext.h"
@@ -80,6 +83,24 @@ TEST_P(GroupviewTest, RunsABranchAndPrintsThroughAFormMadePerPrint)
         }() : 0);
     }
     EXPECT_TRUE(script.texts().isEmpty());
+}
+
+// The longest texts the data can hold and large figures: nothing over another text or off the
+// page, no figure cut.
+TEST_P(GroupviewTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    ScriptedMessages script;
+    auto form = shownForm();
+    form->ComboBoxBranch->setCurrentIndex(0);
+    form->SpeedButton2Click();
+    ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    PreviewCapture preview;  // fails the test for any fault the page check finds
+    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/groupview-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
+    form->ButtonPrintOnClick();
+    EXPECT_TRUE(preview.written);
+    EXPECT_GE(preview.pages, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(GroupviewTest);

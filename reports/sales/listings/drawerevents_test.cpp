@@ -1,4 +1,5 @@
 #include "reports/sales/listings/drawereventform.h"
+#include "testsupport/longtexts.h"
 
 #include "office/framework/officeapplication.h"
 #include "reports/sales/staff/stafflist.h"
@@ -208,6 +209,25 @@ TEST_P(DrawerEventsTest, TheSaleListingTotalsAreKeptHiddenAndResetByEachRun)
             EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("PanelSoldCaption"))->text(), QStringLiteral("Total Sold:"));
         }
         form->hide();
+    }
+}
+
+// The longest texts the data can hold and large figures: nothing over another text or off the
+// page, no figure cut.
+TEST_P(DrawerEventsTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    for (const DrawerEventProgram *program : {&DrawerEventProgram::Payouts(), &DrawerEventProgram::NoSales()}) {
+        ScriptedMessages script;
+        auto form = shownForm(*program);
+        form->SpeedButton2Click();
+        ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
+        QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+        PreviewCapture preview;  // fails the test for any fault the page check finds
+        preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/%1-long-%2.pdf")
+                                       .arg(program->withAmount ? "cashoutview" : "draweropenview", isPostgres() ? "pg" : "sqlite"));
+        form->ButtonPrintOnClick();
+        EXPECT_TRUE(preview.written);
     }
 }
 

@@ -164,6 +164,8 @@ GridPrintForm::GridPrintForm(const QList<int> &columnPixels, bool frameLines)
     for (int column = 0; column < columnPixels.size(); ++column) {
         const double width = columnPixels[column] * MmPerPixel;
         HeaderLabels << AddPrintLabel(header, QRectF(left, 24, width, 5), 9, true, QString(), Qt::AlignHCenter | Qt::AlignTop);
+        // The captions are the program's own words ("Wednesday:" fills its column): kept whole.
+        HeaderLabels.last()->setElides(false);
         DetailLabels.insert(column, AddPrintLabel(detail, QRectF(left, 0.3, width, 4.2), 8, false, QString(),
                                                    Qt::AlignHCenter | Qt::AlignTop));
         if (frameLines)

@@ -1,4 +1,5 @@
 #include "reports/sales/listings/salelistingform.h"
+#include "testsupport/longtexts.h"
 
 #include "platform/db/dbquery.h"
 #include "platform/report/testing/pdftext.h"
@@ -283,27 +284,22 @@ TEST_P(SaleListingTest, PrintsTheSlotsInTheirOrderWithTheFooterTotals)
 
 TEST_P(SaleListingTest, LongTextsStopAtTheirColumnsOnPaper)
 {
-    // Long enough to run through several of the equal columns of old.
-    DbQuery update(session());
-    update.run(QStringLiteral("UPDATE BRANCHES SET NAME = :NAME"),
-               {{QStringLiteral("NAME"), QStringLiteral("KARWICK OUTERWEAR FLAGSHIP STORE AT THE HARBOUR")}});
-    update.run(QStringLiteral("UPDATE TRANSACTIONS SET DESCRIPTION = :LONG WHERE DESCRIPTION <> :VOUCHER"),
-               {{QStringLiteral("LONG"), QStringLiteral("DOUBLE-BREASTED WOOL OVERCOAT WITH DETACHABLE HOOD, CHARCOAL")},
-                {QStringLiteral("VOUCHER"), QStringLiteral("GIFT VOUCHER")}});
-    update.run(QStringLiteral("UPDATE TRANSACTIONS SET RETURN = :REASON WHERE RETURN IS NOT NULL AND RETURN <> ''"),
-               {{QStringLiteral("REASON"), QStringLiteral("FAULTY SEAM FOUND BY THE CUSTOMER AFTER WASHING")}});
+    // The longest texts the data holds, large figures; the names far longer than their columns.
+    LongTexts::fill(session());
     for (const Expected &listing : listings()) {
         SCOPED_TRACE(listing.name);
         ScriptedMessages script;
         auto form = shownForm(listing);
         form->SpeedButton2Click();
-        ASSERT_TRUE(form->ReportHasRun());
-        PreviewCapture preview;  // fails the test for texts over each other or off the page
-        preview.expectNext(script);
+        ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
+        QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+        PreviewCapture preview;  // fails the test for texts over each other, off the page or figures cut
+        preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/%1-long-%2.pdf")
+                                       .arg(QString::fromLatin1(listing.name).toLower(), isPostgres() ? "pg" : "sqlite"));
         form->ButtonPrintOnClick();
-        ASSERT_EQ(preview.pages, 1);
-        const QString texts = preview.pageTexts[0].join(QLatin1Char('|'));
-        EXPECT_TRUE(texts.contains(QStringLiteral("|KARWICK O")) && texts.contains(QChar(0x2026))) << texts.toStdString();
+        ASSERT_GE(preview.pages, 1);
+        const QString texts = preview.pageTexts.first().join(QLatin1Char('|'));
+        EXPECT_TRUE(texts.contains(QChar(0x2026))) << texts.toStdString();  // the names cut at their columns
     }
 }
 

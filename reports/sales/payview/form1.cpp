@@ -3,6 +3,7 @@
 #include "common/forms/look.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
+#include "office/framework/storednames.h"
 #include "reports/sales/listings/salelistingform.h"
 #include "reports/shell/reportclock.h"
 
@@ -65,7 +66,8 @@ bool TForm1::BuildReport()
 {
     const TendersFilter filter = Filter();
     TillCaption = filter.till ? QStringLiteral("Till ") + QString::number(*filter.till) : QStringLiteral(" All Tills");
-    BranchCaption = filter.branch ? QStringLiteral("Branch ") + ComboSelectedName(ComboBoxBranch) : QStringLiteral(" All Branches");
+    BranchCaption = filter.branch ? QStringLiteral("Branch ") + StoredNames::branch(Office::DMDB->DBSessionRemote, ComboSelectedValue(ComboBoxBranch))
+                                  : QStringLiteral(" All Branches");
     TendersReport tenders = report();
     if (!tenders.Run(filter, [this](const QString &text) { ShowProgress(text); }))
         return false;

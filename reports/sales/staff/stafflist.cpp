@@ -21,6 +21,18 @@ QStringList StaffItems(const ReportQueryRunner &runQuery, DbQuery &query, const 
     return items;
 }
 
+QString StaffCaption(const ReportQueryRunner &runQuery, DbQuery &query, const QString &id, const QString &separator)
+{
+    bool isNumber = false;
+    const qint64 member = id.toLongLong(&isNumber);
+    if (!isNumber)
+        return QString();
+    runQuery(QStringLiteral("SELECT SURNAME, FIRST_NAME FROM STAFF WHERE ID = :ID"), {{QStringLiteral(":ID"), member}}, query);
+    const QString caption = query.eof() ? QString() : query.text(QStringLiteral("SURNAME")) + separator + query.text(QStringLiteral("FIRST_NAME"));
+    query.close();
+    return caption;
+}
+
 bool LoadStaffCombo(QComboBox *combo, const QStringList &leadingItems)
 {
     QStringList items;

@@ -15,6 +15,9 @@ class QComboBox;
 
 // One NAME=ID item per STAFF row, the name being the surname, the separator and the first name.
 QStringList StaffItems(const ReportQueryRunner &runQuery, DbQuery &query, const QString &separator);
+// The caption of the member with that ID as StaffItems makes it, from the names as stored (a
+// list line shows them changed); empty when no member has the ID.
+QString StaffCaption(const ReportQueryRunner &runQuery, DbQuery &query, const QString &id, const QString &separator);
 
 // Fills the combo with the leading items, then one "SURNAME, FIRST_NAME=ID" item per member, no
 // item selected. With no member shows "There is no Staff!" and ends the program; false then.

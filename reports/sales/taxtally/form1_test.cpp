@@ -1,4 +1,7 @@
 #include "reports/sales/taxtally/form1.h"
+#include "testsupport/longtexts.h"
+
+#include <QDir>
 
 #include "platform/report/testing/pdftext.h"
 #include "reports/shell/testing/previewcapture.h"
@@ -144,6 +147,24 @@ TEST_P(TaxtallyTest, AFailingRateListTakesTheFailedRunPath)
     EXPECT_TRUE(form->isEnabled());
     ASSERT_EQ(script.texts().size(), 1);
     EXPECT_TRUE(script.texts().first().startsWith(QStringLiteral("The report could not be run: ")));
+}
+
+// The longest texts the data can hold and large figures: nothing over another text or off the
+// page, no figure cut.
+TEST_P(TaxtallyTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    ScriptedMessages script;
+    auto form = shownForm();
+    tick(script, *form, {0, 1, 3});
+    form->SpeedButton2Click();
+    ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    PreviewCapture preview;  // fails the test for any fault the page check finds
+    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/taxtally-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
+    form->ButtonPrintOnClick();
+    EXPECT_TRUE(preview.written);
+    EXPECT_GE(preview.pages, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(TaxtallyTest);

@@ -1,4 +1,6 @@
 #include "reports/stock/flowrate/mainform.h"
+#include "testsupport/longtexts.h"
+#include "reports/shell/testing/previewcapture.h"
 
 #include "office/framework/search/formadvancedsearch.h"
 #include "platform/report/testing/pdftext.h"
@@ -399,6 +401,25 @@ TEST_P(FlowrateTest, KeepsTheEmbeddedFixture)
     if (isPostgres())
         GTEST_SKIP() << "only the embedded database is a file";
     EXPECT_GT(keepEmbeddedFixture(QStringLiteral(REPORT_TEST_OUTPUT "/supplyfixture")), 0);
+}
+
+// The longest texts the data can hold and large figures: nothing over another text or off the
+// page, no figure cut.
+TEST_P(FlowrateTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    ScriptedMessages script;
+    auto form = shownForm();
+    form->ComboBoxFilter->setCurrentText("Category");
+    search(script, false);
+    form->SpeedButtonRunRepClick();
+    ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    PreviewCapture preview;  // fails the test for any fault the page check finds
+    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/flowrate-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
+    form->ButtonPrintOnClick();
+    EXPECT_TRUE(preview.written);
+    EXPECT_GE(preview.pages, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(FlowrateTest);

@@ -1,4 +1,7 @@
 #include "reports/stock/heapwatch/mainform.h"
+#include "testsupport/longtexts.h"
+
+#include <QDir>
 
 #include "platform/report/testing/pdftext.h"
 #include "reports/shell/testing/previewcapture.h"
@@ -176,6 +179,24 @@ TEST_P(HeapwatchTest, PrintsTheHeaderRowAndEveryRowUnderTheCountsTitle)
         }
     }
     EXPECT_TRUE(text.contains("Overall Totals: " + form->PanelOverallTotal->text()));
+}
+
+// The longest texts the data can hold and large figures: nothing over another text or off the
+// page, no figure cut.
+TEST_P(HeapwatchTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    ScriptedMessages script;
+    auto form = shownForm();
+    form->ComboBox1->setCurrentText(QStringLiteral("20"));
+    form->SpeedButton2Click();
+    ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    PreviewCapture preview;  // fails the test for any fault the page check finds
+    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/heapwatch-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
+    form->ButtonPrintOnClick();
+    EXPECT_TRUE(preview.written);
+    EXPECT_GE(preview.pages, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(HeapwatchTest);

@@ -1,4 +1,6 @@
 #include "reports/stock/itemtally/mainform.h"
+#include "testsupport/longtexts.h"
+#include "reports/shell/testing/previewcapture.h"
 
 #include "platform/report/reportpreview.h"
 #include "platform/report/testing/pdftext.h"
@@ -243,6 +245,24 @@ TEST_P(ItemtallyTest, PrintsEveryRowWithTheQuantityBeforeTheRate)
             EXPECT_TRUE(text.contains(line)) << line.toStdString();
         }
     }
+}
+
+// The longest texts the data can hold and large figures: nothing over another text or off the
+// page, no figure cut.
+TEST_P(ItemtallyTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    ScriptedMessages script;
+    auto form = shownForm();
+    pickAll(script);
+    form->ImageRunReportClick();
+    ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    PreviewCapture preview;  // fails the test for any fault the page check finds
+    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/itemtally-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
+    form->ButtonPrintClick();
+    EXPECT_TRUE(preview.written);
+    EXPECT_GE(preview.pages, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(ItemtallyTest);

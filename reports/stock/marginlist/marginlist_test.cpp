@@ -1,4 +1,7 @@
 #include "reports/stock/marginlist/mainform.h"
+#include "testsupport/longtexts.h"
+
+#include <QDir>
 
 #include "common/forms/look.h"
 #include "core/formats.h"
@@ -236,6 +239,23 @@ TEST_P(MarginlistTest, PrintsEveryLineWithTheSevenFooterFigures)
                               + form->PanelDiscount->text() + " Total Price: " + form->PanelSold->text() + " Total Cost: "
                               + form->PanelCost->text() + " VAT: " + Formats::fixed2(form->TotalVAT)
                               + " Profit: " + Formats::fixed2(form->TotalProfit)));
+}
+
+// The longest texts the data can hold and large figures: nothing over another text or off the
+// page, no figure cut.
+TEST_P(MarginlistTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    ScriptedMessages script;
+    auto form = shownForm();
+    form->SpeedButtonRunReportClick();
+    ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    PreviewCapture preview;  // fails the test for any fault the page check finds
+    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/marginlist-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
+    form->ButtonPrintOnClick();
+    EXPECT_TRUE(preview.written);
+    EXPECT_GE(preview.pages, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(MarginlistTest);

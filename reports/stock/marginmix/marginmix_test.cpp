@@ -1,4 +1,7 @@
 #include "reports/stock/marginmix/mainform.h"
+#include "testsupport/longtexts.h"
+
+#include <QDir>
 
 #include "platform/report/testing/pdftext.h"
 #include "reports/shell/testing/previewcapture.h"
@@ -312,6 +315,24 @@ TEST_P(MarginmixTest, PrintsEveryRowWithTheDatesAndTheOverallFigures)
                               + form->PanelTotalDiscount->text() + " Overall Sales: " + form->PanelTotalSold->text()
                               + " Overall Cost: " + form->PanelTotalCost->text()));
     EXPECT_TRUE(text.contains("Page 1 of 1"));
+}
+
+// The longest texts the data can hold and large figures: nothing over another text or off the
+// page, no figure cut.
+TEST_P(MarginmixTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    ScriptedMessages script;
+    auto form = shownForm();
+    tick(script, *form, [](const QString &) { return true; });
+    form->SpeedButton2Click();
+    ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    PreviewCapture preview;  // fails the test for any fault the page check finds
+    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/marginmix-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
+    form->ButtonPrintOnClick();
+    EXPECT_TRUE(preview.written);
+    EXPECT_GE(preview.pages, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(MarginmixTest);

@@ -89,7 +89,8 @@ void ProfitByCategory::InitReportGrid()
 ProfitTotals ProfitByCategory::Run(const QStringList &tickedEntries, const QDate &start, const QDate &end)
 {
     InitReportGrid();
-    // Each row names its category as the list does (a renamed category keeps one name).
+    // Each row names its category as the list does (a renamed category keeps one name), read
+    // again by its ID: the list's text shows the name changed.
     QList<qint64> categories;
     QHash<qint64, QString> names;
     for (const QString &entry : tickedEntries) {
@@ -98,7 +99,10 @@ ProfitTotals ProfitByCategory::Run(const QStringList &tickedEntries, const QDate
         const qint64 id = item.value.toLongLong(&number);
         if (number && !categories.contains(id)) {
             categories << id;
-            names.insert(id, item.name);
+            m_runQuery(QStringLiteral("SELECT MIN(CATEGORY_NAME) AS CATEGORY_NAME FROM PRODUCTS WHERE CATEGORY_ID = :ID"),
+                       {{QStringLiteral(":ID"), id}}, m_query);
+            names.insert(id, m_query.eof() ? item.name : m_query.text(QStringLiteral("CATEGORY_NAME")));
+            m_query.close();
         }
     }
 

@@ -79,7 +79,7 @@ qint64 ReorderAdviceReport::Run(const QList<PickedSupplier> &suppliers, ReorderT
         if (progress)
             progress(index);
         cursor.write({QStringLiteral("PLU:"), QStringLiteral("SUPPLIER:"), QStringLiteral("SKU:"),
-                      QStringLiteral("SERAIL NO:"), QStringLiteral("DESC:"), QStringLiteral("DEPT:"),
+                      QStringLiteral("SERIAL NO:"), QStringLiteral("DESC:"), QStringLiteral("DEPT:"),
                       QStringLiteral("COST:"), QStringLiteral("RETAIL:"), QStringLiteral("ORDER:")});
         cursor.moveDown();
         qint64 total = 0;

@@ -1,4 +1,6 @@
 #include "reports/stock/restockadvisor/mainform.h"
+#include "testsupport/longtexts.h"
+#include "reports/shell/testing/previewcapture.h"
 
 #include "core/formats.h"
 #include "office/framework/officeapplication.h"
@@ -32,7 +34,7 @@ QStringList expectedGrid(bool maximum, qint64 *overallOut = nullptr)
     QStringList rows;
     qint64 overall = 0;
     for (const Supplier &supplier : suppliersByName()) {
-        rows << "PLU:|SUPPLIER:|SKU:|SERAIL NO:|DESC:|DEPT:|COST:|RETAIL:|ORDER:";
+        rows << "PLU:|SUPPLIER:|SKU:|SERIAL NO:|DESC:|DEPT:|COST:|RETAIL:|ORDER:";
         QList<Product> products;
         for (const Product &p : allProducts()) {
             if (p.supplier.id == supplier.id)
@@ -164,6 +166,24 @@ TEST_P(RestockadvisorTest, PrintsAllSuppliersTheLevelEveryRowAndTheOverallTotal)
             EXPECT_TRUE(text.contains(line)) << line.toStdString();
         }
     }
+}
+
+// The longest texts the data can hold and large figures: nothing over another text or off the
+// page, no figure cut.
+TEST_P(RestockadvisorTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    ScriptedMessages script;
+    auto form = shownForm();
+    form->ComboBox2->setCurrentIndex(1);
+    form->SpeedButton2Click();
+    ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    PreviewCapture preview;  // fails the test for any fault the page check finds
+    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/restockadvisor-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
+    form->ButtonPrintOnClick();
+    EXPECT_TRUE(preview.written);
+    EXPECT_GE(preview.pages, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(RestockadvisorTest);

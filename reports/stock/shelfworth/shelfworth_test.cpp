@@ -1,4 +1,6 @@
 #include "reports/stock/shelfworth/mainform.h"
+#include "testsupport/longtexts.h"
+#include "reports/shell/testing/previewcapture.h"
 
 #include "office/framework/search/formadvancedsearch.h"
 #include "platform/report/testing/pdftext.h"
@@ -225,6 +227,24 @@ TEST_P(ShelfworthTest, PrintsTheHeaderRowEveryRowAndTheTotals)
             EXPECT_TRUE(text.contains(line)) << line.toStdString();
         }
     }
+}
+
+// The longest texts the data can hold and large figures: nothing over another text or off the
+// page, no figure cut.
+TEST_P(ShelfworthTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    ScriptedMessages script;
+    auto form = shownForm();
+    search(script, false);
+    form->SpeedButtonRunReportClick();
+    ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    PreviewCapture preview;  // fails the test for any fault the page check finds
+    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/shelfworth-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
+    form->ButtonPrintOnClick();
+    EXPECT_TRUE(preview.written);
+    EXPECT_GE(preview.pages, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(ShelfworthTest);

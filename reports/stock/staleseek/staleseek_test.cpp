@@ -1,4 +1,6 @@
 #include "reports/stock/staleseek/mainform.h"
+#include "testsupport/longtexts.h"
+#include "reports/shell/testing/previewcapture.h"
 
 #include "core/formats.h"
 #include "office/framework/officeapplication.h"
@@ -221,20 +223,42 @@ TEST_P(StaleseekTest, PrintsTheTitleAndElevenColumnsOfEveryRow)
     ASSERT_TRUE(writeCheckedPdf(form->QuickReport1, pdf));
     const QString text = pdfText(pdf).simplified();
     EXPECT_TRUE(text.contains("Locate Aged Items By Suppliers Report"));
-    // A supplier name wider than its column ends there in "…" rather than running into the SKU.
-    const ReportElement *supplier = form->QuickReport1.DetailLabels.value(Staleseek::AgedItemsReport::Supplier);
+    // A supplier name wider than its column ends there in "…" rather than running into the SKU;
+    // beside an empty SKU it takes that room too.
+    const std::remove_reference_t<decltype(form->QuickReport1)> placed;
+    const ReportElement *supplier = placed.DetailLabels.value(Staleseek::AgedItemsReport::Supplier);
     for (int row = 0; row < form->Grid->rowCount(); ++row) {
         QStringList cells = form->Grid->row(row).mid(0, 11);
+        const QString whole = cells.join(QLatin1Char(' ')).simplified();
         cells[Staleseek::AgedItemsReport::Supplier] =
             ReportFonts::elidedText(cells[Staleseek::AgedItemsReport::Supplier], supplier->font(), supplier->rect().width());
         const QString line = cells.join(QLatin1Char(' ')).simplified();
         if (!line.isEmpty()) {
-            EXPECT_TRUE(text.contains(line)) << line.toStdString();
+            EXPECT_TRUE(text.contains(line) || text.contains(whole)) << line.toStdString();
         }
     }
     EXPECT_TRUE(text.contains(QStringLiteral("OSTRAND=DE") + QChar(0x2026))) << text.toStdString();
     // The creation dates stay on screen.
     EXPECT_FALSE(text.contains(shortDate(daysAgo(31))));
+}
+
+// The longest texts the data can hold and large figures: nothing over another text or off the
+// page, no figure cut.
+TEST_P(StaleseekTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    ScriptedMessages script;
+    auto form = shownForm();
+    form->DateTimePicker1->setDate(daysAgo(70));
+    pickSuppliers(script, [](const QString &) { return true; });
+    form->SpeedButton2Click();
+    ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    PreviewCapture preview;  // fails the test for any fault the page check finds
+    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/staleseek-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
+    form->ButtonPrintOnClick();
+    EXPECT_TRUE(preview.written);
+    EXPECT_GE(preview.pages, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(StaleseekTest);

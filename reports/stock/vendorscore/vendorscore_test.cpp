@@ -1,4 +1,6 @@
 #include "reports/stock/vendorscore/mainform.h"
+#include "testsupport/longtexts.h"
+#include "reports/shell/testing/previewcapture.h"
 
 #include "office/framework/search/formadvancedsearch.h"
 #include "platform/report/reportpreview.h"
@@ -294,6 +296,25 @@ TEST_P(VendorscoreTest, PrintsEveryGroupLineWithCaptionsAndSummary)
         const QString line = form->Grid->row(row).mid(0, 21).join(QLatin1Char(' ')).simplified();
         EXPECT_TRUE(text.contains(line)) << line.toStdString();
     }
+}
+
+// The longest texts the data can hold and large figures: nothing over another text or off the
+// page, no figure cut.
+TEST_P(VendorscoreTest, TheLongestTextsStayInTheirColumnsOnPaper)
+{
+    LongTexts::fill(session());
+    ScriptedMessages script;
+    auto form = shownForm();
+    pickAll(script);
+    search(script, true);
+    form->ImageRunReportClick();
+    ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
+    PreviewCapture preview;  // fails the test for any fault the page check finds
+    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/vendorscore-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
+    form->ButtonPrintClick();
+    EXPECT_TRUE(preview.written);
+    EXPECT_GE(preview.pages, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(VendorscoreTest);

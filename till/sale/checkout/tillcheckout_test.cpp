@@ -360,6 +360,36 @@ TEST_F(TillCheckoutTest, TheReturnKeysRefundRoadWithTwoPieces)
     EXPECT_EQ(file.mid(8, 2), QStringList({body("MERINO CREW JUMPER NAVY", "2", "-98.00"), body("Return:FAULTY")}));
 }
 
+// A return reason holding "=" shows as "SIZE-WRONG" in the touch list; the sale line keeps it
+// as it is stored, read by the chosen ID.
+TEST_F(TillCheckoutTest, AReturnReasonWithAnEqualsSignIsStoredAsTyped)
+{
+    writeSettings();
+    signOn();
+    db->SessionLocal.execute("INSERT INTO PARAMETERS (TYPE, NAME) VALUES ('RETURN', 'SIZE=WRONG')");
+    scan("5060123401011");  // 49.00
+    messages.handleNextDialog([](QDialog &dialog) {
+        auto &list = static_cast<TFormSimpleList &>(dialog);
+        const QList<QListWidgetItem *> reason = part<QListWidget>(list, "ListBoxS")->findItems("SIZE-WRONG=", Qt::MatchStartsWith);
+        EXPECT_EQ(reason.size(), 1);
+        if (!reason.isEmpty())
+            part<QListWidget>(list, "ListBoxS")->setCurrentItem(reason.first());
+        list.ButtonYesClick();
+        return list.result();
+    });
+    part<QAbstractButton>(*form, "ButtonReturnItem")->click();
+    ASSERT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "-49.00");
+
+    scriptChange("CASH", "0.00");
+    scriptReceipts();
+    part<QLineEdit>(*form, "EditPLU")->setText("49");
+    tenders().ButtonTendCashClick();
+
+    EXPECT_EQ(column("SELECT * FROM TRANSACTIONS", "RETURN"), QStringList{"SIZE=WRONG"});
+    const QStringList file = receiptFile("010200000001");
+    EXPECT_EQ(file.mid(8, 2), QStringList({body("MERINO CREW JUMPER NAVY", "1", "-49.00"), body("Return:SIZE=WRONG")}));
+}
+
 TEST_F(TillCheckoutTest, VoidAllNeedsItsRightAsksAndStartsAnEmptySale)
 {
     writeSettings();
