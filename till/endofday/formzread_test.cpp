@@ -412,7 +412,7 @@ TEST_P(FormZReadTest, WhatIsTypedIsDeclaredAsTypedOrRefused)
         form.show();
         auto *cash = part<QLineEdit>(form, "EditZReadCash");
         auto *cards = part<QLineEdit>(form, "EditZReadCards");
-        for (const QString typed : {QString("-5"), QString("1,50"), QString("1 500"), sixteen}) {
+        for (const QString &typed : {QString("-5"), QString("1,50"), QString("1 500"), sixteen}) {
             cash->setFocus();
             cash->selectAll();
             QTest::keyClicks(cash, typed);
