@@ -222,12 +222,10 @@ TEST_P(DrawerEventsTest, TheLongestTextsStayInTheirColumnsOnPaper)
         auto form = shownForm(*program);
         form->SpeedButton2Click();
         ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
-        QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
-        PreviewCapture preview;  // fails the test for any fault the page check finds
-        preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/%1-long-%2.pdf")
-                                       .arg(program->withAmount ? "cashoutview" : "draweropenview", isPostgres() ? "pg" : "sqlite"));
-        form->ButtonPrintOnClick();
-        EXPECT_TRUE(preview.written);
+        expectCleanPrint(script,
+                         QStringLiteral(REPORT_TEST_OUTPUT "/%1-long-%2.pdf")
+                             .arg(program->withAmount ? "cashoutview" : "draweropenview", isPostgres() ? "pg" : "sqlite"),
+                         [&] { form->ButtonPrintOnClick(); });
     }
 }
 

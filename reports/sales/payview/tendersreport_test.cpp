@@ -339,11 +339,9 @@ TEST_P(PayviewTest, TheLongestTextsStayInTheirColumnsOnPaper)
     form->ComboBoxBranch->setCurrentIndex(0);
     form->SpeedButton2Click();
     ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
-    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
-    PreviewCapture preview;  // fails the test for any fault the page check finds
-    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/payview-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
-    form->ButtonPrintOnClick();
-    EXPECT_TRUE(preview.written);
+    const PreviewCapture preview = expectCleanPrint(
+        script, QStringLiteral(REPORT_TEST_OUTPUT "/payview-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"),
+        [&] { form->ButtonPrintOnClick(); });
     EXPECT_GE(preview.pages, 1);
 }
 

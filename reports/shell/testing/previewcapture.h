@@ -32,3 +32,16 @@ struct PreviewCapture
         });
     }
 };
+
+// Prints through the preview with the print action, writing the document to pdfFile, and fails
+// the test for any fault the page check finds or for a print that wrote no document. Returns what
+// the preview showed.
+template <typename Print>
+PreviewCapture expectCleanPrint(ScriptedMessages &script, const QString &pdfFile, Print print)
+{
+    PreviewCapture preview;
+    preview.expectNext(script, pdfFile);
+    print();
+    EXPECT_TRUE(preview.written) << pdfFile.toStdString();
+    return preview;
+}

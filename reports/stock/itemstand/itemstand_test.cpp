@@ -206,11 +206,9 @@ TEST_P(ItemstandTest, TheLongestTextsStayInTheirColumnsOnPaper)
     pickAll(script);
     form->ImageRunReportClick();
     ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
-    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
-    PreviewCapture preview;  // fails the test for any fault the page check finds
-    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/itemstand-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
-    form->ButtonPrintClick();
-    EXPECT_TRUE(preview.written);
+    const PreviewCapture preview = expectCleanPrint(
+        script, QStringLiteral(REPORT_TEST_OUTPUT "/itemstand-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"),
+        [&] { form->ButtonPrintClick(); });
     EXPECT_GE(preview.pages, 1);
 }
 

@@ -239,11 +239,9 @@ TEST_P(ShelfworthTest, TheLongestTextsStayInTheirColumnsOnPaper)
     search(script, false);
     form->SpeedButtonRunReportClick();
     ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
-    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
-    PreviewCapture preview;  // fails the test for any fault the page check finds
-    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/shelfworth-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
-    form->ButtonPrintOnClick();
-    EXPECT_TRUE(preview.written);
+    const PreviewCapture preview = expectCleanPrint(
+        script, QStringLiteral(REPORT_TEST_OUTPUT "/shelfworth-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"),
+        [&] { form->ButtonPrintOnClick(); });
     EXPECT_GE(preview.pages, 1);
 }
 

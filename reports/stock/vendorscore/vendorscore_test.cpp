@@ -98,8 +98,8 @@ QStringList expectedGrid(const QString &item, std::optional<int> branch, const P
         // Each cost rounded to cents as shown; the overall row adds the shown figures.
         for (Money *m : {&f.ordCost, &f.delCost, &f.retCost, &f.fullCost, &f.discCost, &f.custCost})
             *m = m->roundedToCents();
-        QString name = group.name;
-        rows << f.row(name.replace(QLatin1Char('='), QLatin1Char('-')), false);
+        // The group's name as stored, an equals sign included.
+        rows << f.row(group.name, false);
         overall.add(f);
     }
     rows << overall.row(QStringLiteral("Overall"), true);
@@ -309,11 +309,9 @@ TEST_P(VendorscoreTest, TheLongestTextsStayInTheirColumnsOnPaper)
     search(script, true);
     form->ImageRunReportClick();
     ASSERT_TRUE(form->ReportHasRun()) << script.texts().join(QLatin1Char(' ')).toStdString();
-    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT));
-    PreviewCapture preview;  // fails the test for any fault the page check finds
-    preview.expectNext(script, QStringLiteral(REPORT_TEST_OUTPUT "/vendorscore-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"));
-    form->ButtonPrintClick();
-    EXPECT_TRUE(preview.written);
+    const PreviewCapture preview = expectCleanPrint(
+        script, QStringLiteral(REPORT_TEST_OUTPUT "/vendorscore-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"),
+        [&] { form->ButtonPrintClick(); });
     EXPECT_GE(preview.pages, 1);
 }
 
