@@ -136,13 +136,13 @@ IniRead readFile(const QString &fileName)
         read.missing = true;
         return read;
     case RegularFile::Status::NotRegular:
-        read.problem = QStringLiteral("is ") + file.reason.mid(fileName.size() + 2);
+        read.problem = QStringLiteral("is ") + file.why;
         return read;
     case RegularFile::Status::TooLarge:
-        read.problem = QStringLiteral("is too large (") + file.reason.mid(fileName.size() + 2) + u')';
+        read.problem = QStringLiteral("is too large (") + file.why + u')';
         return read;
     case RegularFile::Status::Unreadable:
-        read.problem = QStringLiteral("cannot be read (") + file.reason.mid(fileName.size() + 2) + u')';
+        read.problem = QStringLiteral("cannot be read (") + file.why + u')';
         return read;
     }
     read.problem = encodingProblem(file.data);

@@ -29,6 +29,7 @@ RegularFile::Result refused(RegularFile::Status status, const QString &path, con
 {
     RegularFile::Result result;
     result.status = status;
+    result.why = why;
     result.reason = QStringLiteral("%1: %2").arg(path, why);
     return result;
 }

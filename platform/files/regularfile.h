@@ -23,7 +23,8 @@ public:
     {
         Status status = Status::Missing;
         QByteArray data;
-        QString reason;  // for the log or a message; empty when read
+        QString reason;  // "<path>: <why>", for the log or a message; empty when read
+        QString why;     // the reason without the path ("a FIFO, not a file")
         bool ok() const { return status == Status::Read; }
     };
 

@@ -62,6 +62,7 @@ TEST(RegularFile, RefusesEveryEntryThatIsNotAPlainFileWithoutBlocking)
         EXPECT_TRUE(result.data.isEmpty());
         EXPECT_TRUE(result.reason.contains(c.reason)) << result.reason.toStdString();
         EXPECT_TRUE(result.reason.startsWith(c.path));
+        EXPECT_EQ(result.reason, c.path + QStringLiteral(": ") + result.why);
         EXPECT_FALSE(RegularFile::isRegular(c.path));
     }
 }
