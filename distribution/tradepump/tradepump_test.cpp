@@ -119,7 +119,8 @@ TEST(Tradepump, ASecondStartAsksTheRunningOneToShowAndEnds)
     startTradepump(second);
     ASSERT_TRUE(second.waitForStarted(ProgramWaitMs));
     ASSERT_TRUE(shown.wait(ProgramWaitMs));
-    ASSERT_TRUE(second.waitForFinished(ProgramWaitMs));
+    // The spy's event loop may have seen the program end already: waitForFinished then says false.
+    ASSERT_TRUE(second.state() == QProcess::NotRunning || second.waitForFinished(ProgramWaitMs));
 
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("logs"))));

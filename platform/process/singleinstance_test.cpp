@@ -103,7 +103,8 @@ TEST(SingleInstance, InAFolderOneInstanceRunsWhateverTheEnvironment)
     second.start(QStringLiteral(PROCESS_TEST_HELPER), {QStringLiteral("second"), key, till.path()});
     ASSERT_TRUE(second.waitForStarted(60000));
     EXPECT_TRUE(shown.wait(60000));
-    ASSERT_TRUE(second.waitForFinished(60000));
+    // The spy's event loop may have seen the helper end already: waitForFinished then says false.
+    ASSERT_TRUE(second.state() == QProcess::NotRunning || second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 5);
 
     // Another folder is another till.
