@@ -2,7 +2,7 @@
 
 NameIdItem NameIdItem::parse(const QString &line)
 {
-    const qsizetype equals = line.indexOf(u'=');
+    const qsizetype equals = line.lastIndexOf(u'=');
     if (equals < 0)
         return {};
     return {line.left(equals), line.mid(equals + 1)};
@@ -10,11 +10,5 @@ NameIdItem NameIdItem::parse(const QString &line)
 
 QString NameIdItem::format(const QString &name, const QString &id)
 {
-    return shownName(name) + u'=' + id;
-}
-
-QString NameIdItem::shownName(const QString &name)
-{
-    QString shown = name;
-    return shown.replace(u'=', u'-');
+    return name + u'=' + id;
 }

@@ -2,18 +2,15 @@
 
 #include <QString>
 
-// One line of a NAME=ID pick list: a display name, "=" and the row's ID.
+// One line of a NAME=ID pick list: a name as stored, "=" and the row's ID. An ID never holds a
+// "=", a name may ("SIZE=WRONG"): the line splits at its last "=".
 struct NameIdItem
 {
     QString name;
     QString value;
 
-    // Splits at the first "="; a line without "=" has an empty name and an empty value.
+    // Splits at the last "="; a line without "=" has an empty name and an empty value.
     static NameIdItem parse(const QString &line);
-    // name + "=" + id. A "=" inside the name is written as "-": left as it is, it would move
-    // the split and the line would read back with the wrong ID.
+    // name + "=" + id, the name as it is.
     static QString format(const QString &name, const QString &id);
-    // The name as a list line shows it ("=" as "-"). For display only: a name to keep or save is
-    // read again by the line's ID.
-    static QString shownName(const QString &name);
 };

@@ -4,14 +4,14 @@
 
 namespace {
 
-TEST(NameIdItem, ParseSplitsAtTheFirstEquals)
+TEST(NameIdItem, ParseSplitsAtTheLastEquals)
 {
     const struct
     {
         const char *line;
         const char *name;
         const char *value;
-    } cases[] = {{"Blue=12", "Blue", "12"}, {"A=B=3", "A", "B=3"}, {"NoEquals", "", ""},
+    } cases[] = {{"Blue=12", "Blue", "12"}, {"A=B=3", "A=B", "3"}, {"NoEquals", "", ""},
                  {"=5", "", "5"},           {"Name=", "Name", ""}, {"", "", ""},
                  {" Padded = 7 ", " Padded ", " 7 "}};
     for (const auto &c : cases) {
@@ -25,9 +25,11 @@ TEST(NameIdItem, FormatReadsBackWithTheSameId)
 {
     EXPECT_EQ(NameIdItem::format("Blue", "12"), "Blue=12");
     EXPECT_EQ(NameIdItem::format("", "3"), "=3");
-    const QString line = NameIdItem::format("2=1 Offer", "7");
-    EXPECT_EQ(line, "2-1 Offer=7");
-    EXPECT_EQ(NameIdItem::parse(line).value, "7");
+    // A name is kept as stored, "=" and all.
+    const QString line = NameIdItem::format("SIZE=WRONG", "39");
+    EXPECT_EQ(line, "SIZE=WRONG=39");
+    EXPECT_EQ(NameIdItem::parse(line).name, "SIZE=WRONG");
+    EXPECT_EQ(NameIdItem::parse(line).value, "39");
 }
 
 } // namespace

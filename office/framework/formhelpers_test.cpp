@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SelectedCase{{"CASH=1", "CARD=2", "CASH=3"}, 2, "CASH", "3"},  // the selected one, not the first CASH
                       SelectedCase{{"CASH=1", "CARD=2"}, 1, "CARD", "2"},
                       SelectedCase{{"NO SEPARATOR"}, 0, "", ""},
-                      SelectedCase{{"a=b=c"}, 0, "a", "b=c"},
+                      SelectedCase{{"a=b=c"}, 0, "a=b", "c"},  // a name may hold "=", an ID never does
                       SelectedCase{{"=5"}, 0, "", "5"},
                       SelectedCase{{"CASH=1"}, -1, "", ""}));  // nothing selected
 
@@ -162,7 +162,7 @@ TEST(NameIdComboBox, ShowsTheNameOfANameIdItemAndAPlainChoiceWhole)
     ASSERT_NE(delegate, nullptr);
     EXPECT_EQ(delegate->displayText(combo.itemText(0), QLocale()), QStringLiteral("MARRAWAY HIGH STREET"));
     EXPECT_EQ(delegate->displayText(combo.itemText(1), QLocale()), QStringLiteral("7"));
-    EXPECT_EQ(delegate->displayText(combo.itemText(2), QLocale()), QStringLiteral("A"));
+    EXPECT_EQ(delegate->displayText(combo.itemText(2), QLocale()), QStringLiteral("A=B"));  // the name as stored
     combo.setCurrentIndex(0);
     EXPECT_EQ(ComboSelectedValue(&combo), QStringLiteral("1"));  // the item keeps its whole text
 }

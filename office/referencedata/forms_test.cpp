@@ -105,7 +105,7 @@ TEST_P(EditorFormsTest, DepartmentsReselectsTheCategoryAndTheDepartmentAfterASav
     EXPECT_EQ(form.LabelVATRate->text(), "20.00");
 }
 
-// A name stored with "=" (older data) shows in the lists as "A-B" but is read by its ID: saved
+// A name stored with "=" (older data) shows in the lists as stored and is read by its ID: saved
 // unchanged it stays as it is, in its row and in every product's copy, and the list selects it
 // again. Each editor the way the user does it: select, Edit, Apply.
 TEST_P(EditorFormsTest, ANameWithAnEqualsSignSavedUnchangedStaysAsItIs)

@@ -91,6 +91,5 @@ void ParameterEditorForm::ButtonApplyClick()
 void ParameterEditorForm::SelectListName(QListWidget *list, const QString &name)
 {
     const QSignalBlocker quiet(list);
-    // The list shows the name as NameIdItem does.
-    list->setCurrentRow(IndexOfListName(list, NameIdItem::shownName(name)));
+    list->setCurrentRow(IndexOfListName(list, name));
 }

@@ -30,11 +30,14 @@ TEST(ReportLayoutTest, PadLineFillsTheLabelTo48ColumnsWithinTheReceiptsWidth)
         // A value longer than eight characters moves left to end at the width.
         {"TOTALS:", "-12345.67", "TOTALS:" + QString(40, u' ') + "-12345.67"},
         {"TOTALS:", "-9999999999.99", "TOTALS:" + QString(35, u' ') + "-9999999999.99"},
-        // The count after a long name stays whole and apart from the amount.
-        {department + "  1001", "129129.00", department.left(41) + " 1001 129129.00"},
-        {department + "  1", "45.00", department.left(45) + " 1 45.00"},
-        {department + "  -99999", "-9999999999.99", department.left(34) + " -99999 -9999999999.99"},
-        {department, "", department.left(56)},
+        // The count after a long name stays whole and apart from the amount; a long category
+        // and a long department each keep part of the room, so departments stay apart.
+        {department + "  1001", "129129.00", forty.left(19) + " - " + QString(19, u'J') + " 1001 129129.00"},
+        {department + "  1", "45.00", forty.left(21) + " - " + QString(21, u'J') + " 1 45.00"},
+        {department + "  -99999", "-9999999999.99", forty.left(15) + " - " + QString(16, u'J') + " -99999 -9999999999.99"},
+        {department, "", forty.left(26) + " - " + QString(27, u'J')},
+        {forty + " - KNITWEAR  2", "10.00", forty.left(34) + " - KNITWEAR 2 10.00"},
+        {"WW - " + QString(50, u'J') + "  2", "10.00", "WW - " + QString(40, u'J') + " 2 10.00"},
     };
     for (const Case &c : cases) {
         const QString line = ReportLayout::PadLine(c.label, c.value);

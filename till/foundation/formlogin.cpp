@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const char *const TagProperty = "tag";
@@ -116,12 +118,14 @@ void TFormLogin::ClearEdits()
     EditPass->clear();
     m_cardPassword.clear();
     m_cardRecognised = false;
+    m_cardSwiped = false;
+    m_userRun.broken();
     m_activeEdit = EditUser;
 }
 
 bool TFormLogin::CheckStaffCard()
 {
-    if (!StaffLogin::IsCardEntry(EditUser->text()))
+    if (!m_cardSwiped || !StaffLogin::IsCardEntry(EditUser->text()))
         return true;
     const std::optional<StaffCard> card = StaffLogin(m_db).FindCard(EditUser->text());
     if (card) {
@@ -174,11 +178,28 @@ void TFormLogin::TryLogin()
     m_db.HWS().ShowMsg(QStringLiteral("Incorrect login details.\n\nPlease try again."), QStringLiteral("Message"));
 }
 
+void TFormLogin::followUserKeys(const QKeyEvent *event)
+{
+    if (TouchLook::isReturn(event))
+        return;
+    const QString text = event->text();
+    if (text.size() == 1 && text.at(0).isDigit() && !event->isAutoRepeat())
+        m_userRun.typed(qint64(event->timestamp()), EditUser->text().isEmpty());
+    else
+        m_userRun.broken();
+}
+
 bool TFormLogin::EditUserKeyPress(QKeyEvent *event)
 {
-    if (!TouchLook::isReturn(event) || !StaffLogin::IsCardEntry(EditUser->text()))
+    if (!TouchLook::isReturn(event))
         return false;
-    // A swiped card logs in from the user field; a typed name goes on to the password.
+    const QString entry = EditUser->text();
+    const bool swiped = StaffLogin::IsCardEntry(entry) && m_userRun.endsAt(qint64(event->timestamp()))
+        && std::all_of(entry.cbegin(), entry.cend(), [](QChar c) { return c.isDigit(); });
+    if (!swiped)
+        return false;
+    // A swiped card logs in from the user field; a typed entry goes on to the password.
+    m_cardSwiped = true;
     TryLogin();
     return true;
 }
@@ -186,6 +207,8 @@ bool TFormLogin::EditUserKeyPress(QKeyEvent *event)
 void TFormLogin::ButtonPad0Click(int tag)
 {
     QLineEdit *edit = m_activeEdit ? m_activeEdit : EditUser;
+    if (edit == EditUser)
+        m_userRun.broken();
     edit->setText(edit->text() + (tag == 10 ? QStringLiteral("00") : QString::number(tag)));
     edit->setCursorPosition(edit->text().size());
     m_db.HWS().ParkCursor();
@@ -195,6 +218,8 @@ void TFormLogin::ButtonPadDelClick()
 {
     if (m_activeEdit)
         m_activeEdit->clear();
+    if (m_activeEdit == EditUser)
+        m_userRun.broken();
     m_db.HWS().ParkCursor();
 }
 
@@ -221,7 +246,10 @@ void TFormLogin::showEvent(QShowEvent *event)
 
 bool TFormLogin::FormKeyDown(QKeyEvent *event)
 {
-    if (focusWidget() == EditUser && EditUserKeyPress(event))
-        return true;
+    if (focusWidget() == EditUser) {
+        followUserKeys(event);
+        if (EditUserKeyPress(event))
+            return true;
+    }
     return TouchLook::returnPressesEnter(event, ButtonEnter) || IgnoreEscape(event);
 }

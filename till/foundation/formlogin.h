@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/forms/keypreview.h"
+#include "till/foundation/windowkeys.h"
+
 #include <QList>
 
 class QAbstractButton;
@@ -12,6 +14,9 @@ namespace Till { class TDMDB; }
 // The till's touch login. A cashier swipes a staff card (the reader types the number into the
 // user field and ends it with Enter) or keys a user name and password; a successful login
 // leaves the user in Till::TDMDB. Both fields turn letters to upper case as they are entered.
+// A card signs on without a password only as the reader sends it: digits typed into the empty
+// user field as one run at the reader's pace and ended by Enter at that pace. A number typed by
+// hand, or keyed on the pad, is a user name, and the password is asked for.
 class TFormLogin : public KeyPreviewDialog
 {
     Q_OBJECT
@@ -54,10 +59,15 @@ private:
     void SetKeypadTags();
     void focusEdit(QLineEdit *edit);  // the keypad writes where the focus went
     bool EditUserKeyPress(QKeyEvent *event);
+    // Follows the keys typed into the user field: were they a card reader's?
+    void followUserKeys(const QKeyEvent *event);
 
     Till::TDMDB &m_db;
     QLineEdit *m_activeEdit = nullptr;
     // The password of a recognised staff card, kept only until the login check that follows.
     QString m_cardPassword;
     bool m_cardRecognised = false;
+    // The user field as the card reader sent it, and the entry then taken as a card.
+    ReaderRun m_userRun;
+    bool m_cardSwiped = false;
 };

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include "testsupport/formparts.h"
+#include "testsupport/timedkeys.h"
 
 namespace {
 
@@ -132,6 +133,79 @@ TEST_P(TFormLoginTest, EntriesSignOnOrAreRefused)
             EXPECT_EQ(outcome.user, "") << c.name;
             EXPECT_EQ(outcome.pass, "") << c.name;
         }
+    }
+}
+
+// A card signs on only as the reader sends it: a whole number, each key and the Enter at the
+// reader's pace. A card number typed by hand or keyed on the pad is a user name, and the
+// password is asked for.
+TEST_P(TFormLoginTest, ACardSignsOnOnlyAsTheReaderSendsIt)
+{
+    TimedKeys keys;
+    const auto user = [](TFormLogin &f) { return part<QLineEdit>(f, "EditUser"); };
+    struct Case
+    {
+        const char *name;
+        Script script;
+        QString userId;     // signed on, or empty
+        QStringList shown;  // messages
+        QString waiting;    // the field waiting for the cashier when still open
+    };
+    const Case cases[] = {
+        {"the reader, 5 ms apart", [&](TFormLogin &f) { keys.type(user(f), "1234567890\r", 5); }, "1", {}, ""},
+        {"typed by hand", [&](TFormLogin &f) { keys.type(user(f), "1234567890\r", 150); }, "", {}, "EditPass"},
+        {"a fast typist", [&](TFormLogin &f) { keys.type(user(f), "1234567890\r", 60); }, "", {}, "EditPass"},
+        {"typed by hand, then the card's password",
+         [&](TFormLogin &f) {
+             keys.type(user(f), "1234567890\r", 150);
+             keys.type(f.ActiveEdit(), "SECRET1\r", 150);
+         },
+         "", {Incorrect}, ""},
+        {"a pause inside the number",
+         [&](TFormLogin &f) {
+             keys.type(user(f), "12345", 5);
+             keys.pause(200);
+             keys.type(user(f), "67890\r", 5);
+         },
+         "", {}, "EditPass"},
+        {"Enter long after the number",
+         [&](TFormLogin &f) {
+             keys.type(user(f), "1234567890", 5);
+             keys.pause(400);
+             keys.type(user(f), "\r", 0);
+         },
+         "", {}, "EditPass"},
+        {"added to a name typed before",
+         [&](TFormLogin &f) {
+             keys.type(user(f), "1", 150);
+             keys.pause(1000);
+             keys.type(user(f), "234567890\r", 5);
+         },
+         "", {}, "EditPass"},
+        {"keyed on the pad",
+         [&](TFormLogin &f) {
+             for (const char digit : QByteArray("1234567890"))
+                 part<QAbstractButton>(f, QStringLiteral("ButtonPad%1").arg(digit))->click();
+             keys.type(user(f), "\r", 5);
+         },
+         "", {}, "EditPass"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        QString waiting;
+        const Outcome outcome = login([&](TFormLogin &f) {
+            c.script(f);
+            waiting = f.isVisible() && f.focusWidget() ? f.focusWidget()->objectName() : QString();
+        });
+        EXPECT_EQ(outcome.signedOn, !c.userId.isEmpty());
+        EXPECT_EQ(db->UserID, c.userId);
+        EXPECT_EQ(messages.texts(), c.shown);
+        if (!c.waiting.isEmpty()) {
+            EXPECT_EQ(waiting, c.waiting);
+            EXPECT_EQ(outcome.user, "1234567890");
+        }
+        keys.pause(5000);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "till/foundation/formsimplelist.h"
 
+#include "core/nameid.h"
 #include "platform/messages/messages.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/touchlook.h"
@@ -120,17 +121,13 @@ QString TFormSimpleList::GetSelectedText() const
 
 QString TFormSimpleList::GetSelectedName() const
 {
-    const QString line = GetSelectedText();
     // A line without "=" is no NAME=value pair: it has no name.
-    const qsizetype equals = line.indexOf(QLatin1Char('='));
-    return equals < 0 ? QString() : line.left(equals);
+    return NameIdItem::parse(GetSelectedText()).name;
 }
 
 QString TFormSimpleList::GetSelectedValue() const
 {
-    const QString line = GetSelectedText();
-    const qsizetype equals = line.indexOf(QLatin1Char('='));
-    return equals < 0 ? QString() : line.mid(equals + 1);
+    return NameIdItem::parse(GetSelectedText()).value;
 }
 
 void TFormSimpleList::ButtonUpClick()

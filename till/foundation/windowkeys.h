@@ -14,3 +14,27 @@ enum class WindowKeys { None, Digits, Text };
 
 void markWindowKeys(QWidget &window, WindowKeys keys);
 WindowKeys windowKeys(const QWidget &window);
+
+// The pace of a barcode scanner or a card reader: each key within KeyGapMs of the one before by
+// the keyboard's own clock (the key events' time stamps, so a busy till that takes its keys late
+// still tells a person from a reader). A person types slower.
+class ReaderRun
+{
+public:
+    static constexpr long long KeyGapMs = 50;
+
+    // A key at keyboard time at comes within the gap of a key at previousAt (a clock that went
+    // back is no run).
+    static bool follows(long long previousAt, long long at);
+
+    // A character typed at time at; first begins the run afresh.
+    void typed(long long at, bool first);
+    // The run is broken: a key or a change that did not come from the reader.
+    void broken() { m_whole = false; }
+    // Every character so far came in one run, and a key at time at ends it at the reader's pace.
+    bool endsAt(long long at) const { return m_whole && follows(m_lastAt, at); }
+
+private:
+    bool m_whole = false;
+    long long m_lastAt = 0;
+};

@@ -21,7 +21,8 @@ namespace Till {
 
 namespace {
 
-constexpr int KeyboardKeySize = 58;
+// The keyboard and the number pad side by side keep the window within a 1024 x 768 screen.
+constexpr int KeyboardKeySize = 52;
 
 void parkCursor()
 {

@@ -122,9 +122,13 @@ private:
     TFormPOS *m_form;
 };
 
-QString notRungUp(const QString &code)
+QString notRungUp(const ScanHold::Kept &kept)
 {
-    return QStringLiteral("This item was scanned while another window was open and has not been rung up: ") + code;
+    if (!kept.whole)
+        return QStringLiteral("These characters were scanned while another window was open and were not rung up: ")
+            + kept.characters;
+    return QStringLiteral("This item was scanned while another window was open and has not been rung up: ")
+        + kept.characters;
 }
 
 QPixmap builtInLogo()
@@ -169,7 +173,7 @@ TFormPOS::TFormPOS(QWidget *parent)
         return;
     }
 
-    m_scanHold = std::make_unique<ScanHold>(this, [this](const QStringList &codes) { ringUpHeldScans(codes); });
+    m_scanHold = std::make_unique<ScanHold>(this, [this](const QList<ScanHold::Kept> &kept) { ringUpHeldScans(kept); });
 
     SaleInProgress::Hooks hooks;
     hooks.showMessage = [this](const QString &text) { showMessage(text); };
@@ -592,8 +596,29 @@ void TFormPOS::ShowLogin()
 
 void TFormPOS::ButtonCloseClick()
 {
+    // Signing off drops the sale on the screen: only with the right to void it, when the
+    // cashier says so.
+    if (!Sale.IsSaleEmpty()) {
+        if (!Till::DMDB->CheckSecurity(QStringLiteral("Void"), true))
+            return;
+        if (!DMHWS->ShowConfirm(QStringLiteral("Signing off voids the sale on the screen.\n\nAre you sure you want to VOID all items?")))
+            return;
+    }
+    signOff(QStringLiteral("Sign off"));
+}
+
+void TFormPOS::signOff(const QString &how)
+{
+    recordVoidedSale(how);
     Till::DMDB->ClearUser();
     ShowLogin();
+}
+
+void TFormPOS::recordVoidedSale(const QString &how)
+{
+    if (Sale.IsSaleEmpty())
+        return;
+    DMHWS->WriteLog(Sale.VoidRecord(how, Till::DMDB->UserName).join(u'\n'), true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -756,23 +781,23 @@ void TFormPOS::showMessage(const QString &text)
     DMHWS->ShowMsg(text, Caption);
 }
 
-const QStringList &TFormPOS::HeldScans() const
+QStringList TFormPOS::HeldScans() const
 {
-    static const QStringList none;
-    return m_scanHold ? m_scanHold->scans() : none;
+    return m_scanHold ? m_scanHold->scans() : QStringList();
 }
 
-void TFormPOS::ringUpHeldScans(const QStringList &codes)
+void TFormPOS::ringUpHeldScans(const QList<ScanHold::Kept> &kept)
 {
     if (m_endRequested)
         return;
-    for (const QString &code : codes) {
-        // A tendered sale takes no more items; a sale that ended meanwhile, the next one does.
-        if (IsTendering()) {
-            showMessage(notRungUp(code));
+    for (const ScanHold::Kept &scan : kept) {
+        // Part of a code is never looked up; a tendered sale takes no more items; a sale that
+        // ended meanwhile, the next one does.
+        if (!scan.whole || IsTendering()) {
+            showMessage(notRungUp(scan));
             continue;
         }
-        EditPLU->setText(code);
+        EditPLU->setText(scan.characters);
         EnterPressed(Qt::Key_Return);
     }
 }
@@ -781,8 +806,8 @@ void TFormPOS::tellHeldScansNotRungUp()
 {
     if (!m_scanHold)
         return;
-    for (const QString &code : m_scanHold->takeScans())
-        showMessage(notRungUp(code));
+    for (const ScanHold::Kept &scan : m_scanHold->takeAll())
+        showMessage(notRungUp(scan));
 }
 
 void TFormPOS::ButtonQtyClick()
@@ -934,7 +959,7 @@ void TFormPOS::ButtonManagerClick()
     }
     // The Z read closed the day: the next cashier declares a new float.
     SignOn.SaveFloat(TillFloat::none());
-    ButtonCloseClick();
+    signOff(QStringLiteral("Z read"));
 }
 
 void TFormPOS::ButtonReturnItemClick()
@@ -960,9 +985,11 @@ void TFormPOS::ButtonVoidAllClick()
         return;
     if (Sale.IsSaleEmpty())
         return;
-    // Nothing is saved or logged of a voided sale.
-    if (DMHWS->ShowConfirm(QStringLiteral("Are you sure you want to VOID all items?")))
+    // The voided sale is not saved; the till log keeps what it held.
+    if (DMHWS->ShowConfirm(QStringLiteral("Are you sure you want to VOID all items?"))) {
+        recordVoidedSale(QStringLiteral("Void All"));
         NewSale();
+    }
 }
 
 void TFormPOS::displayMessage(const QString &key)
@@ -992,8 +1019,11 @@ void TFormPOS::DisplayScanItem()
 void TFormPOS::FindItem(const QString &pluCriterion)
 {
     const std::optional<QString> plu = ProductSearch->FindItem(pluCriterion, ImagesPath);
-    if (!plu)
+    if (!plu) {
+        // The entry was taken as the search's criterion: a scan that follows starts afresh.
+        EditPLU->clear();
         return;
+    }
     TWaitClass wait;
     wait.Show(QStringLiteral("Please wait..."));
     EditPLU->setText(*plu);

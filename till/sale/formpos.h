@@ -6,6 +6,7 @@
 #include "till/sale/poscallpoints.h"
 #include "till/sale/posstartup.h"
 #include "till/sale/saleinprogress.h"
+#include "till/sale/scanhold.h"
 #include "till/sale/tillsignon.h"
 
 #include <QFont>
@@ -24,7 +25,6 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
-class ScanHold;
 class TillProductSearch;
 namespace Till { class TFormAdvancedSearch; }
 namespace Till { class TFormSearchResults; }
@@ -113,7 +113,7 @@ public:
     bool IsRefund() const { return Sale.Total.isNegative(); }
     // Scans made while another window was in front, kept to be rung up when the till waits
     // for the cashier again.
-    const QStringList &HeldScans() const;
+    QStringList HeldScans() const;
 
     PosStartup Startup;
     TillSignOn SignOn;
@@ -215,10 +215,14 @@ private:
     void showMessage(const QString &text);
     // Scans kept while another window was in front: rung up, or, while the sale is tendered,
     // told to the cashier as not rung up.
-    void ringUpHeldScans(const QStringList &codes);
+    void ringUpHeldScans(const QList<ScanHold::Kept> &kept);
     // Signing off: the kept scans belong to no sale now.
     void tellHeldScansNotRungUp();
     void requestEnd();
+    // Signs the cashier off (after Close or a Z read), the sale on the screen voided.
+    void signOff(const QString &how);
+    // Writes the sale on the screen to the till log as voided; nothing when it is empty.
+    void recordVoidedSale(const QString &how);
     void displayMessage(const QString &key);
     void displayIdleText();
 

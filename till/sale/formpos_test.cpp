@@ -49,6 +49,7 @@
 
 #include <gtest/gtest.h>
 #include "testsupport/formparts.h"
+#include "testsupport/timedkeys.h"
 
 namespace {
 
@@ -236,17 +237,51 @@ TEST_F(PosScreenTest, CancellingTheLoginEndsPosAndStopsTradepump)
     EXPECT_EQ(floatAmount(), Money::fromText("-1.0000"));
 }
 
-TEST_F(PosScreenTest, SigningOffDropsTheSaleAndAsksForALogin)
+TEST_F(PosScreenTest, SigningOffWithAnEmptySaleAsksForALogin)
 {
     signOnWithFloat();
-    enter("5060123401011");
-    ASSERT_FALSE(form->IsSaleEmpty());
     scriptLogin("ANNA", "1111");
     part<QAbstractButton>(*form, "ButtonClose")->click();
+    EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormLogin"}));  // the float stands
+    EXPECT_EQ(db->UserID, "1");
+}
+
+// Close with lines on the screen voids the sale: it needs the right Void All needs, asks, and
+// the till log keeps what was dropped.
+TEST_F(PosScreenTest, SigningOffWithLinesNeedsTheVoidRightAsksAndLogsTheVoid)
+{
+    signOnWithFloat();  // TOM, a cashier: no right "Void"
+    enter(Jumper);
+    enter(Cardigan);
+    QAbstractButton *close = part<QAbstractButton>(*form, "ButtonClose");
+    close->click();
+    EXPECT_EQ(messages.texts(), QStringList({"You do not have the required security level for:\n\nVoid"}));
+    EXPECT_EQ(db->UserID, "2");
+    EXPECT_EQ(salePlus(), QStringList({"0000000100", "0000000200"}));
+
+    db->SessionLocal.execute("INSERT INTO SECURITY (SECURITY_LEVEL, SECURITY_FUNCTION) VALUES ('CASHIER', 'Void')");
+    messages.clear();
+    messages.answerNext(false);
+    close->click();
+    EXPECT_EQ(messages.texts(), QStringList({"Signing off voids the sale on the screen.\n\nAre you sure you want to VOID all items?"}));
+    EXPECT_EQ(db->UserID, "2");
+    EXPECT_EQ(salePlus(), QStringList({"0000000100", "0000000200"}));
+    EXPECT_FALSE(fileText(hws->LogFileName().mid(root.size())).contains("Sale voided"));
+
+    messages.answerNext(true);
+    scriptLogin("ANNA", "1111");
+    close->click();
     EXPECT_EQ(db->UserID, "1");
     EXPECT_TRUE(form->IsSaleEmpty());
     EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "0.00");
+    const QString log = fileText(hws->LogFileName().mid(root.size())).replace("\r\n", "\n");
+    EXPECT_TRUE(log.contains("Sale voided by TOM (Sign off): 2 lines, total 108.00\n"
+                             "  0000000100 MERINO CREW JUMPER NAVY x1 49.00\n"
+                             "  0000000200 CABLE KNIT CARDIGAN OATMEAL x1 59.00\n")) << log.toStdString();
+    DbQuery saved(db->SessionLocal, "SELECT COUNT(*) AS N FROM TRANSACTIONS");
+    saved.exec();
+    EXPECT_EQ(saved.integer("N"), 0);
 }
 
 TEST_F(PosScreenTest, ADeliveryThatCannotBeAppliedDoesNotStopTheTill)
@@ -482,6 +517,118 @@ TEST_F(PosScreenTest, AScanPartlyTypedWhenAMessageClosesArrivesWhole)
     EXPECT_EQ(dialogsSinceSignOn(), QStringList({"TFormMsg"}));
 }
 
+// Keys with their own time stamps around the scan rule: a scanner sends its keys 5 ms apart,
+// and a code may come in pieces, end with a Tab or with nothing, or be cut by a touch. What is
+// held back from a window is joined into its scan or told by its characters, never dropped and
+// never rung up in part.
+TEST_F(PosScreenTest, HeldKeysAreJoinedIntoTheirScanOrToldByTheirCharacters)
+{
+    const QString partTold = "These characters were scanned while another window was open and were not rung up: ";
+    signOnWithFloat();
+    TillMessagePresenter presenter;
+    TimedKeys keys;
+    QLineEdit *entry = part<QLineEdit>(*form, "EditPLU");
+    struct Case
+    {
+        const char *name;
+        std::function<void(QDialog &note)> overTheMessage;  // the keys while "Invalid Product!" is up
+        std::function<void()> atTheScreen;                  // the keys after it has closed
+        QStringList plus;
+        QStringList told;
+    };
+    const auto ok = [](QDialog &note) { part<QAbstractButton>(note, "ButtonOK")->click(); };
+    const Case cases[] = {
+        {"a pause inside a code",
+         [&](QDialog &note) {
+             keys.type(&note, Cardigan.left(4), 5);
+             keys.pause(120);
+             keys.type(&note, Cardigan.mid(4) + "\r", 5);
+             EXPECT_TRUE(note.isVisible());
+             ok(note);
+         },
+         {}, {"0000000200"}, {}},
+        {"Tab as the end",
+         [&](QDialog &note) {
+             keys.type(&note, Cardigan + "\t", 5);
+             EXPECT_TRUE(note.isVisible());
+             ok(note);
+         },
+         {}, {"0000000200"}, {}},
+        {"no end at all",
+         [&](QDialog &note) {
+             keys.type(&note, Cardigan, 5);
+             ok(note);
+         },
+         {}, {"0000000200"}, {}},
+        {"a touch between keys",
+         [&](QDialog &note) {
+             keys.type(&note, Cardigan.left(6), 5);
+             ok(note);
+             keys.pause(90);
+         },
+         [&] { keys.type(entry, Cardigan.mid(6) + "\r", 5); }, {"0000000200"}, {}},
+        {"a head the scanner never finished, then the cashier's Return",
+         [&](QDialog &note) {
+             keys.type(&note, "5060", 5);
+             keys.pause(2000);
+             keys.type(&note, "\r", 0);
+             EXPECT_FALSE(note.isVisible());
+         },
+         {}, {}, {partTold + "5060"}},
+        {"a head, then a whole scan later",
+         [&](QDialog &note) {
+             keys.type(&note, "5060", 5);
+             keys.pause(2000);
+             keys.type(&note, Jumper + "\r", 5);
+             ok(note);
+         },
+         {}, {"0000000100"}, {partTold + "5060"}},
+        {"a head, then the cashier types at the screen",
+         [&](QDialog &note) {
+             keys.type(&note, "5060", 5);
+             ok(note);
+             keys.pause(300);
+         },
+         [&] {
+             keys.type(entry, "1", 300);
+             EXPECT_EQ(entry->text(), "1");  // the cashier's key is the cashier's
+             keys.pause(2000);
+             entry->clear();
+         },
+         {}, {partTold + "5060"}},
+        {"at the sale screen, a scanner's Tab", {}, [&] { keys.type(entry, Jumper + "\t", 5); }, {"0000000100"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->NewSale();
+        const int unscripted = messages.unscriptedDialogs();
+        QStringList told;
+        if (c.overTheMessage) {
+            messages.handleNextDialog([&](QDialog &note) {
+                EXPECT_EQ(shownText(note), "Invalid Product!");
+                c.overTheMessage(note);
+                return note.result();
+            });
+            for (qsizetype i = 0; i < c.told.size(); ++i) {
+                messages.handleNextDialog([&](QDialog &note) {
+                    told << shownText(note);
+                    ok(note);
+                    return note.result();
+                });
+            }
+            enter("999999999");
+        }
+        if (c.atTheScreen)
+            c.atTheScreen();
+        untilTillWaits();
+        EXPECT_EQ(salePlus(), c.plus);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(entry->text(), "");
+        EXPECT_EQ(messages.unscriptedDialogs(), unscripted);  // no search, no second "Invalid Product!"
+        keys.pause(5000);
+    }
+}
+
 TEST_F(PosScreenTest, AScanThatNoSaleCanTakeIsToldNotRungUp)
 {
     const QString notRungUp = "This item was scanned while another window was open and has not been rung up: " + Cardigan;
@@ -615,7 +762,8 @@ TEST_F(PosScreenTest, ACancelledSearchChangesNothing)
     part<QLineEdit>(*form, "EditPLU")->setText("JUMPER");
     part<QAbstractButton>(*form, "ButtonFind")->click();  // not scripted: the criteria are cancelled
     EXPECT_EQ(dialogsSinceSignOn(), QStringList({"Till::TFormAdvancedSearch"}));
-    EXPECT_EQ(part<QLineEdit>(*form, "EditPLU")->text(), "JUMPER");
+    // The criterion went into the search: the next scan is not added to it.
+    EXPECT_EQ(part<QLineEdit>(*form, "EditPLU")->text(), "");
     EXPECT_TRUE(form->IsSaleEmpty());
 
     messages.handleNextDialog([&](QDialog &) {

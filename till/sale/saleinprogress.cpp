@@ -70,12 +70,12 @@ AmountEntry SaleInProgress::readEntry(const QString &entry) const
     return AmountEntry::read(entry, lineAmountLimit());
 }
 
-QString SaleInProgress::entryRefusal(const AmountEntry &entry, const QString &noNumber) const
+QString SaleInProgress::entryRefusal(const QString &typed, const AmountEntry &entry, const QString &noNumber) const
 {
-    // Too large keeps the line's own words, with the limit the cashier can key.
+    // Too large keeps the line's own words, with what was typed and the limit the cashier can key.
     if (entry.reading() == AmountEntry::Reading::TooLarge)
-        return QStringLiteral("The amount is too large: one line can take at most %1.")
-            .arg(MoneyText::amount(lineAmountLimit()));
+        return QStringLiteral("The amount %1 is too large: one line can take at most %2.")
+            .arg(typed.trimmed(), MoneyText::amount(lineAmountLimit()));
     return entry.message(noNumber);
 }
 
@@ -271,9 +271,15 @@ QString SaleInProgress::SetLastQuantity(const QString &entry)
         return NoItemMessage;
     if (entry.isEmpty())
         return QStringLiteral("Please enter a quantity first!");
+    // Each refusal names what was typed.
+    const QString typed = entry.trimmed();
     const std::optional<int> quantity = QuantityEntry::Value(entry);
+    const bool digitsOnly = std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if ((quantity && *quantity > MaxQuantity) || (!quantity && digitsOnly && !typed.isEmpty()))
+        return QStringLiteral("The quantity %1 is too large: one line can take at most %2.").arg(typed).arg(MaxQuantity);
     if (!quantity || *quantity < 0)
-        return QuantityEntry::InvalidMessage;
+        return QuantityEntry::InvalidMessage
+            + QStringLiteral("\n\n\"%1\" is not a quantity: a quantity is a whole number, such as 2.").arg(entry);
     SaleLine changed = m_lines.last();
     changed.quantity = *quantity == 0 ? 1 : *quantity;
     const QString refusal = sizeRefusal(LineCount() - 1, changed);
@@ -338,6 +344,18 @@ void SaleInProgress::VoidLastLine()
     CalcTotals();
 }
 
+QStringList SaleInProgress::VoidRecord(const QString &how, const QString &userName) const
+{
+    QStringList record{QStringLiteral("Sale voided by %1 (%2): %3 lines, total %4")
+                           .arg(userName, how, QString::number(m_lines.size()), MoneyText::amount(Total))};
+    for (const SaleLine &line : m_lines) {
+        record << QStringLiteral("  %1 %2 x%3 %4")
+                      .arg(line.plu.isEmpty() ? QStringLiteral("-") : line.plu, line.description,
+                           QString::number(line.storedQuantity()), MoneyText::amount(line.lineTotal()));
+    }
+    return record;
+}
+
 bool SaleInProgress::HasSaleDiscount() const
 {
     for (const SaleLine &line : m_lines) {
@@ -361,7 +379,7 @@ QString SaleInProgress::PriceShiftRefusal(const QString &entry) const
 {
     if (IsSaleEmpty())
         return NoItemMessage;
-    return entryRefusal(readEntry(entry), NoPriceMessage);
+    return entryRefusal(entry, readEntry(entry), NoPriceMessage);
 }
 
 QString SaleInProgress::PriceShiftLastLine(const QString &entry, const QString &reason)
@@ -370,7 +388,7 @@ QString SaleInProgress::PriceShiftLastLine(const QString &entry, const QString &
         return NoItemMessage;
     const AmountEntry read = readEntry(entry);
     if (!read.isAmount())
-        return entryRefusal(read, NoPriceMessage);
+        return entryRefusal(entry, read, NoPriceMessage);
     const Money price = read.amount();
     SaleLine changed = m_lines.last();
     changed.priceEach = price;
@@ -395,7 +413,7 @@ QString SaleInProgress::OpenDepartmentRefusal(const QString &entry) const
 {
     const AmountEntry read = readEntry(entry);
     if (!read.isAmount())
-        return entryRefusal(read, NoPriceMessage);
+        return entryRefusal(entry, read, NoPriceMessage);
     if (read.amount().isZero())
         return QStringLiteral("Please enter an amount greater than zero.");
     return QString();
@@ -445,7 +463,7 @@ QString SaleInProgress::AddOpenDeptLine(qint64 departmentId, const QString &capt
 {
     const AmountEntry read = readEntry(entry);
     if (!read.isAmount())
-        return entryRefusal(read, NoPriceMessage);
+        return entryRefusal(entry, read, NoPriceMessage);
     const Money price = read.amount();
     SaleLine line;
     line.kind = SaleLine::Kind::OpenDepartment;
@@ -482,7 +500,7 @@ QString SaleInProgress::AddGiftVoucherLine(const QString &entry)
 {
     const AmountEntry read = readEntry(entry);
     if (!read.isAmount())
-        return entryRefusal(read, QStringLiteral("Please enter a gift voucher amount first!"));
+        return entryRefusal(entry, read, QStringLiteral("Please enter a gift voucher amount first!"));
     const Money value = read.amount();
     SaleLine line;
     line.kind = SaleLine::Kind::GiftVoucher;

@@ -78,6 +78,9 @@ public:
     QString AddProductLine(const ProductRow &product, const QDate &today);
     // Removes the last line and recomputes the totals.
     void VoidLastLine();
+    // The till log's record of the whole sale voided (how: "Void All", "Sign off") by the user:
+    // a heading with the item count and total, then one line per sale line.
+    QStringList VoidRecord(const QString &how, const QString &userName) const;
 
     // The line operations on the last line. Each answers the refusal to show the cashier,
     // empty when it may go on; a refused operation changes nothing.
@@ -171,7 +174,7 @@ private:
     // The entry read against the line amount limit, and the refusal of an entry that is no such
     // amount (noNumber when nothing was keyed); empty for an amount.
     AmountEntry readEntry(const QString &entry) const;
-    QString entryRefusal(const AmountEntry &entry, const QString &noNumber) const;
+    QString entryRefusal(const QString &typed, const AmountEntry &entry, const QString &noNumber) const;
     struct DepartmentEntry
     {
         qint64 id;

@@ -286,10 +286,11 @@ TEST_P(SaleInProgressTest, QuantityOfTheLastLine)
         {"0", "", 1, "20.00"},  // 0 counts as 1
         {"12", "", 12, "130.00"},
         {"", "Please enter a quantity first!", 1, "20.00"},
-        {"2.5", "Please enter a valid quantity value!", 1, "20.00"},
-        {"-2", "Please enter a valid quantity value!", 1, "20.00"},
-        {"abc", "Please enter a valid quantity value!", 1, "20.00"},
-        {"99999999999", "Please enter a valid quantity value!", 1, "20.00"},
+        // A refusal names what was typed.
+        {"2.5", "Please enter a valid quantity value!\n\n\"2.5\" is not a quantity: a quantity is a whole number, such as 2.", 1, "20.00"},
+        {"-2", "Please enter a valid quantity value!\n\n\"-2\" is not a quantity: a quantity is a whole number, such as 2.", 1, "20.00"},
+        {"abc", "Please enter a valid quantity value!\n\n\"abc\" is not a quantity: a quantity is a whole number, such as 2.", 1, "20.00"},
+        {"99999999999", "The quantity 99999999999 is too large: one line can take at most 99999.", 1, "20.00"},
     };
     for (const Case &c : cases) {
         sale->NewSale();
@@ -412,7 +413,7 @@ TEST_P(SaleInProgressTest, AnEqualsSignInAReasonNameKeepsItsIdApart)
     const QStringList reasons = sale->ReasonItems("RETURN");
     ASSERT_EQ(reasons.size(), 1);
     const NameIdItem item = NameIdItem::parse(reasons[0]);
-    EXPECT_EQ(item.name, "SIZE-WRONG");
+    EXPECT_EQ(item.name, "SIZE=WRONG");
     EXPECT_EQ(item.value, stored.text("ID"));
 }
 
@@ -462,7 +463,9 @@ TEST_P(SaleInProgressTest, AnAmountKeyedIsTakenAsTypedOrRefused)
     // The same entries for the price shift, the open department and the gift voucher: what is
     // no amount as typed, or beyond the line's limit, is refused and the sale stays as it was.
     execute("INSERT INTO PARAMETERS (ID, TYPE, NAME) VALUES (61, 'DEPARTMENT', 'TOPS')");
-    const QString limit = "The amount is too large: one line can take at most 999999.99.";
+    const auto limit = [](const char *entry) {
+        return QStringLiteral("The amount %1 is too large: one line can take at most 999999.99.").arg(QString::fromUtf8(entry));
+    };
     const auto malformed = [](const char *entry) {
         return QStringLiteral("\"%1\" is not an amount. Please enter digits, with at most two decimals after a point, "
                               "such as 12.50.")
@@ -479,8 +482,8 @@ TEST_P(SaleInProgressTest, AnAmountKeyedIsTakenAsTypedOrRefused)
         {"-5", malformed("-5"), ""},
         {"1.2345", malformed("1.2345"), ""},
         {"1 000", malformed("1 000"), ""},
-        {"1234567890123456", limit, ""},  // 16 digits: beyond what money holds
-        {"1000000", limit, ""},
+        {"1234567890123456", limit("1234567890123456"), ""},  // 16 digits: beyond what money holds
+        {"1000000", limit("1000000"), ""},
         {"999999.99", "", "999999.99"},
         {"1.5", "", "1.50"},
         {" 12 ", "", "12.00"},
@@ -598,8 +601,13 @@ TEST_P(SaleInProgressTest, GiftVoucherLines)
 TEST_P(SaleInProgressTest, AmountsBeyondTheirBoundsAreRefused)
 {
     execute("UPDATE PRODUCTS SET RETAIL_PRICE = 999999.99 WHERE PLU = '1234567890'");
-    const QString lineAmount = "The amount is too large: one line can take at most 999999.99.";
-    const QString quantity = "The quantity is too large: one line can take at most 99999.";
+    // Each refusal names what was typed.
+    const auto lineAmount = [](const char *entry) {
+        return QStringLiteral("The amount %1 is too large: one line can take at most 999999.99.").arg(QString::fromUtf8(entry));
+    };
+    const auto quantity = [](const char *entry) {
+        return QStringLiteral("The quantity %1 is too large: one line can take at most 99999.").arg(QString::fromUtf8(entry));
+    };
     const QString saleSize =
         "This would make the sale too large: a sale can come to at most 9999999999.99 and hold at most 999999 items.";
     using Step = std::function<QString(SaleInProgress &)>;
@@ -633,14 +641,16 @@ TEST_P(SaleInProgressTest, AmountsBeyondTheirBoundsAreRefused)
         QString refusal;     // empty: taken
     } cases[] = {
         {"a voucher at the limit", {}, voucher("999999.99"), ""},
-        {"a voucher beyond it", {}, voucher("1000000"), lineAmount},
-        {"a second huge voucher", {voucher("999999.99")}, voucher("900000000000000"), lineAmount},
-        {"an open department beyond the limit", {}, department("900000000000000"), lineAmount},
-        {"a price shift beyond the limit", {item}, priceShift("1000000"), lineAmount},
+        {"a voucher beyond it", {}, voucher("1000000"), lineAmount("1000000")},
+        {"a second huge voucher", {voucher("999999.99")}, voucher("900000000000000"), lineAmount("900000000000000")},
+        {"an open department beyond the limit", {}, department("900000000000000"), lineAmount("900000000000000")},
+        {"a price shift beyond the limit", {item}, priceShift("1000000"), lineAmount("1000000")},
+        {"a 16-digit price shift", {item}, priceShift("1234567890123456"), lineAmount("1234567890123456")},
         {"a price shift at the limit", {item}, priceShift("999999.99"), ""},
         {"the largest quantity", {item}, quantityOf("99999"), ""},
-        {"a quantity beyond it", {item}, quantityOf("100000"), quantity},
-        {"the largest int as quantity", {item, item}, quantityOf("2147483647"), quantity},
+        {"a quantity beyond it", {item}, quantityOf("100000"), quantity("100000")},
+        {"the largest int as quantity", {item, item}, quantityOf("2147483647"), quantity("2147483647")},
+        {"a quantity beyond an int", {item}, quantityOf("99999999999"), quantity("99999999999")},
         {"a sale's amount up to its bound", {voucher("999999.99")}, quantityOf("10000"), ""},
         {"a quantity beyond the sale's amount", {voucher("999999.99")}, quantityOf("10001"), saleSize},
         {"a voucher beyond it", {voucher("999999.99"), quantityOf("10000")}, voucher("999999.99"), saleSize},
@@ -676,9 +686,9 @@ TEST_P(SaleInProgressTest, TheLineAmountLimitIsTheTillsTenderLimit)
     hooks.lineAmountLimit = [] { return Money::fromText("100"); };
     sale->setHooks(hooks);
     EXPECT_EQ(sale->AddGiftVoucherLine("100.00"), "");
-    EXPECT_EQ(sale->AddGiftVoucherLine("100.01"), "The amount is too large: one line can take at most 100.00.");
-    EXPECT_EQ(sale->OpenDepartmentRefusal("250"), "The amount is too large: one line can take at most 100.00.");
-    EXPECT_EQ(sale->PriceShiftRefusal("250"), "The amount is too large: one line can take at most 100.00.");
+    EXPECT_EQ(sale->AddGiftVoucherLine("100.01"), "The amount 100.01 is too large: one line can take at most 100.00.");
+    EXPECT_EQ(sale->OpenDepartmentRefusal("250"), "The amount 250 is too large: one line can take at most 100.00.");
+    EXPECT_EQ(sale->PriceShiftRefusal("250"), "The amount 250 is too large: one line can take at most 100.00.");
     EXPECT_EQ(sale->SubTotalText(), "100.00");
 }
 

@@ -540,10 +540,8 @@ void TForm1::LoadVATList()
 
 int TForm1::SelectComboByName(QComboBox *combo, const QString &name)
 {
-    // The list shows names as NameIdItem does ("=" as "-").
-    const QString shown = NameIdItem::shownName(name);
     for (int i = 0; i < combo->count(); ++i) {
-        if (NameIdItem::parse(combo->itemText(i)).name == shown)
+        if (NameIdItem::parse(combo->itemText(i)).name == name)
             return i;
     }
     return -1;

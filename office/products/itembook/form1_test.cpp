@@ -348,7 +348,7 @@ TEST_P(Itembook, EditSavesTheChangeAndANameWithoutSupplierCannotBeEdited)
     EXPECT_EQ(form->Mode(), QStringLiteral("View"));
 }
 
-// The lists show "A=B" as "A-B"; the product is shown and saved by its IDs, so its boxes are
+// The lists show "A=B" as stored; the product is shown and saved by its IDs, so its boxes are
 // filled, Edit works, and the names it keeps are the stored ones.
 TEST_P(Itembook, NamesWithAnEqualsSignAreShownAndSavedAsStored)
 {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-QString ReceiptLine::layout(const QString &text, const QList<Figure> &figures, int width)
+namespace {
+
+// From the right: each figure at its column, or further left as far as it must to end before
+// the figure after it (with a blank between) or at the width.
+QList<std::pair<int, QString>> placeFigures(const QList<ReceiptLine::Figure> &figures, int width, int &textEnd)
 {
-    // From the right: each figure at its column, or further left as far as it must to end
-    // before the figure after it (with a blank between) or at the width.
     QList<std::pair<int, QString>> placed;
     int end = width;
     for (auto figure = figures.crbegin(); figure != figures.crend(); ++figure) {
@@ -16,7 +18,24 @@ QString ReceiptLine::layout(const QString &text, const QList<Figure> &figures, i
         end = start - 1;
     }
     // The text keeps a blank before the first figure.
-    QString line = placed.isEmpty() ? text.left(width) : text.left(std::max(0, end));
+    textEnd = placed.isEmpty() ? width : std::max(0, end);
+    return placed;
+}
+
+} // namespace
+
+int ReceiptLine::textRoom(const QList<Figure> &figures, int width)
+{
+    int room = 0;
+    placeFigures(figures, width, room);
+    return room;
+}
+
+QString ReceiptLine::layout(const QString &text, const QList<Figure> &figures, int width)
+{
+    int room = 0;
+    const QList<std::pair<int, QString>> placed = placeFigures(figures, width, room);
+    QString line = text.left(room);
     for (const auto &[start, figure] : std::as_const(placed)) {
         if (line.size() < start)
             line += QString(start - line.size(), u' ');

@@ -23,6 +23,8 @@ public:
     // The text, then the figures in their columns; an empty figure takes no room. The line is
     // at most width characters whenever the figures with a blank between each fit in it.
     static QString layout(const QString &text, const QList<Figure> &figures, int width);
+    // The characters of text that such a line keeps.
+    static int textRoom(const QList<Figure> &figures, int width);
 
     // A line longer than width, broken into lines of width characters: nothing of it is lost
     // to the printer, which prints the first width characters of a line only.

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -75,6 +76,23 @@ bool TFormChange::Execute()
     Confirmed = 0;
     Dialogs::exec(*this);
     return Confirmed == 1;
+}
+
+void TFormChange::keyPressEvent(QKeyEvent *event)
+{
+    // OK is the default key, as Return is on the till's other windows.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())
+            SpeedButtonOK->click();
+        event->accept();
+        return;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFormChange::SpeedButtonOKClick()

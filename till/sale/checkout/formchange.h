@@ -8,7 +8,7 @@ class TDMHWS;
 
 // The change dialog: the change to give and the tender it is given in. OK confirms the sale;
 // Cancel goes back to the tenders, which a card-terminal payment as the last tender refuses.
-// Escape and closing the window act as Cancel.
+// Escape and closing the window act as Cancel; Return, the keypad's Enter and Space press OK.
 class TFormChange : public QDialog
 {
     Q_OBJECT
@@ -30,6 +30,9 @@ public:
 public slots:
     // Escape and closing the window: as Cancel.
     void reject() override { SpeedButtonCancelClick(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QLabel *PanelTop = nullptr;

@@ -64,6 +64,17 @@ bool Tendering::entryEmpty()
     return m_site.EntryText().trimmed().isEmpty();
 }
 
+void Tendering::offerInEntry(const QString &amount)
+{
+    m_offer = amount;
+    m_site.SetEntry(amount, true);
+}
+
+bool Tendering::entryIsOffer()
+{
+    return !m_offer.isEmpty() && m_site.EntryText() == m_offer;
+}
+
 bool Tendering::mayTender(const QString &right, const QString &emptySaleMessage)
 {
     if (!m_site.CheckSecurity(right))
@@ -105,7 +116,7 @@ void Tendering::InitTenderGrid()
     const bool terminalActive = m_site.CardTerminalActive();
     m_grid.Init(m_site.CardTypeNames(terminalActive), terminalActive);
     m_site.CalcTotals();
-    m_site.SetEntry(MoneyText::plain(m_outstanding), true);
+    offerInEntry(MoneyText::plain(m_outstanding));
     PaperMoney.Clear();
     ShowTenders(false);
     CardPaymentTaken = false;
@@ -169,7 +180,7 @@ void Tendering::ApplyTender(const QString &label, const QString &changeType, boo
         if (outstanding <= Money())
             FinaliseSale(changeType);
         else
-            m_site.SetEntry(MoneyText::amount(outstanding), true);
+            offerInEntry(MoneyText::amount(outstanding));
     } else {
         entry = -entry;  // a refund pays out
         if (!alreadyAdded)
@@ -179,7 +190,7 @@ void Tendering::ApplyTender(const QString &label, const QString &changeType, boo
         if (outstanding >= Money())
             FinaliseSale(changeType);
         else
-            m_site.SetEntry(MoneyText::amount(-outstanding), true);
+            offerInEntry(MoneyText::amount(-outstanding));
     }
 }
 
@@ -221,7 +232,7 @@ bool Tendering::FinaliseSale(const QString &changeType)
                 ClearTenderRow(refusedType == ChangeGiftVoucher ? TenderGrid::GiftVoucherRow : TenderGrid::CreditNoteRow);
                 SelectedTenderRow = -1;
                 RecomputeOutstanding();
-                m_site.SetEntry(MoneyText::plain(m_outstanding.abs()), true);
+                offerInEntry(MoneyText::plain(m_outstanding.abs()));
                 return false;
             }
             QString error;
@@ -402,7 +413,8 @@ void Tendering::paperMoneyTender(const PaperMoneyKey &key)
         }
     } else {
         // A note is tendered: its number typed in the dialog or scanned into the entry field.
-        if (entryEmpty()) {
+        // The amount the till offered in the entry is no number of a note.
+        if (entryEmpty() || entryIsOffer()) {
             const std::optional<QString> number = m_site.AskPaperMoneyNumber(key.title);
             if (!number)
                 return;

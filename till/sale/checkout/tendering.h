@@ -167,6 +167,10 @@ private:
     void paperMoneyTender(const PaperMoneyKey &key);
     void fastCash(const QString &amount);
     bool entryEmpty();
+    // The till puts an amount still due into the entry, selected for the cashier to take or
+    // type over; the entry still holding it was neither typed nor scanned.
+    void offerInEntry(const QString &amount);
+    bool entryIsOffer();
     // The cashier holds the tender's right and the sale has an item; otherwise the message
     // (or the refused right) is shown and nothing is tendered.
     bool mayTender(const QString &right, const QString &emptySaleMessage);
@@ -185,4 +189,5 @@ private:
     Money &m_outstanding;
     TenderGrid m_grid;
     bool m_tendersShown = false;
+    QString m_offer;
 };

@@ -360,8 +360,8 @@ TEST_F(TillCheckoutTest, TheReturnKeysRefundRoadWithTwoPieces)
     EXPECT_EQ(file.mid(8, 2), QStringList({body("MERINO CREW JUMPER NAVY", "2", "-98.00"), body("Return:FAULTY")}));
 }
 
-// A return reason holding "=" shows as "SIZE-WRONG" in the touch list; the sale line keeps it
-// as it is stored, read by the chosen ID.
+// A return reason holding "=" shows in the touch list as it is stored, "SIZE=WRONG"; the sale
+// line keeps it so, read by the chosen ID.
 TEST_F(TillCheckoutTest, AReturnReasonWithAnEqualsSignIsStoredAsTyped)
 {
     writeSettings();
@@ -370,7 +370,7 @@ TEST_F(TillCheckoutTest, AReturnReasonWithAnEqualsSignIsStoredAsTyped)
     scan("5060123401011");  // 49.00
     messages.handleNextDialog([](QDialog &dialog) {
         auto &list = static_cast<TFormSimpleList &>(dialog);
-        const QList<QListWidgetItem *> reason = part<QListWidget>(list, "ListBoxS")->findItems("SIZE-WRONG=", Qt::MatchStartsWith);
+        const QList<QListWidgetItem *> reason = part<QListWidget>(list, "ListBoxS")->findItems("SIZE=WRONG=", Qt::MatchStartsWith);
         EXPECT_EQ(reason.size(), 1);
         if (!reason.isEmpty())
             part<QListWidget>(list, "ListBoxS")->setCurrentItem(reason.first());

@@ -417,6 +417,39 @@ TEST_P(PaperMoneyTest, CreditNoteThenCashGivesCashChangeAndNoNewNote)
     EXPECT_EQ(notes(), QStringList{"0101100001 CREDITNOTE 10.00 redeemed"});
 }
 
+// After a first tender the till offers what is still due in the entry; a credit note or gift
+// voucher then offered is asked for, never read from that amount.
+TEST_P(PaperMoneyTest, ACashTenderThenACreditNoteAsksForTheNote)
+{
+    addNote("0101100001", "CREDITNOTE", "10.00");
+    addNote("0101200002", "GIFTVOUCHER", "25.00");
+    PaperMoneyTill &till1 = till(1);
+    till1.startSale({money("100.00")});
+    till1.entry = "7";
+    till1.tendering.ButtonTendCashClick();
+    ASSERT_EQ(till1.entry, "93.00");
+    messages.clear();
+    till1.typedNumbers = {"0101100001"};
+    till1.tendering.ButtonTendCNoteClick();
+    EXPECT_EQ(till1.dialogTitles, QStringList{"Credit Note"});
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(till1.outstanding, money("83.00"));
+    ASSERT_EQ(till1.entry, "83.00");
+
+    // Then a gift voucher: asked for too.
+    till1.typedNumbers = {"0101200002"};
+    till1.tendering.ButtonTendGiftVClick();
+    EXPECT_EQ(till1.dialogTitles, (QStringList{"Credit Note", "Gift Voucher"}));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(till1.outstanding, money("58.00"));
+
+    // The dialog cancelled: nothing tendered, nothing said.
+    till1.tendering.ButtonTendCNoteClick();
+    EXPECT_EQ(till1.dialogTitles.size(), 3);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(till1.outstanding, money("58.00"));
+}
+
 TEST_P(PaperMoneyTest, RefundByCreditNoteKeyAndItsLimit)
 {
     PaperMoneyTill &till1 = till(1);
