@@ -774,6 +774,15 @@ TEST_F(PosScreenTest, ACancelledSearchChangesNothing)
     part<QAbstractButton>(*form, "ButtonFind")->click();
     EXPECT_TRUE(messages.sawText("Unable to find any Items!"));
     EXPECT_TRUE(form->IsSaleEmpty());
+
+    // A short entry and Return open the search; cancelled, the entry is empty for the next scan.
+    QLineEdit *entry = part<QLineEdit>(*form, "EditPLU");
+    QTest::keyClicks(entry, "100");
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_EQ(messages.dialogsAsked().mid(dialogsBefore).last(), "Till::TFormAdvancedSearch");
+    EXPECT_EQ(entry->text(), "");
+    scanInto(*form, Cardigan);
+    EXPECT_EQ(salePlus(), QStringList({"0000000200"}));
 }
 
 TEST_F(PosScreenTest, FindItemNeedsItsRight)

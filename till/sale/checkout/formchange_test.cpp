@@ -69,6 +69,11 @@ TEST(FormChange, OkConfirmsCancelReturnsUnlessACardPaymentHoldsTheSale)
         {"OK after a card", true, [](TFormChange &f) { part<QAbstractButton>(f, "SpeedButtonOK")->click(); }, true, false, {}},
         {"Cancel", false, [](TFormChange &f) { part<QAbstractButton>(f, "SpeedButtonCancel")->click(); }, false, false, {}},
         {"Escape", false, [](TFormChange &f) { QTest::keyClick(&f, Qt::Key_Escape); }, false, false, {}},
+        // OK is the default key, the window having the focus as it opens.
+        {"Return", false, [](TFormChange &f) { QTest::keyClick(f.focusWidget() ? f.focusWidget() : &f, Qt::Key_Return); }, true, false, {}},
+        {"keypad Enter", true, [](TFormChange &f) { QTest::keyClick(&f, Qt::Key_Enter, Qt::KeypadModifier); }, true, false, {}},
+        {"Space", false, [](TFormChange &f) { QTest::keyClick(&f, Qt::Key_Space); }, true, false, {}},
+        {"another key", false, [](TFormChange &f) { QTest::keyClick(&f, Qt::Key_A); }, false, true, {}},
         {"Cancel after a card", true, [](TFormChange &f) { part<QAbstractButton>(f, "SpeedButtonCancel")->click(); }, false, true, {refusal}},
         {"Escape after a card", true, [](TFormChange &f) { QTest::keyClick(&f, Qt::Key_Escape); }, false, true,
          {refusal}},
