@@ -11,8 +11,8 @@ class DbQuery;
 class DbSession;
 
 // The reasons of one PARAMETERS type (NOSALE, PAYOUT, PAYIN, PRICESHIFT, RETURN) as the till's
-// touch lists offer them: NAME=ID items in name order. An item's name is for display only (a
-// "=" in it is shown as "-"): what is stored is the name read again by the chosen ID.
+// touch lists offer them: NAME=ID items in name order, each name as stored. An item's name is
+// for display only: what is stored is the name read again by the chosen ID.
 class ReasonList
 {
 public:

@@ -411,6 +411,12 @@ TEST_F(TillCheckoutTest, VoidAllNeedsItsRightAsksAndStartsAnEmptySale)
     EXPECT_TRUE(form->IsSaleEmpty());
     EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "0.00");
     EXPECT_EQ(column("SELECT COUNT(*) AS N FROM TRANSACTIONS", "N"), QStringList{"0"});
+    // Not saved, but the till log keeps what the voided sale held.
+    QFile log(hws->LogFileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromLatin1(log.readAll()).replace("\r\n", "\n");
+    EXPECT_TRUE(logged.contains("(Void All): 2 lines, total 108.00\n  0000000100 MERINO CREW JUMPER NAVY x1 49.00\n"))
+        << logged.toStdString();
 
     messages.clear();
     part<QAbstractButton>(*form, "ButtonVoidAll")->click();  // nothing to void: nothing asked
