@@ -70,7 +70,7 @@ TEST(GroupBy, PercentOfAZeroWholeIsZero)
 TEST(GroupBy, NamesAndKeysOfPickedLines)
 {
     const QStringList items{"A=B - SHIRTS=7", "=", "KNIT=3", "NOKEY="};
-    EXPECT_EQ(StringsNameAt(items, 0), "A");  // split at the first "="
+    EXPECT_EQ(StringsNameAt(items, 0), "A=B - SHIRTS");  // split at the last "=": a name may hold one
     EXPECT_EQ(StringsValueAt(items, 2), "3");
     EXPECT_EQ(StringsValueAt(items, 3), "");
     EXPECT_EQ(StringsValueAt(items, 9), "");
@@ -159,7 +159,7 @@ TEST_P(GroupList, OneLinePerKeyInNameOrderWithTheEmptyKeyFirst)
     };
     const Case cases[] = {
         // Two suppliers share a name: the key decides; a "=" in a name does not move the key.
-        {GroupReport::Vendorscore, "Supplier", {"=", "ALDER=5", "ALDER=9", "ZEBRA-KNIT=7"}},
+        {GroupReport::Vendorscore, "Supplier", {"=", "ALDER=5", "ALDER=9", "ZEBRA=KNIT=7"}},
         {GroupReport::Shelfworth, "Category", {"=", "MENSWEAR=4", "WOMENSWEAR=3"}},
         // Category, ": " and department; an empty part reads empty.
         {GroupReport::Itemtally, "Department", {": =", "MENSWEAR: =33", "MENSWEAR: TOPS=32", "WOMENSWEAR: DRESSES=31",
@@ -187,7 +187,7 @@ TEST_P(GroupList, AnEmptyTextKeyIsTheEmptyKey)
     if (isPostgres())
         GTEST_SKIP() << "PostgreSQL's integer ID columns cannot hold an empty text";
     execute(QStringLiteral("INSERT INTO PRODUCTS (PLU, SUPPLIER_ID, SUPPLIER_NAME) VALUES ('P6', '', '')"));
-    EXPECT_EQ(list(GroupReport::Vendorscore, "Supplier"), (QStringList{"=", "ALDER=5", "ALDER=9", "ZEBRA-KNIT=7"}));
+    EXPECT_EQ(list(GroupReport::Vendorscore, "Supplier"), (QStringList{"=", "ALDER=5", "ALDER=9", "ZEBRA=KNIT=7"}));
 
     const GroupByDefinition groupBy = GroupByFor(GroupReport::Vendorscore, 3);  // Supplier
     EXPECT_EQ(plusOf(GroupCondition(groupBy, QString())), (QStringList{"P4", "P6"}));

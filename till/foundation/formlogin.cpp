@@ -21,6 +21,12 @@ namespace {
 
 const char *const TagProperty = "tag";
 
+// Card numbers are digits 0 to 9, as the reader sends them.
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 } // namespace
 
 TFormLogin::TFormLogin(Till::TDMDB &db, QWidget *parent)
@@ -183,7 +189,7 @@ void TFormLogin::followUserKeys(const QKeyEvent *event)
     if (TouchLook::isReturn(event))
         return;
     const QString text = event->text();
-    if (text.size() == 1 && text.at(0).isDigit() && !event->isAutoRepeat())
+    if (text.size() == 1 && isAsciiDigit(text.at(0)) && !event->isAutoRepeat())
         m_userRun.typed(qint64(event->timestamp()), EditUser->text().isEmpty());
     else
         m_userRun.broken();
@@ -195,7 +201,7 @@ bool TFormLogin::EditUserKeyPress(QKeyEvent *event)
         return false;
     const QString entry = EditUser->text();
     const bool swiped = StaffLogin::IsCardEntry(entry) && m_userRun.endsAt(qint64(event->timestamp()))
-        && std::all_of(entry.cbegin(), entry.cend(), [](QChar c) { return c.isDigit(); });
+        && std::all_of(entry.cbegin(), entry.cend(), isAsciiDigit);
     if (!swiped)
         return false;
     // A swiped card logs in from the user field; a typed entry goes on to the password.

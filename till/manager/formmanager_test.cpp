@@ -172,16 +172,17 @@ TEST_P(ManagerMenuTest, NoSalePayOutAndPayInAreRecordedWithTheirReceipts)
     EXPECT_EQ(receiptFiles(), 3);
 }
 
-// A reason holding "=" shows as "TILL-CHECK" in the touch list; the event and its receipt keep
-// it as it is stored, read by the chosen ID.
+// A reason holding "=" shows in the touch list as it is stored, "TILL=CHECK"; the event and its
+// receipt keep it so, read by the chosen ID.
 TEST_P(ManagerMenuTest, AReasonWithAnEqualsSignIsStoredAsTyped)
 {
     run("INSERT INTO PARAMETERS (TYPE, NAME) VALUES ('NOSALE', 'TILL=CHECK')");
     run("INSERT INTO PARAMETERS (TYPE, NAME) VALUES ('PAYOUT', 'SIZE=WRONG')");
-    pickReason("TILL-CHECK");
+    // The lists show the names as stored.
+    pickReason("TILL=CHECK");
     menu->ButtonNoSaleClick();
     keyAmount("3");
-    pickReason("SIZE-WRONG");
+    pickReason("SIZE=WRONG");
     menu->ButtonPayoutClick();
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();

@@ -143,7 +143,7 @@ TEST_P(BuydigestTest, EverySearchAndSupplierChoice)
         pickSuppliers(script, c.ticked, true, &shown);
         form->SpeedButton2Click();
         ASSERT_TRUE(form->ReportHasRun()) << script.texts().join('\n').toStdString();
-        EXPECT_EQ(shown, (QStringList{"NORDKNIT=10", "OSTRAND-DENIM=11", "QUIET MILLS=12", "ZENITH TRADE=13"}));
+        EXPECT_EQ(shown, (QStringList{"NORDKNIT=10", "OSTRAND=DENIM=11", "QUIET MILLS=12", "ZENITH TRADE=13"}));
         const Expected expected = expectedGrid(c.start, c.end, c.byDelivery, c.ticked);
         EXPECT_EQ(rows(*form->Grid), expected.rows);
         EXPECT_EQ(totals(*form), expected.totals);

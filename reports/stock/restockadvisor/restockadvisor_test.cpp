@@ -87,7 +87,7 @@ TEST_P(RestockadvisorTest, StartsWithTheSupplierListAndMinStock)
     QStringList suppliers;
     for (int index = 0; index < form->ComboBox1->count(); ++index)
         suppliers << form->ComboBox1->itemText(index);
-    EXPECT_EQ(suppliers, (QStringList{"NORDKNIT=10", "OSTRAND-DENIM=11", "QUIET MILLS=12", "ZENITH TRADE=13"}));
+    EXPECT_EQ(suppliers, (QStringList{"NORDKNIT=10", "OSTRAND=DENIM=11", "QUIET MILLS=12", "ZENITH TRADE=13"}));
     EXPECT_EQ(form->ComboBox1->currentIndex(), 0);
     EXPECT_EQ(form->ComboBox2->currentText(), "MIN STOCK");
     EXPECT_EQ(form->PanelOverallTotal->text(), "0");
