@@ -32,6 +32,9 @@ if(CMAKE_GENERATOR STREQUAL "Ninja")
   add_test(NAME DemoBuild.BuildsEveryProgramAndNoTest
     COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/demo_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_MAKE_PROGRAM})
 endif()
+# CI fails on a compiler warning by reading the build's output (scripts/build.sh).
+add_test(NAME WarningCheck.FailsOnAWarningAndPassesACleanBuild
+  COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check-no-warnings_test.sh)
 
 # lld links the large debug executables in about a quarter of the default linker's time.
 include(CheckLinkerFlag)

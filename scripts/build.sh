@@ -14,14 +14,14 @@ bash scripts/setup.sh
 # build folder's own path is left out of the hash (a debug build would otherwise hash it).
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
-werror=OFF
-[ "${BRISKO_WARNINGS_AS_ERRORS:-0}" = 1 ] && werror=ON
-cmake --preset default -DCMAKE_COMPILE_WARNING_AS_ERROR="$werror" >/dev/null
-if [ "$werror" = ON ]; then
-  bash scripts/check-warnings-as-errors.sh build
-fi
+cmake --preset default >/dev/null
 targets=()
 for target in "$@"; do
   targets+=(--target "$target")
 done
-cmake --build --preset default -j "$(nproc)" "${targets[@]}"
+if [ "${BRISKO_WARNINGS_AS_ERRORS:-0}" = 1 ]; then
+  cmake --build --preset default -j "$(nproc)" "${targets[@]}" 2>&1 | tee build/build-output.log
+  bash scripts/check-no-warnings.sh build/build-output.log
+else
+  cmake --build --preset default -j "$(nproc)" "${targets[@]}"
+fi
