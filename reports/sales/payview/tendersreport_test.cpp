@@ -343,6 +343,12 @@ TEST_P(PayviewTest, TheLongestTextsStayInTheirColumnsOnPaper)
         script, QStringLiteral(REPORT_TEST_OUTPUT "/payview-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"),
         [&] { form->ButtonPrintOnClick(); });
     EXPECT_GE(preview.pages, 1);
+    // The title cuts the long branch name, never the till after it.
+    ASSERT_FALSE(preview.pageTexts.isEmpty());
+    const QStringList titles = preview.pageTexts.first().filter(QStringLiteral("Tenders Report - "));
+    ASSERT_EQ(titles.size(), 1);
+    EXPECT_TRUE(titles.first().contains(QChar(0x2026))) << titles.first().toStdString();
+    EXPECT_TRUE(titles.first().endsWith(QStringLiteral("  All Tills"))) << titles.first().toStdString();
 }
 
 INSTANTIATE_DATABASE_TEST(PayviewTest);
