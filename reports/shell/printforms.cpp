@@ -19,7 +19,9 @@ QString FitKeepingFigures(const ReportElement *label, const QString &head, const
 {
     const ReportFonts::DotFont &font = ReportFonts::cachedDotFont(label->font());
     const double fixedMm = font.metrics.horizontalAdvance(head + tail) / ReportFonts::DotsPerMm;
-    return head + ReportFonts::elidedText(name, label->font(), std::max(0.0, label->rect().width() - fixedMm)) + tail;
+    // A millimetre to spare: the whole is measured again when it is laid out.
+    const double roomMm = std::max(0.0, label->rect().width() - fixedMm - 1);
+    return head + ReportFonts::elidedText(name, label->font(), roomMm) + tail;
 }
 
 void SetLabelBold(ReportElement *label, bool bold)
