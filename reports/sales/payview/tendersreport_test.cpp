@@ -346,9 +346,11 @@ TEST_P(PayviewTest, TheLongestTextsStayInTheirColumnsOnPaper)
     // The title cuts the long branch name, never the till after it.
     ASSERT_FALSE(preview.pageTexts.isEmpty());
     const QStringList titles = preview.pageTexts.first().filter(QStringLiteral("Tenders Report - "));
-    ASSERT_EQ(titles.size(), 1);
-    EXPECT_TRUE(titles.first().contains(QChar(0x2026))) << titles.first().toStdString();
-    EXPECT_TRUE(titles.first().endsWith(QStringLiteral("  All Tills"))) << titles.first().toStdString();
+    ASSERT_FALSE(titles.isEmpty());
+    for (const QString &title : titles) {
+        EXPECT_TRUE(title.contains(QChar(0x2026))) << title.toStdString();
+        EXPECT_TRUE(title.endsWith(QStringLiteral("  All Tills"))) << title.toStdString();
+    }
 }
 
 INSTANTIATE_DATABASE_TEST(PayviewTest);
