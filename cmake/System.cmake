@@ -12,13 +12,55 @@ endfunction()
 # (scripts/demo.sh). A folder adds a run-time library with system_runtime_library.
 add_custom_target(programs)
 
-# system_program(<name> SOURCES <files...> [LIBS <targets...>])
+# system_program(<name> SOURCES <files...> [LIBS <targets...>] [WINDOW <class> WINDOW_HEADER <header>])
 # The executable is named exactly as the program and lands in the programs' folder (build/bin).
+# A back-office program's main window gets the check every one passes (it fits or shrinks to
+# 1024x768 with every control in reach, office/framework/testing/mainwindowfit.h), as
+# MainWindowFitsTheSmallestScreen.<name> in the folder's tests: the window is the class main.cpp
+# hands to runOfficeProgram, or the WINDOW given (with its header) for a main of its own.
 function(system_program name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "WINDOW;WINDOW_HEADER" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   add_dependencies(programs ${name})
+  system_window_test(${name} "${ARG_WINDOW}" "${ARG_WINDOW_HEADER}" "${ARG_SOURCES}" "${ARG_LIBS}")
+endfunction()
+
+function(system_window_test name window header sources libs)
+  set(includes "")
+  if(header)
+    set(includes "#include \"${header}\"\n")
+  else()
+    set(main "")
+    foreach(source IN LISTS sources)
+      get_filename_component(file ${source} NAME)
+      if(file STREQUAL "main.cpp")
+        file(READ ${CMAKE_CURRENT_SOURCE_DIR}/${source} main)
+      endif()
+    endforeach()
+    if(main MATCHES "runOfficeProgram<(.+)>\\(argc")
+      set(window "${CMAKE_MATCH_1}")
+      # Everything above main() itself: the includes and a window class main.cpp defines.
+      string(FIND "${main}" "int main(" at)
+      string(SUBSTRING "${main}" 0 ${at} includes)
+    endif()
+  endif()
+  if(NOT window)
+    return()
+  endif()
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}_mainwindow_test.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT
+"// Made by system_program (cmake/System.cmake): the check of ${name}'s main window.
+${includes}#include \"office/framework/testing/mainwindowfit.h\"
+
+TEST(MainWindowFitsTheSmallestScreen, ${name})
+{
+    MainWindowFit::expectFitsTheSmallestScreen<${window}>();
+}
+" @ONLY)
+  system_test(${name}_mainwindow_test SOURCES ${source} LIBS ${libs})
+  # One plain test function: nothing for moc to do.
+  set_target_properties(${name}_mainwindow_test PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 endfunction()
 
 # system_runtime_library(<target>): a library the programs load from their folder at run time.

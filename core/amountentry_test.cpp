@@ -21,10 +21,15 @@ TEST(AmountEntry, TakesAnAmountAsTypedOrRefusesIt)
         {"abc", Reading::Malformed, 0},
         {"1,50", Reading::Malformed, 0},
         {"1 50", Reading::Malformed, 0},
-        {"-5", Reading::Malformed, 0},
+        {"-5", Reading::Negative, 0},
+        {"-0.001", Reading::Negative, 0},
+        {"- 5", Reading::Malformed, 0},
         {"+5", Reading::Malformed, 0},
-        {"1.2345", Reading::Malformed, 0},
-        {"1.234", Reading::Malformed, 0},
+        {"1.2345", Reading::TooManyDecimals, 0},
+        {"1.234", Reading::TooManyDecimals, 0},
+        {"1.00001", Reading::TooManyDecimals, 0},
+        {"1.230", Reading::Amount, 12300},  // zeros after the pence change nothing
+        {"1.2300000", Reading::Amount, 12300},
         {"1..5", Reading::Malformed, 0},
         {".", Reading::Malformed, 0},
         {"5e3", Reading::Malformed, 0},
@@ -79,6 +84,36 @@ TEST(AmountEntry, EachRefusalSaysWhatWasWrong)
     const QString tooLarge = AmountEntry::read(QStringLiteral("1234567890123456"), Bound).message();
     EXPECT_TRUE(tooLarge.contains(QStringLiteral("1234567890123456 is too large"))) << tooLarge.toStdString();
     EXPECT_TRUE(tooLarge.contains(QStringLiteral("999999.99"))) << tooLarge.toStdString();
+    EXPECT_EQ(AmountEntry::read(QStringLiteral("-5"), Bound).message(),
+              QStringLiteral("\"-5\" is not an amount: an amount cannot be negative."));
+    EXPECT_EQ(AmountEntry::read(QStringLiteral("1.2345"), Bound).message(),
+              QStringLiteral("\"1.2345\" is not an amount: an amount has at most two decimals."));
+}
+
+// The till and the back office read with the same reader and say the same about the same
+// fault; only the kind of figure named differs.
+TEST(AmountEntry, TheSameFaultIsWordedAlikeOnEverySide)
+{
+    EXPECT_EQ(AmountEntry::reason(Reading::Negative, QStringLiteral("a price")), QStringLiteral("a price cannot be negative"));
+    EXPECT_EQ(AmountEntry::reason(Reading::TooManyDecimals, QStringLiteral("a rate")),
+              QStringLiteral("a rate has at most two decimals"));
+    EXPECT_EQ(AmountEntry::reason(Reading::Malformed, QStringLiteral("a price")), QStringLiteral("it is not a number"));
+    for (const Reading reading : {Reading::Negative, Reading::TooManyDecimals}) {
+        const QString said = AmountEntry::reason(reading, QStringLiteral("an amount"));
+        EXPECT_TRUE(AmountEntry::read(reading == Reading::Negative ? QStringLiteral("-5") : QStringLiteral("1.2345"), Bound)
+                        .message()
+                        .contains(said));
+    }
+}
+
+TEST(AmountEntry, AFieldLeftShowsItsFigureOrWhatWasTyped)
+{
+    const char *cases[][2] = {{"12.5", "12.50"}, {" 3 ", "3.00"},      {"", "0.00"},   {".", "0.00"},
+                              {"-5", "-5"},      {"1.2345", "1.2345"}, {"1,5", "1,5"}, {"1.230", "1.23"},
+                              // beyond the bound, and 16 digits beyond what Money holds: as typed
+                              {"1000000", "1000000"}, {"1234567890123456", "1234567890123456"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(AmountEntry::shownAfterLeaving(QString::fromLatin1(c[0]), Bound), QString::fromLatin1(c[1])) << c[0];
 }
 
 } // namespace

@@ -13,3 +13,10 @@ std::optional<qint64> LineQuantity::parse(const QString &text)
     }
     return trimmed.toLongLong();
 }
+
+QString LineQuantity::refusal(const QString &text, const QString &of)
+{
+    return QStringLiteral("The quantity \"%1\" of %2 is refused: please enter a whole number from 0 to %3.")
+        .arg(text, of)
+        .arg(Max);
+}

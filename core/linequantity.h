@@ -15,4 +15,7 @@ constexpr int MaxDigits = 5;
 // The text (blanks around it allowed) as a quantity from 0 to Max, empty being 0; nothing when
 // it is no such whole number.
 std::optional<qint64> parse(const QString &text);
+// The refusal of a text parse refuses, quoting it: "The quantity \"6X\" of PLU 0000000100 is
+// refused: please enter a whole number from 0 to 99999."
+QString refusal(const QString &text, const QString &of);
 } // namespace LineQuantity

@@ -33,6 +33,7 @@ int main(int argc, char **argv)
     Harvester::TForm1 form(arguments);
     if (OfficeProgramEnding())
         return task ? Harvester::TForm1::ExitRefused : 0;
+    FitToScreen(form, ScreenRoom());
     form.show();
     const int result = application.exec();
     return task ? form.ExitCode() : result;

@@ -75,7 +75,10 @@ QString PollRun::workFolder() const
 
 QString PollRun::finalMessage() const
 {
-    return QStringLiteral("Finished Polling Data!  Found: %1 Error(s)!").arg(m_errors);
+    QString message = QStringLiteral("Finished Polling Data!  Found: %1 Error(s)!").arg(m_errors);
+    if (!m_undelivered.isEmpty())
+        message += QStringLiteral("  ") + undeliveredLine();
+    return message;
 }
 
 void PollRun::run(const QList<PollTill> &tills)
@@ -86,6 +89,7 @@ void PollRun::run(const QList<PollTill> &tills)
     m_log.clear();
     m_savedLogFile.clear();
     m_refused.clear();
+    m_undelivered.clear();
     startLogFile();
     if (m_setup.unattended)
         addLogLine(QStringLiteral("Started from scheduled task."));
@@ -107,6 +111,8 @@ void PollRun::run(const QList<PollTill> &tills)
                    .arg(m_durationMs / 60000));
     addLogLine(QStringLiteral("Finished Data Polling by: ") + m_setup.userName);
     addLogLine(QStringLiteral("Polling Errors: %1").arg(m_errors));
+    if (!m_undelivered.isEmpty())
+        addLogLine(undeliveredLine());
     saveLogFile();
     // The archive lives on the back office only while the run needs it.
     QFile::remove(archiveFile());
@@ -191,6 +197,20 @@ bool PollRun::packArchive()
 }
 
 void PollRun::serveTill(const PollTill &till, bool packageBuilt)
+{
+    const int errorsBefore = m_errors;
+    serveTillSteps(till, packageBuilt);
+    // A till with an error of its own gets no ready flag, and without a package none does.
+    if (m_errors > errorsBefore || !packageBuilt)
+        m_undelivered.append(till.name);
+}
+
+QString PollRun::undeliveredLine() const
+{
+    return QStringLiteral("Not delivered to: ") + m_undelivered.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+void PollRun::serveTillSteps(const PollTill &till, bool packageBuilt)
 {
     const int errorsBefore = m_errors;
     addLogLine(QStringLiteral("Started Polling Data To: ") + till.name);

@@ -90,7 +90,12 @@ public:
     QString archiveFile() const;
     QString workFolder() const;
 
-    // "Finished Polling Data!  Found: n Error(s)!"
+    // The tills this run left without their data (an error while serving them, or no package),
+    // by name, in their order.
+    const QStringList &undeliveredTills() const { return m_undelivered; }
+
+    // "Finished Polling Data!  Found: n Error(s)!", naming the tills left without their data:
+    // "...  Not delivered to: TILL2, TILL5."
     QString finalMessage() const;
 
 private:
@@ -104,6 +109,8 @@ private:
     bool copyOneFile(const QString &source, const QString &target, bool onlyWhenNewer);
     ReplacingWriter &writer();
     void sendArchiveAndFlag(const QString &poll, int errorsBefore);
+    void serveTillSteps(const PollTill &till, bool packageBuilt);
+    QString undeliveredLine() const;
     // Why a till's share cannot be served (empty, or not a full path); empty when it can.
     static QString shareRefusal(const PollTill &till, const QString &root);
     void startLogFile();
@@ -119,6 +126,7 @@ private:
     QString m_savedLogFile;
     QString m_lastCopyError;
     QStringList m_refused;
+    QStringList m_undelivered;
     QFile m_logFile;  // the log as it is written, while the run goes
     std::unique_ptr<ReplacingWriter> m_ownWriter;
 };

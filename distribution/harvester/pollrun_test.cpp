@@ -199,7 +199,10 @@ TEST_P(PollRunTest, OneMissingShareCountsThreeErrorsAndTheOtherTillsStillGetThei
     EXPECT_TRUE(log.contains("ERROR: " + root + "/Images does not directory exist!"));
     EXPECT_TRUE(log.contains("ERROR: " + root + "/HARVESTER does not directory exist!"));
     EXPECT_TRUE(log.contains("Polling Errors: 3"));
-    EXPECT_EQ(run.finalMessage(), "Finished Polling Data!  Found: 3 Error(s)!");
+    // The till left without its data is named in the summary, not only in the log.
+    EXPECT_EQ(run.finalMessage(), "Finished Polling Data!  Found: 3 Error(s)!  Not delivered to: TILL2.");
+    EXPECT_EQ(run.undeliveredTills(), QStringList{"TILL2"});
+    EXPECT_TRUE(log.contains("Not delivered to: TILL2."));
     for (const PollTill &till : {till1, till3})
         EXPECT_EQ(filesIn(pollOf(till)), QStringList({"harvester.zip", "updateok.txt"})) << till.name.toStdString();
 }

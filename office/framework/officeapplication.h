@@ -2,6 +2,7 @@
 
 #include "common/dialogs/messageformpresenter.h"
 #include "office/framework/dmdb.h"
+#include "office/framework/screenfit.h"
 
 #include <QApplication>
 
@@ -41,6 +42,7 @@ int runOfficeProgram(int argc, char **argv, const QString &messageBoxCaption)
     MainForm form;
     if (OfficeProgramEnding())
         return 0;
+    FitToScreen(form, ScreenRoom());
     form.show();
     return application.exec();
 }

@@ -1,28 +1,31 @@
 #include "office/products/priceentry.h"
 
-#include <QRegularExpression>
+#include "core/amountentry.h"
+
+namespace {
+
+const QString Price = QStringLiteral("a price");
+
+} // namespace
 
 PriceEntry::Reading PriceEntry::read(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    const AmountEntry entry = AmountEntry::read(text, largest());
+    switch (entry.reading()) {
+    case AmountEntry::Reading::Amount:
+        return Reading{entry.amount(), Fault::None};
+    case AmountEntry::Reading::NoNumber:
         return Reading{Money(), Fault::Empty};
-    static const QRegularExpression number(QStringLiteral("^(-?)([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-    const QRegularExpressionMatch match = number.match(trimmed);
-    if (!match.hasMatch())
+    case AmountEntry::Reading::Malformed:
         return Reading{Money(), Fault::NotANumber};
-    if (!match.captured(1).isEmpty())
+    case AmountEntry::Reading::Negative:
         return Reading{Money(), Fault::Negative};
-    // Pence are the last digits a price has: "1.2345" would show 1.23 and keep 1.2345. Zeros
-    // after them change nothing ("1.230" is 1.23).
-    static const QRegularExpression beyondPence(QStringLiteral("\\.[0-9]{2}[0-9]*[1-9]"));
-    if (beyondPence.match(match.captured(2)).hasMatch())
+    case AmountEntry::Reading::TooManyDecimals:
         return Reading{Money(), Fault::TooManyDecimals};
-    // Digits beyond Money's range are out of range too, not "no number".
-    const std::optional<Money> magnitude = Money::parse(match.captured(2));
-    if (!magnitude || *magnitude > largest())
-        return Reading{Money(), Fault::TooLarge};
-    return Reading{*magnitude, Fault::None};
+    case AmountEntry::Reading::TooLarge:
+        break;
+    }
+    return Reading{Money(), Fault::TooLarge};
 }
 
 std::optional<Money> PriceEntry::price(const QString &text)
@@ -33,12 +36,7 @@ std::optional<Money> PriceEntry::price(const QString &text)
 
 QString PriceEntry::shownAfterLeaving(const QString &text)
 {
-    if (const std::optional<Money> typed = price(text))
-        return typed->toText();
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed == QLatin1String("."))
-        return QStringLiteral("0.00");
-    return text;
+    return AmountEntry::shownAfterLeaving(text, largest());
 }
 
 QString PriceEntry::reason(Fault fault)
@@ -49,11 +47,11 @@ QString PriceEntry::reason(Fault fault)
     case Fault::Empty:
         return QStringLiteral("no price was entered");
     case Fault::NotANumber:
-        return QStringLiteral("it is not a number");
+        return AmountEntry::reason(AmountEntry::Reading::Malformed, Price);
     case Fault::Negative:
-        return QStringLiteral("a price cannot be negative");
+        return AmountEntry::reason(AmountEntry::Reading::Negative, Price);
     case Fault::TooManyDecimals:
-        return QStringLiteral("a price has at most two decimals");
+        return AmountEntry::reason(AmountEntry::Reading::TooManyDecimals, Price);
     case Fault::TooLarge:
         return QStringLiteral("the largest price is %1").arg(largest().toText());
     }

@@ -1,19 +1,11 @@
 #include "office/products/rateentry.h"
 
+#include "core/amountentry.h"
 #include "core/formats.h"
-
-#include <QRegularExpression>
-
-#include <limits>
 
 bool RateEntry::withinRange(const QString &text, Money highest)
 {
-    static const QRegularExpression number(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-    const QString trimmed = text.trimmed();
-    if (!number.match(trimmed).hasMatch())
-        return false;
-    const std::optional<Money> rate = Money::parse(trimmed);
-    return rate && withinRange(*rate, highest);
+    return rate(text, highest).has_value();
 }
 
 bool RateEntry::withinRange(Money rate, Money highest)
@@ -21,26 +13,29 @@ bool RateEntry::withinRange(Money rate, Money highest)
     return !rate.isNegative() && rate <= highest;
 }
 
-std::optional<Money> RateEntry::read(const QString &text)
+std::optional<Money> RateEntry::rate(const QString &text, Money highest)
 {
-    static const QRegularExpression number(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-    const QString trimmed = text.trimmed();
-    if (!number.match(trimmed).hasMatch())
-        return std::nullopt;
-    if (const std::optional<Money> rate = Money::parse(trimmed))
-        return rate;
-    const qint64 largest = std::numeric_limits<qint64>::max();
-    return Money::fromUnits(trimmed.startsWith(u'-') ? -largest : largest);
+    const AmountEntry entry = AmountEntry::read(text, highest);
+    return entry.isAmount() ? std::optional<Money>(entry.amount()) : std::nullopt;
 }
 
 QString RateEntry::refusal(const QString &what, const QString &text, Money highest)
 {
-    const std::optional<Money> rate = read(text);
-    if (!rate)
+    const AmountEntry entry = AmountEntry::read(text, highest);
+    switch (entry.reading()) {
+    case AmountEntry::Reading::Amount:
+        return QString();
+    case AmountEntry::Reading::NoNumber:
+    case AmountEntry::Reading::Malformed:
         return QStringLiteral("The %1 \"%2\" is not a number.").arg(what, text);
-    if (!withinRange(*rate, highest))
-        return outOfRange(what, text, highest);
-    return QString();
+    case AmountEntry::Reading::TooManyDecimals:
+        return QStringLiteral("The %1 \"%2\" is refused: %3.")
+            .arg(what, text, AmountEntry::reason(entry.reading(), QStringLiteral("a rate")));
+    case AmountEntry::Reading::Negative:
+    case AmountEntry::Reading::TooLarge:
+        break;
+    }
+    return outOfRange(what, text, highest);
 }
 
 QString RateEntry::outOfRange(const QString &what, const QString &text, Money highest)

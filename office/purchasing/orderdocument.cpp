@@ -39,14 +39,21 @@ void PurchaseOrder::appendStoredLine(const OrderLine &line)
     m_index.insert(line.product.plu, int(m_lines.size()) - 1);
 }
 
-PurchaseOrder::Change PurchaseOrder::setQuantityText(int index, const QString &text)
+PurchaseOrder::Change PurchaseOrder::quantityChange(int index, const QString &text) const
 {
     const std::optional<qint64> typed = LineQuantity::parse(text);
     if (index < 0 || index >= lineCount() || !typed || text.trimmed().isEmpty())
         return Change::NotANumber;
-    const qint64 quantity = *typed;
-    if (quantity == 0 && m_lines.at(index).delivered > 0)
+    if (*typed == 0 && m_lines.at(index).delivered > 0)
         return Change::BookedIn;
+    return Change::Done;
+}
+
+PurchaseOrder::Change PurchaseOrder::setQuantityText(int index, const QString &text)
+{
+    if (const Change change = quantityChange(index, text); change != Change::Done)
+        return change;
+    const qint64 quantity = *LineQuantity::parse(text);
     if (quantity != m_lines.at(index).ordered)
         m_lines[index].setOrdered(quantity);
     return Change::Done;

@@ -72,6 +72,8 @@ public:
     // The edit-line command: the typed quantity must be a whole number of 0 or more; 0 for a
     // line with stock booked in is refused (the line would be dropped at the save).
     Change setQuantityText(int index, const QString &text);
+    // What setQuantityText would answer, changing nothing.
+    Change quantityChange(int index, const QString &text) const;
     // Delete Product: a line with stock booked in stays.
     Change removeLine(int index);
     // Delete All Products: false (nothing removed) when a line has stock booked in; its PLU.

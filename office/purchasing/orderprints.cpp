@@ -62,7 +62,7 @@ PurchaseOrderReport::PurchaseOrderReport(const PurchaseOrder &order, const Suppl
         {{QStringLiteral("ORDER DATE:"), NoteLayout::dateText(order.orderDate)},
          {QStringLiteral("TOTAL COST:"), order.totalCost().toText(), 2}},
         {{QStringLiteral("ORDERED BY:"), order.orderedBy}},
-        {{QStringLiteral("SUPPLIER ADDRESS:"), supplier.addressLine(), 3}},
+        {{QStringLiteral("SUPPLIER ADDRESS:"), supplier.shownAddressLine(), 3}},
         {{QStringLiteral("REASON:"), order.reason, 3}},
     };
     note.columns = {

@@ -91,7 +91,9 @@ TEST_P(OrderPrintsTest, TheOrderPrintsItsLinesByPluWithoutRetail)
     EXPECT_FALSE(anyLineHas(text, "24.99"));  // a unit retail price
     EXPECT_FALSE(anyLineHas(text, "49.98"));  // a retail line total
     EXPECT_TRUE(anyLineHas(text, "23.33"));
-    EXPECT_TRUE(anyLineHas(text, "TEL:"));
+    // The fixture's supplier has no address: the print says so rather than bare captions.
+    EXPECT_FALSE(anyLineHas(text, "TEL:"));
+    EXPECT_TRUE(anyLineHas(text, "none"));
 }
 
 TEST_P(OrderPrintsTest, LongTermsContinueOnTheNextPage)

@@ -9,6 +9,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 const QString orderColumns = QStringLiteral(
@@ -35,6 +37,13 @@ QString SupplierAddress::addressLine() const
     const QString gap = QStringLiteral("   ");
     return QStringList{houseNoName, street, area, townCity, county, postcode}.join(gap) + gap + QStringLiteral("TEL: ")
         + telephone + gap + QStringLiteral("FAX: ") + fax;
+}
+
+QString SupplierAddress::shownAddressLine() const
+{
+    const QStringList parts = {houseNoName, street, area, townCity, county, postcode, telephone, fax};
+    const bool none = std::all_of(parts.cbegin(), parts.cend(), [](const QString &part) { return part.trimmed().isEmpty(); });
+    return none ? QStringLiteral("none") : addressLine();
 }
 
 OrderStore::OrderStore(DbSession &session)

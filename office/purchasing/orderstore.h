@@ -25,6 +25,9 @@ struct SupplierAddress
     // HOUSE_NO_NAME, STREET, AREA, TOWN_CITY, COUNTY, POSTCODE joined by three blanks, then
     // "TEL: " and "FAX: " with their numbers; empty values keep their separators.
     QString addressLine() const;
+    // What a print shows after "SUPPLIER ADDRESS:": the address line, or "none" for a supplier
+    // without an address or numbers (never a bare "TEL: FAX:").
+    QString shownAddressLine() const;
 };
 
 // The first COMPANY row: the shop's own name, numbers and address, which the purchasing notes

@@ -237,6 +237,9 @@ TEST_P(OrderStoreTest, SupplierAddressIsTheLowestIdRow)
     const SupplierAddress none = store.supplierAddress(2);
     EXPECT_EQ(none.leadTime, 0);
     EXPECT_EQ(none.addressLine(), "                  TEL:    FAX: ");
+    // A print says so rather than showing bare captions.
+    EXPECT_EQ(none.shownAddressLine(), "none");
+    EXPECT_EQ(address.shownAddressLine(), address.addressLine());
 }
 
 INSTANTIATE_DATABASE_TEST(OrderStoreTest);

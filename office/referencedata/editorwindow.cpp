@@ -101,6 +101,11 @@ QToolButton *EditorWindow::AddCommand(const QString &objectName, const QString &
     button->setText(hoverText);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setFocusPolicy(Qt::NoFocus);
+    // Each command keeps its place when the mode hides it: after a save, Add never appears
+    // where Save was clicked (a second click would start a new entry).
+    QSizePolicy policy = button->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    button->setSizePolicy(policy);
     SetHoverText(button, hoverText);
     m_commands->insertWidget(m_commands->count() - 1, button);
     return button;

@@ -1,5 +1,6 @@
 #include "office/referencedata/formlisteditor.h"
 
+#include "core/amountentry.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
 #include "office/framework/mainformsteps.h"
@@ -39,7 +40,7 @@ TFormListEditor::TFormListEditor(const ListEditorConfig &config, QWidget *parent
     listSide->addWidget(PanelListHeader);
     ListBox1 = new QListWidget(Content);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setMinimumWidth(360);
+    ListBox1->setMinimumWidth(320);  // with the fields and the commands within 1024 pixels
     ShowNamesOnly(ListBox1);
     listSide->addWidget(ListBox1, 1);
     layout->addLayout(listSide);
@@ -256,10 +257,7 @@ void TFormListEditor::ButtonPrintClick()
 
 void TFormListEditor::editRateExit()
 {
-    // An empty rate becomes 0; the rate is shown with "0.00" again.
-    double rate = 0;
-    if (EditRate->text().isEmpty())
-        EditRate->setText(QStringLiteral("0"));
-    if (ReadDecimal(EditRate->text(), &rate))
-        EditRate->setText(FormatRate(rate));
+    // An empty rate shows 0.00 and a rate its two decimals; anything else stays as typed, for
+    // the save to refuse by name.
+    EditRate->setText(AmountEntry::shownAfterLeaving(EditRate->text(), m_logic.highestRate()));
 }

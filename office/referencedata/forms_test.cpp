@@ -193,8 +193,12 @@ TEST_P(EditorFormsTest, TypedRatesReachTheirCheckAsTypedAndAreRefused)
     };
     const Case cases[] = {
         {ListEditorConfig::Taxbands(), "-5", "The VAT rate \"-5\" is outside the range 0 to 100."},
-        {ListEditorConfig::Taxbands(), "1,5", "The rate \"1,5\" is not a number."},
+        {ListEditorConfig::Taxbands(), "1,5", "The VAT rate \"1,5\" is not a number."},
         {ListEditorConfig::Taxbands(), "100.5", "The VAT rate \"100.5\" is outside the range 0 to 100."},
+        // A rate is what it shows: a third decimal would be kept behind "1.23".
+        {ListEditorConfig::Taxbands(), "1.2345", "The VAT rate \"1.2345\" is refused: a rate has at most two decimals."},
+        {ListEditorConfig::Fixedcuts(), "1.2345", "The percentage \"1.2345\" is refused: a rate has at most two decimals."},
+        {ListEditorConfig::Fixedcuts(), "", "Please enter discount percentage (%)!"},
         {ListEditorConfig::Fixedcuts(), "-5", "Please enter a discount percentage greater than ZERO!"},
         {ListEditorConfig::Fixedcuts(), "1,5", "The percentage \"1,5\" is not a number."},
         {ListEditorConfig::Fixedcuts(), "1.2.3", "The percentage \"1.2.3\" is not a number."},
@@ -216,6 +220,84 @@ TEST_P(EditorFormsTest, TypedRatesReachTheirCheckAsTypedAndAreRefused)
     EXPECT_EQ(valueOf("SELECT RATE FROM PARAMETERS WHERE ID = :ID", {{"ID", standard}}).toDouble(), 20);
     EXPECT_EQ(valueOf("SELECT RATE FROM PARAMETERS WHERE ID = :ID", {{"ID", staff}}).toDouble(), 10);
     EXPECT_EQ(valueOf("SELECT VAT_RATE FROM PRODUCTS").toDouble(), 20);
+}
+
+// An empty VAT rate is 0 for the band and every product of it: saved only when the user says so.
+// A rate left as typed (16 digits, a third decimal) shows what was typed when the field is left.
+TEST_P(EditorFormsTest, ClearingAVatRateAsksBeforeTheBandBecomesZero)
+{
+    const qint64 standard = addParameter("VAT", "STANDARD", {{"RATE", 20}});
+    insert("PRODUCTS", {{"PLU", "0000000100"}, {"VAT_ID", standard}, {"VAT_NAME", "STANDARD"}, {"VAT_RATE", 20}});
+    const QString question =
+        "Save STANDARD with a VAT rate of 0.00? Every product of this VAT rate will then be sold without VAT.";
+    TFormListEditor form(ListEditorConfig::Taxbands());
+    form.FormShow();
+    form.ButtonEditClick();
+    for (const QString &typed : {QString(), QStringLiteral("0")}) {
+        SCOPED_TRACE(typed.toStdString());
+        form.EditRate->setText(typed);
+        messages->clear();
+        messages->answerNext(false);
+        form.ButtonApplyClick();
+        EXPECT_EQ(messages->texts(), QStringList{question});
+        EXPECT_EQ(form.ModeText(), "Edit");
+        EXPECT_EQ(form.EditRate->text(), typed);
+        EXPECT_EQ(valueOf("SELECT RATE FROM PARAMETERS WHERE ID = :ID", {{"ID", standard}}).toDouble(), 20);
+        EXPECT_EQ(valueOf("SELECT VAT_RATE FROM PRODUCTS").toDouble(), 20);
+    }
+
+    // Leaving the field shows what was typed, or the figure with its two decimals.
+    const QString sixteen = QStringLiteral("1234567890123456");
+    for (const auto &[typed, shown] : {std::pair{sixteen, sixteen}, std::pair{QStringLiteral("1.2345"), QStringLiteral("1.2345")},
+                                       std::pair{QStringLiteral("7.5"), QStringLiteral("7.50")},
+                                       std::pair{QString(), QStringLiteral("0.00")}}) {
+        form.EditRate->setFocus();
+        form.EditRate->setText(typed);
+        emit form.EditRate->editingFinished();
+        EXPECT_EQ(form.EditRate->text(), shown) << typed.toStdString();
+    }
+
+    form.EditRate->clear();
+    messages->clear();
+    messages->answerNext(true);
+    form.ButtonApplyClick();
+    EXPECT_EQ(messages->texts(), QStringList{question});
+    EXPECT_EQ(form.ModeText(), "View");
+    EXPECT_EQ(valueOf("SELECT RATE FROM PARAMETERS WHERE ID = :ID", {{"ID", standard}}).toDouble(), 0);
+    EXPECT_EQ(valueOf("SELECT VAT_RATE FROM PRODUCTS").toDouble(), 0);
+
+    // A band at 0 saved again at 0 is what it was: nothing to ask.
+    form.ButtonEditClick();
+    messages->clear();
+    form.ButtonApplyClick();
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('\n').toStdString();
+}
+
+// Every command keeps its own place: after a save the Add picture is not where Save was clicked.
+TEST_P(EditorFormsTest, AfterASaveNoOtherCommandSitsWhereSaveWas)
+{
+    addParameter("VAT", "STANDARD", {{"RATE", 20}});
+    TFormListEditor form(ListEditorConfig::Taxbands());
+    form.resize(1024, 768);
+    form.show();
+    form.FormShow();
+    form.ButtonAddClick();
+    QApplication::processEvents();
+    auto *save = form.findChild<QToolButton *>("ButtonApply");
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(save->isVisible());
+    const QRect saveWas = save->geometry();
+    form.EditName->setText("REDUCED");
+    form.EditRate->setText("5");
+    form.ButtonApplyClick();
+    QApplication::processEvents();
+    ASSERT_EQ(form.ModeText(), "View");
+    for (const char *name : {"ButtonPrint", "ButtonAdd", "ButtonEdit"}) {
+        auto *button = form.findChild<QToolButton *>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->isVisible()) << name;
+        EXPECT_FALSE(button->geometry().intersects(saveWas)) << name;
+    }
 }
 
 // A name longer than its column is refused as typed: cut to its limit it could become another
@@ -252,6 +334,7 @@ TEST_P(EditorFormsTest, TypedMarkupAndLeadTimeReachTheirCheckAsTypedAndAreRefuse
     const Case cases[] = {
         {"-5", "", "The mark up \"-5\" is outside the range 0 to 1000."},
         {"1,5", "", "The mark up \"1,5\" is not a number."},
+        {"1.2345", "", "The mark up \"1.2345\" is refused: a rate has at most two decimals."},
         {"", "-1", "The lead time \"-1\" is not a whole number of days from 0 to 99999999."},
         {"", "123456789", "The lead time \"123456789\" is not a whole number of days from 0 to 99999999."},
         {"", "7 DAYS", "The lead time \"7 DAYS\" is not a whole number of days from 0 to 99999999."},

@@ -1,10 +1,12 @@
 #include "office/referencedata/listeditor.h"
 
+#include "core/amountentry.h"
 #include "core/money.h"
 #include "core/nameid.h"
 #include "office/framework/dmdb.h"
 #include "office/products/rateentry.h"
 #include "platform/db/dbquery.h"
+#include "platform/messages/messages.h"
 
 ListEditor::ListEditor(ListEditorConfig config, Office::TDMDB &dm)
     : ParameterEditor(dm)
@@ -69,30 +71,8 @@ ListEditor::Focus ListEditor::ValidateEntry(ListEntry &entry)
         return Focus::Name;
     }
     if (!m_config.rateCaption.isEmpty()) {
-        // The rate as typed: a minus sign or a comma is refused here, never dropped.
-        entry.rate = entry.rate.trimmed();
-        if (m_config.discountChecks && entry.rate.isEmpty()) {
-            m_dm.ShowMsg(QStringLiteral("Please enter discount percentage (%)!"));
-            return Focus::Rate;
-        }
-        const std::optional<Money> rate = entry.rate.isEmpty() ? std::optional<Money>(Money()) : RateEntry::read(entry.rate);
-        if (!rate) {
-            m_dm.ShowMsg(QStringLiteral("The %1 \"%2\" is not a number.")
-                             .arg(m_config.discountChecks ? QStringLiteral("percentage") : QStringLiteral("rate"), entry.rate));
-            return Focus::Rate;
-        }
-        if (m_config.vatRateRange && !RateEntry::withinRange(*rate, RateEntry::highestVatRate())) {
-            m_dm.ShowMsg(RateEntry::outOfRange(QStringLiteral("VAT rate"), entry.rate, RateEntry::highestVatRate()));
-            return Focus::Rate;
-        }
-        if (m_config.discountChecks && *rate > Money::fromUnits(100 * 10000)) {
-            m_dm.ShowMsg(QStringLiteral("You are not allowed to apply over 100% discount!"));
-            return Focus::Rate;
-        }
-        if (m_config.discountChecks && !(*rate > Money())) {
-            m_dm.ShowMsg(QStringLiteral("Please enter a discount percentage greater than ZERO!"));
-            return Focus::Rate;
-        }
+        if (const Focus rate = validateRate(entry); rate != Focus::None)
+            return rate;
     }
     const QString duplicate = duplicateRefusal(entry);
     if (!duplicate.isEmpty()) {
@@ -100,6 +80,78 @@ ListEditor::Focus ListEditor::ValidateEntry(ListEntry &entry)
         return Focus::Name;
     }
     return Focus::None;
+}
+
+ListEditor::Focus ListEditor::validateRate(ListEntry &entry)
+{
+    // The rate as typed: a minus sign, a comma or a third decimal is refused here, never
+    // dropped or rounded.
+    entry.rate = entry.rate.trimmed();
+    if (m_config.discountChecks)
+        return validateDiscount(entry.rate);
+    const bool empty = entry.rate.isEmpty();
+    if (empty)
+        entry.rate = Money().toText();
+    const QString refusal = RateEntry::refusal(QStringLiteral("VAT rate"), entry.rate, RateEntry::highestVatRate());
+    if (!refusal.isEmpty()) {
+        m_dm.ShowMsg(refusal);
+        return Focus::Rate;
+    }
+    // A rate of 0 reaches every product of the band: an empty field, or a band that had a rate,
+    // is saved as 0 only when the user says so.
+    const bool zero = Money::parse(entry.rate).value_or(Money()) == Money();
+    if (zero && (empty || storedRate(entry.id) != Money())
+        && !Messages::confirm(QStringLiteral("Save %1 with a VAT rate of 0.00? Every product of this VAT rate will "
+                                             "then be sold without VAT.")
+                                  .arg(entry.name))) {
+        if (empty)
+            entry.rate.clear();
+        return Focus::Rate;
+    }
+    return Focus::None;
+}
+
+Money ListEditor::highestRate() const
+{
+    return m_config.discountChecks ? RateEntry::highestDiscount() : RateEntry::highestVatRate();
+}
+
+Money ListEditor::storedRate(const QString &id)
+{
+    if (m_mode != EditorMode::Edit || id.isEmpty())
+        return Money();
+    DbQuery &query = m_dm.DBQueryRemote1;
+    if (!m_dm.RunQuery(QStringLiteral("SELECT RATE FROM PARAMETERS WHERE ID = :ID"), {{QStringLiteral("ID"), id.toLongLong()}},
+                       query)
+        || query.eof())
+        return Money();
+    return query.money(QStringLiteral("RATE"));
+}
+
+ListEditor::Focus ListEditor::validateDiscount(const QString &percentage)
+{
+    const QString refusal = [&] {
+        if (percentage.isEmpty())
+            return QStringLiteral("Please enter discount percentage (%)!");
+        const AmountEntry entry = AmountEntry::read(percentage, RateEntry::highestDiscount());
+        switch (entry.reading()) {
+        case AmountEntry::Reading::Amount:
+            return entry.amount() > Money() ? QString() : QStringLiteral("Please enter a discount percentage greater than ZERO!");
+        case AmountEntry::Reading::Negative:
+            return QStringLiteral("Please enter a discount percentage greater than ZERO!");
+        case AmountEntry::Reading::TooLarge:
+            return QStringLiteral("You are not allowed to apply over 100% discount!");
+        case AmountEntry::Reading::NoNumber:
+        case AmountEntry::Reading::Malformed:
+        case AmountEntry::Reading::TooManyDecimals:
+            break;
+        }
+        return RateEntry::refusal(QStringLiteral("percentage"), percentage, RateEntry::highestDiscount());
+    }();
+    if (refusal.isEmpty())
+        return Focus::None;
+    m_dm.ShowMsg(refusal);
+    return Focus::Rate;
 }
 
 QString ListEditor::duplicateRefusal(const ListEntry &entry)
@@ -129,14 +181,12 @@ QString ListEditor::Save(ListEntry &entry, Focus *focus)
 
 void ListEditor::setColumns(const ListEntry &entry, DbTable &table)
 {
-    double rate = 0;
-    ReadDecimal(entry.rate, &rate);
     table.setValue(QStringLiteral("NAME"), entry.name);
     table.setValue(QStringLiteral("TYPE"), currentType().code);
     if (m_config.hasCode)
         table.setValue(QStringLiteral("PARENT_NAME"), entry.code);
     if (!m_config.rateCaption.isEmpty())
-        table.setValue(QStringLiteral("RATE"), rate);
+        table.setValue(QStringLiteral("RATE"), Money::parse(entry.rate).value_or(Money()));
     if (m_config.hasCardFlags)
         table.setValue(QStringLiteral("PARENT_ID"), entry.pdq ? 2 : entry.cashBack ? 1 : 0);
 }

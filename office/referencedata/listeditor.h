@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money.h"
 #include "office/referencedata/listeditorconfig.h"
 #include "office/referencedata/listprint.h"
 #include "office/referencedata/parametereditor.h"
@@ -56,9 +57,18 @@ public:
 
     ListPrint Print();
 
+    // The largest rate the rate field takes (VAT rates and discounts alike: 100).
+    Money highestRate() const;
+
 private:
     QString lockName() const;
     QString duplicateRefusal(const ListEntry &entry);
+    // The rate field's checks (Taxbands: asks before an empty rate is saved as 0), and the
+    // percentage's of Fixedcuts; each shows its refusal and answers the field to focus.
+    Focus validateRate(ListEntry &entry);
+    Focus validateDiscount(const QString &percentage);
+    // The rate the entry being edited has in the database; 0 for a new entry.
+    Money storedRate(const QString &id);
     void setColumns(const ListEntry &entry, DbTable &table);
     void afterPost(const ListEntry &entry, qint64 id);
 

@@ -7,7 +7,6 @@
 
 #include <QList>
 #include <QPair>
-#include <QRegularExpression>
 #include <QSqlRecord>
 
 QString ModeCaption(EditorMode mode)
@@ -47,15 +46,6 @@ ReferenceSave::Outcome ReferenceSave::run(Office::TDMDB &dm, const QString &lock
     }
     held.release();
     return Outcome::Saved;
-}
-
-bool ReadDecimal(const QString &text, double *value)
-{
-    static const QRegularExpression decimal(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!decimal.match(text).hasMatch())
-        return false;
-    *value = text.toDouble();
-    return true;
 }
 
 QString FormatRate(double value)

@@ -32,10 +32,6 @@ public:
     static bool openParametersRow(Office::TDMDB &dm, EditorMode mode, qint64 id);
 };
 
-// A text the user typed as a number: empty -> 0 when emptyIsZero, otherwise nothing;
-// a text that is no number (a lone ".") -> nothing.
-bool ReadDecimal(const QString &text, double *value);
-
 // A number as the "0.00" pattern shows it (halves away from zero).
 QString FormatRate(double value);
 // A stored number in its shortest form: 17.5, 50, 2.4.

@@ -15,6 +15,15 @@ void FitLabelText(ReportElement *label)
     label->setText(ReportFonts::elidedText(label->text(), label->font(), label->rect().width()));
 }
 
+QString FitKeepingFigures(const ReportElement *label, const QString &head, const QString &name, const QString &tail)
+{
+    const ReportFonts::DotFont &font = ReportFonts::cachedDotFont(label->font());
+    const double fixedMm = font.metrics.horizontalAdvance(head + tail) / ReportFonts::DotsPerMm;
+    // A millimetre to spare: the whole is measured again when it is laid out.
+    const double roomMm = std::max(0.0, label->rect().width() - fixedMm - 1);
+    return head + ReportFonts::elidedText(name, label->font(), roomMm) + tail;
+}
+
 void SetLabelBold(ReportElement *label, bool bold)
 {
     QFont font = label->font();

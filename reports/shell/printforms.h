@@ -20,6 +20,10 @@
 // label (a long branch name in a narrow column).
 void FitLabelText(ReportElement *label);
 
+// A label's text of a name between words and figures that must print whole ("Tenders Report - ",
+// a branch name, " Till 3"): only the name is cut, ending in "…", so that the whole fits the label.
+QString FitKeepingFigures(const ReportElement *label, const QString &head, const QString &name, const QString &tail);
+
 // Bold alone when bold, no style at all otherwise.
 void SetLabelBold(ReportElement *label, bool bold);
 

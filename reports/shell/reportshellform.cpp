@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,6 +37,9 @@ bool CheckDateRange(const QDate &start, const QDate &end, const QString &message
 }
 
 namespace {
+
+// The selection row's height without a scroll bar.
+constexpr int SelectionHeight = 107;
 
 QWidget *panel(QWidget *parent, const QString &name, int height, const QColor &colour)
 {
@@ -265,11 +270,31 @@ ReportShellForm::ReportShellForm(const QString &title, const QString &runButtonN
     PanelMessage->installEventFilter(this);
     layout->addWidget(PanelMessage);
 
-    Panel1 = panel(this, QStringLiteral("Panel1"), 107, Qt::white);
+    Panel1 = panel(this, QStringLiteral("Panel1"), SelectionHeight, Qt::white);
     Panel1->setMouseTracking(true);
     Panel1->installEventFilter(this);
-    m_selection = new QHBoxLayout(Panel1);
-    m_selection->setContentsMargins(10, 4, 10, 4);
+    auto *selectionRow = new QHBoxLayout(Panel1);
+    selectionRow->setContentsMargins(10, 4, 10, 4);
+    // The selections scroll sideways where the screen is narrower than they are; the run button
+    // and the print images stay at the right, always in reach.
+    SelectionArea = new QScrollArea(Panel1);
+    SelectionArea->setObjectName(QStringLiteral("SelectionArea"));
+    SelectionArea->setFrameShape(QFrame::NoFrame);
+    SelectionArea->setWidgetResizable(true);
+    SelectionArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SelectionArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto *selections = new QWidget(SelectionArea);
+    selections->setObjectName(QStringLiteral("Selections"));
+    Look::fillBackground(selections, Qt::white);
+    m_selection = new QHBoxLayout(selections);
+    m_selection->setContentsMargins(0, 0, 0, 0);
+    m_selection->addStretch();
+    SelectionArea->setWidget(selections);
+    // The row grows by the scroll bar while one is shown, so the selections keep their height.
+    QScrollBar *sideways = SelectionArea->horizontalScrollBar();
+    connect(sideways, &QScrollBar::rangeChanged, this, [this, sideways](int, int maximum) {
+        Panel1->setFixedHeight(SelectionHeight + (maximum > 0 ? sideways->sizeHint().height() : 0));
+    });
     RunButton = flatButton(Panel1, runButtonName, QStyle::SP_MediaPlay, QStringLiteral("Run Report"));
     RunButton->setText(QStringLiteral("Run Report"));
     RunButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -288,10 +313,10 @@ ReportShellForm::ReportShellForm(const QString &title, const QString &runButtonN
     PrintImages->addWidget(ButtonPrint);
     PrintImages->addWidget(ButtonPrintOn);
     PrintImages->setFixedSize(60, 60);
-    m_selection->addStretch();
-    m_selection->addWidget(roundedShape(Panel1, RunButton));
-    m_selection->addSpacing(12);
-    m_selection->addWidget(roundedShape(Panel1, PrintImages));
+    selectionRow->addWidget(SelectionArea, 1);
+    selectionRow->addWidget(roundedShape(Panel1, RunButton));
+    selectionRow->addSpacing(12);
+    selectionRow->addWidget(roundedShape(Panel1, PrintImages));
     layout->addWidget(Panel1);
 
     QWidget *panel3 = panel(this, QStringLiteral("Panel3"), 0, Qt::white);
@@ -342,8 +367,8 @@ void ReportShellForm::ClearReport()
 
 void ReportShellForm::AddSelection(QWidget *widget)
 {
-    // Before the stretch that keeps the run button and the print images at the right.
-    m_selection->insertWidget(m_selection->count() - 4, widget);
+    // In order, before the stretch that keeps them at the left.
+    m_selection->insertWidget(m_selection->count() - 1, widget);
 }
 
 QDateEdit *ReportShellForm::AddDatePicker(const QString &name, const QString &caption, const QDate &date)

@@ -22,6 +22,7 @@ class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class TWaitClass;
@@ -162,6 +163,8 @@ public:
     QToolButton *ImageExit = nullptr;
     QLabel *PanelMessage = nullptr;
     QWidget *Panel1 = nullptr;
+    // The selections of Panel1, scrolling sideways on a screen narrower than they are.
+    QScrollArea *SelectionArea = nullptr;
     QToolButton *RunButton = nullptr;
     QStackedWidget *PrintImages = nullptr;
     QLabel *ButtonPrint = nullptr;

@@ -50,6 +50,14 @@ QString notAnAmount(const QString &entry)
                           "such as 12.50.")
         .arg(entry);
 }
+QString negative(const QString &entry)
+{
+    return QStringLiteral("\"%1\" is not an amount: an amount cannot be negative.").arg(entry);
+}
+QString tooManyDecimals(const QString &entry)
+{
+    return QStringLiteral("\"%1\" is not an amount: an amount has at most two decimals.").arg(entry);
+}
 QString tooLarge(const QString &entry)
 {
     return QStringLiteral("The amount %1 is too large: at most 999999.99 can be entered here.").arg(entry);
@@ -100,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeypadCase{"ReturnIsEnter", false, {"1", "2", "return"}, "12.00", true, 120000, ""},
         KeypadCase{"ReturnRefusesZeroAsEnterDoes", false, {"0", "return"}, "0", false, 0, ZeroMessage},
         KeypadCase{"ThirdDecimalIsRefused", false, {"2", ".", "6", "7", "5", "enter"}, "2.675", false, 0,
-                   notAnAmount("2.675")},
+                   tooManyDecimals("2.675")},
         KeypadCase{"AtTheTenderLimit", false, QStringList(6, "9") << "." << "9" << "9" << "enter", "999999.99", true,
                    9999999900LL, ""},
         KeypadCase{"BeyondTheTenderLimit", false, {"1", "00", "00", "00", "enter"}, "1000000", false, 0,
@@ -122,9 +130,9 @@ TEST(Keypad, WhatIsTypedIsTakenAsTypedOrRefused)
         {"", "Please enter an amount first!", "", 0},
         {"abc", notAnAmount("abc"), "abc", 0},
         {"1,50", notAnAmount("1,50"), "1,50", 0},
-        {"-5", notAnAmount("-5"), "-5", 0},
+        {"-5", negative("-5"), "-5", 0},
         {"1 000", notAnAmount("1 000"), "1 000", 0},
-        {"1.2345", notAnAmount("1.2345"), "1.2345", 0},
+        {"1.2345", tooManyDecimals("1.2345"), "1.2345", 0},
         {"5060123401028", tooLarge("5060123401028"), "5060123401028", 0},  // a barcode scanned into it
         {"1234567890123456", tooLarge("1234567890123456"), "1234567890123456", 0},
         {"1000000", tooLarge("1000000"), "1000000", 0},

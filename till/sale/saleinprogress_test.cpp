@@ -479,8 +479,8 @@ TEST_P(SaleInProgressTest, AnAmountKeyedIsTakenAsTypedOrRefused)
     } cases[] = {
         {"abc", malformed("abc"), ""},
         {"1,50", malformed("1,50"), ""},
-        {"-5", malformed("-5"), ""},
-        {"1.2345", malformed("1.2345"), ""},
+        {"-5", "\"-5\" is not an amount: an amount cannot be negative.", ""},
+        {"1.2345", "\"1.2345\" is not an amount: an amount has at most two decimals.", ""},
         {"1 000", malformed("1 000"), ""},
         {"1234567890123456", limit("1234567890123456"), ""},  // 16 digits: beyond what money holds
         {"1000000", limit("1000000"), ""},

@@ -203,9 +203,7 @@ QString Refusal(QTableWidget *grid)
             if (LineQuantity::parse(text))
                 continue;
             grid->setCurrentCell(row, column);
-            return QStringLiteral("The quantity \"%1\" of %2 is refused: please enter a whole number from 0 to %3.")
-                .arg(text, Cell(grid, 1, row))
-                .arg(LineQuantity::Max);
+            return LineQuantity::refusal(text, Cell(grid, 1, row));
         }
     }
     return QString();

@@ -10,6 +10,7 @@ int main(int argc, char **argv)
     TFormBO form;
     if (OfficeProgramEnding())
         return 0;
+    FitToScreen(form, ScreenRoom());
     form.show();
     return application.exec();
 }

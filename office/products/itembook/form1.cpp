@@ -876,8 +876,6 @@ QString TForm1::priceRefusal(const QString &field, const QString &text) const
     const PriceEntry::Reading price = PriceEntry::read(text);
     if (price.ok())
         return QString();
-    if (price.fault == PriceEntry::Fault::NotANumber)
-        return QStringLiteral("The %1 is not a number.").arg(field);
     const QString product = Mode() == AddMode ? QStringLiteral("the new product") : QStringLiteral("PLU ") + m_loadedPlu;
     return QStringLiteral("The %1 \"%2\" of %3 is refused: %4.").arg(field, text, product, PriceEntry::reason(price.fault));
 }

@@ -122,7 +122,7 @@ TEST_P(Itembook, SaveChecksComeInOrder)
         {QStringLiteral("Please select a brand label."), [](TForm1 &f) { f.ComboBoxBrands->setCurrentIndex(-1); }},
         {QStringLiteral("Please select a VAT rate."), [](TForm1 &f) { f.ComboBoxTaxbands->setCurrentIndex(-1); }},
         {QStringLiteral("Please enter a cost price."), [](TForm1 &f) { f.EditCostPrice->clear(); }},
-        {QStringLiteral("The cost price is not a number."), [](TForm1 &f) {
+        {QStringLiteral("The cost price \"1.2.3x\" of the new product is refused: it is not a number."), [](TForm1 &f) {
              const QSignalBlocker unfiltered(f.EditCostPrice);  // text that never passed the filter
              f.EditCostPrice->setText(QStringLiteral("1.2.3x"));
          }},
@@ -291,7 +291,8 @@ TEST_P(Itembook, NegativeOrOutOfRangePricesAndAbsurdRatesAreRefusedNamingTheProd
          QStringLiteral("The retail price \"-0.001\" of PLU 0000000100 is refused: a price cannot be negative.")},
         {form->EditRetailPrice, QStringLiteral("-5"),
          QStringLiteral("The retail price \"-5\" of PLU 0000000100 is refused: a price cannot be negative.")},
-        {form->EditCostPrice, QStringLiteral("1,50"), QStringLiteral("The cost price is not a number.")},
+        {form->EditCostPrice, QStringLiteral("1,50"),
+         QStringLiteral("The cost price \"1,50\" of PLU 0000000100 is refused: it is not a number.")},
         {form->EditRetailPrice, QStringLiteral("1.2345"),
          QStringLiteral("The retail price \"1.2345\" of PLU 0000000100 is refused: a price has at most two decimals.")},
         {form->EditCostPrice, QStringLiteral("12345678901"),

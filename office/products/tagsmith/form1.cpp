@@ -30,6 +30,7 @@
 #include <QFileDialog>
 #include <QDir>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -187,7 +188,9 @@ void TForm1::buildWindow()
     layout->addLayout(messageRow);
     connect(CheckBoxShowPrice, &QCheckBox::toggled, this, &TForm1::CheckBoxShowPriceClick);
 
-    auto *sorts = new QHBoxLayout;
+    // Nine sort buttons: two rows, so that the window fits a screen 1024 pixels wide.
+    auto *sorts = new QGridLayout;
+    constexpr int SortsInARow = 5;
     auto *commands = new QHBoxLayout;
     SortButtons = new QButtonGroup(this);
     SortButtons->setExclusive(true);
@@ -197,11 +200,12 @@ void TForm1::buildWindow()
         button->setMinimumWidth(0);
         button->setCheckable(true);
         SortButtons->addButton(button);
-        sorts->addWidget(button);
+        const int index = SortButtons->buttons().size() - 1;
+        sorts->addWidget(button, index / SortsInARow, index % SortsInARow);
         const QueueSort order = sort.sort;
         connect(button, &QToolButton::clicked, this, [this, order] { LoadQueue(order); });
     }
-    sorts->addStretch();
+    sorts->setColumnStretch(SortsInARow, 1);
     commands->addStretch();
     ButtonCustomLabel = commandButton(QStringLiteral("ButtonCustomLabel"), QStringLiteral("Label Designer"), QStyle::SP_FileDialogDetailedView);
     SpeedButton11 = commandButton(QStringLiteral("SpeedButton11"), QStringLiteral("Remake"), QStyle::SP_BrowserReload);

@@ -593,23 +593,34 @@ void TForm1::PPMPOEditOrderLineClick()
         dialog.EditOrderedQty->setText(QString::number(line.ordered));
         dialog.EditTotalCost->setText(line.cost.toText());
         dialog.EditTotalRetail->setText(line.retail.toText());
+        dialog.TakesQuantity = [&](const QString &quantity) { return QuantityTaken(selected, quantity); };
         if (Dialogs::exec(dialog) != QDialog::Accepted)
             return;
         ReadHeader();
-        switch (m_order.setQuantityText(selected, dialog.EditOrderedQty->text())) {
-        case PurchaseOrder::Change::NotANumber:
-            DMDB->ShowMsg(QStringLiteral("Please enter a whole number from 0 to %1.").arg(LineQuantity::Max));
+        // Checked on OK already; a window closed otherwise is checked here.
+        if (!QuantityTaken(selected, dialog.EditOrderedQty->text()))
             return;
-        case PurchaseOrder::Change::BookedIn:
-            DMDB->ShowMsg(PurchaseOrder::bookedInMessage(line.product.plu));
-            return;
-        case PurchaseOrder::Change::Done:
-            break;
-        }
+        m_order.setQuantityText(selected, dialog.EditOrderedQty->text());
         ShowOrder();
     } catch (const std::exception &error) {
         DMDB->LogException(error);
     }
+}
+
+bool TForm1::QuantityTaken(int line, const QString &quantity)
+{
+    const QString plu = m_order.line(line).product.plu;
+    switch (m_order.quantityChange(line, quantity)) {
+    case PurchaseOrder::Change::NotANumber:
+        DMDB->ShowMsg(LineQuantity::refusal(quantity, QStringLiteral("PLU ") + plu));
+        return false;
+    case PurchaseOrder::Change::BookedIn:
+        DMDB->ShowMsg(PurchaseOrder::bookedInMessage(plu));
+        return false;
+    case PurchaseOrder::Change::Done:
+        break;
+    }
+    return true;
 }
 
 void TForm1::PPMPODeleteOrderLineClick()

@@ -55,6 +55,8 @@ public:
     void PPMPOOrderedClick() { AddTicketsForColumn(ColOrdered); }
     void PPMPODeliveredClick() { AddTicketsForColumn(ColDelivered); }
     void PPMPOEditOrderLineClick();
+    // The edit-line quantity: taken, or refused with a message naming it and the line.
+    bool QuantityTaken(int line, const QString &quantity);
     void PPMPODeleteOrderLineClick();
     void AddTicketsForColumn(int column);
 

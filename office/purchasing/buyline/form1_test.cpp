@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -237,18 +238,25 @@ TEST_P(BuylineWindow, EditOrderLineTakesOnlyAWholeQuantity)
     for (const char *typed : {"", "100000", "-1", "1,5", "8"}) {
         SCOPED_TRACE(typed);
         script.clear();
-        script.handleNextDialog([typed](QDialog &dialog) {
+        const bool refused = QByteArray(typed) != "8";
+        script.handleNextDialog([typed, refused](QDialog &dialog) {
             auto &edit = static_cast<TFormEditOrderLine &>(dialog);
             EXPECT_EQ(edit.EditOrderedQty->text(), "3");
             EXPECT_EQ(edit.EditTotalCost->text(), "3.38");
             edit.EditOrderedQty->clear();
             QTest::keyClicks(edit.EditOrderedQty, QString::fromLatin1(typed));
             EXPECT_EQ(edit.EditOrderedQty->text(), QString::fromLatin1(typed));
-            return int(QDialog::Accepted);
+            // A refusal keeps the window open with the quantity as typed.
+            edit.BitBtnOK->click();
+            EXPECT_EQ(edit.isVisible(), refused);
+            EXPECT_EQ(edit.EditOrderedQty->text(), QString::fromLatin1(typed));
+            return int(refused ? QDialog::Rejected : QDialog::Accepted);
         });
         form->PPMPOEditOrderLineClick();
-        const bool refused = QByteArray(typed) != "8";
-        EXPECT_EQ(script.sawText("Please enter a whole number from 0 to 99999."), refused);
+        const QString refusal = QStringLiteral("The quantity \"%1\" of PLU %2 is refused: please enter a whole number "
+                                               "from 0 to 99999.")
+                                    .arg(QString::fromLatin1(typed), form->Order().line(0).product.plu);
+        EXPECT_EQ(script.texts(), refused ? QStringList{refusal} : QStringList());
         EXPECT_EQ(form->Order().line(0).ordered, refused ? 3 : 8);
     }
     EXPECT_EQ(form->PanelTotalCost->text(), "9.01");  // 8 x 3.38 / 3, not 8 x "1.13"

@@ -40,7 +40,7 @@ TFormEditOrderLine::TFormEditOrderLine(QWidget *parent)
     BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
     row->addWidget(BitBtnOK);
     row->addWidget(BitBtnCancel);
-    connect(BitBtnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtnOK, &QPushButton::clicked, this, &TFormEditOrderLine::BitBtnOKClick);
     connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     if (auto *box = qobject_cast<QVBoxLayout *>(layout()))
         box->insertLayout(box->count() - 1, row);
@@ -49,6 +49,16 @@ TFormEditOrderLine::TFormEditOrderLine(QWidget *parent)
 void TFormEditOrderLine::showEvent(QShowEvent *event)
 {
     TFormProduct::showEvent(event);
+    EditOrderedQty->setFocus();
+    EditOrderedQty->selectAll();
+}
+
+void TFormEditOrderLine::BitBtnOKClick()
+{
+    if (!TakesQuantity || TakesQuantity(EditOrderedQty->text())) {
+        accept();
+        return;
+    }
     EditOrderedQty->setFocus();
     EditOrderedQty->selectAll();
 }

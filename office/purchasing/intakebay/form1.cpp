@@ -62,7 +62,9 @@ QComboBox *combo(QWidget *parent, const QString &name, bool editable)
     // The supplier and staff lists hold NAME=ID items: they show the names.
     QComboBox *box = editable ? new QComboBox(parent) : new NameIdComboBox(parent);
     box->setObjectName(name);
-    box->setMinimumWidth(320);
+    // Wide enough for an order number, narrow enough for the six search images beside the page
+    // within a screen 1024 pixels wide.
+    box->setMinimumWidth(240);
     box->setEditable(editable);
     box->setMaxVisibleItems(20);
     if (editable) {
@@ -466,7 +468,7 @@ void TForm1::ReceiveOrder(int row)
     for (int i = 0; i < order.lines.size(); ++i) {
         const std::optional<qint64> quantity = GoodsInStore::parseBookIn(texts.value(i));
         if (!quantity) {
-            DMDB->ShowMsg(GoodsInStore::bookInRefusal(order.lines.at(i).plu));
+            DMDB->ShowMsg(GoodsInStore::bookInRefusal(texts.value(i), order.lines.at(i).plu));
             return;
         }
         lines.append(BookIn{order.lines.at(i).plu, *quantity});

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -229,8 +230,8 @@ TEST_P(IntakebayWindow, RefusalsAndCancelsWriteNothing)
         {"no to the second question", "6", {true, false}, nullptr, true},
         {"nothing to book", "", {true, true}, "There are not any Goods to Book In!", true},
         // Refused before the two questions are asked.
-        {"pasted text", "6X", {}, "Book In: for PLU 0000000100 must be a whole number from 0 to 99999", true},
-        {"too large", "100000", {}, "Book In: for PLU 0000000100 must be a whole number from 0 to 99999", true},
+        {"pasted text", "6X", {}, "The quantity \"6X\" of PLU 0000000100 is refused: please enter a whole number from 0 to 99999.", true},
+        {"too large", "100000", {}, "The quantity \"100000\" of PLU 0000000100 is refused: please enter a whole number from 0 to 99999.", true},
     };
     for (const Case &c : cases) {
         script.clear();
@@ -289,11 +290,18 @@ TEST_P(IntakebayWindow, ATypedBookInReachesTheBookingAsTyped)
             EXPECT_EQ(editor->text(), QString::fromLatin1(typed));
             details.StringGrid2->setCurrentCell((row + 1) % details.LineCount(), TFormOrderDetails::ColPlu);  // the cell is left
             EXPECT_EQ(details.StringGrid2->item(row, TFormOrderDetails::ColBookIn)->text(), QString::fromLatin1(typed));
-            return int(QDialog::Accepted);
+            // OK refuses it and the window stays open on the cell with what was typed.
+            details.ButtonOK->click();
+            EXPECT_TRUE(details.isVisible());
+            EXPECT_EQ(details.StringGrid2->currentRow(), row);
+            EXPECT_EQ(details.StringGrid2->currentColumn(), int(TFormOrderDetails::ColBookIn));
+            EXPECT_EQ(details.StringGrid2->item(row, TFormOrderDetails::ColBookIn)->text(), QString::fromLatin1(typed));
+            return int(QDialog::Rejected);
         });
         form->OpenCommandLineOrder();
-        EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Book In: for PLU 0000000100 must be a whole number from 0 to 99999. "
-                                                             "Nothing was booked in.")});
+        EXPECT_EQ(script.texts(), QStringList{QStringLiteral("The quantity \"%1\" of PLU 0000000100 is refused: please enter a "
+                                                             "whole number from 0 to 99999.")
+                                                  .arg(QString::fromLatin1(typed))});
         EXPECT_EQ(delivery("SUPPL03BUYER000001", "0000000100"), 4);
         EXPECT_EQ(integer("SELECT COUNT(*) AS N FROM BRANCHSTOCK"), 0);
     }

@@ -1,10 +1,10 @@
 #include "office/purchasing/intakebay/formorderdetails.h"
 
-#include "core/linequantity.h"
-
 #include "common/forms/look.h"
+#include "core/linequantity.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
+#include "platform/messages/messages.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -151,7 +151,7 @@ TFormOrderDetails::TFormOrderDetails(QWidget *parent)
     bottom->addWidget(ButtonOK);
     bottom->addWidget(ButtonCancel);
     layout->addLayout(bottom);
-    connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ButtonOK, &QPushButton::clicked, this, &TFormOrderDetails::ButtonOKClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonBookAllAsDelivered, &QPushButton::clicked, this, &TFormOrderDetails::ButtonBookAllAsDeliveredClick);
     // Escape cancels and Enter moves on even while a "Book In:" cell is being typed into.
@@ -239,6 +239,32 @@ void TFormOrderDetails::showEvent(QShowEvent *event)
     StringGrid2->setFocus();
     if (LineCount() > 0)
         StringGrid2->setCurrentCell(0, ColBookIn);
+}
+
+int TFormOrderDetails::RefusedRow() const
+{
+    const QStringList texts = BookInTexts();
+    for (int row = 0; row < texts.size(); ++row) {
+        if (!GoodsInStore::parseBookIn(texts.at(row)))
+            return row;
+    }
+    return -1;
+}
+
+void TFormOrderDetails::ButtonOKClick()
+{
+    const int row = RefusedRow();
+    if (row < 0) {
+        accept();
+        return;
+    }
+    const QString refusal = GoodsInStore::bookInRefusal(BookInTexts().at(row), StringGrid2->item(row, ColPlu)->text());
+    if (Office::DMDB)
+        Office::DMDB->ShowMsg(refusal);
+    else
+        Messages::show(refusal);
+    StringGrid2->setFocus();
+    StringGrid2->setCurrentCell(row, ColBookIn);
 }
 
 void TFormOrderDetails::NextBookIn()

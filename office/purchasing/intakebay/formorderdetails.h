@@ -32,6 +32,11 @@ public:
     void ButtonBookAllAsDeliveredClick();
     // Enter: the next line's "Book In:".
     void NextBookIn();
+    // OK: every "Book In:" must be a quantity; the first that is not is refused, quoted, and
+    // the window stays open on its cell with everything typed.
+    void ButtonOKClick();
+    // The row of the first "Book In:" text that is no quantity, or -1.
+    int RefusedRow() const;
 
     QLabel *PanelSupplier = nullptr;
     QLabel *PanelOrderNo = nullptr;

@@ -42,7 +42,7 @@ void GoodsInNote::readAddresses(DbSession &session)
     GoodsInStore goodsIn(session);
     OrderStore orders(session);
     const qint64 supplierId = goodsIn.supplierIdByName(order.supplierName);
-    supplierAddress = orders.supplierAddress(supplierId).addressLine();
+    supplierAddress = orders.supplierAddress(supplierId).shownAddressLine();
 
     const CompanyAddress company = orders.companyAddress();
     companyAddress = QStringList{company.name, company.houseNoName, company.street, company.area, company.townCity,

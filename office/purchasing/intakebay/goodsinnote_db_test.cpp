@@ -96,10 +96,12 @@ TEST_P(GoodsInNoteTest, ASupplierWithoutAddressAndNoCompanyStillPrint)
     GoodsInNote shown = note();
     shown.order.supplierName = "AB";
     shown.readAddresses(session());
-    EXPECT_EQ(shown.supplierAddress, "                  TEL:    FAX: ");
+    // Said so, not bare captions "TEL: FAX:".
+    EXPECT_EQ(shown.supplierAddress, "none");
     EXPECT_TRUE(shown.companyNo.isEmpty());
     const QList<QStringList> text = pages(shown);
     ASSERT_EQ(text.size(), 1);
+    EXPECT_FALSE(lineWith(text, "none").isEmpty());
     EXPECT_FALSE(lineWith(text, "OUR ADDRESS:").isEmpty());
 }
 

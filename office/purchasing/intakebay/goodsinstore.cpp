@@ -205,11 +205,9 @@ std::optional<qint64> GoodsInStore::parseBookIn(const QString &text)
     return LineQuantity::parse(text);
 }
 
-QString GoodsInStore::bookInRefusal(const QString &plu)
+QString GoodsInStore::bookInRefusal(const QString &text, const QString &plu)
 {
-    return QStringLiteral("Book In: for PLU %1 must be a whole number from 0 to %2. Nothing was booked in.")
-        .arg(plu)
-        .arg(MaxBookIn);
+    return LineQuantity::refusal(text, QStringLiteral("PLU ") + plu);
 }
 
 BookingResult GoodsInStore::book(const QString &number, const QList<BookIn> &lines, bool tickets, const QDate &today)

@@ -117,7 +117,8 @@ public:
 
     // The quantity of a "Book In:" text: empty is 0; otherwise only digits, at most MaxBookIn.
     static std::optional<qint64> parseBookIn(const QString &text);
-    static QString bookInRefusal(const QString &plu);
+    // "The quantity \"6X\" of PLU 0000000100 is refused: ..."
+    static QString bookInRefusal(const QString &text, const QString &plu);
 
     // Books the quantities (0 skipped) in one transaction that first takes the order's lock:
     // per line DELIVERY raised and DELIVERY_DATE set on the order's rows of the PLU, branch 1's

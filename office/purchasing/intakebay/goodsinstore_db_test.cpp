@@ -201,7 +201,8 @@ TEST_P(GoodsInTest, BookInTextsAreWholeNumbersWithinTheLimit)
                           {"\xd9\xa3", {}}};
     for (const Case &c : cases)
         EXPECT_EQ(GoodsInStore::parseBookIn(QString::fromUtf8(c.text)), c.expected) << c.text;
-    EXPECT_TRUE(GoodsInStore::bookInRefusal("0000000100").contains("0000000100"));
+    EXPECT_EQ(GoodsInStore::bookInRefusal("6X", "0000000100"),
+              "The quantity \"6X\" of PLU 0000000100 is refused: please enter a whole number from 0 to 99999.");
 }
 
 TEST_P(GoodsInTest, RefusalsWriteNothing)

@@ -45,7 +45,10 @@ bool TForm1::ValidateSelection()
 
 bool TForm1::BuildReport()
 {
-    ZTakingsReport(*Grid, QueryRunner(), Office::DMDB->DBQueryRemote1).Run(Filter());
+    QuickReport1.NameLines.clear();
+    ZTakingsReport report(*Grid, QueryRunner(), Office::DMDB->DBQueryRemote1);
+    report.Run(Filter());
+    QuickReport1.NameLines = report.nameLines();
     return true;
 }
 
@@ -53,8 +56,9 @@ void TForm1::StorePrintTexts()
 {
     StartDateText = QLocale().toString(DateTimePicker1->date(), QLocale::ShortFormat);
     EndDateText = QLocale().toString(DateTimePicker2->date(), QLocale::ShortFormat);
-    BranchText = StoredNames::branch(Office::DMDB->DBSessionRemote, ComboSelectedValue(ComboBox1)) + QStringLiteral(" - Till ")
-                 + ComboBox2->currentText();
+    m_branchName = StoredNames::branch(Office::DMDB->DBSessionRemote, ComboSelectedValue(ComboBox1));
+    m_tillText = QStringLiteral(" - Till ") + ComboBox2->currentText();
+    BranchText = m_branchName + m_tillText;
 }
 
 void TForm1::LoadSelections()
@@ -69,6 +73,7 @@ void TForm1::PrintReport()
     HandOverRun(QuickReport1, Grid, Title());
     QuickReport1.QRLabelStartDate->setText(StartDateText);
     QuickReport1.QRLabelEndDate->setText(EndDateText);
-    QuickReport1.BranchText = BranchText;
+    // A long branch name is cut, never the till after it.
+    QuickReport1.BranchText = FitKeepingFigures(QuickReport1.QRLabelBranchName, QString(), m_branchName, m_tillText);
     QuickReport1.Preview(this);
 }

@@ -38,4 +38,9 @@ protected:
     void StorePrintTexts() override;
     void LoadSelections() override;
     void PrintReport() override;
+
+private:
+    // The parts of BranchText, for the print to cut the name and keep the till.
+    QString m_branchName;
+    QString m_tillText;
 };

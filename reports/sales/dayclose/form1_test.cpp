@@ -9,6 +9,9 @@
 #include "platform/report/testing/pagecheck.h"
 
 #include <QComboBox>
+#include <QHash>
+
+#include <algorithm>
 #include <QDateEdit>
 #include <QDir>
 
@@ -155,6 +158,29 @@ TEST_P(Dayclose, TheLongestTextsStayInTheirColumnsOnPaper)
         script, QStringLiteral(REPORT_TEST_OUTPUT "/dayclose-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"),
         [&] { form->ButtonPrintOnClick(); });
     EXPECT_GE(preview.pages, 1);
+
+    // Each cashier and department count prints whole in a text of its own, and a department's
+    // category and name each keep a share of the name's room.
+    QStringList printed;
+    for (const QStringList &page : preview.pageTexts)
+        printed << page;
+    const QHash<int, ZTakingsNameLine> &lines = form->QuickReport1.NameLines;
+    ASSERT_FALSE(lines.isEmpty());
+    // The branch's long name is cut, never the till after it.
+    EXPECT_EQ(printed.filter(QStringLiteral(" - Till 1")).size(), preview.pages);
+    int departments = 0;
+    for (const ZTakingsNameLine &line : lines) {
+        EXPECT_TRUE(printed.contains(QString::number(line.count))) << line.count;
+        if (line.names.size() < 2)
+            continue;
+        ++departments;
+        const auto starts = [&](const QString &prefix) {
+            return std::any_of(printed.cbegin(), printed.cend(), [&](const QString &text) { return text.startsWith(prefix); });
+        };
+        EXPECT_TRUE(starts(line.names.at(0).left(8))) << line.names.at(0).toStdString();
+        EXPECT_TRUE(starts(QStringLiteral("- ") + line.names.at(1).left(8))) << line.names.at(1).toStdString();
+    }
+    EXPECT_GE(departments, 1);
 }
 
 INSTANTIATE_DATABASE_TEST(Dayclose);

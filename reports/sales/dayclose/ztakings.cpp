@@ -36,8 +36,16 @@ void ZTakingsReport::add(const QString &caption, const QString &amount)
     m_grid.appendRow({caption, amount});
 }
 
+void ZTakingsReport::addNameLine(const ZTakingsNameLine &line, const Money &amount)
+{
+    // The screen's one text, "NAME  COUNT" ("CATEGORY - DEPARTMENT  COUNT"); the print takes the parts.
+    m_nameLines.insert(m_grid.rowCount() - 1, line);
+    addAmount(line.names.join(QStringLiteral(" - ")) + QStringLiteral("  ") + QString::number(line.count), amount);
+}
+
 void ZTakingsReport::InitReportGrid()
 {
+    m_nameLines.clear();
     m_grid.clearCells();
     m_grid.setColCount(2);
     m_grid.setRowCount(2);
@@ -77,9 +85,9 @@ void ZTakingsReport::AddCashierSection(const ZTakingsFilter &filter)
     for (; !m_query.eof(); m_query.next()) {
         const Money amount = m_query.money(QStringLiteral("TOTAL_AMOUNT"));
         total += amount;
-        addAmount(m_query.text(QStringLiteral("SURNAME")) + QStringLiteral(", ") + m_query.text(QStringLiteral("FIRST_NAME"))
-                      + QStringLiteral("  ") + QString::number(m_query.integer(QStringLiteral("TOTAL_QUANTITY"))),
-                  amount);
+        addNameLine({{m_query.text(QStringLiteral("SURNAME")) + QStringLiteral(", ") + m_query.text(QStringLiteral("FIRST_NAME"))},
+                     m_query.integer(QStringLiteral("TOTAL_QUANTITY"))},
+                    amount);
     }
     addAmount(QStringLiteral("TOTALS:"), total);
 }
@@ -98,9 +106,9 @@ void ZTakingsReport::AddDepartmentSection(const ZTakingsFilter &filter)
     for (; !m_query.eof(); m_query.next()) {
         const Money amount = m_query.money(QStringLiteral("TOTAL_AMOUNT"));
         total += amount;
-        addAmount(m_query.text(QStringLiteral("PARENT_NAME")) + QStringLiteral(" - ") + m_query.text(QStringLiteral("NAME"))
-                      + QStringLiteral("  ") + QString::number(m_query.integer(QStringLiteral("TOTAL_QUANTITY"))),
-                  amount);
+        addNameLine({{m_query.text(QStringLiteral("PARENT_NAME")), m_query.text(QStringLiteral("NAME"))},
+                     m_query.integer(QStringLiteral("TOTAL_QUANTITY"))},
+                    amount);
     }
     addAmount(QStringLiteral("TOTALS:"), total);
 }

@@ -6,7 +6,9 @@
 #include "reports/shell/reportshellform.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 class DbQuery;
 
@@ -23,6 +25,15 @@ struct ZTakingsFilter
     // "DATE >= :START_DATE AND ..." on the columns of the given table alias ("" or "T.").
     static QString condition(const QString &alias = QString());
     DbParams params() const;
+};
+
+// A cashier or department line of the grid in its parts, for the print to give each its own
+// room: the names (a cashier's "SURNAME, FIRST NAME"; a department's category and name) and
+// the net quantity, kept whole.
+struct ZTakingsNameLine
+{
+    QStringList names;
+    qint64 count = 0;
 };
 
 // Builds Dayclose's result grid: two columns of captions and amounts, sections appended in
@@ -42,6 +53,9 @@ public:
     void AddTotalRow(const QString &caption, const Money &amount);
     void AddFinancialReport(const TakingsFigures &figures);
 
+    // The cashier and department lines of the last run by grid row.
+    const QHash<int, ZTakingsNameLine> &nameLines() const { return m_nameLines; }
+
     // The sums of the back office's tables within the filter.
     TakingsFigures ReadFigures(const ZTakingsFilter &filter);
 
@@ -49,8 +63,10 @@ private:
     void add(const QString &caption, const QString &amount = QString());
     void addAmount(const QString &caption, const Money &amount) { add(caption, amount.toText()); }
     void blank() { m_grid.appendEmptyRow(); }
+    void addNameLine(const ZTakingsNameLine &line, const Money &amount);
 
     ReportGrid &m_grid;
     ReportQueryRunner m_runQuery;
     DbQuery &m_query;
+    QHash<int, ZTakingsNameLine> m_nameLines;
 };

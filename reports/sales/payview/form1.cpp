@@ -92,7 +92,10 @@ void TForm1::LoadSelections()
 
 void TForm1::PrintReport()
 {
-    PrintListing(QuickReport1, Grid, QStringLiteral("Tenders Report - ") + BranchCaption + QLatin1Char(' ') + TillCaption,
+    // A long branch name is cut, never the till after it.
+    PrintListing(QuickReport1, Grid,
+                 FitKeepingFigures(QuickReport1.QRLabelTitle, QStringLiteral("Tenders Report - "), BranchCaption,
+                                   QLatin1Char(' ') + TillCaption),
                  {PanelTransactions, PanelItems, PanelDiscount, PanelSold}, m_start, m_end, this);
 }
 

@@ -343,6 +343,14 @@ TEST_P(PayviewTest, TheLongestTextsStayInTheirColumnsOnPaper)
         script, QStringLiteral(REPORT_TEST_OUTPUT "/payview-long-%1.pdf").arg(isPostgres() ? "pg" : "sqlite"),
         [&] { form->ButtonPrintOnClick(); });
     EXPECT_GE(preview.pages, 1);
+    // The title cuts the long branch name, never the till after it.
+    ASSERT_FALSE(preview.pageTexts.isEmpty());
+    const QStringList titles = preview.pageTexts.first().filter(QStringLiteral("Tenders Report - "));
+    ASSERT_FALSE(titles.isEmpty());
+    for (const QString &title : titles) {
+        EXPECT_TRUE(title.contains(QChar(0x2026))) << title.toStdString();
+        EXPECT_TRUE(title.endsWith(QStringLiteral("  All Tills"))) << title.toStdString();
+    }
 }
 
 INSTANTIATE_DATABASE_TEST(PayviewTest);

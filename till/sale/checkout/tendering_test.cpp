@@ -302,6 +302,9 @@ TEST(Tendering, KeyedAmountsAreTakenAsTypedAndWithinTheLimit)
         return "Message|\"" + QString(entry)
                + "\" is not an amount. Please enter digits, with at most two decimals after a point, such as 12.50.";
     };
+    const auto tooManyDecimals = [](const char *entry) {
+        return "Message|\"" + QString(entry) + "\" is not an amount: an amount has at most two decimals.";
+    };
     struct Case
     {
         const char *name;
@@ -312,12 +315,12 @@ TEST(Tendering, KeyedAmountsAreTakenAsTypedAndWithinTheLimit)
         QString message;          // empty: none
     };
     const Case cases[] = {
-        {"three decimals are refused", "10.00", {"Cash", "12.345"}, {}, nullptr, notAnAmount("12.345")},
-        {"by cheque", "10.00", {"Cheque", "10.005"}, {}, nullptr, notAnAmount("10.005")},
-        {"by card", "10.00", {"Card", "10.005"}, {}, nullptr, notAnAmount("10.005")},
-        {"a refund", "-10.00", {"Cash", "10.004"}, {}, nullptr, notAnAmount("10.004")},
+        {"three decimals are refused", "10.00", {"Cash", "12.345"}, {}, nullptr, tooManyDecimals("12.345")},
+        {"by cheque", "10.00", {"Cheque", "10.005"}, {}, nullptr, tooManyDecimals("10.005")},
+        {"by card", "10.00", {"Card", "10.005"}, {}, nullptr, tooManyDecimals("10.005")},
+        {"a refund", "-10.00", {"Cash", "10.004"}, {}, nullptr, tooManyDecimals("10.004")},
         {"a comma", "10.00", {"Cash", "1,50"}, {}, nullptr, notAnAmount("1,50")},
-        {"a minus", "10.00", {"Cash", "-5"}, {}, nullptr, notAnAmount("-5")},
+        {"a minus", "10.00", {"Cash", "-5"}, {}, nullptr, "Message|\"-5\" is not an amount: an amount cannot be negative."},
         {"pennies", "10.00", {"Cash", "10.5"}, {"CASH 10.50"}, "-0.50", {}},
         {"the limit itself", "10.00", {"Cash", "999999.99"}, {"CASH 999999.99"}, "-999989.99", {}},
         {"a penny above the limit", "10.00", {"Cash", "1000000.00"}, {}, nullptr, tooLarge},
