@@ -59,8 +59,10 @@ public:
 private:
     QString lockName() const;
     QString duplicateRefusal(const ListEntry &entry);
-    void setColumns(const ListEntry &entry, DbTable &table);
+    void setColumns(const ListEntry &entry, RowWrite &write);
     void afterPost(const ListEntry &entry, qint64 id);
+
+    ListEntry m_loadedEntry;  // the entry as ReadEntry showed it
 
     ListEditorConfig m_config;
     int m_typeIndex = 0;
