@@ -6,6 +6,7 @@
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
 #include "platform/db/dbtransaction.h"
+#include "platform/db/dbvalue.h"
 
 #include <QRegularExpression>
 
@@ -95,7 +96,7 @@ QList<BranchStockLine> BranchStockPage::load(const QString &plu)
         line.maxStock = quantityText(query, QStringLiteral("MAX_STOCK_QUANTITY"));
         line.barcodes = quantityText(query, QStringLiteral("BARCODES_QUANTITY"));
         line.price = query.isNull(QStringLiteral("BSRETAIL_PRICE")) ? ZeroPrice
-                                                                    : query.money(QStringLiteral("BSRETAIL_PRICE")).toText();
+                                                                    : PriceEntry::storedText(query.money(QStringLiteral("BSRETAIL_PRICE")));
         lines.append(line);
     }
     return lines;
@@ -127,10 +128,21 @@ std::array<qint64, 4> BranchStockPage::totals(const QList<BranchStockLine> &line
     return sums;
 }
 
-BranchStockPage::Outcome BranchStockPage::apply(const QString &plu, const QList<BranchStockLine> &lines, How how)
+QString BranchStockPage::Outcome::clashText() const
 {
-    static const QStringList quantityColumns = {QStringLiteral("STOCK_QUANTITY"), QStringLiteral("MIN_STOCK_QUANTITY"),
-                                                QStringLiteral("MAX_STOCK_QUANTITY"), QStringLiteral("BARCODES_QUANTITY")};
+    QStringList lines;
+    for (const Clash &clash : clashes)
+        lines.append(QStringLiteral("%1, %2: %3 when you opened it, now %4 (yours: %5)")
+                         .arg(clash.branchName, headers().at(clash.column), clash.loaded, clash.stored, clash.mine));
+    return lines.join(QLatin1Char('\n'));
+}
+
+BranchStockPage::Outcome BranchStockPage::apply(const QString &plu, const QList<BranchStockLine> &lines, How how,
+                                                const QList<BranchStockLine> &loaded)
+{
+    static const QStringList columns = {QStringLiteral("STOCK_QUANTITY"), QStringLiteral("MIN_STOCK_QUANTITY"),
+                                        QStringLiteral("MAX_STOCK_QUANTITY"), QStringLiteral("BARCODES_QUANTITY"),
+                                        QStringLiteral("BSRETAIL_PRICE")};
     QList<BranchStockChange> changes;
     for (const BranchStockLine &line : lines) {
         BranchStockChange change{line.branchId, {}};
@@ -138,12 +150,12 @@ BranchStockPage::Outcome BranchStockPage::apply(const QString &plu, const QList<
             const QString text = line.cell(column).trimmed();
             if (!text.isEmpty() && !isWholeNumber(text))
                 return Outcome{false, QStringLiteral("The %1 of branch %2 is not a whole number: \"%3\". Nothing was saved.")
-                                          .arg(headers().at(column), line.branchName, text)};
+                                          .arg(headers().at(column), line.branchName, text), {}};
             const qint64 value = text.isEmpty() ? 0 : text.toLongLong();
             if (how == How::Add)
-                change.add(quantityColumns.at(column - ColStock), value);
+                change.add(columns.at(column - ColStock), value);
             else
-                change.replace(quantityColumns.at(column - ColStock), value);
+                change.replace(columns.at(column - ColStock), value);
         }
         // A branch price left empty is none: 0.
         PriceEntry::Reading price = PriceEntry::read(line.price);
@@ -151,24 +163,86 @@ BranchStockPage::Outcome BranchStockPage::apply(const QString &plu, const QList<
             price = PriceEntry::Reading{};
         if (price.fault == PriceEntry::Fault::NotANumber)
             return Outcome{false, QStringLiteral("The Retail Price of branch %1 is not a number: \"%2\". Nothing was saved.")
-                                      .arg(line.branchName, line.price)};
-        if (!price.ok())
+                                      .arg(line.branchName, line.price), {}};
+        const BranchStockLine *shown = nullptr;
+        for (const BranchStockLine &before : loaded) {
+            if (before.branchId == line.branchId)
+                shown = &before;
+        }
+        // A price left as loaded is not read again: a stored 1.2345 is shown whole and kept.
+        const bool priceAsLoaded = how == How::Edit && shown && shown->price == line.price;
+        if (!price.ok() && !priceAsLoaded)
             return Outcome{false, QStringLiteral("The Retail Price of branch %1 is refused. %2 Nothing was saved.")
-                                      .arg(line.branchName, PriceEntry::refusal(line.price, price.fault, plu))};
+                                      .arg(line.branchName, PriceEntry::refusal(line.price, price.fault, plu)), {}};
         if (how == How::Add)
             change.add(QStringLiteral("BSRETAIL_PRICE"), QVariant::fromValue(price.price));
-        else
+        else if (!priceAsLoaded)
             change.replace(QStringLiteral("BSRETAIL_PRICE"), QVariant::fromValue(price.price));
         changes.append(change);
     }
     try {
-        const ProductSaveResult result = ProductStore(m_session).writeBranches(plu, changes);
-        if (result.saved())
-            return Outcome{true, QStringLiteral("Stock saved successfully.")};
-        return Outcome{false, result.message()};
+        DbTransaction transaction(m_session);
+        ProductStore store(m_session);
+        if (!store.exists(plu))
+            return Outcome{false, ProductSaveResult{ProductSaveResult::Outcome::NotFound, plu, 0, {}}.message(), {}};
+        QList<Clash> clashes;
+        QList<BranchStockChange> writes;
+        for (int i = 0; i < changes.size(); ++i) {
+            BranchStockChange &change = changes[i];
+            const BranchStockLine &line = lines.at(i);
+            const BranchStockLine *shown = nullptr;
+            for (const BranchStockLine &before : loaded) {
+                if (before.branchId == line.branchId)
+                    shown = &before;
+            }
+            if (how == How::Edit && shown) {
+                // Only the cells the user changed, each checked against the figure stored now.
+                const BranchStockLine now = storedLine(plu, line);
+                QList<BranchStockChange::Figure> edited;
+                for (const BranchStockChange::Figure &figure : std::as_const(change.figures)) {
+                    const int column = ColStock + int(columns.indexOf(figure.column));
+                    if (line.cell(column).trimmed() == shown->cell(column))
+                        continue;
+                    if (now.cell(column) != shown->cell(column) && now.cell(column) != line.cell(column).trimmed())
+                        clashes.append(Clash{line.branchId, line.branchName, column, shown->cell(column), now.cell(column),
+                                             line.cell(column).trimmed()});
+                    edited.append(figure);
+                }
+                change.figures = edited;
+                if (edited.isEmpty())
+                    continue;  // a branch left as loaded is not written
+            }
+            writes.append(change);
+        }
+        if (!clashes.isEmpty())
+            return Outcome{false, QString(), clashes};
+        for (const BranchStockChange &change : std::as_const(writes)) {
+            if (!store.writeBranch(plu, change))
+                return Outcome{false, ProductSaveResult{ProductSaveResult::Outcome::UnknownBranch, plu, change.branchId, {}}.message(), {}};
+        }
+        transaction.commit();
+        return Outcome{true, QStringLiteral("Stock saved successfully."), {}};
     } catch (const DbError &error) {
-        return Outcome{false, QStringLiteral("The stock could not be saved: %1 Nothing was saved.").arg(error.message())};
+        return Outcome{false, QStringLiteral("The stock could not be saved: %1 Nothing was saved.").arg(error.message()), {}};
     }
+}
+
+BranchStockLine BranchStockPage::storedLine(const QString &plu, const BranchStockLine &line)
+{
+    const LoadedRow row = readStoredRow(m_session, QStringLiteral("BRANCHSTOCK"),
+                                        {{QStringLiteral("PLU"), plu}, {QStringLiteral("BRANCH_ID"), line.branchId}});
+    BranchStockLine stored = line;
+    auto quantity = [&row](const QString &column) {
+        const QVariant value = row.value(column);
+        return value.isNull() ? QStringLiteral("0") : QString::number(DbValue::toInteger(value));
+    };
+    stored.stock = quantity(QStringLiteral("STOCK_QUANTITY"));
+    stored.minStock = quantity(QStringLiteral("MIN_STOCK_QUANTITY"));
+    stored.maxStock = quantity(QStringLiteral("MAX_STOCK_QUANTITY"));
+    stored.barcodes = quantity(QStringLiteral("BARCODES_QUANTITY"));
+    const QVariant price = row.value(QStringLiteral("BSRETAIL_PRICE"));
+    stored.price = price.isNull() ? ZeroPrice : PriceEntry::storedText(DbValue::toMoney(price));
+    return stored;
 }
 
 namespace {

@@ -47,10 +47,23 @@ public:
     enum class Copy { MinStock, MaxStock, MinAndMaxStock, Barcodes, MinAndMaxAndBarcodes };
 
     // What a write did: saved, or why nothing was written (the text the user is shown).
+    // A figure another user saved meanwhile that an Edit changes too.
+    struct Clash
+    {
+        qint64 branchId = 0;
+        QString branchName;
+        int column = 0;     // the Column
+        QString loaded;     // the cell as loaded
+        QString stored;     // as stored now, shown as load() shows it
+        QString mine;
+    };
     struct Outcome
     {
         bool saved = false;
         QString message;
+        QList<Clash> clashes{};  // nothing written while there are any
+        // What the user is told of the clashes.
+        QString clashText() const;
     };
 
     explicit BranchStockPage(DbSession &session);
@@ -72,8 +85,13 @@ public:
 
     // Writes every line's five figures through the product store in one transaction. Every
     // cell is checked first: a price that is no number (letters, a lone ".") or a quantity
-    // that is no whole number refuses the whole apply, naming the branch.
-    Outcome apply(const QString &plu, const QList<BranchStockLine> &lines, How how);
+    // that is no whole number refuses the whole apply, naming the branch. An Edit given the
+    // lines as loaded writes only the cells the user changed since, and a figure another user
+    // changed meanwhile (a sale, goods in) that this Edit changes too is a clash: nothing is
+    // written until the loaded cell takes the stored value (the user keeps theirs) or the page
+    // is loaded again.
+    Outcome apply(const QString &plu, const QList<BranchStockLine> &lines, How how,
+                  const QList<BranchStockLine> &loaded = {});
 
     // Sets the command's columns of the product's existing rows to each line's stock, in one
     // transaction; a negative stock leaves that branch alone and no row is created.
@@ -83,5 +101,8 @@ public:
     static QString copySuccess(Copy copy);
 
 private:
+    // The line's figures as stored now (read inside the save's transaction), as load() shows them.
+    BranchStockLine storedLine(const QString &plu, const BranchStockLine &line);
+
     DbSession &m_session;
 };

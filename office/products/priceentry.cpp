@@ -34,6 +34,16 @@ std::optional<Money> PriceEntry::price(const QString &text)
     return reading.ok() ? std::optional<Money>(reading.price) : std::nullopt;
 }
 
+QString PriceEntry::storedText(Money price)
+{
+    if (price.units() % 100 == 0)
+        return price.toText();
+    QString text = price.toDecimalString();
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
+}
+
 QString PriceEntry::shownAfterLeaving(const QString &text)
 {
     return AmountEntry::shownAfterLeaving(text, largest());

@@ -38,6 +38,10 @@ public:
     // for the save to refuse.
     static QString shownAfterLeaving(const QString &text);
 
+    // A stored price as every price field shows it: at least two decimals and no digit lost
+    // ("23.50", "1.2345"), so a field shows what is stored, not a rounding of it.
+    static QString storedText(Money price);
+
     // Why a text was refused, to follow "is refused: " or stand in a sentence of its own
     // ("a price cannot be negative").
     static QString reason(Fault fault);

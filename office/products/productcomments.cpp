@@ -2,6 +2,7 @@
 
 #include "platform/db/dbquery.h"
 #include "platform/db/dbsession.h"
+#include "platform/db/dbtransaction.h"
 
 ProductComments::ProductComments(DbSession &session) : m_session(session) {}
 
@@ -37,6 +38,34 @@ bool ProductComments::save(const QString &plu, const ProductCommentTexts &memoTe
     update.bindValue(QStringLiteral(":PLU"), plu);
     update.exec();
     return update.rowsAffected() > 0;
+}
+
+LoadedRow ProductComments::loaded(const ProductCommentTexts &memoTexts)
+{
+    return LoadedRow::ofValues({{QStringLiteral("COMMENTS"), memoTexts.comments}, {QStringLiteral("POS_COMMENTS"), memoTexts.posComments}});
+}
+
+ProductComments::SaveResult ProductComments::save(const QString &plu, const LoadedRow &loaded, const ProductCommentTexts &memoTexts)
+{
+    DbTransaction transaction(m_session);
+    const LoadedRow stored = readStoredRow(m_session, QStringLiteral("PRODUCTS"), {{QStringLiteral("PLU"), plu}});
+    if (stored.isEmpty())
+        return SaveResult{Outcome::NotFound, {}};
+    const ProductCommentTexts now{toMemo(stored.value(QStringLiteral("POS_COMMENTS")).toString()),
+                                  toMemo(stored.value(QStringLiteral("COMMENTS")).toString())};
+    const QMap<QString, QVariant> mine = {{QStringLiteral("COMMENTS"), memoTexts.comments},
+                                          {QStringLiteral("POS_COMMENTS"), memoTexts.posComments}};
+    const LoadedRow::Edit edit = loaded.edit(mine, ProductComments::loaded(now));
+    if (!edit.clashes.isEmpty())
+        return SaveResult{Outcome::ChangedMeanwhile, edit.clashes};
+    for (auto it = edit.edited.cbegin(); it != edit.edited.cend(); ++it) {
+        DbQuery update(m_session, QStringLiteral("UPDATE PRODUCTS SET %1 = :TEXT WHERE PLU = :PLU").arg(it.key()));
+        update.bindValue(QStringLiteral(":TEXT"), toStored(it.value().toString()));
+        update.bindValue(QStringLiteral(":PLU"), plu);
+        update.exec();
+    }
+    transaction.commit();
+    return SaveResult{Outcome::Saved, {}};
 }
 
 TagInsertion TagInsertion::insert(const QString &text, int start, int length, const QString &opening, const QString &closing)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "office/framework/loadedrow.h"
+
 #include <QList>
 #include <QString>
 
@@ -27,6 +29,19 @@ public:
     // Writes both memo texts with CR LF line breaks; false when there is no such product
     // (deleted meanwhile). A failure throws DbError with nothing written.
     bool save(const QString &plu, const ProductCommentTexts &memoTexts);
+
+    // The texts as a page loaded them, for the save below.
+    static LoadedRow loaded(const ProductCommentTexts &memoTexts);
+    enum class Outcome { Saved, NotFound, ChangedMeanwhile };
+    struct SaveResult
+    {
+        Outcome outcome = Outcome::Saved;
+        QList<ColumnChange> clashes{};  // ChangedMeanwhile: COMMENTS, POS_COMMENTS
+    };
+    // Writes only the texts the user changed since loading, in one transaction that reads
+    // the product again: a text another user changed meanwhile that this save changes too is
+    // not written over (ChangedMeanwhile, nothing written) unless loaded accepted it.
+    SaveResult save(const QString &plu, const LoadedRow &loaded, const ProductCommentTexts &memoTexts);
 
     static QString toMemo(const QString &stored);
     static QString toStored(const QString &memo);

@@ -39,6 +39,8 @@ QString ProductSaveResult::message() const
         return QStringLiteral("No more PLU numbers are available: the product was not added.");
     case Outcome::UnknownBranch:
         return QStringLiteral("Branch %1 does not exist. Nothing was saved.").arg(branchId);
+    case Outcome::ChangedMeanwhile:
+        return QStringLiteral("Product %1 was changed by another user meanwhile. Nothing was saved.").arg(plu);
     }
     return QString();
 }
@@ -59,14 +61,54 @@ qint64 ProductStore::nextNumber()
     return (query.eof() ? 0 : query.integer(QStringLiteral("ID"))) + 1;
 }
 
-std::optional<ProductRecord> ProductStore::load(const QString &plu)
+std::optional<ProductRecord> ProductStore::load(const QString &plu, LoadedRow *loaded)
 {
     DbQuery query(m_session, QStringLiteral("SELECT * FROM PRODUCTS WHERE PLU = :PLU"));
     query.bindValue(QStringLiteral(":PLU"), plu);
     query.exec();
     if (query.eof())
         return std::nullopt;
+    if (loaded)
+        *loaded = LoadedRow::of(m_session, QStringLiteral("PRODUCTS"), query);
     return ProductRecord::fromRow(query);
+}
+
+bool ProductStore::exists(const QString &plu)
+{
+    DbQuery query(m_session, QStringLiteral("SELECT ID FROM PRODUCTS WHERE PLU = :PLU"));
+    query.bindValue(QStringLiteral(":PLU"), plu);
+    query.exec();
+    return !plu.isEmpty() && !query.eof();
+}
+
+const QMap<QString, QString> &ProductStore::columnCaptions()
+{
+    static const QMap<QString, QString> captions = {
+        {QStringLiteral("DESCRIPTION"), QStringLiteral("Description")},
+        {QStringLiteral("SKU"), QStringLiteral("Product Ref/SKU")},
+        {QStringLiteral("SERIAL_NO"), QStringLiteral("Serial Number")},
+        {QStringLiteral("EXTERNAL_BARCODE"), QStringLiteral("External Barcode")},
+        {QStringLiteral("SUPPLIER_ID"), QStringLiteral("Supplier (ID)")},
+        {QStringLiteral("SUPPLIER_NAME"), QStringLiteral("Supplier")},
+        {QStringLiteral("CATEGORY_ID"), QStringLiteral("Category (ID)")},
+        {QStringLiteral("CATEGORY_NAME"), QStringLiteral("Category")},
+        {QStringLiteral("DEPARTMENT_ID"), QStringLiteral("Department (ID)")},
+        {QStringLiteral("DEPARTMENT_NAME"), QStringLiteral("Department")},
+        {QStringLiteral("BRANDLABEL_ID"), QStringLiteral("Brand (ID)")},
+        {QStringLiteral("BRANDLABEL_NAME"), QStringLiteral("Brand")},
+        {QStringLiteral("VAT_ID"), QStringLiteral("VAT rate (ID)")},
+        {QStringLiteral("VAT_NAME"), QStringLiteral("VAT rate")},
+        {QStringLiteral("VAT_RATE"), QStringLiteral("VAT %")},
+        {QStringLiteral("CURRENT_COST_PRICE"), QStringLiteral("Cost price")},
+        {QStringLiteral("MARKUP"), QStringLiteral("Margin")},
+        {QStringLiteral("RETAIL_PRICE"), QStringLiteral("Retail price")},
+        {QStringLiteral("BSRETAIL_PRICE"), QStringLiteral("Branch retail price")},
+        {QStringLiteral("IMAGE_FILENAME"), QStringLiteral("Picture")},
+        {QStringLiteral("ECOM_FLAG"), QStringLiteral("E-Commerce")},
+        {QStringLiteral("COMMENTS"), QStringLiteral("Web comments")},
+        {QStringLiteral("POS_COMMENTS"), QStringLiteral("Till comments")},
+    };
+    return captions;
 }
 
 ProductTotals ProductStore::totals(const QString &plu)
@@ -104,34 +146,33 @@ ProductTotals ProductStore::totals(const QString &plu)
     return totals;
 }
 
-void ProductStore::writeProduct(const ProductRecord &record, bool adding)
+void ProductStore::writeProduct(const ProductRecord &record, RowWrite &write, bool adding)
 {
-    auto reference = [this](const QString &prefix, const ProductReference &value) {
-        m_table.setValue(prefix + QStringLiteral("_ID"), idOrNull(value.id));
-        m_table.setValue(prefix + QStringLiteral("_NAME"), value.name);
+    auto reference = [&write](const QString &prefix, const ProductReference &value) {
+        write.set(prefix + QStringLiteral("_ID"), idOrNull(value.id));
+        write.set(prefix + QStringLiteral("_NAME"), value.name);
     };
-    m_table.setValue(QStringLiteral("ROOT_PLU"), record.rootPlu());
-    m_table.setValue(QStringLiteral("PLU"), record.plu);
-    m_table.setValue(QStringLiteral("DESCRIPTION"), record.description);
-    m_table.setValue(QStringLiteral("SKU"), record.sku);
-    m_table.setValue(QStringLiteral("SERIAL_NO"), record.serialNo);
+    write.set(QStringLiteral("ROOT_PLU"), record.rootPlu());
+    write.set(QStringLiteral("PLU"), record.plu);
+    write.set(QStringLiteral("DESCRIPTION"), record.description);
+    write.set(QStringLiteral("SKU"), record.sku);
+    write.set(QStringLiteral("SERIAL_NO"), record.serialNo);
     reference(QStringLiteral("SUPPLIER"), record.supplier);
     reference(QStringLiteral("CATEGORY"), record.category);
     reference(QStringLiteral("DEPARTMENT"), record.department);
     reference(QStringLiteral("BRANDLABEL"), record.brandLabel);
     reference(QStringLiteral("VAT"), record.vat);
-    m_table.setValue(QStringLiteral("VAT_RATE"), record.vatRate);
-    m_table.setValue(QStringLiteral("CURRENT_COST_PRICE"), record.costPrice);
-    m_table.setValue(QStringLiteral("MARKUP"), record.markup);
-    m_table.setValue(QStringLiteral("RETAIL_PRICE"), record.retailPrice);
+    write.set(QStringLiteral("VAT_RATE"), QVariant::fromValue(record.vatRate));
+    write.set(QStringLiteral("CURRENT_COST_PRICE"), QVariant::fromValue(record.costPrice));
+    write.set(QStringLiteral("MARKUP"), QVariant::fromValue(record.markup));
+    write.set(QStringLiteral("RETAIL_PRICE"), QVariant::fromValue(record.retailPrice));
     if (adding) {
-        m_table.setValue(QStringLiteral("DATE_CREATED"), record.dateCreated);
-        m_table.setValue(QStringLiteral("DATE_LASTDEL"), record.dateLastDelivery);
+        write.set(QStringLiteral("DATE_CREATED"), record.dateCreated);
+        write.set(QStringLiteral("DATE_LASTDEL"), record.dateLastDelivery);
     }
-    m_table.setValue(QStringLiteral("EXTERNAL_BARCODE"), record.externalBarcode);
-    m_table.setValue(QStringLiteral("IMAGE_FILENAME"), record.imageFileName);
-    m_table.setValue(QStringLiteral("ECOM_FLAG"), record.ecommerce);
-    m_table.post();
+    write.set(QStringLiteral("EXTERNAL_BARCODE"), record.externalBarcode);
+    write.set(QStringLiteral("IMAGE_FILENAME"), record.imageFileName);
+    write.set(QStringLiteral("ECOM_FLAG"), record.ecommerce);
 }
 
 bool ProductStore::writeBranch(const QString &plu, const BranchStockChange &change)
@@ -188,7 +229,10 @@ ProductSaveResult ProductStore::add(ProductRecord &record, const QDate &today, c
             m_table.open(QStringLiteral("PRODUCTS"), {QStringLiteral("PLU")});
             m_table.setAfterPost(m_afterPost);
             m_table.append();
-            writeProduct(numbered, true);
+            const LoadedRow none;
+            RowWrite write(none, m_table);
+            writeProduct(numbered, write, true);
+            write.post();
             numbered.id = m_table.lastInsertId().toLongLong();
             for (const BranchStockChange &change : branches) {
                 if (!writeBranch(numbered.plu, change))
@@ -210,13 +254,27 @@ ProductSaveResult ProductStore::add(ProductRecord &record, const QDate &today, c
 
 ProductSaveResult ProductStore::update(const ProductRecord &record, const QList<BranchStockChange> &branches)
 {
+    return update(record, LoadedRow(), branches);
+}
+
+ProductSaveResult ProductStore::update(const ProductRecord &record, const LoadedRow &loaded,
+                                       const QList<BranchStockChange> &branches)
+{
     DbTransaction transaction(m_session);
     m_table.open(QStringLiteral("PRODUCTS"), {QStringLiteral("PLU")});
     m_table.setAfterPost(m_afterPost);
     if (record.plu.isEmpty() || !m_table.findKey({record.plu}))
         return ProductSaveResult{ProductSaveResult::Outcome::NotFound, record.plu, 0};
     m_table.edit();
-    writeProduct(record, false);
+    RowWrite write(loaded, m_table);
+    writeProduct(record, write, false);
+    if (!write.clashes().isEmpty()) {
+        m_table.cancel();
+        ProductSaveResult result{ProductSaveResult::Outcome::ChangedMeanwhile, record.plu, 0};
+        result.clashes = write.clashes();
+        return result;
+    }
+    write.post();
     for (const BranchStockChange &change : branches) {
         if (!writeBranch(record.plu, change))
             return ProductSaveResult{ProductSaveResult::Outcome::UnknownBranch, record.plu, change.branchId};

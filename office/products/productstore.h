@@ -1,6 +1,7 @@
 #pragma once
 
 #include "office/products/branchstockchange.h"
+#include "office/framework/loadedrow.h"
 #include "office/products/productrecord.h"
 #include "platform/db/dbtable.h"
 
@@ -46,11 +47,13 @@ struct ProductSaveResult
         NotFound,          // the product to edit is no longer there: nothing written
         PluTaken,          // every number tried was taken meanwhile: nothing written
         NumbersExhausted,  // the next number would pass 99,999,999: nothing written
-        UnknownBranch      // a branch change names no BRANCHES row: nothing written
+        UnknownBranch,     // a branch change names no BRANCHES row: nothing written
+        ChangedMeanwhile   // another save changed what this one changes too: nothing written
     };
     Outcome outcome = Outcome::Saved;
     QString plu;          // the PLU saved (or tried)
     qint64 branchId = 0;  // the unknown branch
+    QList<ColumnChange> clashes{};  // ChangedMeanwhile: the columns both saves change
 
     bool saved() const { return outcome == Outcome::Saved; }
     // What the user is told when it was not saved.
@@ -81,7 +84,11 @@ public:
     // The number the next product gets (1 for an empty table).
     virtual qint64 nextNumber();
 
-    std::optional<ProductRecord> load(const QString &plu);
+    // The product; loaded, when given, gets the row's values as read, for the save to compare.
+    std::optional<ProductRecord> load(const QString &plu, LoadedRow *loaded = nullptr);
+    bool exists(const QString &plu);
+    // The captions of the PRODUCTS columns a user edits, as messages name them.
+    static const QMap<QString, QString> &columnCaptions();
     ProductTotals totals(const QString &plu);
 
     // Adds the product under the next PLU with its branch rows, in one transaction. On success
@@ -90,8 +97,13 @@ public:
     ProductSaveResult add(ProductRecord &record, const QDate &today,
                           const QList<BranchStockChange> &branches = {});
     // Rewrites the product under record.plu with its branch rows, in one transaction; nothing
-    // when that PLU is no longer there.
+    // when that PLU is no longer there. With the row as the window loaded it, only the columns
+    // whose values differ from the loaded ones are written, and the row is read again first:
+    // a column another save changed meanwhile to something else than this record holds is
+    // not written over (ChangedMeanwhile, nothing written) unless loaded accepted it.
     ProductSaveResult update(const ProductRecord &record, const QList<BranchStockChange> &branches = {});
+    ProductSaveResult update(const ProductRecord &record, const LoadedRow &loaded,
+                             const QList<BranchStockChange> &branches = {});
 
     // Removes the product's BRANCHSTOCK rows and then the product, in one transaction; the rows
     // each statement removed (branch rows of a PLU without a product are removed all the same).
@@ -124,7 +136,7 @@ public:
     ProductSaveResult writeBranches(const QString &plu, const QList<BranchStockChange> &branches);
 
 private:
-    void writeProduct(const ProductRecord &record, bool adding);
+    void writeProduct(const ProductRecord &record, RowWrite &write, bool adding);
 
     DbSession &m_session;
     DbTable m_table;

@@ -33,6 +33,33 @@ int PurchaseOrder::addProduct(const OrderProduct &product, qint64 quantity)
     return int(m_lines.size()) - 1;
 }
 
+QMap<QString, QVariant> PurchaseOrder::headerValues() const
+{
+    return {{QStringLiteral("REF"), reference},        {QStringLiteral("REASON"), reason},
+            {QStringLiteral("STATUS"), status},        {QStringLiteral("DATE"), orderDate},
+            {QStringLiteral("START_DATE"), deliveryStart}, {QStringLiteral("END_DATE"), deliveryEnd},
+            {QStringLiteral("SUPPLIER"), supplierId}};
+}
+
+LoadedLines PurchaseOrder::lineValues() const
+{
+    LoadedLines values;
+    for (const OrderLine &line : m_lines) {
+        if (line.ordered <= 0)
+            continue;
+        values.insert(line.product.plu, {{QStringLiteral("QTY"), line.ordered},
+                                         {QStringLiteral("COST"), QVariant::fromValue(line.cost)},
+                                         {QStringLiteral("RETAIL"), QVariant::fromValue(line.retail)}});
+    }
+    return values;
+}
+
+void PurchaseOrder::markLoaded()
+{
+    loadedHeader = LoadedRow::ofValues(headerValues());
+    loadedLines = lineValues();
+}
+
 void PurchaseOrder::appendStoredLine(const OrderLine &line)
 {
     m_lines.append(line);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/money.h"
+#include "office/framework/loadedlines.h"
+#include "office/framework/loadedrow.h"
 
 #include <QDate>
 #include <QHash>
@@ -56,6 +58,18 @@ public:
     QString supplierName;
     QString orderedBy;  // the user's name, or "SURNAME, FIRST_NAME" of a stored order
 
+    // The stored order as this window loaded it (empty for a new one): a save writes the
+    // window's changes against it and finds what other desks changed meanwhile.
+    LoadedRow loadedHeader;
+    LoadedLines loadedLines;
+    // The header and lines as the save compares them: the header's columns (REF, REASON,
+    // STATUS, DATE, START_DATE, END_DATE, SUPPLIER) and each line's QTY, COST and RETAIL by PLU,
+    // lines of no quantity left out.
+    QMap<QString, QVariant> headerValues() const;
+    LoadedLines lineValues() const;
+    // What the order holds now becomes what it was loaded as (after loading or saving).
+    void markLoaded();
+
     const QList<OrderLine> &lines() const { return m_lines; }
     int lineCount() const { return int(m_lines.size()); }
     const OrderLine &line(int index) const { return m_lines.at(index); }
@@ -67,6 +81,7 @@ public:
     int addProduct(const OrderProduct &product, qint64 quantity);
     // A line as stored (loading).
     void appendStoredLine(const OrderLine &line);
+    void replaceLine(int index, const OrderLine &line) { m_lines[index] = line; }
 
     enum class Change { Done, NotANumber, BookedIn };
     // The edit-line command: the typed quantity must be a whole number of 0 or more; 0 for a

@@ -1,6 +1,7 @@
 #include "office/purchasing/orderstore.h"
 
 #include "core/nameid.h"
+#include "office/framework/meanwhile.h"
 #include "office/products/productstore.h"
 #include "office/purchasing/orderlock.h"
 #include "platform/db/dbquery.h"
@@ -8,6 +9,7 @@
 #include "platform/db/dbtransaction.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -192,7 +194,24 @@ std::optional<PurchaseOrder> OrderStore::read(const QString &number, const QStri
                                     line.retail / line.ordered};
         order.appendStoredLine(line);
     }
+    order.markLoaded();
     return order;
+}
+
+QString OrderSaveResult::clashText() const
+{
+    static const QMap<QString, QString> captions = {
+        {QStringLiteral("REF"), QStringLiteral("Order reference")}, {QStringLiteral("REASON"), QStringLiteral("Order reason")},
+        {QStringLiteral("STATUS"), QStringLiteral("Status")},        {QStringLiteral("DATE"), QStringLiteral("Order date")},
+        {QStringLiteral("START_DATE"), QStringLiteral("Delivery from")}, {QStringLiteral("END_DATE"), QStringLiteral("Delivery to")},
+        {QStringLiteral("SUPPLIER"), QStringLiteral("Supplier")},   {QStringLiteral("QTY"), QStringLiteral("quantity")},
+        {QStringLiteral("COST"), QStringLiteral("cost")},            {QStringLiteral("RETAIL"), QStringLiteral("retail")}};
+    QStringList parts;
+    if (!headerClashes.isEmpty())
+        parts.append(Meanwhile::describe(headerClashes, captions));
+    if (!lineClashes.isEmpty())
+        parts.append(Meanwhile::describe(lineClashes, [](const QString &plu) { return QStringLiteral("PLU ") + plu; }, captions));
+    return parts.join(QLatin1Char('\n'));
 }
 
 OrderSaveResult OrderStore::save(PurchaseOrder &order, const std::optional<OrderNumber> &proposed, qint64 staffId,
@@ -214,38 +233,104 @@ OrderSaveResult OrderStore::save(PurchaseOrder &order, const std::optional<Order
     }
     OrderLock::take(m_session, saved.number);
 
+    // The order as stored now, summed by PLU as it is loaded; the header from its first row.
     DbQuery stored(m_session);
-    stored.run(QStringLiteral("SELECT ORDERS.PLU, ORDERS.DELIVERY, ORDERS.DELIVERY_DATE, PRODUCTS.ID AS PRODUCT_ID "
-                              "FROM ORDERS LEFT JOIN PRODUCTS ON PRODUCTS.PLU = ORDERS.PLU WHERE ORDERS.NO = :NO "
+    stored.run(QStringLiteral("SELECT ORDERS.PLU, ORDERS.QTY, ORDERS.COST, ORDERS.RETAIL, ORDERS.DELIVERY, ORDERS.DELIVERY_DATE, "
+                              "ORDERS.REF, ORDERS.REASON, ORDERS.STATUS, ORDERS.DATE, ORDERS.START_DATE, ORDERS.END_DATE, "
+                              "ORDERS.SUPPLIER, PRODUCTS.ID AS PRODUCT_ID, STAFF.ID AS STAFF_ROW "
+                              "FROM ORDERS LEFT JOIN PRODUCTS ON PRODUCTS.PLU = ORDERS.PLU "
+                              "LEFT JOIN STAFF ON STAFF.ID = ORDERS.STAFF WHERE ORDERS.NO = :NO "
                               "ORDER BY ORDERS.ID"),
                {{QStringLiteral(":NO"), saved.number}});
     QHash<QString, StoredBooking> bookings;
+    QSet<QString> shown;
+    PurchaseOrder storedOrder;
+    bool first = true;
     for (; !stored.eof(); stored.next()) {
-        StoredBooking &booking = bookings[stored.text(QStringLiteral("PLU"))];
+        const QString plu = stored.text(QStringLiteral("PLU"));
+        if (first) {
+            storedOrder.reference = stored.text(QStringLiteral("REF"));
+            storedOrder.reason = stored.text(QStringLiteral("REASON"));
+            storedOrder.status = stored.text(QStringLiteral("STATUS"));
+            storedOrder.orderDate = stored.date(QStringLiteral("DATE"));
+            storedOrder.deliveryStart = stored.date(QStringLiteral("START_DATE"));
+            storedOrder.deliveryEnd = stored.date(QStringLiteral("END_DATE"));
+            storedOrder.supplierId = stored.integer(QStringLiteral("SUPPLIER"));
+            first = false;
+        }
+        StoredBooking &booking = bookings[plu];
         booking.delivered += stored.integer(QStringLiteral("DELIVERY"));
         const QDate date = stored.date(QStringLiteral("DELIVERY_DATE"));
         if (date.isValid() && (!booking.deliveryDate.isValid() || date > booking.deliveryDate))
             booking.deliveryDate = date;
         booking.productExists = !stored.isNull(QStringLiteral("PRODUCT_ID"));
-    }
-    for (auto it = bookings.cbegin(); it != bookings.cend(); ++it) {
-        if (it.value().delivered <= 0 || !it.value().productExists)
-            continue;
-        const int index = saved.indexOf(it.key());
-        if (index < 0 || saved.line(index).ordered <= 0)
-            return OrderSaveResult{OrderSaveResult::Outcome::BookedInLineMissing, saved.number, it.key()};
+        // A line no window shows (its product or staff member gone) goes with the next save.
+        if (booking.productExists && !stored.isNull(QStringLiteral("STAFF_ROW")))
+            shown.insert(plu);
+        OrderLine line;
+        line.product.plu = plu;
+        line.ordered = stored.integer(QStringLiteral("QTY"));
+        line.cost = stored.money(QStringLiteral("COST"));
+        line.retail = stored.money(QStringLiteral("RETAIL"));
+        if (const int index = storedOrder.indexOf(plu); index >= 0) {
+            OrderLine sum = storedOrder.line(index);
+            sum.ordered += line.ordered;
+            sum.cost += line.cost;
+            sum.retail += line.retail;
+            storedOrder.replaceLine(index, sum);
+        } else {
+            storedOrder.appendStoredLine(line);
+        }
     }
 
+    const LoadedLines current = saved.lineValues();
+    const LineChanges changes = DocumentLines::changes(saved.loadedLines, current);
+    for (const QString &plu : changes.removed) {
+        const StoredBooking booking = bookings.value(plu);
+        if (booking.delivered > 0 && booking.productExists)
+            return OrderSaveResult{OrderSaveResult::Outcome::BookedInLineMissing, saved.number, plu, {}, {}};
+    }
+    const LoadedRow storedHeader = first ? LoadedRow() : LoadedRow::ofValues(storedOrder.headerValues());
+    const LoadedRow::Edit header = saved.loadedHeader.edit(saved.headerValues(), storedHeader);
+    const QList<LineClash> lineClashes = DocumentLines::clashes(saved.loadedLines, storedOrder.lineValues(), changes);
+    if (!header.clashes.isEmpty() || !lineClashes.isEmpty())
+        return OrderSaveResult{OrderSaveResult::Outcome::ChangedMeanwhile, saved.number, QString(), header.clashes, lineClashes};
+
     DbQuery write(m_session);
-    write.run(QStringLiteral("DELETE FROM ORDERS WHERE NO = :NO"), {{QStringLiteral(":NO"), saved.number}});
+    if (!first && !header.edited.isEmpty()) {
+        QStringList assignments;
+        DbParams values{{QStringLiteral(":NO"), saved.number}};
+        for (auto it = header.edited.cbegin(); it != header.edited.cend(); ++it) {
+            assignments.append(QStringLiteral("%1 = :%1").arg(it.key()));
+            values.append({QLatin1Char(':') + it.key(), it.value()});
+        }
+        write.run(QStringLiteral("UPDATE ORDERS SET %1 WHERE NO = :NO").arg(assignments.join(QStringLiteral(", "))), values);
+    }
+    QStringList removed = changes.removed;
+    for (auto it = bookings.cbegin(); it != bookings.cend(); ++it) {
+        if (!shown.contains(it.key()) && !current.contains(it.key()) && !removed.contains(it.key()))
+            removed.append(it.key());
+    }
+    for (const QString &plu : std::as_const(removed))
+        write.run(QStringLiteral("DELETE FROM ORDERS WHERE NO = :NO AND PLU = :PLU"),
+                  {{QStringLiteral(":NO"), saved.number}, {QStringLiteral(":PLU"), plu}});
+    for (const QString &plu : changes.changed) {
+        const OrderLine &line = saved.line(saved.indexOf(plu));
+        write.run(QStringLiteral("UPDATE ORDERS SET QTY = :QTY, COST = :COST, RETAIL = :RETAIL WHERE NO = :NO AND PLU = :PLU"),
+                  {{QStringLiteral(":QTY"), line.ordered},
+                   {QStringLiteral(":COST"), QVariant::fromValue(line.cost)},
+                   {QStringLiteral(":RETAIL"), QVariant::fromValue(line.retail)},
+                   {QStringLiteral(":NO"), saved.number},
+                   {QStringLiteral(":PLU"), plu}});
+    }
     write.setSql(QStringLiteral(
         "INSERT INTO ORDERS (NO, REF, DATE, TIME, STAFF, REASON, PLU, QTY, COST, RETAIL, SUPPLIER, DELIVERY, "
         "DELIVERY_DATE, STATUS, START_DATE, END_DATE) VALUES (:NO, :REF, :DATE, :TIME, :STAFF, :REASON, :PLU, :QTY, "
         ":COST, :RETAIL, :SUPPLIER, :DELIVERY, :DELIVERY_DATE, :STATUS, :START_DATE, :END_DATE)"));
-    for (const OrderLine &line : saved.lines()) {
-        if (line.ordered <= 0)
-            continue;
-        const StoredBooking booking = bookings.value(line.product.plu);
+    for (const QString &plu : changes.added) {
+        const OrderLine &line = saved.line(saved.indexOf(plu));
+        // A line added after another desk's line of the PLU went keeps that line's booking.
+        const StoredBooking booking = bookings.value(plu);
         write.bindValue(QStringLiteral(":NO"), saved.number);
         write.bindValue(QStringLiteral(":REF"), saved.reference);
         write.bindValue(QStringLiteral(":DATE"), saved.orderDate);
@@ -265,8 +350,9 @@ OrderSaveResult OrderStore::save(PurchaseOrder &order, const std::optional<Order
         write.exec();
     }
     transaction.commit();
+    saved.markLoaded();
     order = saved;
-    return OrderSaveResult{OrderSaveResult::Outcome::Saved, saved.number, QString()};
+    return OrderSaveResult{OrderSaveResult::Outcome::Saved, saved.number, QString(), {}, {}};
 }
 
 QList<OrderSummary> OrderStore::search(const SearchFilter &filter, std::optional<qint64> supplierId)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/search/conditionbuilder.h"
+#include "office/framework/loadedlines.h"
+#include "office/framework/loadedrow.h"
 #include "office/purchasing/orderdocument.h"
 #include "office/purchasing/ordernumber.h"
 
@@ -77,12 +79,22 @@ struct OrderSummary
 
 struct OrderSaveResult
 {
-    enum class Outcome { Saved, BookedInLineMissing };
+    enum class Outcome {
+        Saved,
+        BookedInLineMissing,  // a line with stock booked in would go: nothing written
+        ChangedMeanwhile      // another desk changed what this save changes: nothing written
+    };
     Outcome outcome = Outcome::Saved;
     QString number;  // the number saved under
     QString plu;     // the booked-in line the order no longer holds
 
+    // ChangedMeanwhile: the header columns and lines both desks changed.
+    QList<ColumnChange> headerClashes{};
+    QList<LineClash> lineClashes{};
+
     bool saved() const { return outcome == Outcome::Saved; }
+    // What the user is told of the clashes.
+    QString clashText() const;
 };
 
 // Purchase orders in ORDERS on one database session. Every write is one transaction that
@@ -108,13 +120,19 @@ public:
     // description, PLU and SKU; nothing when there is no such line.
     std::optional<PurchaseOrder> load(const QString &number);
 
-    // Writes the order in one transaction: its lock, then its rows deleted and the lines of
-    // a quantity above 0 inserted, each carrying the DELIVERY and DELIVERY_DATE stored for
-    // its PLU (a booking made meanwhile survives). A new order (proposed given) is numbered
-    // again under the numbering lock: a number taken meanwhile moves on to the next free
-    // count. Refused (nothing written) when a stored line with stock booked in is missing
-    // from the order. On success the order holds the saved number (and a reference that
-    // still held the proposed number takes it too); otherwise it is left as it was.
+    // Writes the order in one transaction, under its lock, as changes against the order as
+    // loaded (order.loadedHeader and loadedLines): lines added here are inserted with this
+    // user's staff ID, lines changed here get their new quantity and totals, lines removed
+    // here (or set to 0) are deleted; lines this window left alone are not written, so they
+    // keep what other desks saved and their own staff ID, and header columns are written
+    // only when changed here. A line or header column another desk changed meanwhile that
+    // this save changes too refuses the save (ChangedMeanwhile, nothing written) until the
+    // window accepts the stored values (DocumentLines::accept, LoadedRow::accept). A new
+    // order (proposed given) is numbered again under the numbering lock: a number taken
+    // meanwhile moves on to the next free count. Refused (nothing written) when a line with
+    // stock booked in would be removed. On success the order holds the saved number (and a
+    // reference that still held the proposed number takes it too) and counts as loaded;
+    // otherwise it is left as it was.
     OrderSaveResult save(PurchaseOrder &order, const std::optional<OrderNumber> &proposed, qint64 staffId,
                          const QDateTime &now);
 

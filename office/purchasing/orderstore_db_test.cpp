@@ -224,6 +224,65 @@ TEST_P(OrderStoreTest, LinesOfDeletedProductsAndZeroQuantitiesAreDropped)
     EXPECT_EQ(rows.text("PLU"), "0000000200");
 }
 
+// Two desks on one order: A adds a line of 7 and saves; B, opened before, adds another line
+// and saves. Both lines stay, each with the staff ID of the desk that added it, and the lines
+// nobody touched keep theirs.
+TEST_P(OrderStoreTest, TwoDesksAddingLinesKeepBothWithTheirOwnStaff)
+{
+    execute("INSERT INTO STAFF (ID, USERNAME, FIRST_NAME, SURNAME, SECURITY_LEVEL) VALUES (4, 'BUYER2', 'BEN', 'ROSS', 'MANAGER')");
+    OrderStore store(session());
+    PurchaseOrder order = newOrder(store, {{"0000000100", 2}});
+    const QString number = saveNew(store, order);
+
+    auto deskB = openSession();
+    OrderStore storeB(*deskB);
+    PurchaseOrder openA = *store.load(number);
+    PurchaseOrder openB = *storeB.load(number);
+    openA.addProduct(*store.product("0000000200"), 7);
+    ASSERT_TRUE(store.save(openA, std::nullopt, 3, now()).saved());
+    openB.addProduct(*storeB.product("0000000300"), 5);
+    ASSERT_TRUE(storeB.save(openB, std::nullopt, 4, now()).saved());
+
+    DbQuery rows(session());
+    rows.run("SELECT PLU, QTY, STAFF FROM ORDERS WHERE NO = :NO ORDER BY PLU", {{":NO", number}});
+    QStringList lines;
+    for (; !rows.eof(); rows.next())
+        lines.append(rows.text("PLU") + " " + rows.text("QTY") + " by " + rows.text("STAFF"));
+    EXPECT_EQ(lines, (QStringList{"0000000100 2 by 3", "0000000200 7 by 3", "0000000300 5 by 4"}));
+}
+
+// B changes a line A changed meanwhile: nothing is written until B accepts A's line; a line A
+// removed meanwhile that B changes is not brought back unasked.
+TEST_P(OrderStoreTest, ALineAnotherDeskChangedIsToldNotOverwritten)
+{
+    OrderStore store(session());
+    PurchaseOrder order = newOrder(store, {{"0000000100", 2}, {"0000000200", 3}});
+    const QString number = saveNew(store, order);
+    auto deskB = openSession();
+    OrderStore storeB(*deskB);
+    PurchaseOrder openA = *store.load(number);
+    PurchaseOrder openB = *storeB.load(number);
+    openA.setQuantityText(openA.indexOf("0000000100"), "4");
+    ASSERT_EQ(openA.removeLine(openA.indexOf("0000000200")), PurchaseOrder::Change::Done);
+    ASSERT_TRUE(store.save(openA, std::nullopt, 3, now()).saved());
+
+    openB.setQuantityText(openB.indexOf("0000000100"), "6");
+    openB.setQuantityText(openB.indexOf("0000000200"), "9");
+    const OrderSaveResult told = storeB.save(openB, std::nullopt, 3, now());
+    ASSERT_EQ(told.outcome, OrderSaveResult::Outcome::ChangedMeanwhile);
+    ASSERT_EQ(told.lineClashes.size(), 2);
+    EXPECT_EQ(told.clashText(), "PLU 0000000100: cost 2.25, quantity 2, retail 5.00 when you opened it, now cost 4.50, quantity 4, "
+                                "retail 10.00\nPLU 0000000200: removed by another user");
+    EXPECT_EQ(integer("SELECT QTY AS N FROM ORDERS WHERE NO = :NO AND PLU = '0000000100'", {{":NO", number}}), 4);
+    EXPECT_EQ(integer("SELECT COUNT(*) AS N FROM ORDERS WHERE NO = :NO", {{":NO", number}}), 1);
+
+    // B keeps its lines knowingly.
+    DocumentLines::accept(openB.loadedLines, told.lineClashes);
+    ASSERT_TRUE(storeB.save(openB, std::nullopt, 3, now()).saved());
+    EXPECT_EQ(integer("SELECT QTY AS N FROM ORDERS WHERE NO = :NO AND PLU = '0000000100'", {{":NO", number}}), 6);
+    EXPECT_EQ(integer("SELECT QTY AS N FROM ORDERS WHERE NO = :NO AND PLU = '0000000200'", {{":NO", number}}), 9);
+}
+
 TEST_P(OrderStoreTest, SupplierAddressIsTheLowestIdRow)
 {
     execute("INSERT INTO ADDRESSES (ID, PARENT_ID, TYPE, STREET, LEADTIME, TERMS) VALUES (9, 1, 'SUPPLIER AGENT', 'AGENT ROAD', 99, 'NO')");

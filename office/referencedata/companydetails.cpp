@@ -19,12 +19,14 @@ QMap<QString, QString> CompanyDetails::LoadCompanyRow()
     QMap<QString, QString> fields;
     for (const QString &column : Columns)
         fields.insert(column, QString());
+    m_loaded = LoadedRow();
     DbTable &table = m_dm.DBTableRemote1;
     if (!m_dm.OpenTable(QStringLiteral("COMPANY"), table))
         return fields;
     if (!table.isEmpty()) {
         for (const QString &column : Columns)
             fields.insert(column, table.text(column));
+        m_loaded = LoadedRow(table.info(), table);
     }
     m_dm.CloseTable(table);
     return fields;
@@ -44,26 +46,43 @@ bool CompanyDetails::Save(QMap<QString, QString> &fields)
 {
     if (!ValidateCompany(fields))
         return false;
-    const auto outcome = ReferenceSave::run(m_dm, QStringLiteral("COMPANY"), [&] {
+    const auto outcome = ReferenceSave::runLoaded(m_dm, QStringLiteral("COMPANY"), QStringLiteral("The firm profile"),
+                                                  [&](ReferenceSave::Clashes &clashes) {
         DbTable &table = m_dm.DBTableRemote1;
         table.close();
         table.open(QStringLiteral("COMPANY"));
+        LoadedRow none;
         if (table.isEmpty())
             table.append();
         else
             table.edit();
-        for (const QString &column : Columns)
-            table.setValue(column, fields.value(column));
-        table.post();
+        ReferenceSave::writeLoaded(table, table.state() == DbTable::State::Edit ? m_loaded : none, [&](RowWrite &write) {
+            for (const QString &column : Columns)
+                write.set(column, fields.value(column));
+        }, clashes);
         table.close();
-        return QString();
-    });
+        return clashes.isEmpty() ? QString() : ReferenceSave::Untold;
+    }, captions());
     if (outcome != ReferenceSave::Outcome::Saved)
         return false;
+    LoadCompanyRow();  // a further save compares with what this one stored
     if (m_dm.Settings->LOUseImages && !writeLogo())
         return false;
     m_dm.ShowMsg(QStringLiteral("Company Details were saved successfully!"));
     return true;
+}
+
+const QMap<QString, QString> &CompanyDetails::captions()
+{
+    static const QMap<QString, QString> names = {
+        {QStringLiteral("COMPANY_NAME"), QStringLiteral("Company name")}, {QStringLiteral("COMPANY_NO"), QStringLiteral("Company number")},
+        {QStringLiteral("VAT_NO"), QStringLiteral("VAT number")},         {QStringLiteral("OWNER"), QStringLiteral("Owner")},
+        {QStringLiteral("HOUSE_NO_NAME"), QStringLiteral("House")},       {QStringLiteral("STREET"), QStringLiteral("Street")},
+        {QStringLiteral("AREA"), QStringLiteral("Area")},                 {QStringLiteral("TOWN_CITY"), QStringLiteral("Town/City")},
+        {QStringLiteral("COUNTY"), QStringLiteral("County")},             {QStringLiteral("POSTCODE"), QStringLiteral("Postcode")},
+        {QStringLiteral("TELEPHONE"), QStringLiteral("Telephone")},       {QStringLiteral("FAX"), QStringLiteral("Fax")},
+        {QStringLiteral("EMAIL"), QStringLiteral("Email")}};
+    return names;
 }
 
 bool CompanyDetails::writeLogo()

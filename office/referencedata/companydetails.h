@@ -1,5 +1,7 @@
 #pragma once
 
+#include "office/framework/loadedrow.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QMap>
@@ -46,9 +48,12 @@ public:
     const QImage &Logo() const { return m_logo; }
 
 private:
+    static const QMap<QString, QString> &captions();
     bool writeLogo();
 
     Office::TDMDB &m_dm;
+    // The row as the window loaded it: a save writes only what the user changed since.
+    LoadedRow m_loaded;
     QImage m_logo;
     QByteArray m_logoBytes;
 };

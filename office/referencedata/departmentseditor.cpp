@@ -2,6 +2,7 @@
 
 #include "core/nameid.h"
 #include "office/framework/dmdb.h"
+#include "office/framework/storednames.h"
 #include "office/referencedata/listeditor.h"
 #include "platform/db/dbquery.h"
 
@@ -100,24 +101,27 @@ QString DepartmentsEditor::Save(DepartmentEntry &entry)
 {
     if (m_mode == EditorMode::View || !ValidateEntry(entry))
         return QString();
-    const auto setColumns = [&](DbTable &table) {
-        table.setValue(QStringLiteral("NAME"), entry.name);
-        table.setValue(QStringLiteral("TYPE"), Department);
-        table.setValue(QStringLiteral("PARENT_ID"), entry.categoryId.toLongLong());
-        table.setValue(QStringLiteral("PARENT_NAME"), entry.categoryName);
-        table.setValue(QStringLiteral("EXTRA"), entry.vatId);
+    const auto setColumns = [&](RowWrite &write) {
+        write.set(QStringLiteral("NAME"), entry.name);
+        write.set(QStringLiteral("TYPE"), Department);
+        write.set(QStringLiteral("PARENT_ID"), entry.categoryId.toLongLong());
+        write.set(QStringLiteral("PARENT_NAME"), entry.categoryName);
+        write.set(QStringLiteral("EXTRA"), entry.vatId);
     };
-    const auto copyName = [&](qint64 id) {
+    const auto copyName = [&](qint64 id, ReferenceSave::Clashes &) {
         if (m_mode != EditorMode::Edit)
             return;
-        // A changed VAT choice rewrites nothing but EXTRA: products keep their own VAT.
+        // A changed VAT choice rewrites nothing but EXTRA: products keep their own VAT. The
+        // copies take the name as stored now (another user's rename kept when this save left
+        // the name alone).
+        const QString name = StoredNames::parameter(m_dm.DBSessionRemote, QString::number(id));
         DbQuery products(m_dm.DBSessionRemote, QStringLiteral("UPDATE PRODUCTS SET DEPARTMENT_NAME = :NAME WHERE DEPARTMENT_ID = :ID"));
-        products.bindValue(QStringLiteral("NAME"), entry.name);
+        products.bindValue(QStringLiteral("NAME"), name);
         products.bindValue(QStringLiteral("ID"), id);
         products.exec();
         DbQuery children(m_dm.DBSessionRemote,
                          QStringLiteral("UPDATE PARAMETERS SET PARENT_NAME = :NAME WHERE TYPE = :TYPE AND PARENT_ID = :ID"));
-        children.bindValue(QStringLiteral("NAME"), entry.name);
+        children.bindValue(QStringLiteral("NAME"), name);
         children.bindValue(QStringLiteral("TYPE"), QStringLiteral("SUBDEPARTMENT"));
         children.bindValue(QStringLiteral("ID"), id);
         children.exec();

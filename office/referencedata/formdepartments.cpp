@@ -122,6 +122,7 @@ void TFormDepartments::ListBox2Click()
         return;
     // The name as stored, read by the ID: the list shows it changed.
     PanelID->setText(ListSelectedValue(ListBox2));
+    m_logic.rememberEntry(PanelID->text());
     EditName->setText(StoredNames::parameter(Office::DMDB->DBSessionRemote, PanelID->text()));
     ShowDepartmentVAT(PanelID->text());
 }

@@ -1,6 +1,9 @@
 #include "office/referencedata/listeditor.h"
 
 #include "core/amountentry.h"
+#include "platform/db/dbtable.h"
+#include "platform/db/dbvalue.h"
+
 #include "core/money.h"
 #include "core/nameid.h"
 #include "office/framework/dmdb.h"
@@ -46,8 +49,12 @@ ListEntry ListEditor::ReadEntry(const QString &id)
     DbQuery &query = m_dm.DBQueryRemote1;
     if (!m_dm.RunQuery(QStringLiteral("SELECT NAME, PARENT_ID, PARENT_NAME, RATE FROM PARAMETERS WHERE ID = :ID"),
                        {{QStringLiteral("ID"), id.toLongLong()}}, query)
-        || query.eof())
+        || query.eof()) {
+        m_loadedEntry = entry;
+        rememberEntry(id);
         return entry;
+    }
+    rememberLoaded(id, query);
     entry.name = query.text(QStringLiteral("NAME"));
     entry.code = query.text(QStringLiteral("PARENT_NAME"));
     entry.isDefault = !query.isNull(QStringLiteral("PARENT_ID")) && query.integer(QStringLiteral("PARENT_ID")) == id.toLongLong();
@@ -56,6 +63,7 @@ ListEntry ListEditor::ReadEntry(const QString &id)
     const qint64 flag = query.integer(QStringLiteral("PARENT_ID"));
     entry.cashBack = flag == 1;
     entry.pdq = flag == 2;
+    m_loadedEntry = entry;
     return entry;
 }
 
@@ -87,6 +95,10 @@ ListEditor::Focus ListEditor::validateRate(ListEntry &entry)
     // The rate as typed: a minus sign, a comma or a third decimal is refused here, never
     // dropped or rounded.
     entry.rate = entry.rate.trimmed();
+    // A rate left as the window showed it is the stored one, whatever its decimals: a save
+    // that did not touch it neither refuses nor rewrites it.
+    if (rateAsLoaded(entry))
+        return Focus::None;
     if (m_config.discountChecks)
         return validateDiscount(entry.rate);
     const bool empty = entry.rate.isEmpty();
@@ -109,6 +121,12 @@ ListEditor::Focus ListEditor::validateRate(ListEntry &entry)
         return Focus::Rate;
     }
     return Focus::None;
+}
+
+bool ListEditor::rateAsLoaded(const ListEntry &entry) const
+{
+    return m_mode == EditorMode::Edit && m_loadedEntry.id == entry.id && loaded().contains(QStringLiteral("RATE"))
+        && entry.rate == m_loadedEntry.rate;
 }
 
 Money ListEditor::highestRate() const
@@ -172,40 +190,55 @@ QString ListEditor::Save(ListEntry &entry, Focus *focus)
         return QString();
     }
     const QString savedId = saveEntry(entry.id, {lockName(), [&] { return duplicateRefusal(entry); },
-                                                 [&](DbTable &table) { setColumns(entry, table); },
-                                                 [&](qint64 id) { afterPost(entry, id); }});
+                                                 [&](RowWrite &write) { setColumns(entry, write); },
+                                                 [&](qint64 id, ReferenceSave::Clashes &) { afterPost(entry, id); }});
     if (savedId.isEmpty() && focus)
         *focus = Focus::Name;
+    if (!savedId.isEmpty()) {
+        m_loadedEntry = entry;
+        m_loadedEntry.id = savedId;
+    }
     return savedId;
 }
 
-void ListEditor::setColumns(const ListEntry &entry, DbTable &table)
+void ListEditor::setColumns(const ListEntry &entry, RowWrite &write)
 {
-    table.setValue(QStringLiteral("NAME"), entry.name);
-    table.setValue(QStringLiteral("TYPE"), currentType().code);
+    write.set(QStringLiteral("NAME"), entry.name);
+    write.set(QStringLiteral("TYPE"), currentType().code);
     if (m_config.hasCode)
-        table.setValue(QStringLiteral("PARENT_NAME"), entry.code);
+        write.set(QStringLiteral("PARENT_NAME"), entry.code);
+    // A rate shown as loaded keeps the value stored, whatever decimals the field shows.
+    const bool sameEntry = m_mode == EditorMode::Edit && m_loadedEntry.id == entry.id;
     if (!m_config.rateCaption.isEmpty())
-        table.setValue(QStringLiteral("RATE"), Money::parse(entry.rate).value_or(Money()));
-    if (m_config.hasCardFlags)
-        table.setValue(QStringLiteral("PARENT_ID"), entry.pdq ? 2 : entry.cashBack ? 1 : 0);
+        write.set(QStringLiteral("RATE"), rateAsLoaded(entry) ? loaded().value(QStringLiteral("RATE"))
+                                                        : QVariant::fromValue(Money::parse(entry.rate).value_or(Money())));
+    const bool flagsAsLoaded = sameEntry && entry.pdq == m_loadedEntry.pdq && entry.cashBack == m_loadedEntry.cashBack;
+    if (m_config.hasCardFlags && !flagsAsLoaded)
+        write.set(QStringLiteral("PARENT_ID"), entry.pdq ? 2 : entry.cashBack ? 1 : 0);
 }
 
 void ListEditor::afterPost(const ListEntry &entry, qint64 id)
 {
-    if (m_config.hasDefault && entry.isDefault) {
+    // The default mark moves only when the user ticked it here: a default another user chose
+    // meanwhile is not taken back by a save that left the tick as loaded.
+    const bool defaultTicked =
+        entry.isDefault && (m_mode != EditorMode::Edit || m_loadedEntry.id != entry.id || !m_loadedEntry.isDefault);
+    if (m_config.hasDefault && defaultTicked) {
         DbQuery update(m_dm.DBSessionRemote, QStringLiteral("UPDATE PARAMETERS SET PARENT_ID = :ID WHERE TYPE = :TYPE"));
         update.bindValue(QStringLiteral("ID"), id);
         update.bindValue(QStringLiteral("TYPE"), currentType().code);
         update.exec();
     }
     if (m_mode == EditorMode::Edit) {
+        // The copies take the entry as stored now: this save's changes with those another user
+        // saved meanwhile to the fields this one left alone.
+        const LoadedRow stored = readStoredRow(m_dm.DBSessionRemote, QStringLiteral("PARAMETERS"), {{QStringLiteral("ID"), id}});
         for (const QString &sql : m_config.nameCopies) {
             DbQuery copy(m_dm.DBSessionRemote, sql);
-            copy.bindValue(QStringLiteral("NAME"), entry.name);
+            copy.bindValue(QStringLiteral("NAME"), stored.value(QStringLiteral("NAME")));
             copy.bindValue(QStringLiteral("ID"), id);
             if (sql.contains(QStringLiteral(":RATE")))
-                copy.bindValue(QStringLiteral("RATE"), Money::parse(entry.rate).value_or(Money()));
+                copy.bindValue(QStringLiteral("RATE"), QVariant::fromValue(DbValue::toMoney(stored.value(QStringLiteral("RATE")))));
             if (sql.contains(QStringLiteral(":CHILD_TYPE")))
                 copy.bindValue(QStringLiteral("CHILD_TYPE"), m_config.childType);
             copy.exec();

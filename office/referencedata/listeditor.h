@@ -69,8 +69,12 @@ private:
     Focus validateDiscount(const QString &percentage);
     // The rate the entry being edited has in the database; 0 for a new entry.
     Money storedRate(const QString &id);
-    void setColumns(const ListEntry &entry, DbTable &table);
+    // Whether the entry's rate is still the one the window loaded for it.
+    bool rateAsLoaded(const ListEntry &entry) const;
+    void setColumns(const ListEntry &entry, RowWrite &write);
     void afterPost(const ListEntry &entry, qint64 id);
+
+    ListEntry m_loadedEntry;  // the entry as ReadEntry showed it
 
     ListEditorConfig m_config;
     int m_typeIndex = 0;

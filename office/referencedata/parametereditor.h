@@ -2,11 +2,13 @@
 
 #include "office/referencedata/referencesave.h"
 
+#include <QMap>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
+class DbFields;
 class DbTable;
 
 namespace Office {
@@ -26,6 +28,11 @@ public:
     // at that moment).
     void setBeforeWrite(std::function<void()> action) { m_beforeWrite = std::move(action); }
 
+    // The entry's PARAMETERS row as the window shows it now (when the window does not read the
+    // entry through this editor): an Edit save compares the stored row with it and writes
+    // only what the user changed since.
+    void rememberEntry(const QString &id);
+
 protected:
     explicit ParameterEditor(Office::TDMDB &dm) : m_dm(dm) {}
     ~ParameterEditor() = default;
@@ -39,15 +46,26 @@ protected:
     // stored with "=" (older data) is kept as it is when its entry is saved unchanged.
     bool newNameWithEquals(const QString &entryId, const QString &name);
 
+    // The entry's row as read into the window (a query on PARAMETERS).
+    void rememberLoaded(const QString &id, const DbFields &row);
+    const LoadedRow &loaded() const { return m_loaded; }
+    // The captions of PARAMETERS and ADDRESSES columns as the user is told of them.
+    static const QMap<QString, QString> &parameterCaptions();
+
     // The steps of one save.
     struct SaveSteps
     {
-        QString lockName;                           // the writers of this list take turns
-        std::function<QString()> recheck;           // the name check again, inside the transaction
-        std::function<void(DbTable &)> setColumns;  // the entry's columns of its PARAMETERS row
-        std::function<void(qint64)> afterPost;      // name copies and child rows of the saved ID
+        QString lockName;                            // the writers of this list take turns
+        std::function<QString()> recheck;            // the name check again, inside the transaction
+        std::function<void(RowWrite &)> setColumns;  // the entry's columns of its PARAMETERS row
+        // Name copies and child rows of the saved ID; loaded child rows another user changed
+        // meanwhile go to the clashes.
+        std::function<void(qint64, ReferenceSave::Clashes &)> afterPost;
     };
-    // The saved entry's ID, or empty when nothing was saved (the refusal or error shown).
+    // The saved entry's ID, or empty when nothing was saved (the refusal or error shown). In
+    // Edit mode only the columns the user changed since the entry was remembered are written;
+    // a column another user changed meanwhile that this save changes too is told and the user
+    // asked whether to keep theirs (ReferenceSave::runLoaded).
     QString saveEntry(const QString &entryId, const SaveSteps &steps);
 
     Office::TDMDB &m_dm;
@@ -55,6 +73,8 @@ protected:
 
 private:
     std::function<void()> m_beforeWrite;
+    LoadedRow m_loaded;
+    QString m_loadedId;  // the entry m_loaded is of
 };
 
 // The refusal shown when the row being edited has gone.

@@ -13,12 +13,16 @@ void ReceiptText::LoadReceiptText(QString *header, QString *footer)
 {
     header->clear();
     footer->clear();
+    m_loaded = LoadedRow();
     DbTable &table = m_dm.DBTableRemote1;
     if (!m_dm.OpenTable(QStringLiteral("RECEIPT"), table))
         return;
     if (!table.isEmpty()) {
         *header = MemoFromStored(table.text(QStringLiteral("HEADER_LINES")));
         *footer = MemoFromStored(table.text(QStringLiteral("FOOTER_LINES")));
+        m_loaded = LoadedRow(table.info(), table);
+        m_loadedHeader = *header;
+        m_loadedFooter = *footer;
     }
     m_dm.CloseTable(table);
 }
@@ -35,22 +39,33 @@ bool ReceiptText::Save(QString &header, QString &footer)
 {
     header = TrimEnd(header);
     footer = TrimEnd(footer);
-    const auto outcome = ReferenceSave::run(m_dm, QStringLiteral("RECEIPT"), [&] {
+    const auto outcome = ReferenceSave::runLoaded(m_dm, QStringLiteral("RECEIPT"), QStringLiteral("The receipt text"),
+                                                  [&](ReferenceSave::Clashes &clashes) {
         DbTable &table = m_dm.DBTableRemote1;
         table.close();
         table.open(QStringLiteral("RECEIPT"));
+        LoadedRow none;
         if (table.isEmpty())
             table.append();
         else
             table.edit();
-        table.setValue(QStringLiteral("HEADER_LINES"), MemoToStored(header));
-        table.setValue(QStringLiteral("FOOTER_LINES"), MemoToStored(footer));
-        table.post();
+        ReferenceSave::writeLoaded(table, table.state() == DbTable::State::Edit ? m_loaded : none, [&](RowWrite &write) {
+            // Lines left as shown keep their stored form (line ends included).
+            const bool headerAsLoaded = !m_loaded.isEmpty() && header == TrimEnd(m_loadedHeader);
+            const bool footerAsLoaded = !m_loaded.isEmpty() && footer == TrimEnd(m_loadedFooter);
+            if (!headerAsLoaded)
+                write.set(QStringLiteral("HEADER_LINES"), MemoToStored(header));
+            if (!footerAsLoaded)
+                write.set(QStringLiteral("FOOTER_LINES"), MemoToStored(footer));
+        }, clashes);
         table.close();
-        return QString();
-    });
+        return clashes.isEmpty() ? QString() : ReferenceSave::Untold;
+    }, {{QStringLiteral("HEADER_LINES"), QStringLiteral("Receipt header")}, {QStringLiteral("FOOTER_LINES"), QStringLiteral("Receipt footer")}});
     if (outcome != ReferenceSave::Outcome::Saved)
         return false;
+    QString storedHeader;
+    QString storedFooter;
+    LoadReceiptText(&storedHeader, &storedFooter);  // a further save compares with what this one stored
     if (m_dm.Settings->LOUseImages) {
         QString error;
         bool done = true;

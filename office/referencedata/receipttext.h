@@ -1,5 +1,7 @@
 #pragma once
 
+#include "office/framework/loadedrow.h"
+
 #include <QImage>
 #include <QString>
 
@@ -43,5 +45,9 @@ public:
 
 private:
     Office::TDMDB &m_dm;
+    // The row as the window loaded it: a save writes only what the user changed since.
+    LoadedRow m_loaded;
+    QString m_loadedHeader;
+    QString m_loadedFooter;
     QImage m_logo;
 };

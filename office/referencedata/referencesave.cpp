@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 #include "office/framework/dmdb.h"
+#include "office/framework/meanwhile.h"
 #include "platform/db/dbtransaction.h"
 #include "platform/db/heldafterpost.h"
 
@@ -20,6 +21,41 @@ QString ModeCaption(EditorMode mode)
         break;
     }
     return QStringLiteral("View");
+}
+
+const QString ReferenceSave::Untold = QStringLiteral("\x01untold");
+
+ReferenceSave::Outcome ReferenceSave::runLoaded(Office::TDMDB &dm, const QString &lockName, const QString &record,
+                                                const std::function<QString(Clashes &)> &write,
+                                                const QMap<QString, QString> &captions)
+{
+    for (;;) {
+        Clashes clashes;
+        const Outcome outcome = run(dm, lockName, [&] { return write(clashes); });
+        if (outcome != Outcome::Refused || clashes.isEmpty())
+            return outcome;
+        QList<ColumnChange> all;
+        for (const auto &[row, changes] : std::as_const(clashes))
+            all += changes;
+        const QString details = Meanwhile::describe(all, captions);
+        dm.WriteLog(record + QStringLiteral(" changed meanwhile: ") + details, true);
+        if (!Meanwhile::askKeepMine(record, details, QStringLiteral("nothing is saved; Cancel shows it as it is stored now.")))
+            return Outcome::Refused;
+        for (const auto &[row, changes] : std::as_const(clashes))
+            row->accept(changes);
+    }
+}
+
+void ReferenceSave::writeLoaded(DbTable &table, LoadedRow &loaded, const std::function<void(RowWrite &)> &set, Clashes &clashes)
+{
+    RowWrite write(loaded, table);
+    set(write);
+    if (!write.clashes().isEmpty()) {
+        clashes.append({&loaded, write.clashes()});
+        table.cancel();
+        return;
+    }
+    write.post();
 }
 
 ReferenceSave::Outcome ReferenceSave::run(Office::TDMDB &dm, const QString &lockName, const std::function<QString()> &write)
@@ -41,7 +77,8 @@ ReferenceSave::Outcome ReferenceSave::run(Office::TDMDB &dm, const QString &lock
     }
     if (!refusal.isEmpty()) {
         dm.DBTableRemote1.close();
-        dm.ShowMsg(refusal);
+        if (refusal != Untold)
+            dm.ShowMsg(refusal);
         return Outcome::Refused;
     }
     held.release();

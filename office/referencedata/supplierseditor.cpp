@@ -47,6 +47,8 @@ SupplierEntry SuppliersEditor::ReadSupplier(const QString &id)
 {
     SupplierEntry entry;
     entry.id = id;
+    rememberEntry(id);
+    m_loadedAddresses.clear();
     entry.name = StoredNames::parameter(m_dm.DBSessionRemote, id);
     entry.main.insert(Markup, FormatRate(0));
     const auto read = [&](const QString &type, const QStringList &columns, QMap<QString, QString> &into) {
@@ -55,6 +57,7 @@ SupplierEntry SuppliersEditor::ReadSupplier(const QString &id)
                            {{QStringLiteral("PARENT"), id.toLongLong()}, {QStringLiteral("TYPE"), type}}, query)
             || query.eof())
             return;
+        m_loadedAddresses.insert(type, LoadedRow::of(m_dm.DBSessionRemote, QStringLiteral("ADDRESSES"), query));
         for (const QString &column : columns)
             into.insert(column, query.text(column));
         if (type == MainType) {
@@ -66,6 +69,17 @@ SupplierEntry SuppliersEditor::ReadSupplier(const QString &id)
     read(MainType, AddressColumns, entry.main);
     read(AgentType, AgentColumns, entry.agent);
     read(ReturnType, AddressColumns, entry.returns);
+    // An address the supplier had none of was shown empty: one another user adds meanwhile is
+    // then written over only where this user typed something else.
+    for (const QString &type : {MainType, AgentType, ReturnType}) {
+        if (m_loadedAddresses.contains(type))
+            continue;
+        QMap<QString, QVariant> blank;
+        for (const QString &column : type == AgentType ? AgentColumns : AddressColumns)
+            blank.insert(column, QString());
+        m_loadedAddresses.insert(type, LoadedRow::ofValues(blank));
+    }
+    m_loadedEntry = entry;
     return entry;
 }
 
@@ -112,26 +126,33 @@ QString SuppliersEditor::Save(SupplierEntry &entry)
 {
     if (m_mode == EditorMode::View || !ValidateEntry(entry))
         return QString();
-    const auto setColumns = [&](DbTable &table) {
-        table.setValue(QStringLiteral("NAME"), entry.name);
-        table.setValue(QStringLiteral("TYPE"), MainType);
+    const auto setColumns = [&](RowWrite &write) {
+        write.set(QStringLiteral("NAME"), entry.name);
+        write.set(QStringLiteral("TYPE"), MainType);
     };
-    const auto copyNameAndAddresses = [&](qint64 id) {
+    const auto copyNameAndAddresses = [&](qint64 id, ReferenceSave::Clashes &clashes) {
         if (m_mode == EditorMode::Edit) {
+            // The copies take the name as stored now (another user's rename kept when this
+            // save left the name alone).
             DbQuery products(m_dm.DBSessionRemote, QStringLiteral("UPDATE PRODUCTS SET SUPPLIER_NAME = :NAME WHERE SUPPLIER_ID = :ID"));
-            products.bindValue(QStringLiteral("NAME"), entry.name);
+            products.bindValue(QStringLiteral("NAME"), StoredNames::parameter(m_dm.DBSessionRemote, QString::number(id)));
             products.bindValue(QStringLiteral("ID"), id);
             products.exec();
         }
-        writeAddress(id, MainType, entry.main);
-        writeAddress(id, AgentType, entry.agent);
-        writeAddress(id, ReturnType, entry.returns);
+        writeAddress(id, MainType, entry.main, clashes);
+        writeAddress(id, AgentType, entry.agent, clashes);
+        writeAddress(id, ReturnType, entry.returns, clashes);
     };
-    return saveEntry(entry.id, {QStringLiteral("PARAMETERS ") + MainType, [&] { return duplicateRefusal(entry); }, setColumns,
-                                copyNameAndAddresses});
+    const QString savedId = saveEntry(entry.id, {QStringLiteral("PARAMETERS ") + MainType, [&] { return duplicateRefusal(entry); },
+                                                 setColumns, copyNameAndAddresses});
+    // What this save left stored is what the window holds now.
+    if (!savedId.isEmpty() && m_mode == EditorMode::Edit)
+        ReadSupplier(savedId);
+    return savedId;
 }
 
-void SuppliersEditor::writeAddress(qint64 supplierId, const QString &type, const QMap<QString, QString> &fields)
+void SuppliersEditor::writeAddress(qint64 supplierId, const QString &type, const QMap<QString, QString> &fields,
+                                   ReferenceSave::Clashes &clashes)
 {
     DbQuery find(m_dm.DBSessionRemote,
                  QStringLiteral("SELECT ID FROM ADDRESSES WHERE PARENT_ID = :PARENT AND TYPE = :TYPE ORDER BY ID LIMIT 1"));
@@ -141,25 +162,35 @@ void SuppliersEditor::writeAddress(qint64 supplierId, const QString &type, const
     DbTable &table = m_dm.DBTableRemote1;
     table.close();
     table.open(QStringLiteral("ADDRESSES"));
-    if (!find.eof() && table.findKey({find.integer(QStringLiteral("ID"))}))
+    // The address as the window showed it: only what the user changed since is written.
+    const bool sameEntry = m_mode == EditorMode::Edit && m_loadedEntry.id == QString::number(supplierId);
+    LoadedRow none;
+    LoadedRow &loaded = sameEntry ? m_loadedAddresses[type] : none;
+    const bool stored = !find.eof() && table.findKey({find.integer(QStringLiteral("ID"))});
+    if (stored)
         table.edit();
     else
         table.append();
-    table.setValue(QStringLiteral("PARENT_ID"), supplierId);
-    table.setValue(QStringLiteral("TYPE"), type);
-    const QStringList &columns = type == AgentType ? AgentColumns : AddressColumns;
-    for (const QString &column : columns)
-        table.setValue(column, fields.value(column));
-    if (type == MainType) {
-        const QString markup = fields.value(Markup);
-        if (markup.isEmpty())
-            table.setValue(Markup, QVariant());
-        else
-            table.setValue(Markup, Money::parse(markup).value_or(Money()));
-        table.setValue(LeadTime, readLeadTime(fields.value(LeadTime)).value_or(0));
-        table.setValue(Terms, MemoToStored(fields.value(Terms)));
-    }
-    table.post();
+    const QMap<QString, QString> &shown = type == MainType ? m_loadedEntry.main : type == AgentType ? m_loadedEntry.agent : m_loadedEntry.returns;
+    ReferenceSave::writeLoaded(table, stored ? loaded : none, [&](RowWrite &write) {
+        write.set(QStringLiteral("PARENT_ID"), supplierId);
+        write.set(QStringLiteral("TYPE"), type);
+        const QStringList &columns = type == AgentType ? AgentColumns : AddressColumns;
+        for (const QString &column : columns)
+            write.set(column, fields.value(column));
+        if (type == MainType) {
+            // A markup shown as loaded keeps the value stored, whatever decimals the field shows.
+            const QString markup = fields.value(Markup);
+            if (sameEntry && loaded.contains(Markup) && markup == shown.value(Markup))
+                write.set(Markup, loaded.value(Markup));
+            else if (markup.isEmpty())
+                write.set(Markup, QVariant());
+            else
+                write.set(Markup, QVariant::fromValue(Money::parse(markup).value_or(Money())));
+            write.set(LeadTime, readLeadTime(fields.value(LeadTime)).value_or(0));
+            write.set(Terms, MemoToStored(fields.value(Terms)));
+        }
+    }, clashes);
     table.close();
 }
 

@@ -50,5 +50,10 @@ public:
 
 private:
     QString duplicateRefusal(const SupplierEntry &entry);
-    void writeAddress(qint64 supplierId, const QString &type, const QMap<QString, QString> &fields);
+    void writeAddress(qint64 supplierId, const QString &type, const QMap<QString, QString> &fields,
+                      ReferenceSave::Clashes &clashes);
+
+    // The supplier as ReadSupplier showed it, and its address rows as read, by TYPE.
+    SupplierEntry m_loadedEntry;
+    QMap<QString, LoadedRow> m_loadedAddresses;
 };

@@ -221,22 +221,25 @@ TEST_P(Costdial, BranchListByNameOrOnlyThisBackOfficesBranch)
 // Saves and VAT change
 // ---------------------------------------------------------------------------------------
 
-TEST_P(Costdial, ProductSaveWritesEveryRowAndNamesVanishedProducts)
+TEST_P(Costdial, ProductSaveWritesTheChangedRowsAndNamesVanishedProducts)
 {
     QList<PriceRow> rows = PriceSearch::run(session(), SearchCriteria(), std::nullopt);
     rows[0].cells[PriceGridModel::Retail] = QStringLiteral("11.11");
     rows[2].cells[PriceGridModel::Cost] = QStringLiteral("9.5");
     rows[2].cells[PriceGridModel::Retail] = QStringLiteral("0");
+    rows[3].cells[PriceGridModel::Retail] = QStringLiteral("3");
     execute(QStringLiteral("DELETE FROM PRODUCTS WHERE PLU = '0000000400'"));
+    // A price another user stores meanwhile on a row left alone here stays theirs.
+    execute(QStringLiteral("UPDATE PRODUCTS SET RETAIL_PRICE = 5.5 WHERE PLU = '0000000300'"));
     const PriceSaveOutcome outcome = PriceSaver(session()).saveProducts(rows);
     ASSERT_TRUE(outcome.saved) << outcome.error.toStdString();
     EXPECT_EQ(outcome.missing, QStringList{Jeans});
-    EXPECT_EQ(outcome.written, 3);
+    EXPECT_EQ(outcome.written, 2);
     EXPECT_EQ(price(Hat), QStringLiteral("11.11"));
     EXPECT_EQ(price(Coat, QStringLiteral("CURRENT_COST_PRICE")), QStringLiteral("9.50"));
     EXPECT_EQ(price(Coat), QStringLiteral("0.00"));
     EXPECT_EQ(price(Coat, QStringLiteral("MARKUP")), QStringLiteral("33.33"));
-    EXPECT_EQ(price(Scarf), QStringLiteral("5.00"));
+    EXPECT_EQ(price(Scarf), QStringLiteral("5.50"));
 }
 
 TEST_P(Costdial, BranchSaveWritesOnlyExistingRowsOfThatBranch)

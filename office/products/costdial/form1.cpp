@@ -5,6 +5,7 @@
 #include "common/forms/look.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
+#include "office/framework/meanwhile.h"
 #include "office/framework/storednames.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/nameidcombobox.h"
@@ -15,6 +16,7 @@
 #include "office/products/costdial/pricesaver.h"
 #include "office/products/costdial/pricesearch.h"
 #include "platform/db/dberror.h"
+#include "platform/db/dbvalue.h"
 #include "platform/messages/messages.h"
 
 #include <QApplication>
@@ -460,16 +462,40 @@ void TForm1::savePrices(const QList<int> &rowNumbers, const QString &question, c
     if (branch && !dm.ConfirmMsg(QStringLiteral("Update prices for ") + SearchBranchName + QStringLiteral(" branch only?")))
         return;
 
-    QList<PriceRow> rows;
-    rows.reserve(rowNumbers.size());
-    for (int row : rowNumbers)
-        rows.append(Grid->rows().at(row));
+    const int source = branch ? SearchBranchID.toInt() : PriceRow::LoadedFromProducts;
     PriceSaver saver(dm.DBSessionRemote);
     PriceSaveOutcome outcome;
-    {
-        TWaitClass wait;
-        wait.Show(QStringLiteral("Please wait...  Saving Prices Changes!"));
-        outcome = branch ? saver.saveBranch(SearchBranchID.toInt(), rows) : saver.saveProducts(rows);
+    for (;;) {
+        QList<PriceRow> rows;
+        rows.reserve(rowNumbers.size());
+        for (int row : rowNumbers)
+            rows.append(Grid->rows().at(row));
+        {
+            TWaitClass wait;
+            wait.Show(QStringLiteral("Please wait...  Saving Prices Changes!"));
+            outcome = branch ? saver.saveBranch(SearchBranchID.toInt(), rows) : saver.saveProducts(rows);
+        }
+        if (outcome.clashes.isEmpty())
+            break;
+        // Other users saved some of these prices meanwhile: keep the grid's over theirs, or
+        // show theirs (nothing saved).
+        dm.WriteLog(QStringLiteral("Prices changed meanwhile: ") + outcome.clashText(), true);
+        const bool keepMine = Meanwhile::askKeepMine(QStringLiteral("The price of some of these products"), outcome.clashText());
+        for (const PriceClash &clash : std::as_const(outcome.clashes)) {
+            for (const ColumnChange &change : clash.changes) {
+                const int column = change.column == QLatin1String("CURRENT_COST_PRICE") ? int(PriceGridModel::Cost)
+                                                                                          : int(PriceGridModel::Retail);
+                const Money stored = DbValue::toMoney(change.stored);
+                if (keepMine)
+                    Grid->acceptStored(clash.plu, column, stored);
+                else
+                    reloadPrice(clash.plu, column, stored);
+            }
+        }
+        if (!keepMine) {
+            dm.ShowMsg(QStringLiteral("Nothing was saved. The prices other users saved are shown now."));
+            return;
+        }
     }
     if (!outcome.badPlu.isEmpty()) {
         dm.ShowMsg(PriceEntry::refusal(outcome.badText, outcome.badFault, outcome.badPlu) + QStringLiteral(" Nothing was saved."));
@@ -486,12 +512,25 @@ void TForm1::savePrices(const QList<int> &rowNumbers, const QString &question, c
     }
     for (int row : rowNumbers)
         Grid->setMarked(row);
+    // The grid shows what is stored now, and a further save starts from it.
+    for (const StoredPrices &prices : std::as_const(outcome.stored))
+        Grid->setStored(prices.plu, source, prices.cost, prices.retail);
     dm.ShowMsg(Saved);
     if (!outcome.missing.isEmpty()) {
         const QString where = branch ? QStringLiteral("have no stock row at branch ") + SearchBranchName
                                      : QStringLiteral("no longer exist");
         dm.ShowMsg(QStringLiteral("These products ") + where + QStringLiteral(" and were not saved: ")
                    + outcome.missing.join(QStringLiteral(", ")));
+    }
+}
+
+void TForm1::reloadPrice(const QString &plu, int column, const Money &stored)
+{
+    for (int row = 0; row < Grid->rowCount(); ++row) {
+        if (Grid->cell(row, PriceGridModel::Plu) != plu)
+            continue;
+        Grid->setCell(row, column, PriceEntry::storedText(stored));
+        Grid->acceptStored(plu, column, stored);
     }
 }
 

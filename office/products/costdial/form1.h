@@ -93,6 +93,8 @@ private:
     void setAllPrices(int column, QLineEdit *amount, const QString &emptyGridText, const QString &busyText,
                       const QString &doneText);
     // The questions and the write of a save of these rows; shows the outcome.
+    // Shows the price another user stored in the product's cell, as loaded.
+    void reloadPrice(const QString &plu, int column, const Money &stored);
     void savePrices(const QList<int> &rows, const QString &question, const QString &reallyQuestion);
     void moveToPrice(int row);
     bool m_checkingExit = false;

@@ -48,9 +48,40 @@ void PriceGridModel::setCell(int row, int column, const QString &text)
     emit dataChanged(changed, changed);
 }
 
+bool PriceRow::priceChanged(int column, int source) const
+{
+    const int slot = column == PriceGridModel::Cost ? 0 : 1;
+    return loadedFrom == NotLoaded || loadedFrom != source || cells[column] != loaded[slot];
+}
+
 void PriceGridModel::setMarked(int row)
 {
     m_rows[row].marked = true;
+}
+
+void PriceGridModel::setStored(const QString &plu, int source, const std::optional<Money> &cost, const Money &retail)
+{
+    for (int row = 0; row < m_rows.size(); ++row) {
+        PriceRow &line = m_rows[row];
+        if (line.plu() != plu)
+            continue;
+        if (cost) {
+            line.cells[Cost] = PriceEntry::storedText(*cost);
+            line.loaded[0] = line.cells[Cost];
+        }
+        line.cells[Retail] = PriceEntry::storedText(retail);
+        line.loaded[1] = line.cells[Retail];
+        line.loadedFrom = source;
+        emit dataChanged(index(row, Cost), index(row, Retail));
+    }
+}
+
+void PriceGridModel::acceptStored(const QString &plu, int column, const Money &stored)
+{
+    for (PriceRow &line : m_rows) {
+        if (line.plu() == plu)
+            line.loaded[column == Cost ? 0 : 1] = PriceEntry::storedText(stored);
+    }
 }
 
 void PriceGridModel::setBranchLevel(bool branchLevel)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money.h"
 #include "office/products/costdial/pricerule.h"
 
 #include <QAbstractTableModel>
@@ -15,8 +16,18 @@ struct PriceRow
 {
     std::array<QString, 12> cells;
     bool marked = false;
+    // The Cost and Retail texts as the search loaded them and from where: the products
+    // (LoadedFromProducts) or one branch's stock rows (the branch ID); NotLoaded for a row no
+    // search loaded. A save writes only the prices that differ from these.
+    static constexpr int NotLoaded = -1;
+    static constexpr int LoadedFromProducts = 0;
+    std::array<QString, 2> loaded;
+    int loadedFrom = NotLoaded;
 
     const QString &plu() const { return cells[0]; }
+    // Whether the user (or a rule) changed the price of the column (Cost or Retail) since the
+    // row was loaded from source (a row loaded from elsewhere counts as changed).
+    bool priceChanged(int column, int source) const;
     bool operator==(const PriceRow &) const = default;
 };
 
@@ -48,6 +59,12 @@ public:
     QString cell(int row, int column) const { return m_rows.at(row).cells.at(column); }
     void setCell(int row, int column, const QString &text);
     void setMarked(int row);
+    // The row's prices are now those stored: Cost and Retail shown and loaded as given
+    // (withCost false leaves Cost alone), from source.
+    void setStored(const QString &plu, int source, const std::optional<Money> &cost, const Money &retail);
+    // The user keeps their price over the one another user stored: the stored one counts as
+    // loaded, so the next save writes theirs over exactly it.
+    void acceptStored(const QString &plu, int column, const Money &stored);
 
     // Branch-level pricing: a branch has no cost of its own, so Cost cannot be selected.
     void setBranchLevel(bool branchLevel);

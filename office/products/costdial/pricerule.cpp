@@ -57,12 +57,7 @@ Money apply(PriceAction action, Money price, Money amount)
 
 QString storedText(Money price)
 {
-    if (price.units() % 100 == 0)
-        return price.toText();
-    QString text = price.toDecimalString();
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    return text;
+    return PriceEntry::storedText(price);
 }
 
 } // namespace PriceRule

@@ -57,6 +57,8 @@ QList<PriceRow> PriceSearch::run(DbSession &session, const SearchCriteria &crite
         // A price never set is 0.00, as it is drawn; saves then write 0.00 for it.
         cells[PriceGridModel::Cost] = PriceRule::storedText(field.money(QStringLiteral("CURRENT_COST_PRICE")));
         cells[PriceGridModel::Retail] = PriceRule::storedText(field.money(retailColumn));
+        row.loaded = {cells[PriceGridModel::Cost], cells[PriceGridModel::Retail]};
+        row.loadedFrom = branchId ? *branchId : PriceRow::LoadedFromProducts;
         rows.append(std::move(row));
     });
     return rows;

@@ -7,6 +7,7 @@
 #include "core/plu.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
+#include "office/framework/meanwhile.h"
 #include "office/framework/storednames.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/officeapplication.h"
@@ -589,9 +590,10 @@ void TForm1::FormShow()
     SetViewMode();
     if (!CurrentPLU.isEmpty()) {
         std::optional<ProductRecord> product;
+        LoadedRow loadedRow;
         QString failure;
         try {
-            product = ProductStore(Office::DMDB->DBSessionRemote).load(CurrentPLU);
+            product = ProductStore(Office::DMDB->DBSessionRemote).load(CurrentPLU, &loadedRow);
             if (!product)
                 failure = QStringLiteral("The product %1 was not found: another user may have deleted it.").arg(CurrentPLU);
         } catch (const DbError &error) {
@@ -606,6 +608,7 @@ void TForm1::FormShow()
             TWaitClass wait;
             wait.Show(QStringLiteral("Please wait loading style details..."));
             LoadProduct(*product);
+            m_loadedRow = loadedRow;
             wait.Close();
             setEnabled(true);
             showPageButtons();
@@ -674,6 +677,8 @@ void TForm1::showPicture(const QString &imageFileName)
 void TForm1::LoadProduct(const ProductRecord &product)
 {
     m_loadedPlu = product.plu;
+    m_loadedProduct = product;
+    m_loadedRow = LoadedRow();
     EditPLU->setText(product.plu);
     EditSKU->setText(product.sku);
     EditDescription->setText(product.description);
@@ -682,8 +687,8 @@ void TForm1::LoadProduct(const ProductRecord &product)
     PanelCreatedDate->setText(dateText(product.dateCreated));
     showTotals(product.plu);
     ComboBoxECommerce->setCurrentIndex(product.ecommerce ? 1 : 0);
-    EditCostPrice->setText(product.costPrice.toText());
-    EditRetailPrice->setText(product.retailPrice.toText());
+    EditCostPrice->setText(PriceEntry::storedText(product.costPrice));
+    EditRetailPrice->setText(PriceEntry::storedText(product.retailPrice));
     ComboBoxSuppliers->setCurrentIndex(SelectComboByReference(ComboBoxSuppliers, product.supplier));
     ComboBoxBrands->setCurrentIndex(SelectComboByReference(ComboBoxBrands, product.brandLabel));
     ComboBoxCategories->setCurrentIndex(SelectComboByReference(ComboBoxCategories, product.category));
@@ -705,6 +710,8 @@ void TForm1::ClearFields()
         combo->setCurrentIndex(-1);
     ComboBoxDepartments->clear();
     m_loadedPlu.clear();
+    m_loadedProduct.reset();
+    m_loadedRow = LoadedRow();
     for (QLineEdit *edit : {EditPLU, EditSKU, EditDescription, EditExternalCode, EditSerialNo})
         edit->clear();
     EditCostPrice->setText(QStringLiteral("0.00"));
@@ -861,12 +868,14 @@ bool TForm1::ValidateProduct()
     if (trimmedEmpty(EditCostPrice))
         return fail(QStringLiteral("Please enter a cost price."), EditCostPrice);
     // Prices are read before anything is written: text that is no price never reaches a row.
-    if (const QString refused = priceRefusal(QStringLiteral("cost price"), EditCostPrice->text()); !refused.isEmpty())
+    if (const QString refused = priceTyped(EditCostPrice) ? priceRefusal(QStringLiteral("cost price"), EditCostPrice->text()) : QString();
+        !refused.isEmpty())
         return fail(refused, EditCostPrice);
     CalcMargin();
     if (trimmedEmpty(EditRetailPrice))
         return fail(QStringLiteral("Please enter a retail price."), EditRetailPrice);
-    if (const QString refused = priceRefusal(QStringLiteral("retail price"), EditRetailPrice->text()); !refused.isEmpty())
+    if (const QString refused = priceTyped(EditRetailPrice) ? priceRefusal(QStringLiteral("retail price"), EditRetailPrice->text()) : QString();
+        !refused.isEmpty())
         return fail(refused, EditRetailPrice);
     return true;
 }
@@ -907,11 +916,31 @@ bool TForm1::ShowTypedProduct()
     return m_loadedPlu == typed;
 }
 
+bool TForm1::priceTyped(const QLineEdit *edit) const
+{
+    if (!m_loadedProduct)
+        return true;
+    const Money loaded = edit == EditCostPrice ? m_loadedProduct->costPrice : m_loadedProduct->retailPrice;
+    return edit->text() != PriceEntry::storedText(loaded);
+}
+
+std::optional<Money> TForm1::shownPrice(const QLineEdit *edit) const
+{
+    if (!priceTyped(edit))
+        return edit == EditCostPrice ? m_loadedProduct->costPrice : m_loadedProduct->retailPrice;
+    return PriceEntry::price(edit->text());
+}
+
 ProductRecord TForm1::productFromForm() const
 {
     // The product keeps each name as stored, read by the chosen ID: the lists show names changed.
-    auto reference = [](const QComboBox *combo) {
-        return ProductReference{ComboSelectedValue(combo).toLongLong(), storedName(combo)};
+    // An entry the user left as loaded keeps the loaded name copy, so a save changes nothing
+    // the user did not change.
+    auto reference = [this](const QComboBox *combo, const ProductReference ProductRecord::*field) {
+        const ProductReference chosen{ComboSelectedValue(combo).toLongLong(), storedName(combo)};
+        if (m_loadedProduct && (*m_loadedProduct.*field).id == chosen.id)
+            return *m_loadedProduct.*field;
+        return chosen;
     };
     ProductRecord record;
     // The product loaded, never the PLU field's text: a save writes only the product shown.
@@ -920,17 +949,24 @@ ProductRecord TForm1::productFromForm() const
     record.sku = EditSKU->text();
     record.serialNo = EditSerialNo->text();
     record.externalBarcode = EditExternalCode->text();
-    record.supplier = reference(ComboBoxSuppliers);
-    record.category = reference(ComboBoxCategories);
-    record.department = reference(ComboBoxDepartments);
-    record.brandLabel = reference(ComboBoxBrands);
-    record.vat = reference(ComboBoxTaxbands);
-    record.vatRate = Money::fromText(PanelVATRate->text());
-    record.costPrice = PriceEntry::price(EditCostPrice->text()).value_or(Money());
-    record.markup = Money::fromText(PanelMarkup->text());
-    record.retailPrice = PriceEntry::price(EditRetailPrice->text()).value_or(Money());
-    // A new product's picture name takes its PLU when the product is numbered.
+    record.supplier = reference(ComboBoxSuppliers, &ProductRecord::supplier);
+    record.category = reference(ComboBoxCategories, &ProductRecord::category);
+    record.department = reference(ComboBoxDepartments, &ProductRecord::department);
+    record.brandLabel = reference(ComboBoxBrands, &ProductRecord::brandLabel);
+    record.vat = reference(ComboBoxTaxbands, &ProductRecord::vat);
+    record.costPrice = shownPrice(EditCostPrice).value_or(Money());
+    record.retailPrice = shownPrice(EditRetailPrice).value_or(Money());
+    const bool pricesAsLoaded = m_loadedProduct && record.costPrice == m_loadedProduct->costPrice
+        && record.retailPrice == m_loadedProduct->retailPrice && record.vat.id == m_loadedProduct->vat.id;
+    // The rate and margin as stored stay unless a price or the VAT entry changes: they are
+    // worked out afresh only for what the user changed.
+    record.vatRate = pricesAsLoaded ? m_loadedProduct->vatRate : Money::fromText(PanelVATRate->text());
+    record.markup = pricesAsLoaded ? m_loadedProduct->markup : Money::fromText(PanelMarkup->text());
+    // A new product's picture name takes its PLU when the product is numbered. Without
+    // pictures nobody sees one, so an edit keeps the name stored.
     record.imageFileName = Picture.isNull() ? QString() : ProductPictures::fileNameFor(record.plu);
+    if (m_loadedProduct && Mode() == EditMode && !Office::DMDB->Settings->LOUseImages)
+        record.imageFileName = m_loadedProduct->imageFileName;
     record.ecommerce = ComboBoxECommerce->currentText() != QLatin1String("NO");
     return record;
 }
@@ -968,20 +1004,33 @@ void TForm1::ButtonApplyClick()
 
     const bool adding = Mode() == AddMode;
     ProductRecord record = productFromForm();
+    LoadedRow loaded = m_loadedRow;
     std::optional<ProductSaveResult> result;
-    try {
-        ProductStore store(Office::DMDB->DBSessionRemote);
-        store.setAfterPost([](const QString &table, const QSqlRecord &row) { Office::DMDB->LogAfterPost(row, table); });
-        result = adding ? store.add(record, QDate::currentDate()) : store.update(record);
-    } catch (const DbError &error) {
-        Office::DMDB->LogException(error);
+    for (;;) {
+        try {
+            ProductStore store(Office::DMDB->DBSessionRemote);
+            store.setAfterPost([](const QString &table, const QSqlRecord &row) { Office::DMDB->LogAfterPost(row, table); });
+            result = adding ? store.add(record, QDate::currentDate()) : store.update(record, loaded);
+        } catch (const DbError &error) {
+            Office::DMDB->LogException(error);
+            wait.Close();
+            setEnabled(true);
+            Office::DMDB->ShowMsg(error.message());
+        }
+        if (!result || result->outcome != ProductSaveResult::Outcome::ChangedMeanwhile)
+            break;
+        // Another user saved this product meanwhile: they say whether their values stay.
         wait.Close();
-        setEnabled(true);
-        Office::DMDB->ShowMsg(error.message());
+        Office::DMDB->WriteLog(result->message(), true);
+        if (!Meanwhile::askKeepMine(QStringLiteral("Product ") + record.plu,
+                                    Meanwhile::describe(result->clashes, ProductStore::columnCaptions())))
+            break;
+        loaded.accept(result->clashes);
+        wait.Show(QStringLiteral("Please wait..."));
     }
     wait.Close();
     setEnabled(true);
-    if (result && !result->saved())
+    if (result && !result->saved() && result->outcome != ProductSaveResult::Outcome::ChangedMeanwhile)
         Office::DMDB->ShowMsg(result->message());
 
     // A failed add keeps the user's entry in Add mode; everything else shows what is stored.
@@ -1101,8 +1150,8 @@ void TForm1::ComboBoxTaxbandsExit()
 
 void TForm1::CalcMargin()
 {
-    const std::optional<Money> cost = PriceEntry::price(EditCostPrice->text());
-    const std::optional<Money> retail = PriceEntry::price(EditRetailPrice->text());
+    const std::optional<Money> cost = shownPrice(EditCostPrice);
+    const std::optional<Money> retail = shownPrice(EditRetailPrice);
     const std::optional<Money> rate = Money::parse(PanelVATRate->text());
     if (!cost || !retail || !rate || PanelVATRate->text().trimmed().isEmpty()) {
         PanelMarkup->setText(QStringLiteral("0.00"));
@@ -1113,7 +1162,7 @@ void TForm1::CalcMargin()
 
 void TForm1::ShowVATPrices()
 {
-    const Money retail = PriceEntry::price(EditRetailPrice->text()).value_or(Money());
+    const Money retail = shownPrice(EditRetailPrice).value_or(Money());
     const Money rate = Money::parse(PanelVATRate->text()).value_or(Money());
     PanelVATPrice->setText(PriceMath::vatPaid(retail, rate).toText());
     PanelRetailPriceNoVAT->setText(PriceMath::netPrice(retail, rate).toText());
@@ -1482,6 +1531,7 @@ void TForm1::LoadStockGrid()
         Office::DMDB->ShowMsg(QStringLiteral("The stock could not be read: ") + error.message());
     }
     StringGridStock->LoadLines(lines);
+    m_loadedStock = lines;
     // Read-only until Add or Edit; the popup menu stays offered.
     StringGridStock->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
@@ -1530,8 +1580,28 @@ void TForm1::ButtonApplyStockClick()
     setEnabled(false);
     TWaitClass wait;
     wait.Show(QStringLiteral("Please wait..."));
-    const BranchStockPage::Outcome outcome =
-        BranchStockPage(Office::DMDB->DBSessionRemote).apply(CurrentPLU, StringGridStock->Lines(), how);
+    BranchStockPage::Outcome outcome;
+    for (;;) {
+        outcome = BranchStockPage(Office::DMDB->DBSessionRemote).apply(CurrentPLU, StringGridStock->Lines(), how, m_loadedStock);
+        if (outcome.clashes.isEmpty())
+            break;
+        // Another user (a sale, goods in, another desk) changed these figures meanwhile.
+        wait.Close();
+        Office::DMDB->WriteLog(QStringLiteral("Stock of ") + CurrentPLU + QStringLiteral(" changed meanwhile: ") + outcome.clashText(), true);
+        if (!Meanwhile::askKeepMine(QStringLiteral("The stock of product ") + CurrentPLU, outcome.clashText(),
+                                    QStringLiteral("nothing is saved and the stock is shown as it is stored now."))) {
+            setEnabled(true);
+            ButtonStockClick();
+            return;
+        }
+        for (const BranchStockPage::Clash &clash : std::as_const(outcome.clashes)) {
+            for (BranchStockLine &line : m_loadedStock) {
+                if (line.branchId == clash.branchId)
+                    line.setCell(clash.column, clash.stored);
+            }
+        }
+        wait.Show(QStringLiteral("Please wait..."));
+    }
     wait.Close();
     setEnabled(true);
     if (!outcome.saved) {
@@ -1633,6 +1703,7 @@ void TForm1::ButtonCommentsClick()
     }
     Memo1->setPlainText(texts ? texts->comments : QString());
     Memo2->setPlainText(texts ? texts->posComments : QString());
+    m_loadedComments = texts ? ProductComments::loaded(*texts) : LoadedRow();
     PageControl->setCurrentWidget(TabSheetComments);
     wait.Close();
     setEnabled(true);
@@ -1643,16 +1714,35 @@ void TForm1::SpeedButton4Click()
     TWaitClass wait;
     wait.Show(QStringLiteral("Please wait..."));
     QString failure;
-    try {
-        if (!ProductComments(Office::DMDB->DBSessionRemote)
-                 .save(CurrentPLU, ProductCommentTexts{Memo2->toPlainText(), Memo1->toPlainText()}))
+    const ProductCommentTexts texts{Memo2->toPlainText(), Memo1->toPlainText()};
+    for (;;) {
+        ProductComments::SaveResult result;
+        try {
+            result = ProductComments(Office::DMDB->DBSessionRemote).save(CurrentPLU, m_loadedComments, texts);
+        } catch (const DbError &error) {
+            Office::DMDB->LogException(error);
+            failure = QStringLiteral("The comments could not be saved: ") + error.message();
+            break;
+        }
+        if (result.outcome == ProductComments::Outcome::NotFound)
             failure = QStringLiteral("Product %1 no longer exists: it has been deleted meanwhile. The comments were not saved.")
                           .arg(CurrentPLU);
-    } catch (const DbError &error) {
-        Office::DMDB->LogException(error);
-        failure = QStringLiteral("The comments could not be saved: ") + error.message();
+        if (result.outcome != ProductComments::Outcome::ChangedMeanwhile)
+            break;
+        // Another user saved these comments meanwhile: keep the user's, or show theirs.
+        wait.Close();
+        const QString details = Meanwhile::describe(result.clashes, ProductStore::columnCaptions());
+        Office::DMDB->WriteLog(QStringLiteral("Comments of ") + CurrentPLU + QStringLiteral(" changed meanwhile: ") + details, true);
+        if (!Meanwhile::askKeepMine(QStringLiteral("The comments of product ") + CurrentPLU, details)) {
+            ButtonCommentsClick();
+            return;
+        }
+        m_loadedComments.accept(result.clashes);
+        wait.Show(QStringLiteral("Please wait..."));
     }
     wait.Close();
+    if (failure.isEmpty())
+        m_loadedComments = ProductComments::loaded(texts);
     Office::DMDB->ShowMsg(failure.isEmpty() ? QStringLiteral("Comments were saved successfully!") : failure);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 #include "common/search/searchcriteria.h"
+#include "office/framework/loadedrow.h"
 #include "office/products/branchstockpage.h"
 #include "office/products/productrecord.h"
 
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ProductFinder;
 class QComboBox;
@@ -253,6 +255,12 @@ private:
     QToolButton *commandButton(const QString &name, const QString &hint, int icon);
     void fillCombo(QComboBox *combo, const QStringList &items);
     ProductRecord productFromForm() const;
+    // The price a price field holds: the loaded price while the field shows it as loaded (a
+    // stored 1.2345 is not refused or rounded unless the user types over it), else the typed
+    // price; nothing when that is refused.
+    std::optional<Money> shownPrice(const QLineEdit *edit) const;
+    // Whether the user typed over the price the field showed when the product was loaded.
+    bool priceTyped(const QLineEdit *edit) const;
     // Empty when the text is a price; else why not ("The cost price is not a number.").
     QString priceRefusal(const QString &field, const QString &text) const;
     void showPicture(const QString &imageFileName);
@@ -267,5 +275,10 @@ private:
 
     std::unique_ptr<ProductFinder> m_finder;  // PRODUCTS in PLU order, opened once
     QString m_loadedPlu;
+    // The product as loaded and its row's values, which a save compares with the stored row.
+    std::optional<ProductRecord> m_loadedProduct;
+    LoadedRow m_loadedRow;
+    LoadedRow m_loadedComments;  // the comments page's texts as shown
+    QList<BranchStockLine> m_loadedStock;  // the stock page's lines as shown
     bool m_shownOnce = false;
 };

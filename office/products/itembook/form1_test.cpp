@@ -11,6 +11,7 @@
 #include "office/products/itembook/optionsform.h"
 #include "office/products/itembook/quickreport1.h"
 #include "office/products/productlist.h"
+#include "office/products/productstore.h"
 #include "office/framework/pickdialogs/formsearchresults.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/testing/databasetest.h"
@@ -349,6 +350,88 @@ TEST_P(Itembook, EditSavesTheChangeAndANameWithoutSupplierCannotBeEdited)
     EXPECT_EQ(form->Mode(), QStringLiteral("View"));
 }
 
+// A stored price is shown as stored, not as its rounding, and a save that changes only the
+// description writes only the description: the prices, the stored rate and margin stay.
+TEST_P(Itembook, ADescriptionSaveRewritesNoPriceNobodyTouched)
+{
+    execute(QStringLiteral("UPDATE PRODUCTS SET RETAIL_PRICE = 1.2345, CURRENT_COST_PRICE = 0.555, MARKUP = 12.34 WHERE ID = 1"));
+    start();
+    show(QStringLiteral("0000000100"));
+    EXPECT_EQ(form->EditRetailPrice->text(), QStringLiteral("1.2345"));
+    EXPECT_EQ(form->EditCostPrice->text(), QStringLiteral("0.555"));
+    form->ButtonEditClick();
+    form->EditDescription->setText(QStringLiteral("MERINO JUMPER II"));
+    form->EditCostPriceExit();
+    script.clear();
+    form->ButtonApplyClick();
+    EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("DESCRIPTION")), QStringLiteral("MERINO JUMPER II"));
+    DbQuery row(session(), QStringLiteral("SELECT * FROM PRODUCTS WHERE PLU = '0000000100'"));
+    row.exec();
+    EXPECT_EQ(row.money(QStringLiteral("RETAIL_PRICE")), Money::fromText(QStringLiteral("1.2345")));
+    EXPECT_EQ(row.money(QStringLiteral("CURRENT_COST_PRICE")), Money::fromText(QStringLiteral("0.555")));
+    EXPECT_EQ(row.money(QStringLiteral("MARKUP")), Money::fromText(QStringLiteral("12.34")));
+    EXPECT_EQ(row.money(QStringLiteral("VAT_RATE")), Money::fromText(QStringLiteral("20")));
+
+    // A price the user types over is read as every price is, and refused as Costdial refuses it.
+    form->ButtonEditClick();
+    form->EditRetailPrice->setText(QStringLiteral("1.2346"));
+    script.clear();
+    form->ButtonApplyClick();
+    EXPECT_EQ(script.texts().size(), 1);
+    row.exec();
+    EXPECT_EQ(row.money(QStringLiteral("RETAIL_PRICE")), Money::fromText(QStringLiteral("1.2345")));
+}
+
+// Two Itembook windows on one product: B, opened before A saved a new price, saves a new
+// description. A's price stays; a price of B's own over A's is asked about first.
+TEST_P(Itembook, AnotherWindowsSaveMeanwhileIsKeptOrAskedAbout)
+{
+    start();
+    show(QStringLiteral("0000000100"));
+    form->ButtonEditClick();
+    // Window A (another session) saves a retail price of 55.00 meanwhile.
+    {
+        std::unique_ptr<DbSession> other = openSession();
+        ProductStore store(*other);
+        LoadedRow loaded;
+        ProductRecord product = *store.load(QStringLiteral("0000000100"), &loaded);
+        product.retailPrice = Money::fromText(QStringLiteral("55"));
+        ASSERT_TRUE(store.update(product, loaded).saved());
+    }
+    form->EditDescription->setText(QStringLiteral("MERINO JUMPER II"));
+    script.clear();
+    form->ButtonApplyClick();
+    EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("DESCRIPTION")), QStringLiteral("MERINO JUMPER II"));
+    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("RETAIL_PRICE")).toDouble(), 55.0);
+    EXPECT_EQ(form->EditRetailPrice->text(), QStringLiteral("55.00"));
+
+    // B types a price over one A saves meanwhile: told, and No reloads what A saved.
+    form->ButtonEditClick();
+    execute(QStringLiteral("UPDATE PRODUCTS SET RETAIL_PRICE = 60 WHERE PLU = '0000000100'"));
+    form->EditRetailPrice->setText(QStringLiteral("50.00"));
+    script.clear();
+    script.answerNext(false);
+    form->ButtonApplyClick();
+    ASSERT_EQ(script.texts().size(), 1);
+    EXPECT_TRUE(script.texts().first().contains(QStringLiteral("Retail price: 55.00 when you opened it, now 60.00 (yours: 50.00)")))
+        << script.texts().first().toStdString();
+    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("RETAIL_PRICE")).toDouble(), 60.0);
+    EXPECT_EQ(form->Mode(), QStringLiteral("View"));
+    EXPECT_EQ(form->EditRetailPrice->text(), QStringLiteral("60.00"));
+
+    // Yes keeps B's price knowingly.
+    form->ButtonEditClick();
+    execute(QStringLiteral("UPDATE PRODUCTS SET RETAIL_PRICE = 65 WHERE PLU = '0000000100'"));
+    form->EditRetailPrice->setText(QStringLiteral("50.00"));
+    script.clear();
+    script.answerNext(true);
+    form->ButtonApplyClick();
+    EXPECT_EQ(script.texts().size(), 1);
+    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("RETAIL_PRICE")).toDouble(), 50.0);
+}
+
 // The lists show "A=B" as stored; the product is shown and saved by its IDs, so its boxes are
 // filled, Edit works, and the names it keeps are the stored ones.
 TEST_P(Itembook, NamesWithAnEqualsSignAreShownAndSavedAsStored)
@@ -407,7 +490,8 @@ TEST_P(Itembook, PicturesOffOrOutsideTheFolderShowNothingAndSaveNoName)
     EXPECT_FALSE(form->ImageSmall->isVisibleTo(form.get()));
     form->ButtonEditClick();
     form->ButtonApplyClick();
-    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("IMAGE_FILENAME")), QString());
+    // Without pictures nobody saw or changed the picture: its stored name stays.
+    EXPECT_EQ(column(QStringLiteral("0000000100"), QStringLiteral("IMAGE_FILENAME")), QStringLiteral("0000000100.jpg"));
 
     settings("LOUseImages=1\r\n");
     execute(QStringLiteral("UPDATE PRODUCTS SET IMAGE_FILENAME = '../Logo.jpg' WHERE PLU = '0000000100'"));

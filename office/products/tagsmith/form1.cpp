@@ -5,6 +5,7 @@
 #include "common/forms/look.h"
 #include "common/forms/titlebar.h"
 #include "office/framework/dmdb.h"
+#include "office/framework/meanwhile.h"
 #include "office/framework/formhelpers.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/officeapplication.h"
@@ -372,8 +373,23 @@ void TForm1::StringGrid2DblClick()
         return;
     }
     try {
-        if (!queueOnServer().setQuantity(row, *quantity))
-            Office::DMDB->ShowMsg(QStringLiteral("The branch of this row no longer exists: the quantity was not changed."));
+        QueueRow seen = row;
+        for (;;) {
+            const TicketQueue::QuantityChange change = queueOnServer().setQuantity(seen, *quantity);
+            if (change.outcome == TicketQueue::QuantityChange::Outcome::BranchGone)
+                Office::DMDB->ShowMsg(QStringLiteral("The branch of this row no longer exists: the quantity was not changed."));
+            if (change.outcome != TicketQueue::QuantityChange::Outcome::ChangedMeanwhile)
+                break;
+            // Tickets were queued or printed meanwhile: replace that count knowingly, or look again.
+            const QString details = QStringLiteral("Tickets waiting: %1 when you opened it, now %2 (yours: %3)")
+                                        .arg(seen.quantity)
+                                        .arg(change.stored)
+                                        .arg(*quantity);
+            if (!Meanwhile::askKeepMine(QStringLiteral("PLU %1 at %2").arg(seen.plu, seen.branchName), details,
+                                        QStringLiteral("nothing is changed and the queue is shown as it is now.")))
+                break;
+            seen.quantity = change.stored;
+        }
     } catch (const DbError &error) {
         showFailure(error);
     }

@@ -3,6 +3,7 @@
 #include "office/products/productstore.h"
 #include "platform/db/dbquery.h"
 #include "platform/db/dbtransaction.h"
+#include "platform/db/dbvalue.h"
 
 QString QueueRow::cell(QueueColumn column) const
 {
@@ -179,14 +180,21 @@ qint64 TicketQueue::totalTickets(const QList<QueueRow> &rows)
     return total;
 }
 
-bool TicketQueue::setQuantity(const QueueRow &row, qint64 quantity)
+TicketQueue::QuantityChange TicketQueue::setQuantity(const QueueRow &row, qint64 quantity)
 {
+    const QString column = QStringLiteral("BARCODES_QUANTITY");
     DbTransaction transaction(m_session);
+    const LoadedRow stored = readStoredRow(m_session, QStringLiteral("BRANCHSTOCK"),
+                                           {{QStringLiteral("PLU"), row.plu}, {QStringLiteral("BRANCH_ID"), row.branchId}});
+    const qint64 now = DbValue::toInteger(stored.value(column));
+    const LoadedRow::Edit edit = LoadedRow::ofValues({{column, row.quantity}}).edit({{column, quantity}}, LoadedRow::ofValues({{column, now}}));
+    if (!edit.clashes.isEmpty())
+        return QuantityChange{QuantityChange::Outcome::ChangedMeanwhile, now};
     ProductStore store(m_session);
-    if (!store.writeBranch(row.plu, BranchStockChange{row.branchId, {}}.replace(QStringLiteral("BARCODES_QUANTITY"), quantity)))
-        return false;
+    if (!store.writeBranch(row.plu, BranchStockChange{row.branchId, {}}.replace(column, quantity)))
+        return QuantityChange{QuantityChange::Outcome::BranchGone, now};
     transaction.commit();
-    return true;
+    return QuantityChange{};
 }
 
 void TicketQueue::purge(const QList<QueueRow> &rows)
@@ -194,8 +202,9 @@ void TicketQueue::purge(const QList<QueueRow> &rows)
     DbTransaction transaction(m_session);
     DbQuery update(m_session);
     for (const QueueRow &row : rows)
-        update.run(QStringLiteral("UPDATE BRANCHSTOCK SET BARCODES_QUANTITY = 0 WHERE PLU = :PLU AND BRANCH_ID = :BRANCH_ID"),
-                   {{QStringLiteral(":PLU"), row.plu}, {QStringLiteral(":BRANCH_ID"), row.branchId}});
+        update.run(QStringLiteral("UPDATE BRANCHSTOCK SET BARCODES_QUANTITY = CASE WHEN COALESCE(BARCODES_QUANTITY, 0) > :SEEN "
+                                  "THEN BARCODES_QUANTITY - :TAKEN ELSE 0 END WHERE PLU = :PLU AND BRANCH_ID = :BRANCH_ID"),
+                   {{QStringLiteral(":SEEN"), row.quantity}, {QStringLiteral(":TAKEN"), row.quantity}, {QStringLiteral(":PLU"), row.plu}, {QStringLiteral(":BRANCH_ID"), row.branchId}});
     transaction.commit();
 }
 

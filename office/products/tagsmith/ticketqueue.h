@@ -81,9 +81,20 @@ public:
     static qint64 totalTickets(const QList<QueueRow> &rows);
 
     // Replaces the count waiting for the product at the row's branch (the row is made when
-    // missing). False, with nothing written, when the branch no longer exists.
-    bool setQuantity(const QueueRow &row, qint64 quantity);
-    // Clears the counts of the rows, all in one transaction.
+    // missing), when it is still the count the row was loaded with: tickets another user queued
+    // meanwhile (goods in, the product file) are never replaced unseen. Nothing is written when
+    // the branch no longer exists or the count changed meanwhile (stored tells it; the window
+    // may take it as the row's count and set the quantity again).
+    struct QuantityChange
+    {
+        enum class Outcome { Set, BranchGone, ChangedMeanwhile };
+        Outcome outcome = Outcome::Set;
+        qint64 stored = 0;  // ChangedMeanwhile: the count stored now
+        explicit operator bool() const { return outcome == Outcome::Set; }
+    };
+    QuantityChange setQuantity(const QueueRow &row, qint64 quantity);
+    // Takes the rows' counts (as loaded, the tickets seen) off the queue, all in one
+    // transaction; tickets queued meanwhile stay queued.
     void purge(const QList<QueueRow> &rows);
     // Clears every count of the branch of the settings (every branch with 0).
     void purgeAll();

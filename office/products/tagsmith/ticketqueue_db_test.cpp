@@ -105,6 +105,8 @@ TEST_P(TicketQueueTest, AQuantityReplacesTheCountAndZeroTakesTheRowOut)
     EXPECT_TRUE(queue.setQuantity(row, 5));
     EXPECT_EQ(waiting(QStringLiteral("1000000100"), 1), 5);
     EXPECT_EQ(waiting(QStringLiteral("1000000100"), 3), 4);
+    row = queue.load(QueueSort::Branch).last();
+    ASSERT_EQ(row.branchId, 1);
     EXPECT_TRUE(queue.setQuantity(row, 0));
     EXPECT_EQ(plusAndBranches(queue.load(QueueSort::Plu)), QStringList({"1000000100@3"}));
 }
@@ -126,7 +128,7 @@ TEST_P(TicketQueueTest, ARenamedBranchIsWrittenByItsIdNeverByTheCopiedName)
     branchZero.run(QStringLiteral("SELECT COUNT(*) AS N FROM BRANCHSTOCK WHERE BRANCH_ID = 0"));
     EXPECT_EQ(branchZero.integer(QStringLiteral("N")), 0);
 
-    queue.purge({renamed});
+    queue.purge({queue.load(QueueSort::Branch).last()});
     EXPECT_EQ(waiting(QStringLiteral("1000000100"), 3), 0);
     EXPECT_EQ(waiting(QStringLiteral("1000000100"), 1), 2);
 }

@@ -7,6 +7,7 @@
 #include "common/dialogs/waitclass.h"
 #include "office/framework/dmdb.h"
 #include "office/framework/formhelpers.h"
+#include "office/framework/meanwhile.h"
 #include "office/framework/storednames.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/officeapplication.h"
@@ -433,14 +434,27 @@ void TForm1::ButtonApplyClick()
     ReadHeader();
     PurchaseOrder saving = m_order;
     OrderSaveResult result;
-    try {
-        TWaitClass wait;
-        wait.Show(QStringLiteral("Please wait saving ") + m_order.number);
-        OrderStore store(DMDB->DBSessionRemote);
-        result = store.save(saving, m_proposed, DMDB->UserID.toLongLong(), QDateTime::currentDateTime());
-    } catch (const std::exception &error) {
-        Fail(error);
-        return;
+    for (;;) {
+        try {
+            TWaitClass wait;
+            wait.Show(QStringLiteral("Please wait saving ") + m_order.number);
+            OrderStore store(DMDB->DBSessionRemote);
+            result = store.save(saving, m_proposed, DMDB->UserID.toLongLong(), QDateTime::currentDateTime());
+        } catch (const std::exception &error) {
+            Fail(error);
+            return;
+        }
+        if (result.outcome != OrderSaveResult::Outcome::ChangedMeanwhile)
+            break;
+        // Another desk saved this order meanwhile: the user keeps their lines or reloads.
+        DMDB->WriteLog(QStringLiteral("Order ") + result.number + QStringLiteral(" changed meanwhile: ") + result.clashText(), true);
+        if (!Meanwhile::askKeepMine(QStringLiteral("Order ") + result.number, result.clashText())) {
+            CurrentOrderNo = result.number;
+            FormShow();
+            return;
+        }
+        saving.loadedHeader.accept(result.headerClashes);
+        DocumentLines::accept(saving.loadedLines, result.lineClashes);
     }
     if (!result.saved()) {
         DMDB->ShowMsg(PurchaseOrder::bookedInMessage(result.plu));

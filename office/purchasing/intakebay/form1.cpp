@@ -4,6 +4,7 @@
 #include "common/forms/look.h"
 #include "common/forms/titlebar.h"
 #include "office/framework/dmdb.h"
+#include "office/framework/meanwhile.h"
 #include "office/framework/formhelpers.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/nameidcombobox.h"
@@ -477,11 +478,27 @@ void TForm1::ReceiveOrder(int row)
         || !DMDB->ConfirmMsg(QStringLiteral("Are you REALLY sure you want to Book these Goods In?")))
         return;
 
-    wait.Show(QStringLiteral("Saving Purchase Order... Please wait..."));
-    const BookingResult result = store.book(listed.number, lines, dialog.CheckBoxBarCodes->isChecked(), QDate::currentDate());
-    wait.Close();
+    LoadedLines loaded = order.loadedLines();
+    BookingResult result;
+    for (;;) {
+        wait.Show(QStringLiteral("Saving Purchase Order... Please wait..."));
+        result = store.book(listed.number, lines, dialog.CheckBoxBarCodes->isChecked(), QDate::currentDate(), loaded);
+        wait.Close();
+        if (result.outcome != BookingResult::Outcome::ChangedMeanwhile)
+            break;
+        // Another desk booked or changed these lines since they were shown: book all the same
+        // knowingly, or look again.
+        DMDB->WriteLog(QStringLiteral("Order ") + listed.number + QStringLiteral(" changed meanwhile: ") + result.clashText(), true);
+        if (!Meanwhile::askKeepMine(QStringLiteral("Order ") + listed.number, result.clashText())) {
+            FindOrders(OrderFilter::numberIs(listed.number));
+            DMDB->ShowMsg(QStringLiteral("Nothing was booked in. Please open the order again to see what is booked now."));
+            return;
+        }
+        DocumentLines::accept(loaded, result.clashes);
+    }
     switch (result.outcome) {
     case BookingResult::Outcome::Booked:
+    case BookingResult::Outcome::ChangedMeanwhile:
         break;
     case BookingResult::Outcome::NothingToBook:
         DMDB->ShowMsg(QStringLiteral("There are not any Goods to Book In!"));

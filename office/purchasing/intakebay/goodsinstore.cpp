@@ -2,6 +2,7 @@
 
 #include "core/nameid.h"
 #include "office/products/branchstockchange.h"
+#include "office/framework/meanwhile.h"
 #include "office/products/productstore.h"
 #include "office/purchasing/orderlock.h"
 #include "platform/db/dberror.h"
@@ -210,7 +211,27 @@ QString GoodsInStore::bookInRefusal(const QString &text, const QString &plu)
     return LineQuantity::refusal(text, QStringLiteral("PLU ") + plu);
 }
 
-BookingResult GoodsInStore::book(const QString &number, const QList<BookIn> &lines, bool tickets, const QDate &today)
+LoadedLines GoodsInOrder::loadedLines() const
+{
+    QMap<QString, QPair<qint64, qint64>> sums;
+    for (const GoodsInLine &line : lines) {
+        sums[line.plu].first += line.ordered;
+        sums[line.plu].second += line.delivered;
+    }
+    LoadedLines loaded;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        loaded.insert(it.key(), {{QStringLiteral("QTY"), it->first}, {QStringLiteral("DELIVERY"), it->second}});
+    return loaded;
+}
+
+QString BookingResult::clashText() const
+{
+    return Meanwhile::describe(clashes, [](const QString &plu) { return QStringLiteral("PLU ") + plu; },
+                               {{QStringLiteral("QTY"), QStringLiteral("ordered")}, {QStringLiteral("DELIVERY"), QStringLiteral("booked in")}});
+}
+
+BookingResult GoodsInStore::book(const QString &number, const QList<BookIn> &lines, bool tickets, const QDate &today,
+                                 const LoadedLines &loaded)
 {
     QList<BookIn> toBook;
     for (const BookIn &line : lines) {
@@ -231,6 +252,27 @@ BookingResult GoodsInStore::book(const QString &number, const QList<BookIn> &lin
         if (branch.eof()) {
             result.outcome = BookingResult::Outcome::BranchMissing;
             return result;
+        }
+        if (!loaded.isEmpty()) {
+            // The lines as stored now, under the order's lock, against the ones the window read.
+            DbQuery stored(m_session);
+            stored.run(QStringLiteral("SELECT PLU, SUM(QTY) AS QTY, SUM(COALESCE(DELIVERY, 0)) AS DELIVERY FROM ORDERS "
+                                      "WHERE NO = :NO GROUP BY PLU"),
+                       {{QStringLiteral(":NO"), number}});
+            LoadedLines now;
+            for (; !stored.eof(); stored.next())
+                now.insert(stored.text(QStringLiteral("PLU")), {{QStringLiteral("QTY"), stored.integer(QStringLiteral("QTY"))},
+                                                                 {QStringLiteral("DELIVERY"), stored.integer(QStringLiteral("DELIVERY"))}});
+            LineChanges booking;
+            for (const BookIn &line : toBook) {
+                if (loaded.contains(line.plu) && now.contains(line.plu))
+                    booking.changed.append(line.plu);
+            }
+            result.clashes = DocumentLines::clashes(loaded, now, booking);
+            if (!result.clashes.isEmpty()) {
+                result.outcome = BookingResult::Outcome::ChangedMeanwhile;
+                return result;
+            }
         }
         ProductStore products(m_session);
         DbQuery delivery(m_session);

@@ -2,6 +2,7 @@
 
 #include "core/linequantity.h"
 #include "core/money.h"
+#include "office/framework/loadedlines.h"
 #include "platform/db/dbparams.h"
 
 #include <QDate>
@@ -67,6 +68,9 @@ struct GoodsInOrder
     QDate deliveryDate;
     QString status;
     QList<GoodsInLine> lines;
+    // Each PLU's ordered and booked-in quantities (QTY, DELIVERY) as read: a booking made from
+    // them is refused when another desk changed them meanwhile.
+    LoadedLines loadedLines() const;
 };
 
 // A quantity to book against one PLU of the order.
@@ -83,12 +87,16 @@ struct BookingResult
         NothingToBook,   // no quantity above 0
         BranchMissing,   // branch 1 has no BRANCHES row: nothing written
         LineMissing,     // the order no longer holds the PLU: nothing written
+        ChangedMeanwhile,  // another desk changed a line being booked since it was read: nothing written
         Failed,          // a statement failed: nothing written
     };
     Outcome outcome = Outcome::NothingToBook;
     QString plu;    // LineMissing and Failed (empty when the commit failed)
     QString error;  // Failed
     QStringList logLines;
+    QList<LineClash> clashes{};  // ChangedMeanwhile
+    // ChangedMeanwhile: what the user is told.
+    QString clashText() const;
 };
 
 // Goods in on one database session: the active orders and their search lists, one order's
@@ -125,7 +133,12 @@ public:
     // STOCK_QUANTITY (and with tickets BARCODES_QUANTITY) raised by one upsert, and the
     // product's DATE_LASTDEL. Lines are written in PLU order, so bookings sharing products
     // take their row locks in one order. Anything but Booked leaves the database as it was.
-    BookingResult book(const QString &number, const QList<BookIn> &lines, bool tickets, const QDate &today);
+    // With the order's lines as the window read them (GoodsInOrder::loadedLines), a line being
+    // booked whose quantities another desk changed since (a booking, an edit in Buyline) is
+    // not booked: ChangedMeanwhile, nothing written, until the window accepts them
+    // (DocumentLines::accept).
+    BookingResult book(const QString &number, const QList<BookIn> &lines, bool tickets, const QDate &today,
+                       const LoadedLines &loaded = LoadedLines());
 
     // The supplier's PARAMETERS ID by name (the lowest when names repeat); 0 when none.
     qint64 supplierIdByName(const QString &name);
