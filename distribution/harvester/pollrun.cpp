@@ -225,14 +225,23 @@ void PollRun::serveTill(const PollTill &till, bool packageBuilt)
     const QString pictures = Paths::join(root, MasterDataDelivery::ImagesFolderName);
     busy(QStringLiteral("Please wait... Polling Image: ") + pictures);
     selectKind(QStringLiteral("IMAGES"));
-    const Folder images = share.sub(MasterDataDelivery::ImagesFolderName, &why);
+    const QString refusedShare = QStringLiteral(": its share is not written into");
+    Folder images;
+    if (share.isOpen())
+        images = share.sub(MasterDataDelivery::ImagesFolderName, &why);
+    else
+        why = pictures + refusedShare;
     if (!images.isOpen())
         failFolder(pictures, pictures + QStringLiteral(" does not directory exist!"), why);
     else if (QFileInfo(m_setup.imagesFolder).isDir())
         copyNewerImages(m_setup.imagesFolder, images);
 
     const QString pollPath = Paths::join(root, MasterDataDelivery::PollFolderName);
-    const Folder poll = share.sub(MasterDataDelivery::PollFolderName, &why);
+    Folder poll;
+    if (share.isOpen())
+        poll = share.sub(MasterDataDelivery::PollFolderName, &why);
+    else
+        why = pollPath + refusedShare;
     if (!poll.isOpen())
         failFolder(pollPath, pollPath + QStringLiteral(" does not directory exist!"), why);
     else if (packageBuilt)

@@ -126,7 +126,10 @@ Folder Folder::openAt(int parent, const QString &name, const QString &path, bool
                                 || (failure == ENOTDIR
                                     && ::fstatat(parent, QFile::encodeName(entry).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
                                     && S_ISLNK(info.st_mode));
-            *error = path + QStringLiteral(": ")
+            QString named = path;
+            while (named.size() > 1 && named.endsWith(u'/'))
+                named.chop(1);
+            *error = named + QStringLiteral(": ")
                      + (isLink ? QStringLiteral("a link, not a folder") : QString::fromLocal8Bit(std::strerror(failure)));
         }
         return folder;

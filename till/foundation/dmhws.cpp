@@ -93,7 +93,8 @@ void TDMHWS::warnWhenLogRefused()
 {
     // A link planted as the day's log is never written through; the till sells on without a
     // log, and says so.
-    if (m_log.failedWrites() == m_logFailuresTold)
+    // A log folder that could not be made has been told already.
+    if (m_log.failedWrites() == m_logFailuresTold || !QFileInfo(QFileInfo(m_log.logFileName()).path()).isDir())
         return;
     m_logFailuresTold = m_log.failedWrites();
     MsgBox(QStringLiteral("The till's log cannot be written: %1.\n\nPOS goes on without its log.").arg(m_log.lastWriteError()),

@@ -618,14 +618,13 @@ TEST_F(PosScreenTest, FifosInPlaceOfTheLogoAndThePicturesNeverHoldTheTillUp)
     ASSERT_TRUE(QDir().mkpath(root + "Images"));
     FifoTrap logo(root + "Images/Logo.jpg");
     ASSERT_TRUE(logo.made());
+    signOnWithFloat();
     std::vector<std::unique_ptr<FifoTrap>> pictures;  // one for every product
     DbQuery products(db->SessionLocal, "SELECT PLU FROM PRODUCTS");
     products.exec();
     while (products.next())
         pictures.push_back(std::make_unique<FifoTrap>(root + "Images/" + products.text("PLU") + ".jpg"));
     ASSERT_FALSE(pictures.empty());
-
-    signOnWithFloat();
     EXPECT_TRUE(part<QLabel>(*form, "ImageLogo")->isHidden());
     QFile log(root + "poslogs/pos" + QDate::currentDate().toString("yyyy-MM-dd") + ".log");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
