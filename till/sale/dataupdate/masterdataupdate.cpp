@@ -294,7 +294,9 @@ QString TMasterDataUpdate::setAside(const QString &pollFolder) const
     QString keptAs;
     if (QFileInfo(archive).isFile()) {
         const QDateTime now = QDateTime::currentDateTime();
-        keptAs = SetAside::rename(archive, [&](int attempt) { return Paths::join(pollFolder, SetAsideName(now.addSecs(attempt - 1))); });
+        keptAs = SetAside::rename(archive, [&](int attempt) {
+            return Paths::join(pollFolder, SetAsideName(now.addSecs(attempt - 1)));
+        });
         if (!keptAs.isEmpty()) {
             m_hws.LogException(QStringLiteral("The damaged delivery was set aside as ") + keptAs);
         } else {
