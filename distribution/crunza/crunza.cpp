@@ -1,5 +1,6 @@
 #include "distribution/crunza/crunzacommandline.h"
 #include "distribution/crunza/mainform.h"
+#include "platform/files/fileaccess.h"
 
 #include <QApplication>
 
@@ -20,6 +21,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // What it packs and unpacks is the master data, the staff's passwords among it: the
+    // archive and the unpacked tables are for the account that runs it only.
+    FileAccess::ownerOnlyFromNowOn();
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Crunza"));

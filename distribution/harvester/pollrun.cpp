@@ -7,6 +7,9 @@
 #include "platform/db/dbsession.h"
 #include "platform/db/tablefiles.h"
 #include "platform/files/codepage1252.h"
+#include "platform/files/fileaccess.h"
+#include "platform/files/folder.h"
+#include "platform/files/regularfile.h"
 #include "platform/files/replacingwriter.h"
 #include "platform/process/programrunner.h"
 
@@ -122,15 +125,20 @@ bool PollRun::buildPackage()
 {
     const bool exported = exportTables();
     QFile::remove(archiveFile());
-    return exported && packArchive();
+    const bool packed = exported && packArchive();
+    // The tables (the staff's passwords among them) are in the archive now, or of no use.
+    QDir(workFolder()).removeRecursively();
+    return packed;
 }
 
 bool PollRun::prepareWorkFolder()
 {
-    // Emptied first: only what this run writes is packed.
+    // Emptied first: only what this run writes is packed. Only the account running the poll
+    // may look in: the tables hold the staff's passwords.
     const QString work = workFolder();
     QDir(work).removeRecursively();
-    if (!QDir().mkpath(work) || !QDir(work).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+    if (!FileAccess::makeFolderOwnerOnly(work, nullptr)
+        || !QDir(work).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         addLogLine(QStringLiteral("ERROR: Unable to create directory: ") + work);
         return false;
     }
@@ -225,22 +233,37 @@ void PollRun::serveTillSteps(const PollTill &till, bool packageBuilt)
         addLogLine(QStringLiteral("Finished Polling Data To: ") + till.name);
         return;
     }
-    if (!root.isEmpty() && QFileInfo(root).isDir())
+    // The share and its folders are opened once, never through a link (anybody with rights to
+    // the share could plant one), and every file is written relative to them.
+    QString why;
+    const Folder share = Folder::open(root, &why);
+    if (share.isOpen())
         addLogLine(till.share + QStringLiteral(" directory exists!"));
     else
-        fail({QStringLiteral("ERROR: ") + till.share + QStringLiteral(" directory does not exist!")}, QString());
+        failFolder(root, till.share + QStringLiteral(" directory does not exist!"), why);
 
     const QString pictures = Paths::join(root, MasterDataDelivery::ImagesFolderName);
     busy(QStringLiteral("Please wait... Polling Image: ") + pictures);
     selectKind(QStringLiteral("IMAGES"));
-    if (!QFileInfo(pictures).isDir())
-        fail({QStringLiteral("ERROR: ") + pictures + QStringLiteral(" does not directory exist!")}, QString());
+    const QString refusedShare = QStringLiteral(": its share is not written into");
+    Folder images;
+    if (share.isOpen())
+        images = share.sub(MasterDataDelivery::ImagesFolderName, &why);
+    else
+        why = pictures + refusedShare;
+    if (!images.isOpen())
+        failFolder(pictures, pictures + QStringLiteral(" does not directory exist!"), why);
     else if (QFileInfo(m_setup.imagesFolder).isDir())
-        copyNewerImages(m_setup.imagesFolder, pictures);
+        copyNewerImages(m_setup.imagesFolder, images);
 
-    const QString poll = Paths::join(root, MasterDataDelivery::PollFolderName);
-    if (!QFileInfo(poll).isDir())
-        fail({QStringLiteral("ERROR: ") + poll + QStringLiteral(" does not directory exist!")}, QString());
+    const QString pollPath = Paths::join(root, MasterDataDelivery::PollFolderName);
+    Folder poll;
+    if (share.isOpen())
+        poll = share.sub(MasterDataDelivery::PollFolderName, &why);
+    else
+        why = pollPath + refusedShare;
+    if (!poll.isOpen())
+        failFolder(pollPath, pollPath + QStringLiteral(" does not directory exist!"), why);
     else if (packageBuilt)
         sendArchiveAndFlag(poll, errorsBefore);
     addLogLine(QStringLiteral("Finished Polling Data To: ") + till.name);
@@ -260,39 +283,49 @@ QString PollRun::shareRefusal(const PollTill &till, const QString &root)
     return QString();
 }
 
-void PollRun::sendArchiveAndFlag(const QString &poll, int errorsBefore)
+void PollRun::failFolder(const QString &path, const QString &missingText, const QString &why)
+{
+    // A folder that is there but cannot be used (a link, no rights) is named with the reason.
+    if (!RegularFile::entryExists(path))
+        fail({QStringLiteral("ERROR: ") + missingText}, QString());
+    else
+        fail({QStringLiteral("ERROR: ") + why + QStringLiteral(": nothing is written into it!")}, QString());
+}
+
+void PollRun::sendArchiveAndFlag(const Folder &poll, int errorsBefore)
 {
     // The old flag goes first: a till never applies an archive that is still being replaced.
     // A link in its place goes too (the link itself, never what it points to).
-    const QString flag = Paths::join(poll, MasterDataDelivery::FlagFileName);
-    const QFileInfo oldFlag(flag);
-    if ((oldFlag.exists() || oldFlag.isSymLink()) && !QFile::remove(flag)) {
-        fail({QStringLiteral("ERROR: Could not delete: ") + flag}, QString());
+    const QString flag = poll.filePath(MasterDataDelivery::FlagFileName);
+    QString error;
+    if (!poll.remove(MasterDataDelivery::FlagFileName, &error)) {
+        fail({QStringLiteral("ERROR: Could not delete: ") + flag, error}, QString());
         return;
     }
     busy(QStringLiteral("Please wait... polling compressed data"));
-    if (!copyOneFile(archiveFile(), Paths::join(poll, MasterDataDelivery::ArchiveFileName), false)) {
+    // The archive holds the staff's passwords: only the till's own account, which the share
+    // writes as, reads it.
+    if (!copyOneFile(archiveFile(), poll, MasterDataDelivery::ArchiveFileName, false, ReplacingWriter::Access::OwnerOnly)) {
         fail({QStringLiteral("ERROR: Failed to copy file: ") + archiveFile(), m_lastCopyError}, QString());
         return;
     }
     if (m_errors > errorsBefore)
         return;  // this till's pictures failed: it keeps its data until a run serves it whole
-    QString error;
-    if (!writer().write(flag, Formats::logTimeStamp().toLatin1() + "\r\n", &error))
+    if (!writer().write(poll, MasterDataDelivery::FlagFileName, Formats::logTimeStamp().toLatin1() + "\r\n", &error))
         fail({QStringLiteral("Could not create/open: ") + flag, error}, QString());
 }
 
-void PollRun::copyNewerImages(const QString &source, const QString &target)
+void PollRun::copyNewerImages(const QString &source, const Folder &target)
 {
     addLogLine(QStringLiteral("Polling images."));
     addLogLine(QStringLiteral("From: ") + source);
-    addLogLine(QStringLiteral("To: ") + target);
+    addLogLine(QStringLiteral("To: ") + target.path());
     const QStringList names = QDir(source).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &name : names) {
         addLogLine(QStringLiteral("Copying File: ") + name);
         const QString from = Paths::join(source, name);
-        const QString to = Paths::join(target, name);
-        if (copyOneFile(from, to, true))
+        const QString to = target.filePath(name);
+        if (copyOneFile(from, target, name, true))
             addLogLine(QStringLiteral("Copied File: ") + name);
         else
             fail({QStringLiteral("ERROR: Copying From: ") + from, QStringLiteral("ERROR: Copying To: ") + to,
@@ -301,16 +334,17 @@ void PollRun::copyNewerImages(const QString &source, const QString &target)
     }
 }
 
-bool PollRun::copyOneFile(const QString &source, const QString &target, bool onlyWhenNewer)
+bool PollRun::copyOneFile(const QString &source, const Folder &folder, const QString &name, bool onlyWhenNewer,
+                          ReplacingWriter::Access access)
 {
     const QFileInfo from(source);
-    const QFileInfo to(target);
-    if (onlyWhenNewer && to.isFile() && !to.isSymLink()
-        && twoSecondUnits(to.lastModified()) >= twoSecondUnits(from.lastModified()))
+    QDateTime present;
+    if (onlyWhenNewer && folder.holdsRegularFile(name, &present)
+        && twoSecondUnits(present) >= twoSecondUnits(from.lastModified()))
         return true;
     m_lastCopyError.clear();
     // With the source's time, so the next run finds the copy as new and skips it.
-    return writer().copy(source, target, from.lastModified(), &m_lastCopyError);
+    return writer().copy(source, folder, name, from.lastModified(), &m_lastCopyError, access);
 }
 
 void PollRun::startLogFile()

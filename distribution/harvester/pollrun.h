@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/paths.h"
+#include "platform/files/replacingwriter.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -12,7 +13,7 @@
 #include <memory>
 
 class DbSession;
-class ReplacingWriter;
+class Folder;
 
 // One till a run serves: its name and its share as Tills.txt writes them.
 struct PollTill
@@ -33,7 +34,10 @@ struct PollTill
 //  - the eight table files come from one read-only transaction: one snapshot of the database;
 //  - nothing is half-written where it reads: the archive, the flag and each picture are
 //    written under a new name, checked whole and renamed into place, the old flag deleted
-//    first; a link put in its folders is never written through (that till fails);
+//    first; the share and its folders are opened without following a link and written
+//    relative to, so a link in place of the share, a folder or a file is never written through
+//    (that till fails);
+//  - the archive, which holds the staff's passwords, is readable by its owner only;
 //  - a till whose archive was not written whole gets no flag and counts as an error;
 //  - a till gets its flag when the package was built and its own steps succeeded, whatever
 //    happened at other tills; without a package no archive or flag is touched at any till
@@ -75,7 +79,8 @@ public:
     void run(const QList<PollTill> &tills);
 
     // The steps, also on their own (tests, the benchmark): the table files into an emptied work
-    // folder (false when any failed), then the package (false: no archive).
+    // folder open to the poll's account only (false when any failed), then the package (false:
+    // no archive), after which the work folder is removed.
     bool exportTables();
     bool buildPackage();
     void serveTill(const PollTill &till, bool packageBuilt);
@@ -105,10 +110,12 @@ private:
     void fail(const QStringList &logLines, const QString &dailyText);
     bool prepareWorkFolder();
     bool packArchive();
-    void copyNewerImages(const QString &source, const QString &target);
-    bool copyOneFile(const QString &source, const QString &target, bool onlyWhenNewer);
+    void failFolder(const QString &path, const QString &missingText, const QString &why);
+    void copyNewerImages(const QString &source, const Folder &target);
+    bool copyOneFile(const QString &source, const Folder &folder, const QString &name, bool onlyWhenNewer,
+                     ReplacingWriter::Access access = ReplacingWriter::Access::AsBefore);
     ReplacingWriter &writer();
-    void sendArchiveAndFlag(const QString &poll, int errorsBefore);
+    void sendArchiveAndFlag(const Folder &poll, int errorsBefore);
     void serveTillSteps(const PollTill &till, bool packageBuilt);
     QString undeliveredLine() const;
     // Why a till's share cannot be served (empty, or not a full path); empty when it can.

@@ -339,10 +339,13 @@ TEST_P(PollRunTest, TheTablesAreExportedAsOneSnapshot)
     ASSERT_TRUE(run.buildPackage()) << texts(run.log()).join('\n').toStdString();
     move(to, 5);
 
-    const QString branchStock = TableFiles::fileName(run.workFolder(), "BRANCHSTOCK");
+    // Read as the till reads them: from the archive.
+    QTemporaryDir unpacked;
+    ASSERT_TRUE(ZipArchive::extractTo(run.archiveFile(), unpacked.path()).ok);
+    const QString branchStock = TableFiles::fileName(unpacked.path(), "BRANCHSTOCK");
     EXPECT_EQ(column(branchStock, "SELECT SUM(STOCK_QUANTITY) FROM BRANCHSTOCK").value(0).toLongLong(), totalBefore);
     EXPECT_EQ(stockTotal(), totalBefore + 9);
-    const QVariantList products = column(TableFiles::fileName(run.workFolder(), "PRODUCTS"), "SELECT PLU FROM PRODUCTS");
+    const QVariantList products = column(TableFiles::fileName(unpacked.path(), "PRODUCTS"), "SELECT PLU FROM PRODUCTS");
     const QVariantList stockPlus = column(branchStock, "SELECT DISTINCT PLU FROM BRANCHSTOCK");
     ASSERT_FALSE(stockPlus.isEmpty());
     for (const QVariant &plu : stockPlus)
@@ -372,6 +375,68 @@ TEST_P(PollRunTest, ALinkInATillsFolderIsNeverWrittenThrough)
         EXPECT_FALSE(QFile::exists(pollOf(till1) + "updateok.txt"));
         EXPECT_EQ(filesIn(pollOf(till2)), QStringList({"harvester.zip", "updateok.txt"}));
     }
+}
+
+// A till whose share, HARVESTER or Images folder is a link to a folder elsewhere: nothing is
+// written into the link's target, the refused folder counts an error and that till gets no
+// flag; the other till is served.
+TEST_P(PollRunTest, ALinkedShareOrFolderIsRefusedAndNothingIsWrittenThroughIt)
+{
+    const struct
+    {
+        const char *linked;  // below the till's root; empty: the root itself
+        int errors;
+    } cases[] = {{"HARVESTER", 1}, {"Images", 1}, {"", 3}};
+    const QString elsewhere = folder.filePath("elsewhere");
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.linked);
+        QDir(folder.filePath("tills")).removeRecursively();
+        QDir(elsewhere).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(elsewhere + "/HARVESTER"));
+        ASSERT_TRUE(QDir().mkpath(elsewhere + "/Images"));
+        const PollTill till1 = makeTill("TILL1");
+        const PollTill till2 = makeTill("TILL2");
+        const QString linked = till1.share.chopped(1) + (*test.linked ? "/" + QString(test.linked) : QString());
+        ASSERT_TRUE(QDir(linked).removeRecursively());
+        ASSERT_TRUE(QFile::link(*test.linked ? elsewhere + "/" + test.linked : elsewhere, linked));
+
+        PollRun run(session(), setup());
+        run.run({till1, till2});
+
+        EXPECT_EQ(run.errorCount(), test.errors) << texts(run.log()).join('\n').toStdString();
+        EXPECT_TRUE(texts(run.log()).contains("ERROR: " + linked + ": a link, not a folder: nothing is written into it!"))
+            << texts(run.log()).join('\n').toStdString();
+        EXPECT_TRUE(filesIn(elsewhere + "/HARVESTER").isEmpty());
+        EXPECT_TRUE(filesIn(elsewhere + "/Images").isEmpty());
+        EXPECT_EQ(filesIn(pollOf(till2)), QStringList({"harvester.zip", "updateok.txt"}));
+    }
+}
+
+// The archive and the work tables hold the staff's passwords: on the till the archive is its
+// owner's only (also over an older one readable by all), the work tables are the poll's account's
+// only while they exist, and neither they nor the back office's archive outlive the run. The
+// pictures stay readable by every account.
+TEST_P(PollRunTest, TheStaffsPasswordsAreLeftReadableNowhere)
+{
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const PollTill till = makeTill("TILL1");
+    writeFile(pollOf(till) + "harvester.zip", "last week's");
+    ASSERT_TRUE(QFile::setPermissions(pollOf(till) + "harvester.zip", QFile::permissions(pollOf(till) + "harvester.zip") | others));
+    PollRun::Hooks hooks;
+    QFileDevice::Permissions workFolderRights;
+    hooks.beforeTable = [&](const QString &) { workFolderRights = QFileInfo(pollFolder + "tempdb").permissions(); };
+
+    PollRun run(session(), setup(), hooks);
+    run.run({till});
+
+    EXPECT_EQ(run.errorCount(), 0) << texts(run.log()).join('\n').toStdString();
+    EXPECT_EQ(workFolderRights & (others | QFileDevice::ExeGroup | QFileDevice::ExeOther), QFileDevice::Permissions());
+    EXPECT_FALSE(QFileInfo::exists(pollFolder + "tempdb"));
+    EXPECT_FALSE(QFileInfo::exists(pollFolder + "harvester.zip"));
+    EXPECT_NE(readFile(pollOf(till) + "harvester.zip"), "last week's");
+    EXPECT_EQ(QFileInfo(pollOf(till) + "harvester.zip").permissions() & others, QFileDevice::Permissions());
+    EXPECT_TRUE(QFileInfo(till.share + "Images/Logo.jpg").permissions() & QFileDevice::ReadOther);
 }
 
 // A disk that fills up while a till's archive or flag is written: that till counts an error,

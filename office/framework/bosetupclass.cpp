@@ -1,5 +1,6 @@
 #include "office/framework/bosetupclass.h"
 
+#include "platform/files/fileaccess.h"
 #include "platform/files/inifile.h"
 #include "platform/files/paths.h"
 #include "platform/files/settingstable.h"
@@ -54,6 +55,7 @@ bool TBOSetupClass::Prepare()
 bool TBOSetupClass::Load()
 {
     LoadProblem.clear();
+    SecretWarning.clear();
     if (IniFileName.isEmpty())
         return false;
     // Read once, as a plain file of a bounded size: a FIFO or a link to a device in its place
@@ -63,9 +65,11 @@ bool TBOSetupClass::Load()
     if (ini.missing())
         return false;
     const bool ok = ini.problem().isEmpty();
-    if (ok)
+    if (ok) {
         Table().read(*this, ini);
-    else
+        if (ini.valueExists(QStringLiteral("Database"), QStringLiteral("DBPassword")))
+            SecretWarning = FileAccess::readableSecret(IniFileName, QStringLiteral("database password"));
+    } else
         LoadProblem = QStringLiteral("Settings file ") + IniFileName + u' ' + ini.problem();
     SetDatabaseName();
     return ok;

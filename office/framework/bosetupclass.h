@@ -35,6 +35,9 @@ public:
     // says why). DBName is always set from the training switch afterwards.
     bool Load();
     QString LoadProblem;  // "Settings file <path> is a FIFO, not a file", ...; empty otherwise
+    // Set when the file holds the database password and other accounts may read it; the
+    // program starts, and tells the user.
+    QString SecretWarning;
     void SetDatabaseName();
     // Writes back the keys the launcher owns (not DBUser and DBPassword) and keeps every other
     // line of the file; false on the first write that fails.

@@ -7,6 +7,7 @@
 #include "platform/db/dbconnectionsettings.h"
 #include "platform/db/dberror.h"
 #include "platform/files/paths.h"
+#include "platform/files/picturefile.h"
 #include "platform/messages/messages.h"
 
 #include <QCoreApplication>
@@ -95,6 +96,10 @@ bool TDMDB::StartUp()
     m_log.setLogEnabled(true);
     WriteLog(QStringLiteral("[=]program started[=]"), false);
     WriteLog(QFileInfo(ProgramFile()).fileName(), true);
+    if (!Settings->SecretWarning.isEmpty()) {
+        WriteLog(Settings->SecretWarning, true);
+        Messages::show(Settings->SecretWarning + u'.', m_messageBoxCaption, MessageKind::Warning);
+    }
     return true;
 }
 
@@ -206,13 +211,14 @@ bool TDMDB::LoadPicture(QLabel *image, const QString &fileName)
     if (!image)
         return false;
     const QString path = Paths::resolveCaseInsensitive(fileName);
-    if (Settings->LOUseImages && QFileInfo(path).isFile()) {
-        QPixmap picture;
-        if (picture.load(path)) {
-            image->setPixmap(picture);
+    if (Settings->LOUseImages && QFileInfo::exists(path)) {
+        QString error;
+        const QImage picture = PictureFile::read(path, &error);
+        if (!picture.isNull()) {
+            image->setPixmap(QPixmap::fromImage(picture));
             image->setVisible(true);
         } else {
-            LogException(QStringLiteral("Cannot load the picture \"%1\".").arg(path));
+            LogException(QStringLiteral("Cannot load the picture %1").arg(error));
             image->setVisible(false);
         }
         return !image->isHidden();

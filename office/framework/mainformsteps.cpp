@@ -2,6 +2,7 @@
 
 #include "office/framework/dmdb.h"
 #include "platform/files/paths.h"
+#include "platform/files/picturefile.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -25,14 +26,15 @@ void StartUpAndLoadLogo(QLabel *imageLogo)
 void LoadCompanyLogo(QLabel *imageLogo)
 {
     const QString path = Paths::resolveCaseInsensitive(logoFile());
-    if (Office::DMDB->Settings->LOUseImages && QFileInfo(path).isFile()) {
-        QPixmap logo;
-        if (logo.load(path)) {
-            imageLogo->setPixmap(logo);
+    if (Office::DMDB->Settings->LOUseImages && QFileInfo::exists(path)) {
+        QString error;
+        const QImage logo = PictureFile::read(path, &error);
+        if (!logo.isNull()) {
+            imageLogo->setPixmap(QPixmap::fromImage(logo));
             imageLogo->setVisible(true);
             return;
         }
-        Office::DMDB->LogException(QStringLiteral("Cannot load the picture \"%1\".").arg(path));
+        Office::DMDB->LogException(QStringLiteral("Cannot load the picture %1").arg(error));
     }
     imageLogo->setVisible(false);
 }

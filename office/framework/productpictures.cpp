@@ -2,12 +2,13 @@
 
 #include "platform/files/folderindex.h"
 #include "platform/files/paths.h"
+#include "platform/files/picturefile.h"
+#include "platform/files/replacingwriter.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
-#include <QSaveFile>
+#include <QBuffer>
 
 ProductPictures::ProductPictures(const QString &imagesFolder) : m_folder(imagesFolder) {}
 
@@ -27,7 +28,7 @@ QString ProductPictures::pathOf(const QString &name) const
 QImage ProductPictures::read(const QString &name) const
 {
     const QString path = pathOf(name);
-    return path.isEmpty() ? QImage() : QImage(path);
+    return path.isEmpty() ? QImage() : PictureFile::read(path);
 }
 
 bool ProductPictures::showIn(QLabel *image, const QString &plu) const
@@ -41,20 +42,22 @@ bool ProductPictures::showIn(QLabel *image, const QString &plu) const
 
 QImage ProductPictures::readChosen(const QString &path, QString *error)
 {
-    QImageReader reader(path);
-    const QImage picture = reader.read();
+    QString why;
+    const QImage picture = PictureFile::read(path, &why);
     if (picture.isNull())
-        *error = QStringLiteral("The picture \"%1\" cannot be loaded: %2").arg(path, reader.errorString());
+        *error = QStringLiteral("The picture \"%1\" cannot be loaded: %2").arg(path, why.mid(path.size() + 2));
     return picture;
 }
 
 bool ProductPictures::write(const QString &plu, const QImage &picture, QString *error) const
 {
     const QString path = Paths::join(m_folder, fileNameFor(plu));
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && picture.save(&file, "JPG") && file.commit())
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    QString why = path + QStringLiteral(": not a picture that can be saved as JPEG");
+    if (picture.save(&bytes, "JPG") && ReplacingWriter().write(path, bytes.data(), &why))
         return true;
-    *error = QStringLiteral("The picture \"%1\" cannot be written: %2").arg(path, file.errorString());
+    *error = QStringLiteral("The picture \"%1\" cannot be written: %2").arg(path, why.mid(path.size() + 2));
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "office/framework/productpictures.h"
 
+#include "testsupport/fifotrap.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -86,6 +88,19 @@ TEST_F(ProductPicturesTest, AFileThatIsNoPictureIsRefusedWithTheReason)
     QString error;
     EXPECT_TRUE(ProductPictures::readChosen(notAPicture, &error).isNull());
     EXPECT_TRUE(error.contains(QStringLiteral("cannot be loaded"))) << error.toStdString();
+}
+
+// The shared images folder is written by other programs and machines: a FIFO in a picture's
+// place gives no picture at once, in the grids and when chosen.
+TEST_F(ProductPicturesTest, AFifoInAPicturesPlaceGivesNoPictureAndNeverWaits)
+{
+    FifoTrap fifo(images + QStringLiteral("0000000400.jpg"));
+    ASSERT_TRUE(fifo.made());
+    EXPECT_TRUE(pictures.pictureOf(QStringLiteral("0000000400")).isNull());
+    QString error;
+    EXPECT_TRUE(ProductPictures::readChosen(images + QStringLiteral("0000000400.jpg"), &error).isNull());
+    EXPECT_TRUE(error.endsWith(QStringLiteral("cannot be loaded: a FIFO, not a file"))) << error.toStdString();
+    EXPECT_FALSE(fifo.sprung());
 }
 
 TEST_F(ProductPicturesTest, AFailedWriteKeepsTheEarlierFile)

@@ -1,9 +1,9 @@
 #include "office/referencedata/companydetails.h"
 
 #include "office/framework/dmdb.h"
-#include "office/referencedata/picturefile.h"
 #include "office/referencedata/referencesave.h"
 #include "platform/files/paths.h"
+#include "platform/files/picturefile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -108,10 +108,14 @@ bool CompanyDetails::LoadLogoFromFile()
     m_logoBytes.clear();
     if (!m_dm.Settings->LOUseImages)
         return false;
-    QFile file(LogoPath());
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(LogoPath()))
         return false;
-    const QByteArray bytes = file.readAll();
+    QString error;
+    const QByteArray bytes = PictureFile::readBytes(LogoPath(), &error);
+    if (!error.isEmpty()) {
+        m_dm.LogException(error);
+        return false;
+    }
     if (!m_logo.loadFromData(bytes)) {
         m_dm.LogException(QStringLiteral("Cannot load the picture \"%1\".").arg(LogoPath()));
         return false;
@@ -122,11 +126,9 @@ bool CompanyDetails::LoadLogoFromFile()
 
 bool CompanyDetails::LoadLogo(const QString &fileName)
 {
-    QFile file(fileName);
     QImage picture;
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
+    QString ignored;
+    const QByteArray bytes = PictureFile::readBytes(fileName, &ignored);
     if (bytes.isEmpty() || !picture.loadFromData(bytes, "JPG")) {
         const QString error = QStringLiteral("\"%1\" is not a JPEG picture that can be read.").arg(QFileInfo(fileName).fileName());
         m_dm.LogException(error);

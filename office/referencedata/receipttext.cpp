@@ -1,13 +1,12 @@
 #include "office/referencedata/receipttext.h"
 
 #include "office/framework/dmdb.h"
-#include "office/referencedata/picturefile.h"
 #include "office/referencedata/referencesave.h"
 #include "platform/files/paths.h"
+#include "platform/files/picturefile.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QImageReader>
 
 void ReceiptText::LoadReceiptText(QString *header, QString *footer)
 {
@@ -97,11 +96,14 @@ QString ReceiptText::LogoPath() const
 bool ReceiptText::LoadReceiptLogo()
 {
     m_logo = QImage();
-    if (!m_dm.Settings->LOUseImages || !QFileInfo(LogoPath()).isFile())
+    if (!m_dm.Settings->LOUseImages || !QFileInfo::exists(LogoPath()))
         return false;
-    QImage picture;
-    if (!picture.load(LogoPath()))
+    QString error;
+    const QImage picture = PictureFile::read(LogoPath(), &error);
+    if (picture.isNull()) {
+        m_dm.LogException(error);
         return false;
+    }
     m_logo = Monochrome(picture);
     return true;
 }
@@ -123,10 +125,11 @@ QImage ReceiptText::Monochrome(const QImage &picture)
 
 bool ReceiptText::LoadLogo(const QString &fileName)
 {
-    QImageReader reader(fileName);
-    QImage picture = reader.read();
+    QString error;
+    const QImage picture = PictureFile::read(fileName, &error);
     if (picture.isNull()) {
-        m_dm.ShowMsg(QStringLiteral("Cannot load \"%1\": %2").arg(QFileInfo(fileName).fileName(), reader.errorString()));
+        m_dm.ShowMsg(QStringLiteral("Cannot load \"%1\": %2")
+                         .arg(QFileInfo(fileName).fileName(), error.mid(fileName.size() + 2)));
         return false;
     }
     QImage mono = Monochrome(picture);

@@ -1,5 +1,6 @@
 #include "platform/db/dbsession.h"
 
+#include "platform/files/fileaccess.h"
 #include "platform/files/paths.h"
 
 #include <QCryptographicHash>
@@ -70,11 +71,18 @@ void DbSession::createEmbeddedDatabase(const QString &folder)
     if (!Paths::ensureFolder(path))
         throw DbError(DbError::Kind::Other,
                       QStringLiteral("Could not create the database folder %1").arg(path));
-    const QString connectionName = newConnectionName();
+    // The staff's passwords and card numbers are in it: its owner's account only, from the
+    // first byte (the engine gives its journal files the database's rights).
+    const QString file = embeddedDatabaseFile(path);
     QString failure;
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if ((suffix.isEmpty() || QFileInfo::exists(file + suffix)) && !FileAccess::makeOwnerOnly(file + suffix, &failure))
+            throw DbError(DbError::Kind::Other, QStringLiteral("Could not create the database in %1: %2").arg(path, failure));
+    }
+    const QString connectionName = newConnectionName();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(sqliteDriver, connectionName);
-        db.setDatabaseName(embeddedDatabaseFile(path));
+        db.setDatabaseName(file);
         db.setConnectOptions(busyTimeoutOption());
         if (!db.open()) {
             failure = db.lastError().text();

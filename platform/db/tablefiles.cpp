@@ -8,6 +8,7 @@
 #include "platform/db/dbvalue.h"
 #include "platform/db/tablefilecopy.h"
 #include "platform/files/paths.h"
+#include "platform/files/regularfile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -143,7 +144,9 @@ CheckedFile checkTableFile(DbSession &session, const QString &table, const QStri
 {
     const QString expected = TableFiles::fileName(folder, table);
     const QString path = Paths::findCaseInsensitive(folder, QFileInfo(expected).fileName());
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    // A delivery arrives in a folder others write: only a plain file is a table file (a FIFO
+    // or a link in its place would hang the engine or lead elsewhere).
+    if (path.isEmpty() || !RegularFile::isRegular(path))
         throw DbError(DbError::Kind::Other, QStringLiteral("The table file %1 is missing").arg(expected));
 
     CheckedFile checked;

@@ -2,10 +2,10 @@
 
 #include "platform/files/codepage1252.h"
 #include "platform/files/regularfile.h"
+#include "platform/files/replacingwriter.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <limits>
@@ -195,16 +195,9 @@ bool saveLines(const QString &fileName, const QStringList &lines, IniFile::Encod
         data += legacy ? CodePage1252::encode(line) : line.toUtf8();
         data += "\r\n";
     }
-    // QSaveFile writes a temporary file and renames it over the old one, so a crash or a full
-    // disk never leaves half a settings file behind.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // A new file renamed over the old one, so a crash or a full disk never leaves half a
+    // settings file behind; it keeps the old file's rights (one made owner-only stays so).
+    return ReplacingWriter().write(fileName, data, nullptr);
 }
 
 bool hasLineBreak(const QString &text)

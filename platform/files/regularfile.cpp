@@ -43,43 +43,76 @@ QString systemError(int error)
 
 bool RegularFile::isRegular(const QString &path)
 {
-    struct stat info {};
-    const QByteArray native = QFile::encodeName(path);
-    return ::lstat(native.constData(), &info) == 0 && S_ISREG(info.st_mode);
+    return isRegularAt(AT_FDCWD, path, nullptr);
 }
 
-RegularFile::Result RegularFile::read(const QString &path, qint64 limit)
+bool RegularFile::entryExists(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+bool RegularFile::isRegularAt(int folderDescriptor, const QString &name, QDateTime *modified)
+{
+    struct stat info {};
+    if (::fstatat(folderDescriptor, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISREG(info.st_mode))
+        return false;
+    if (modified)
+        *modified = QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000);
+    return true;
+}
+
+int RegularFile::openForReading(const QString &path, qint64 limit, Result *refusal)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat before {};
     if (::lstat(native.constData(), &before) != 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
-            return refused(Status::Missing, path, QStringLiteral("no such file"));
-        return refused(Status::Unreadable, path, systemError(error));
+            *refusal = refused(Status::Missing, path, QStringLiteral("no such file"));
+        else
+            *refusal = refused(Status::Unreadable, path, systemError(error));
+        return -1;
     }
-    if (!S_ISREG(before.st_mode))
-        return refused(Status::NotRegular, path, kindOf(before.st_mode) + QStringLiteral(", not a file"));
-    if (before.st_size > limit)
-        return refused(Status::TooLarge, path,
-                       QStringLiteral("%1 bytes, more than the %2 allowed").arg(before.st_size).arg(limit));
+    if (!S_ISREG(before.st_mode)) {
+        *refusal = refused(Status::NotRegular, path, kindOf(before.st_mode) + QStringLiteral(", not a file"));
+        return -1;
+    }
+    if (before.st_size > limit) {
+        *refusal = refused(Status::TooLarge, path,
+                           QStringLiteral("%1 bytes, more than the %2 allowed").arg(before.st_size).arg(limit));
+        return -1;
+    }
 
     // O_NONBLOCK: should the entry be swapped for a FIFO after the check, open() still returns.
     const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
         if (error == ELOOP)
-            return refused(Status::NotRegular, path, QStringLiteral("a link, not a file"));
-        if (error == ENOENT)
-            return refused(Status::Missing, path, QStringLiteral("no such file"));
-        return refused(Status::Unreadable, path, systemError(error));
+            *refusal = refused(Status::NotRegular, path, QStringLiteral("a link, not a file"));
+        else if (error == ENOENT)
+            *refusal = refused(Status::Missing, path, QStringLiteral("no such file"));
+        else
+            *refusal = refused(Status::Unreadable, path, systemError(error));
+        return -1;
     }
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         const mode_t mode = opened.st_mode;
         ::close(fd);
-        return refused(Status::NotRegular, path, kindOf(mode) + QStringLiteral(", not a file"));
+        *refusal = refused(Status::NotRegular, path, kindOf(mode) + QStringLiteral(", not a file"));
+        return -1;
     }
+    return fd;
+}
+
+RegularFile::Result RegularFile::read(const QString &path, qint64 limit)
+{
+    Result refusal;
+    const int fd = openForReading(path, limit, &refusal);
+    if (fd < 0)
+        return refusal;
 
     Result result;
     QByteArray data;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 // Reads a file that outside parties can put in our folders (a card terminal's answers and
@@ -33,6 +34,17 @@ public:
 
     static Result read(const QString &path, qint64 limit = DefaultLimit);
 
-    // Whether the path names a plain regular file (not through a link).
+    // The plain regular file at path opened for reading, by the same rules, for a reader that
+    // takes it in blocks (a copy): its descriptor, which the caller closes, or -1 with refusal
+    // set.
+    static int openForReading(const QString &path, qint64 limit, Result *refusal);
+
+    // Whether the path names a plain regular file (not a link to one, a FIFO, a device or a
+    // folder): the one test of "is this a file" for files others can put in our folders.
     static bool isRegular(const QString &path);
+    // Whether there is an entry at path, whatever it is: a FIFO, a device or a dangling link
+    // takes the name as much as a file does.
+    static bool entryExists(const QString &path);
+    // The same test for an entry of an open folder (Folder), with its modification time.
+    static bool isRegularAt(int folderDescriptor, const QString &name, QDateTime *modified = nullptr);
 };

@@ -1,10 +1,16 @@
 #include "platform/files/replacingwriter.h"
 
+#include "platform/files/folder.h"
+#include "platform/files/regularfile.h"
+
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,41 +21,57 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Why the target may not be replaced; empty when it is missing or a plain file.
-QString targetRefusal(const QString &target)
+// Why the target may not be replaced, empty when it may; mode is the old file's rights, or 0
+// when there is none.
+QString targetRefusal(const Folder &folder, const QByteArray &name, mode_t *mode)
 {
+    *mode = 0;
     struct stat info {};
-    if (::lstat(QFile::encodeName(target).constData(), &info) != 0)
+    if (::fstatat(folder.descriptor(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? QString() : systemError(errno);
     if (S_ISLNK(info.st_mode))
         return QStringLiteral("a link, not written through");
     if (!S_ISREG(info.st_mode))
         return QStringLiteral("not a plain file, not replaced");
+    *mode = info.st_mode & 07777;
     return QString();
+}
+
+// The folder a path-named target is in, opened as the caller named it.
+Folder folderOf(const QString &target, QString *error)
+{
+    const QFileInfo info(target);
+    return Folder::openFollowing(info.path(), error);
 }
 
 } // namespace
 
-// The new file beside the target, under a name nobody else has; removed unless it was renamed
-// into place.
+// The new file beside the target, under a name nobody else has, made in the open folder;
+// removed unless it was renamed into place.
 class ReplacingWriter::NewFile
 {
 public:
-    explicit NewFile(const QString &target)
-        : m_target(QFile::encodeName(target))
-        , m_name(m_target + ".XXXXXX")
+    NewFile(const Folder &folder, const QString &name, mode_t oldMode, Access access)
+        : m_folder(folder.descriptor())
+        , m_target(QFile::encodeName(name))
     {
-        m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
+        const mode_t mode = access == Access::OwnerOnly ? 0600 : (oldMode != 0 ? oldMode : 0644);
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            m_name = "." + m_target + "." + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+            m_fd = ::openat(m_folder, m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (m_fd < 0 && errno != EEXIST)
+                break;
+        }
         if (m_fd < 0)
             m_error = systemError(errno);
         else
-            ::fchmod(m_fd, 0644);  // made owner-only; the till's programs read it too
+            ::fchmod(m_fd, mode);  // whatever the process's umask leaves
     }
     ~NewFile()
     {
         if (m_fd >= 0) {
             ::close(m_fd);
-            ::unlink(m_name.constData());
+            ::unlinkat(m_folder, m_name.constData(), 0);
         }
     }
     NewFile(const NewFile &) = delete;
@@ -88,18 +110,19 @@ public:
         const int syncError = errno;
         if (::close(fd) != 0 || !written) {
             m_error = systemError(written ? errno : syncError);
-            ::unlink(m_name.constData());
+            ::unlinkat(m_folder, m_name.constData(), 0);
             return false;
         }
-        if (::rename(m_name.constData(), m_target.constData()) != 0) {
+        if (::renameat(m_folder, m_name.constData(), m_folder, m_target.constData()) != 0) {
             m_error = systemError(errno);
-            ::unlink(m_name.constData());
+            ::unlinkat(m_folder, m_name.constData(), 0);
             return false;
         }
         return true;
     }
 
 private:
+    int m_folder;
     QByteArray m_target;
     QByteArray m_name;
     int m_fd = -1;
@@ -111,15 +134,29 @@ qint64 ReplacingWriter::writeBlock(int fd, const char *data, qint64 size)
     return ::write(fd, data, size_t(size));
 }
 
-bool ReplacingWriter::write(const QString &target, const QByteArray &data, QString *error)
+bool ReplacingWriter::write(const QString &target, const QByteArray &data, QString *error, Access access)
 {
-    const QString refusal = targetRefusal(target);
+    QString folderError;
+    const Folder folder = folderOf(target, &folderError);
+    if (!folder.isOpen()) {
+        if (error)
+            *error = target + QStringLiteral(": ") + folderError;
+        return false;
+    }
+    return write(folder, QFileInfo(target).fileName(), data, error, access);
+}
+
+bool ReplacingWriter::write(const Folder &folder, const QString &name, const QByteArray &data, QString *error, Access access)
+{
+    const QString target = folder.filePath(name);
+    mode_t oldMode = 0;
+    const QString refusal = targetRefusal(folder, QFile::encodeName(name), &oldMode);
     if (!refusal.isEmpty()) {
         if (error)
             *error = target + QStringLiteral(": ") + refusal;
         return false;
     }
-    NewFile file(target);
+    NewFile file(folder, name, oldMode, access);
     if (file.opened() && file.append(*this, data.constData(), data.size()) && file.finish(QDateTime()))
         return true;
     if (error)
@@ -127,28 +164,54 @@ bool ReplacingWriter::write(const QString &target, const QByteArray &data, QStri
     return false;
 }
 
-bool ReplacingWriter::copy(const QString &source, const QString &target, const QDateTime &modified, QString *error)
+bool ReplacingWriter::copy(const QString &source, const QString &target, const QDateTime &modified, QString *error, Access access)
 {
-    const QString refusal = targetRefusal(target);
+    QString folderError;
+    const Folder folder = folderOf(target, &folderError);
+    if (!folder.isOpen()) {
+        if (error)
+            *error = target + QStringLiteral(": ") + folderError;
+        return false;
+    }
+    return copy(source, folder, QFileInfo(target).fileName(), modified, error, access);
+}
+
+bool ReplacingWriter::copy(const QString &source, const Folder &folder, const QString &name, const QDateTime &modified,
+                           QString *error, Access access)
+{
+    const QString target = folder.filePath(name);
+    mode_t oldMode = 0;
+    const QString refusal = targetRefusal(folder, QFile::encodeName(name), &oldMode);
     if (!refusal.isEmpty()) {
         if (error)
             *error = target + QStringLiteral(": ") + refusal;
         return false;
     }
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly)) {
+    RegularFile::Result refused;
+    const int input = RegularFile::openForReading(source, std::numeric_limits<qint64>::max(), &refused);
+    if (input < 0) {
         if (error)
-            *error = source + QStringLiteral(": ") + input.errorString();
+            *error = refused.reason;
         return false;
     }
-    NewFile file(target);
+    NewFile file(folder, name, oldMode, access);
     bool written = file.opened();
-    QByteArray block;
-    while (written && !(block = input.read(1 << 20)).isEmpty())
-        written = file.append(*this, block.constData(), block.size());
-    if (written && input.error() != QFileDevice::NoError) {
+    QString readError;
+    char block[1 << 16];
+    while (written) {
+        const ssize_t got = ::read(input, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            readError = source + QStringLiteral(": ") + systemError(errno);
+        if (got <= 0)
+            break;
+        written = file.append(*this, block, got);
+    }
+    ::close(input);
+    if (written && !readError.isEmpty()) {
         if (error)
-            *error = source + QStringLiteral(": ") + input.errorString();
+            *error = readError;
         return false;
     }
     if (written && file.finish(modified))

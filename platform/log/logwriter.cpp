@@ -2,10 +2,11 @@
 
 #include "core/formats.h"
 #include "platform/files/codepage1252.h"
+#include "platform/files/folder.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
+#include <QFileInfo>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTime>
@@ -60,10 +61,14 @@ void LogWriter::writeToFile(const QByteArray &bytes) const
 {
     if (bytes.isEmpty() || m_fileName.isEmpty())
         return;
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return;
-    file.write(bytes);
+    // Never through a link planted in place of the log or its folder (a till's log folder is
+    // on its share): such a write is refused and counted.
+    QString error;
+    const Folder folder = Folder::open(QFileInfo(m_fileName).path(), &error);
+    if (!folder.isOpen() || !folder.append(QFileInfo(m_fileName).fileName(), bytes, &error)) {
+        ++m_failedWrites;
+        m_lastWriteError = error;
+    }
 }
 
 LogWriter::OneAppend::OneAppend(LogWriter &log) : m_log(log)

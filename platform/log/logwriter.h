@@ -16,7 +16,8 @@ struct LogField
 // The daily log of a program. Every record (a line, an exception, an after-post record) is
 // its own open-append-close, one write, with CR LF line ends, so several programs (and
 // instances) can append to one file. Nothing is written until the owner
-// has set the file name and enabled the log; write failures are ignored and the line is lost.
+// has set the file name and enabled the log; a write that fails loses its lines and is counted
+// (failedWrites). The log and its folder are never written through a link (Folder::append).
 //
 // Records:
 //   entry with time stamp:  "yyyy-mm-dd hh:nn:ss" line, then the text
@@ -43,6 +44,10 @@ public:
 
     // The message of the last logged exception (the back office shows it in its dialogs).
     const QString &lastError() const { return m_lastError; }
+    // The writes that could not reach the file (a link in place of the log or its folder, a
+    // full disk), and why the last one could not.
+    int failedWrites() const { return m_failedWrites; }
+    const QString &lastWriteError() const { return m_lastWriteError; }
 
     static QString timeStamp();  // current local time, "yyyy-mm-dd hh:nn:ss"
     static const QString &maskedValue();
@@ -76,4 +81,6 @@ private:
     bool m_enabled = false;
     QString m_fileName;
     QString m_lastError;
+    mutable int m_failedWrites = 0;
+    mutable QString m_lastWriteError;
 };

@@ -335,6 +335,37 @@ TEST(LogWriterFailure, UnwritableFileIsIgnored)
     EXPECT_EQ(log.lastError(), QStringLiteral("also lost"));
 }
 
+// A link planted as the day's log (or as its folder) on a till's share is never written
+// through: what it points to stays as it was, and the refused writes are counted.
+TEST(LogWriterFailure, ALinkAsTheLogOrItsFolderIsNeverWrittenThrough)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath("precious.txt");
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("poslogs")));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("elsewhere")));
+    ASSERT_TRUE(QFile::link(target, folder.filePath("poslogs/pos2026-12-18.log")));
+    ASSERT_TRUE(QFile::link(folder.filePath("elsewhere"), folder.filePath("linkedlogs")));
+    for (const char *name : {"poslogs/pos2026-12-18.log", "linkedlogs/pos2026-12-18.log"}) {
+        SCOPED_TRACE(name);
+        {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("keep me");
+        }
+        LogWriter log;
+        log.setLogFileName(folder.filePath(name));
+        log.setLogEnabled(true);
+        log.writeLog(QStringLiteral("a sale"), true);
+        log.logException(QStringLiteral("an error"));
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "keep me");
+        EXPECT_TRUE(QDir(folder.filePath("elsewhere")).isEmpty());
+        EXPECT_EQ(log.failedWrites(), 2);
+        EXPECT_TRUE(log.lastWriteError().contains("a link")) << log.lastWriteError().toStdString();
+    }
+}
+
 TEST(LogWriterStamp, TimeStampHasTheLogForm)
 {
     EXPECT_TRUE(QRegularExpression(StampPattern).match(LogWriter::timeStamp()).hasMatch());

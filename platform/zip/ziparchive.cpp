@@ -1,5 +1,7 @@
 #include "platform/zip/ziparchive.h"
 
+#include "platform/files/regularfile.h"
+
 #include <zip.h>
 
 #include <QDateTime>
@@ -12,8 +14,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -93,6 +97,23 @@ QByteArray nativePath(const QString &path)
     return QFile::encodeName(path);
 }
 
+// An archive that arrived in a folder others write (a till's HARVESTER folder), opened only as
+// a plain regular file: a FIFO, device or link in its place is refused at once, never waited on.
+zip_t *openArchiveForReading(const QString &path, int flags, int *openError, QString *refusal)
+{
+    RegularFile::Result refused;
+    const int fd = RegularFile::openForReading(path, std::numeric_limits<qint64>::max(), &refused);
+    if (fd < 0) {
+        if (refusal)
+            *refusal = refused.why;
+        return nullptr;
+    }
+    zip_t *archive = zip_fdopen(fd, flags, openError);
+    if (!archive)
+        ::close(fd);  // taken over by libzip only when it opens
+    return archive;
+}
+
 // Renames over an existing file in one step, as rename(2) does; QFile::rename refuses to.
 bool replaceFile(const QString &from, const QString &to, QString *errorText)
 {
@@ -114,7 +135,7 @@ QString temporaryPathBeside(const QString &target)
                                             .arg(info.fileName())
                                             .arg(QRandomGenerator::global()->generate(), 8, 16,
                                                  QLatin1Char('0')));
-        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+        if (!RegularFile::entryExists(candidate))
             return candidate;
     }
 }
@@ -406,7 +427,7 @@ ZipResult ZipArchive::packFolder(const QString &folder, const QString &archivePa
         return failed(QStringLiteral("\"%1\" is a folder, not an archive file.").arg(archivePath));
     // The old archive goes first: whatever fails next, callers find no archive rather than
     // a stale one.
-    if ((target.exists() || target.isSymLink()) && !QFile::remove(targetPath))
+    if (RegularFile::entryExists(targetPath) && !QFile::remove(targetPath))
         return failed(QStringLiteral("The old archive \"%1\" could not be deleted.").arg(targetPath));
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return failed(QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
@@ -500,7 +521,7 @@ ZipResult ZipArchive::packFolder(const QString &folder, const QString &archivePa
 qint64 ZipArchive::unpackedSize(const QString &archivePath)
 {
     int openError = 0;
-    zip_t *archive = zip_open(nativePath(archivePath).constData(), ZIP_RDONLY, &openError);
+    zip_t *archive = openArchiveForReading(archivePath, 0, &openError, nullptr);
     if (!archive)
         return -1;
     qint64 total = 0;
@@ -572,7 +593,7 @@ ZipResult ZipArchive::extractTo(const QString &archivePath, const QString &folde
                                 const ZipProgressCallback &progress, const ZipLimits &limits)
 {
     ZipResult result;
-    if (archivePath.isEmpty() || !QFileInfo(archivePath).isFile()) {
+    if (archivePath.isEmpty() || !QFileInfo::exists(archivePath)) {
         result.errorText = QStringLiteral("The archive \"%1\" does not exist.").arg(archivePath);
         return result;
     }
@@ -582,8 +603,12 @@ ZipResult ZipArchive::extractTo(const QString &archivePath, const QString &folde
     }
 
     int openError = 0;
-    zip_t *archive =
-        zip_open(nativePath(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &openError);
+    QString refusal;
+    zip_t *archive = openArchiveForReading(archivePath, ZIP_CHECKCONS, &openError, &refusal);
+    if (!archive && !refusal.isEmpty()) {
+        result.errorText = QStringLiteral("The archive \"%1\" cannot be read: %2.").arg(archivePath, refusal);
+        return result;
+    }
     if (!archive) {
         result.errorText = QStringLiteral("The archive \"%1\" is damaged or not a ZIP archive: %2")
                                .arg(archivePath, libzipErrorText(openError));

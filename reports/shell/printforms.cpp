@@ -2,6 +2,7 @@
 
 #include "office/framework/dmdb.h"
 #include "platform/files/paths.h"
+#include "platform/files/picturefile.h"
 #include "platform/messages/messages.h"
 
 #include "platform/report/reportfonts.h"
@@ -42,8 +43,8 @@ void LoadReportLogo(ReportElement *image, const QString &imagesFolder, bool useI
     if (!useImages)
         return;
     const QString path = Paths::resolveCaseInsensitive(Paths::join(imagesFolder, QStringLiteral("Logo.jpg")));
-    QImage logo;
-    if (QFileInfo(path).isFile() && logo.load(path)) {
+    const QImage logo = PictureFile::read(path);
+    if (!logo.isNull()) {
         image->setImage(logo);
         image->setVisible(true);
     }

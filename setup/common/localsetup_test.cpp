@@ -9,8 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -56,6 +59,33 @@ TEST_F(LocalSetupTest, MakesTheLiveAndTrainingDatabasesInTheirFolders)
     EXPECT_TRUE(QDir(root.filePath("temp")).exists()) << "the temporary folder is made";
     expectSchema(request.liveFolder);
     expectSchema(request.trainingFolder);
+}
+
+// The databases hold the staff's passwords and card numbers: after a set-up only the account
+// that runs the till may read them, their journal files included, however the machine's
+// default rights are set, and also when an older database readable by all is set up again.
+TEST_F(LocalSetupTest, TheDatabasesAreReadableByTheirOwnerOnly)
+{
+    const mode_t before = ::umask(022);
+    ASSERT_TRUE(QDir().mkpath(request.liveFolder));
+    QFile old(DbSession::embeddedDatabaseFile(request.liveFolder));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    ASSERT_TRUE(old.setPermissions(old.permissions() | QFileDevice::ReadOther | QFileDevice::ReadGroup));
+    const SetupOutcome outcome = run();
+    ::umask(before);
+    EXPECT_TRUE(outcome.isComplete()) << messageText(outcome).toStdString();
+    for (const QString &folder : {request.liveFolder, request.trainingFolder}) {
+        const QDir files(folder);
+        const QStringList names = files.entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(names.contains("database.sqlite")) << folder.toStdString();
+        for (const QString &name : names) {
+            const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther
+                                                    | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+            EXPECT_EQ(QFileInfo(files.filePath(name)).permissions() & others, QFileDevice::Permissions())
+                << files.filePath(name).toStdString();
+        }
+    }
 }
 
 struct MissingEntry

@@ -1,9 +1,8 @@
 #include "setup/common/setupanswers.h"
 
+#include "platform/files/fileaccess.h"
 #include "platform/files/inifile.h"
 #include "platform/files/paths.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -42,11 +41,11 @@ bool SetupAnswers::readServer(const QString &programFolder, ServerSetupRequest &
     if (!ini.exists())
         return false;
     const QString section = QStringLiteral("server");
-    if (ini.valueExists(section, QStringLiteral("password"))
-        && (QFileInfo(fileName).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))) {
-        refusal = QStringLiteral("%1 holds the server password, but other users may read it. Allow only its "
-                                 "owner to read it (chmod 600 %1), then run the setup again.")
-                      .arg(fileName);
+    const QString readable = ini.valueExists(section, QStringLiteral("password"))
+                                 ? FileAccess::readableSecret(fileName, QStringLiteral("server password"))
+                                 : QString();
+    if (!readable.isEmpty()) {
+        refusal = readable + QStringLiteral(", then run the setup again.");
         return false;
     }
     request.server = ini.readString(section, QStringLiteral("host"), request.server);

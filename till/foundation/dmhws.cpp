@@ -85,7 +85,20 @@ bool TDMHWS::InitSettings()
     m_log.setLogEnabled(true);
     CreateDataFolders();
     WriteLog(QStringLiteral("[=]program started[=]"), true);
+    warnWhenLogRefused();
     return true;
+}
+
+void TDMHWS::warnWhenLogRefused()
+{
+    // A link planted as the day's log is never written through; the till sells on without a
+    // log, and says so.
+    // A log folder that could not be made has been told already.
+    if (m_log.failedWrites() == m_logFailuresTold || !QFileInfo(QFileInfo(m_log.logFileName()).path()).isDir())
+        return;
+    m_logFailuresTold = m_log.failedWrites();
+    MsgBox(QStringLiteral("The till's log cannot be written: %1.\n\nPOS goes on without its log.").arg(m_log.lastWriteError()),
+           MessageKind::Warning);
 }
 
 bool TDMHWS::LoadSettings()
@@ -115,6 +128,7 @@ bool TDMHWS::LoadSettings()
         m_log.setLogFileName(logFileFor(QStringLiteral("postr")));
         CreateDataFolders();
         WriteLog(QStringLiteral("[=]program started[=]"), true);
+        warnWhenLogRefused();
     }
     return true;
 }

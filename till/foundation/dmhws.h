@@ -120,8 +120,10 @@ public:
 private:
     QString logFileFor(const QString &prefix) const;
     void closePeripherals();
+    void warnWhenLogRefused();
 
     LogWriter m_log;
+    int m_logFailuresTold = 0;
     std::unique_ptr<PeripheralDevices> m_devices;
 };
 

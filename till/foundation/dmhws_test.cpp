@@ -121,6 +121,57 @@ TEST_F(TDMHWSTest, FirstStartBuildsTheWholeTreeAndOpensTheDaysLog)
     EXPECT_EQ(lines[4], "");
 }
 
+// A link planted as the day's log on the till's share is never written through: the file it
+// points to stays as it was, and the till tells the cashier that it runs without its log.
+TEST_F(TDMHWSTest, ALinkPlantedAsTheDaysLogIsNeverWrittenThrough)
+{
+    makeRoot();
+    ASSERT_TRUE(QDir().mkpath(root + "poslogs"));
+    const QString target = programData.path() + "/elsewhere.txt";
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    ASSERT_TRUE(QFile::link(target, liveLog()));
+    {
+        TDMHWS hws;
+        ASSERT_TRUE(hws.InitSettings());
+        hws.WriteLog("a sale", true);
+    }
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "keep me");
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_EQ(messages.requests()[0].kind, MessageKind::Warning);
+    EXPECT_EQ(messages.requests()[0].text, "The till's log cannot be written: " + liveLog()
+                                               + ": a link, not written through.\n\nPOS goes on without its log.");
+}
+
+// A settings file holding the database password that other accounts may read is told at
+// start-up, as the server setup tells of its answer file; the till still starts.
+TEST_F(TDMHWSTest, ADatabasePasswordOthersMayReadIsTold)
+{
+    makeRoot("[Database]\r\nDBPassword=secret\r\n");
+    ASSERT_TRUE(QFile::setPermissions(root + "SetupPOS.ini", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    {
+        TDMHWS hws;
+        ASSERT_TRUE(hws.InitSettings());
+        EXPECT_TRUE(hws.LoadSettings());
+    }
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_EQ(messages.requests()[0].text, root + "SetupPOS.ini holds the database password, but other users may read it. "
+                                                  "Allow only its owner to read it (chmod 600 " + root + "SetupPOS.ini).");
+    messages.clear();
+    ASSERT_TRUE(QFile::setPermissions(root + "SetupPOS.ini", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    {
+        TDMHWS hws;
+        ASSERT_TRUE(hws.InitSettings());
+        EXPECT_TRUE(hws.LoadSettings());
+    }
+    EXPECT_TRUE(messages.requests().isEmpty());
+}
+
 TEST_F(TDMHWSTest, NoRootFolderReportsAndLeavesLogOffAndDiskUntouched)
 {
     {

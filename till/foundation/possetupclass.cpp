@@ -1,5 +1,6 @@
 #include "till/foundation/possetupclass.h"
 
+#include "platform/files/fileaccess.h"
 #include "platform/files/inifile.h"
 #include "platform/files/paths.h"
 #include "platform/files/settingstable.h"
@@ -138,6 +139,11 @@ bool TPOSSetupClass::ReadSetup()
         // Each key falls back to the field's current value.
         Table().read(*this, ini);
         checkValues(ini);
+        if (ini.valueExists(QStringLiteral("Database"), QStringLiteral("DBPassword"))) {
+            const QString readable = FileAccess::readableSecret(IniFileName, QStringLiteral("database password"));
+            if (!readable.isEmpty())
+                StartUpWarnings << readable + u'.';
+        }
         Loaded = true;
     }
     ApplyTrainingMode();

@@ -1,9 +1,9 @@
 #include "till/foundation/syncflags.h"
 
 #include "platform/files/paths.h"
+#include "platform/files/replacingwriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 const QString SyncFlags::IdleFileName = QStringLiteral("receipt.txt");
 const QString SyncFlags::ExitFileName = QStringLiteral("xExitTradepump.txt");
@@ -34,12 +34,7 @@ bool SyncFlags::SetIdle(bool idle, QString *error)
         return false;
     }
     // Written whole under another name and then renamed, so Tradepump never meets half a file.
-    QSaveFile file(idleFile());
-    if (file.open(QIODevice::WriteOnly) && file.write("syncok\r\n") == 8 && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    return ReplacingWriter().write(idleFile(), "syncok\r\n", error);
 }
 
 bool SyncFlags::WriteExitFlag()

@@ -4,6 +4,7 @@
 #include "common/forms/keypreview.h"
 #include "common/forms/look.h"
 #include "platform/files/paths.h"
+#include "platform/files/picturefile.h"
 #include "till/foundation/cardterminal/pdqgeneral.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
@@ -110,9 +111,8 @@ public:
             // Read from disk at every paint: a picture delivered meanwhile shows at once.
             const QList<SaleLine> &lines = m_form->Sale.Lines();
             const QString plu = index.row() < lines.size() ? lines.at(index.row()).plu : QString();
-            const QString file = ProductPicture::find(m_form->ImagesPath, plu);
-            QImage picture;
-            if (!file.isEmpty() && picture.load(file))
+            const QImage picture = ProductPicture::read(m_form->ImagesPath, plu);
+            if (!picture.isNull())
                 painter->drawImage(QRect(rect.left() + 1, rect.top() + 1, 68, 68), picture);
         }
         painter->restore();
@@ -518,12 +518,16 @@ void TFormPOS::LoadLogo()
     ImageLogo->hide();
     const QString file = Paths::findCaseInsensitive(ImagesPath, QStringLiteral("Logo.jpg"));
     if (!file.isEmpty()) {
-        QPixmap logo;
-        if (logo.load(file)) {
-            ImageLogo->setPixmap(logo.scaled(LogoWidth, LogoHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        // Read as a file the data poll writes: a FIFO or a link in its place never holds the
+        // till up before its first window.
+        QString error;
+        const QImage logo = PictureFile::read(file, &error);
+        if (!logo.isNull()) {
+            ImageLogo->setPixmap(
+                QPixmap::fromImage(logo).scaled(LogoWidth, LogoHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
             ImageLogo->show();
         } else {
-            DMHWS->LogException(QStringLiteral("The logo could not be read: ") + file);
+            DMHWS->LogException(QStringLiteral("The logo could not be read: ") + error);
         }
     }
     ImageDefault->setVisible(ImageLogo->isHidden());

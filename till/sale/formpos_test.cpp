@@ -48,6 +48,7 @@
 #include "till/sale/testing/signonscript.h"
 
 #include <gtest/gtest.h>
+#include "testsupport/fifotrap.h"
 #include "testsupport/formparts.h"
 #include "testsupport/timedkeys.h"
 
@@ -754,6 +755,48 @@ TEST_F(PosScreenTest, AShortEntryOpensTheSearchAndAChosenProductIsRungUp)
     ASSERT_EQ(form->Sale.LineCount(), 1);
     EXPECT_EQ(form->Sale.Lines().at(0).plu, "0000000500");  // second by description
     EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "12.00");
+}
+
+// The Images folder is written by the data poll over the share: FIFOs in place of the logo and
+// of product pictures never hold the till up. It starts without the logo and logs why, and the
+// sale screen and the search results paint without those pictures.
+TEST_F(PosScreenTest, FifosInPlaceOfTheLogoAndThePicturesNeverHoldTheTillUp)
+{
+    ASSERT_TRUE(QDir().mkpath(root + "Images"));
+    FifoTrap logo(root + "Images/Logo.jpg");
+    ASSERT_TRUE(logo.made());
+    signOnWithFloat();
+    std::vector<std::unique_ptr<FifoTrap>> pictures;  // one for every product
+    DbQuery products(db->SessionLocal, "SELECT PLU FROM PRODUCTS");
+    products.exec();
+    while (products.next())
+        pictures.push_back(std::make_unique<FifoTrap>(root + "Images/" + products.text("PLU") + ".jpg"));
+    ASSERT_FALSE(pictures.empty());
+    EXPECT_TRUE(part<QLabel>(*form, "ImageLogo")->isHidden());
+    QFile log(root + "poslogs/pos" + QDate::currentDate().toString("yyyy-MM-dd") + ".log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains(("The logo could not be read: " + root + "Images/Logo.jpg: a FIFO, not a file").toUtf8()));
+    enter(Jumper);
+    ASSERT_EQ(form->Sale.LineCount(), 1);
+    form->grab();  // paints the sale grid, the jumper's picture cell included
+    messages.handleNextDialog([&](QDialog &) {
+        Till::TFormAdvancedSearch &search = *form->FormAdvancedSearch;
+        part<QLineEdit>(search, "EditPLU")->clear();
+        part<QLineEdit>(search, "EditSupplier")->setText("VELLOW");
+        search.SpeedButtonYesClick();
+        return search.result();
+    });
+    messages.handleNextDialog([&](QDialog &) {
+        Till::TFormSearchResults &results = *form->FormSearchResults;
+        results.grab();  // paints every row's picture cell
+        results.ButtonNoClick();
+        return results.result();
+    });
+    enter("123");
+
+    EXPECT_FALSE(logo.sprung());
+    for (const auto &trap : pictures)
+        EXPECT_FALSE(trap->sprung());
 }
 
 TEST_F(PosScreenTest, ACancelledSearchChangesNothing)

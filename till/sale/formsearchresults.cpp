@@ -41,9 +41,8 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         if (index.column() == 0) {
             const QString plu = index.siblingAtColumn(1).data().toString();
-            const QString file = ProductPicture::find(m_form->ImagesPath, plu);
-            QImage picture;
-            if (!file.isEmpty() && picture.load(file)) {
+            const QImage picture = ProductPicture::read(m_form->ImagesPath, plu);
+            if (!picture.isNull()) {
                 painter->fillRect(rect, Qt::white);
                 painter->drawImage(QRect(rect.left() + 1, rect.top() + 1, 68, 68), picture);
             } else {

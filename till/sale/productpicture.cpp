@@ -1,6 +1,7 @@
 #include "till/sale/productpicture.h"
 
 #include "platform/files/paths.h"
+#include "platform/files/picturefile.h"
 
 QString ProductPicture::find(const QString &imagesFolder, const QString &plu)
 {
@@ -8,4 +9,10 @@ QString ProductPicture::find(const QString &imagesFolder, const QString &plu)
     if (plu.isEmpty() || plu.contains(QLatin1Char('/')) || plu.contains(QLatin1Char('\\')))
         return QString();
     return Paths::findCaseInsensitive(imagesFolder, plu + QStringLiteral(".jpg"));
+}
+
+QImage ProductPicture::read(const QString &imagesFolder, const QString &plu)
+{
+    const QString file = find(imagesFolder, plu);
+    return file.isEmpty() ? QImage() : PictureFile::read(file);
 }

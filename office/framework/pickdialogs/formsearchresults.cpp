@@ -3,11 +3,11 @@
 #include "common/forms/look.h"
 #include "office/framework/pickdialogs/dialoglook.h"
 #include "platform/db/dbquery.h"
+#include "platform/files/picturefile.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -43,12 +43,9 @@ public:
         const int row = index.row() + 1;
         if (index.column() == TFormSearchResults::ColImage) {
             const QString file = m_form->PictureFile(row);
-            QImage picture;
-            if (!file.isEmpty()) {
-                QImageReader reader(file);
-                reader.setScaledSize(QSize(TFormSearchResults::PictureSize, TFormSearchResults::PictureSize));
-                picture = reader.read();
-            }
+            const QImage picture = file.isEmpty() ? QImage()
+                                                  : PictureFile::readScaled(file, QSize(TFormSearchResults::PictureSize,
+                                                                                        TFormSearchResults::PictureSize));
             if (picture.isNull()) {
                 QStyledItemDelegate::paint(painter, option, index);
                 return;

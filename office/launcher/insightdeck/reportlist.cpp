@@ -1,9 +1,9 @@
 #include "office/launcher/insightdeck/reportlist.h"
 
 #include "office/framework/programlauncher.h"
+#include "platform/files/replacingwriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 ReportList ReportList::read(const QString &path, const ProgramLauncher &launcher, QString *error)
 {
@@ -38,25 +38,11 @@ ReportList ReportList::read(const QString &path, const ProgramLauncher &launcher
 
 bool ReportList::save(const QString &path, QString *error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
     QByteArray bytes;
     for (const QString &line : lines())
         bytes += line.toLocal8Bit() + "\r\n";
     // A write that fails must never replace the old file.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return ReplacingWriter().write(path, bytes, error);
 }
 
 bool ReportList::isBareProgramName(const QString &name)

@@ -1,8 +1,8 @@
 #include "office/products/labels/customlabel.h"
 
 #include "platform/files/inifile.h"
+#include "platform/files/regularfile.h"
 
-#include <QFile>
 #include <QLocale>
 
 #include <cmath>
@@ -109,18 +109,22 @@ void TFCustomLabel::SetDefaults()
 int TFCustomLabel::LoadFromFile(const QString &path)
 {
     SetDefaults();
-    QFile file(path);
-    if (!file.exists())
+    // The labels folder is shared: a FIFO or a link in a layout's place is refused, never waited on.
+    const RegularFile::Result file = RegularFile::read(path, MaxFileBytes);
+    if (file.status == RegularFile::Status::Missing)
         return 0;  // a layout that has gone keeps the defaults
-    if (file.size() > MaxFileBytes) {
+    if (file.status == RegularFile::Status::TooLarge) {
         m_readFault = QStringLiteral("the file is larger than 1 MB");
         return 0;
     }
-    if (!file.open(QIODevice::ReadOnly) || !looksLikeText(file.readAll())) {
+    if (!file.ok()) {
+        m_readFault = QStringLiteral("the file is ") + file.why;
+        return 0;
+    }
+    if (!looksLikeText(file.data)) {
         m_readFault = QStringLiteral("the file is not text");
         return 0;
     }
-    file.close();
 
     LayoutReader read(path);
     const QString margin = QStringLiteral("PageMargin");

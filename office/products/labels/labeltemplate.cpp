@@ -2,6 +2,7 @@
 
 #include "platform/barcode/ean13barcode.h"
 #include "platform/files/paths.h"
+#include "platform/files/picturefile.h"
 
 #include <QFile>
 
@@ -92,8 +93,8 @@ void TFormTemplate::shape()
     const QString backgroundName = m_layout.ImageFile.trimmed();
     if (isBareName(backgroundName)) {
         const QString file = findFile(m_settings.labelsFolder, backgroundName);
-        QImage background;
-        if (!file.isEmpty() && background.load(file)) {
+        const QImage background = file.isEmpty() ? QImage() : PictureFile::read(file);
+        if (!background.isNull()) {
             m_background = band.addImage(QRectF(0, 0, m_layout.Width, m_layout.Height), background);
             m_background->setStretched(true);
         }
@@ -181,7 +182,7 @@ QImage TFormTemplate::productPicture(const QString &plu)
     if (isBareName(root)) {
         const QString file = findFile(m_settings.imagesFolder, root + QStringLiteral(".jpg"));
         if (!file.isEmpty())
-            m_pictureImage.load(file);
+            m_pictureImage = PictureFile::read(file);
     }
     return m_pictureImage;
 }

@@ -1,7 +1,9 @@
 #include "office/products/tagsmith/ticketcsv.h"
 
+#include "platform/files/replacingwriter.h"
+
 #include <QIODevice>
-#include <QSaveFile>
+#include <QBuffer>
 
 namespace TicketCsv {
 
@@ -57,17 +59,12 @@ bool write(QIODevice &out, const QList<QueueRow> &rows)
 
 QString save(const QString &fileName, const QList<QueueRow> &rows)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (!write(file, rows)) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return QString();
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    if (!write(bytes, rows))
+        return bytes.errorString();
+    QString error;
+    return ReplacingWriter().write(fileName, bytes.data(), &error) ? QString() : error;
 }
 
 } // namespace TicketCsv

@@ -11,6 +11,7 @@
 #include "office/framework/officeapplication.h"
 #include "office/purchasing/intakebay/formorderdetails.h"
 #include "office/purchasing/intakebay/goodsinnote.h"
+#include "platform/files/picturefile.h"
 #include "platform/messages/messages.h"
 
 #include <QCheckBox>
@@ -533,7 +534,7 @@ void TForm1::PrintGoodsInNote(const ActiveOrder &order, const GoodsInOrder &line
         note.setRows(lines.lines, booked);
         note.readAddresses(DMDB->DBSessionRemote);
         const QString logoFile = DMDB->Settings->GetImagesPath() + QStringLiteral("Logo.jpg");
-        GoodsInNoteReport report(note, QFile::exists(logoFile) ? QImage(logoFile) : QImage());
+        GoodsInNoteReport report(note, PictureFile::read(logoFile));
         report.preview(this);
     } catch (const std::exception &error) {
         DMDB->LogException(error);

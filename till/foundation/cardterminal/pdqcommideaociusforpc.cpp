@@ -4,13 +4,13 @@
 #include "till/foundation/cardterminal/ociusanswer.h"
 #include "till/foundation/cardterminal/pdqtiming.h"
 #include "platform/files/paths.h"
+#include "platform/files/replacingwriter.h"
 #include "till/foundation/peripherals/receiptfile.h"
 #include "till/foundation/peripherals/receiptprinting.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -192,10 +192,10 @@ void pdq_commidea_ociusforpc::setOutstanding(const QString &command, const QStri
         return;
     }
     // Kept across a restart of the till: the answer may come while it is down.
-    QSaveFile file(path);
     const QByteArray text = (command + QStringLiteral("\r\n") + what + QStringLiteral("\r\n")).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        m_log.Write(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    QString error;
+    if (!ReplacingWriter().write(path, text, &error))
+        m_log.Write(QStringLiteral("Cannot write %1").arg(error));
 }
 
 void pdq_commidea_ociusforpc::loadOutstanding()

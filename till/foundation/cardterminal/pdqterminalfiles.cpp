@@ -1,20 +1,9 @@
 #include "till/foundation/cardterminal/pdqterminalfiles.h"
 
+#include "platform/files/setaside.h"
+
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
-
-#include <cstdio>
-
-namespace {
-
-bool entryExists(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();  // a dangling link is an entry too
-}
-
-} // namespace
 
 RegularFile::Result PdqTerminalFiles::Read(const QString &path)
 {
@@ -36,17 +25,11 @@ RegularFile::Result PdqTerminalFiles::Read(const QString &path)
 QString PdqTerminalFiles::SetAside(const QString &path, const QString &tag)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
-    QString aside = QStringLiteral("%1.%2-%3").arg(path, tag, stamp);
-    for (int n = 2; entryExists(aside); ++n)
-        aside = QStringLiteral("%1.%2-%3-%4").arg(path, tag, stamp).arg(n);
-    // rename() moves a link, FIFO or folder itself, without opening or following it.
-    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
-        return QString();
-    return aside;
+    return ::SetAside::rename(path, [&](int attempt) { return ::SetAside::taggedName(path, tag, stamp, attempt); });
 }
 
 void PdqTerminalFiles::Delete(const QString &path) const
 {
-    if (!QFile::remove(path) && entryExists(path))
+    if (!QFile::remove(path) && RegularFile::entryExists(path))
         m_log.Write(QStringLiteral("Cannot delete file \"%1\".").arg(path));
 }

@@ -1,9 +1,9 @@
 #include "till/foundation/peripherals/phbitmap.h"
 
 #include "till/foundation/peripherals/serialcom.h"
+#include "platform/files/picturefile.h"
 
 #include <QImage>
-#include <QImageReader>
 
 namespace {
 
@@ -17,9 +17,7 @@ bool isBlack(QRgb pixel)
 
 bool TPHBitmap::LoadFromFile(const QString &path)
 {
-    QImageReader reader(path, "bmp");
-    reader.setDecideFormatFromContent(false);
-    const QImage picture = reader.read();
+    const QImage picture = PictureFile::read(path, nullptr, "bmp");
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
         return false;
 

@@ -1,9 +1,9 @@
 #include "till/foundation/peripherals/receiptfile.h"
 
 #include "platform/files/codepage1252.h"
+#include "platform/files/replacingwriter.h"
 #include "till/foundation/peripherals/receiptline.h"
 
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -29,8 +29,7 @@ void ReceiptFile::Save(const QString &folder, const QString &name, const QString
     }
     const QString path = folder + name + extension;
     // A reader (the printing, the journal) never sees half a receipt.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(
-            QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()).toStdString());
+    QString error;
+    if (!ReplacingWriter().write(path, bytes, &error))
+        throw std::runtime_error(QStringLiteral("Cannot write file %1").arg(error).toStdString());
 }

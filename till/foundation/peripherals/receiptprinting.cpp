@@ -2,6 +2,7 @@
 
 #include "platform/files/codepage1252.h"
 #include "platform/files/paths.h"
+#include "platform/files/regularfile.h"
 #include "platform/log/logwriter.h"
 #include "platform/messages/messages.h"
 #include "till/foundation/peripherals/poscashdrawer.h"
@@ -10,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -77,10 +77,11 @@ QString ReceiptPrinting::TitleDateTime()
 
 QStringList ReceiptPrinting::LoadReceiptFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // The receipts folder is in the till's shared root: only a plain file is read.
+    const RegularFile::Result file = RegularFile::read(path);
+    if (!file.ok())
         throw PrintError(QStringLiteral("Cannot open file \"%1\".").arg(path));
-    return ReceiptLines(file.readAll());
+    return ReceiptLines(file.data);
 }
 
 QStringList ReceiptPrinting::ReceiptLines(const QByteArray &bytes)

@@ -8,6 +8,7 @@
 #include "platform/db/dbstoragefault.h"
 #include "platform/db/dbtransaction.h"
 #include "platform/db/tablefiles.h"
+#include "platform/files/setaside.h"
 #include "platform/process/programrunner.h"
 #include "platform/zip/ziparchive.h"
 #include "till/foundation/dmhws.h"
@@ -293,10 +294,10 @@ QString TMasterDataUpdate::setAside(const QString &pollFolder) const
     QString keptAs;
     if (QFileInfo(archive).isFile()) {
         const QDateTime now = QDateTime::currentDateTime();
-        keptAs = Paths::join(pollFolder, SetAsideName(now));
-        for (int second = 1; QFileInfo::exists(keptAs); ++second)
-            keptAs = Paths::join(pollFolder, SetAsideName(now.addSecs(second)));
-        if (QFile::rename(archive, keptAs)) {
+        keptAs = SetAside::rename(archive, [&](int attempt) {
+            return Paths::join(pollFolder, SetAsideName(now.addSecs(attempt - 1)));
+        });
+        if (!keptAs.isEmpty()) {
             m_hws.LogException(QStringLiteral("The damaged delivery was set aside as ") + keptAs);
         } else {
             m_hws.LogException(QStringLiteral("The damaged delivery could not be renamed: ") + archive);
