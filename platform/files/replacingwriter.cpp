@@ -35,7 +35,7 @@ QString targetRefusal(const QString &target)
 class ReplacingWriter::NewFile
 {
 public:
-    explicit NewFile(const QString &target)
+    NewFile(const QString &target, Access access)
         : m_target(QFile::encodeName(target))
         , m_name(m_target + ".XXXXXX")
     {
@@ -43,7 +43,7 @@ public:
         if (m_fd < 0)
             m_error = systemError(errno);
         else
-            ::fchmod(m_fd, 0644);  // made owner-only; the till's programs read it too
+            ::fchmod(m_fd, access == Access::OwnerOnly ? 0600 : 0644);
     }
     ~NewFile()
     {
@@ -119,7 +119,7 @@ bool ReplacingWriter::write(const QString &target, const QByteArray &data, QStri
             *error = target + QStringLiteral(": ") + refusal;
         return false;
     }
-    NewFile file(target);
+    NewFile file(target, m_access);
     if (file.opened() && file.append(*this, data.constData(), data.size()) && file.finish(QDateTime()))
         return true;
     if (error)
@@ -141,7 +141,7 @@ bool ReplacingWriter::copy(const QString &source, const QString &target, const Q
             *error = source + QStringLiteral(": ") + input.errorString();
         return false;
     }
-    NewFile file(target);
+    NewFile file(target, m_access);
     bool written = file.opened();
     QByteArray block;
     while (written && !(block = input.read(1 << 20)).isEmpty())

@@ -14,6 +14,14 @@
 class ReplacingWriter
 {
 public:
+    // Who may read the new file: everybody (the till's other programs read most such files),
+    // or its owner only (a file that holds a secret).
+    enum class Access { Shared, OwnerOnly };
+
+    explicit ReplacingWriter(Access access = Access::Shared)
+        : m_access(access)
+    {
+    }
     virtual ~ReplacingWriter() = default;
 
     // The whole of data as the new content of target. False with error set on any failure.
@@ -28,4 +36,5 @@ protected:
 
 private:
     class NewFile;
+    Access m_access;
 };
