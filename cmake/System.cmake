@@ -28,7 +28,7 @@ endif()
 # of the top-level list, its subfolders' included, link into one executable, <folder>_tests in
 # build/tests (till/sale/checkout: till_sale_checkout_tests), because linking one executable per
 # test library took a large part of a cold build. Two program libraries whose tests share an
-# executable must not repeat a class name (ARCHITECTURE.md, "Naming"). Test names stay those of
+# executable must not repeat a class name (docs/architecture/conventions.md, "Naming"). Test names stay those of
 # the sources (Suite.Test), and each test case runs with a PROGRAMDATA folder of its own under
 # build/testdata/<executable>/ and the private runtime folder build/testruntime/
 # (testsupport/testmain.cpp).
