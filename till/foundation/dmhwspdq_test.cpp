@@ -291,3 +291,20 @@ TEST_F(TDMHWSCardTerminal, APaymentGivenUpIsAnsweredBeforeTheNextIsSentOrAManage
     EXPECT_EQ(paymentsSent(), 4);
     EXPECT_TRUE(readText(tillLog()).contains(QStringLiteral("The manager confirmed")));
 }
+
+// The terminal's settings are told at start-up when they cannot be used: nothing is written into
+// the working folder, and the terminal stays off.
+TEST_F(TDMHWSCardTerminal, UnusableTerminalSettingsAreToldAtStartUp)
+{
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), root.filePath(QStringLiteral("pdq_commidea_ociusforpc.ini"))));
+    startTerminal(TPDQGeneral::FileExchange);
+    EXPECT_FALSE(hws.PDQ->IsActive());
+    ASSERT_EQ(messages.requests().size(), 2);
+    EXPECT_EQ(messages.requests().at(0).caption, QStringLiteral("Warning"));
+    EXPECT_TRUE(messages.requests().at(0).text.startsWith(QStringLiteral("Settings file ")))
+        << messages.requests().at(0).text.toStdString();
+    EXPECT_TRUE(messages.requests().at(0).text.contains(QStringLiteral("CmdDir= in")));
+    EXPECT_TRUE(messages.requests().at(1).text.startsWith(QStringLiteral("Error: ")));
+    EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("login000.in"))));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("login000.in")));
+}
