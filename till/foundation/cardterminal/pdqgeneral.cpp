@@ -216,13 +216,19 @@ void TPDQGeneral::ConfirmTerminalFinished()
 {
     if (!m_commands)
         return;
-    for (const CardCommandLog::Command &command : m_commands->AwaitedCommands()) {
-        if (command.kind == CardCommandLog::Login)
-            continue;
-        m_commands->Close(command.id, CardCommandLog::ByManager);
-        m_log.Write(QStringLiteral("A manager confirmed that the terminal has finished %1 (command %2): no longer awaited.")
-                        .arg(command.what())
-                        .arg(command.id));
+    try {
+        for (const CardCommandLog::Command &command : m_commands->AwaitedCommands()) {
+            if (command.kind == CardCommandLog::Login)
+                continue;
+            m_commands->Close(command.id, CardCommandLog::ByManager);
+            m_log.Write(QStringLiteral("A manager confirmed that the terminal has finished %1 (command %2): no longer awaited.")
+                            .arg(command.what())
+                            .arg(command.id));
+        }
+    } catch (const std::exception &error) {
+        // Still awaited as far as the till can tell: the next send is refused with the reason.
+        m_recordProblem = QString::fromUtf8(error.what());
+        m_log.Write(QStringLiteral("TPDQGeneral: ") + m_recordProblem);
     }
 }
 
@@ -235,7 +241,12 @@ void TPDQGeneral::Settle(qint64 record)
 {
     if (!m_commands)
         return;
-    m_commands->Close(record, CardCommandLog::Settled);
+    try {
+        m_commands->Close(record, CardCommandLog::Settled);
+    } catch (const std::exception &error) {
+        m_log.Write(QStringLiteral("TPDQGeneral: ") + QString::fromUtf8(error.what()));
+        return;
+    }
     m_log.Write(QStringLiteral("A manager settled the approved payment of command %1 that has no sale.").arg(record));
 }
 
