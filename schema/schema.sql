@@ -305,7 +305,11 @@ CREATE INDEX TENDERSZRBUF_TRANSACTION ON TENDERSZRBUF ("transaction");
 -- note's place among the notes that sale issues (unique together, so an issue sent again is
 -- found instead of stored twice). REDEEMED_TRANSACTION_NO is the sale that redeemed it, so a
 -- redemption sent again is known as the same one. Rows stored before these columns leave
--- them empty.
+-- them empty. ISSUED_POS and REDEEMED_POS are the tills (within ISSUED_BRANCH and
+-- REDEEMED_BRANCH). ISSUE_KEY marks the one sale that issued the note, so a till whose sale
+-- numbers start again (its database made afresh, two tills given one identity) is never
+-- answered with another sale's note. REDEEMED_HELD is true while the note is marked redeemed
+-- by a sale at a till that has not yet been confirmed saved: it is in use at that till.
 -- ---------------------------------------------------------------------------------------
 
 CREATE TABLE PAPERMONEY (
@@ -324,18 +328,53 @@ CREATE TABLE PAPERMONEY (
   REDEEMED_BY INTEGER,
   REDEEMED_BRANCH INTEGER,
   TRANSACTION_ITEM INTEGER,
-  REDEEMED_TRANSACTION_NO VARCHAR(20)
+  REDEEMED_TRANSACTION_NO VARCHAR(20),
+  ISSUED_POS INTEGER,
+  REDEEMED_POS INTEGER,
+  ISSUE_KEY VARCHAR(40),
+  REDEEMED_HELD BOOLEAN
 );
 CREATE UNIQUE INDEX PAPERMONEY_SERIAL_NO ON PAPERMONEY (SERIAL_NO);
 CREATE INDEX PAPERMONEY_TRANSACTION_NO ON PAPERMONEY (TRANSACTION_NO);
 CREATE UNIQUE INDEX PAPERMONEY_SALE_ITEM ON PAPERMONEY (TRANSACTION_NO, TRANSACTION_ITEM);
+
+-- Credit-note and gift-voucher work of a saved sale that the back office refused, kept for
+-- the back office to report and put right, on the back-office server only. KIND "ISSUE" (the
+-- sale's key already names another sale's note, SERIAL_NO) or "REDEEM" (the note SERIAL_NO,
+-- taken in the sale, had been redeemed by another sale: OTHER_TRANSACTION_NO at
+-- OTHER_BRANCH_ID, OTHER_POS_ID). TRANSACTION_NO, BRANCH_ID, POS_ID, SALE_DATE and SALE_TIME
+-- are the sale and the till whose work was refused; TRANSACTION_ITEM the note's place among
+-- the sale's new notes (0 for a redemption). Unique per piece of work, so work sent again is
+-- recorded once.
+CREATE TABLE PAPERMONEYREFUSED (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  KIND VARCHAR(10) NOT NULL,
+  TYPE VARCHAR(20) NOT NULL,
+  SERIAL_NO VARCHAR(20) NOT NULL,
+  AMOUNT NUMERIC(19,4),
+  TRANSACTION_NO VARCHAR(20) NOT NULL,
+  TRANSACTION_ITEM INTEGER NOT NULL,
+  SALE_DATE DATE NOT NULL,
+  SALE_TIME TIME NOT NULL,
+  BRANCH_ID INTEGER NOT NULL,
+  POS_ID INTEGER NOT NULL,
+  STAFF INTEGER,
+  OTHER_TRANSACTION_NO VARCHAR(20),
+  OTHER_BRANCH_ID INTEGER,
+  OTHER_POS_ID INTEGER,
+  REASON VARCHAR(250),
+  REFUSED_DATE DATE,
+  REFUSED_TIME TIME
+);
+CREATE UNIQUE INDEX PAPERMONEYREFUSED_WORK ON PAPERMONEYREFUSED (KIND, TYPE, SERIAL_NO, TRANSACTION_NO, TRANSACTION_ITEM, BRANCH_ID, POS_ID, SALE_DATE, SALE_TIME);
 
 -- The till's paper-money work still to be done on the back office, written in the same
 -- transaction as the sale it belongs to and removed once done. KIND "ISSUE" (a note of AMOUNT
 -- to issue for the sale TRANSACTION_NO as its ITEM_NO-th note), "REDEEM" (the tendered note
 -- SERIAL_NO to mark redeemed by the sale) or "HELD" (a note marked redeemed just before its
 -- sale was saved: the save turns it into REDEEM, and one left over, its sale never saved, is
--- taken back); TYPE "CREDITNOTE" or "GIFTVOUCHER".
+-- taken back); TYPE "CREDITNOTE" or "GIFTVOUCHER". WORK_KEY marks the sale (one per sale,
+-- never repeated), which the back office keeps with the notes it issues.
 CREATE TABLE PAPERMONEYQUEUE (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   KIND VARCHAR(10) NOT NULL,
@@ -347,7 +386,8 @@ CREATE TABLE PAPERMONEYQUEUE (
   STAFF_NAME VARCHAR(40),
   QUEUED_DATE DATE,
   QUEUED_TIME TIME,
-  ITEM_NO INTEGER
+  ITEM_NO INTEGER,
+  WORK_KEY VARCHAR(40)
 );
 
 

@@ -1,5 +1,10 @@
 #include "platform/db/dbstoragefault.h"
 
+#include "platform/db/dbsession.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
 bool isStorageFault(const DbError &error)
 {
     if (error.kind() == DbError::Kind::Busy)
@@ -27,4 +32,18 @@ bool isStorageFault(const DbError &error)
     return error.kind() == DbError::Kind::Connection || error.nativeCode().startsWith(QLatin1String("53"))
            || error.nativeCode().startsWith(QLatin1String("58")) || error.nativeCode() == QLatin1String("25006")
            || error.nativeCode() == QLatin1String("42501");
+}
+
+QString embeddedDatabaseDamage(DbSession &session)
+{
+    if (!session.isSqlite() || !session.isConnected())
+        return QString();
+    // The engine's own check, read only; its first line is "ok" for a sound database.
+    QSqlQuery check(session.database());
+    if (!check.exec(QStringLiteral("PRAGMA quick_check")))
+        return check.lastError().text();
+    if (!check.next())
+        return QStringLiteral("its check gave no answer");
+    const QString answer = check.value(0).toString();
+    return answer == QLatin1String("ok") ? QString() : answer;
 }

@@ -515,6 +515,59 @@ qint64 ZipArchive::unpackedSize(const QString &archivePath)
     return total;
 }
 
+QString ZipArchive::checkDeclaredSizes(const QString &archivePath)
+{
+    int openError = 0;
+    zip_t *archive = zip_open(nativePath(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &openError);
+    if (!archive)
+        return QStringLiteral("The archive \"%1\" is damaged or not a ZIP archive: %2")
+            .arg(archivePath, libzipErrorText(openError));
+    QStringList errors;
+    QByteArray buffer(ChunkSize, Qt::Uninitialized);
+    const zip_int64_t count = std::max<zip_int64_t>(zip_get_num_entries(archive, 0), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+            errors << QStringLiteral("The entry %1 declares no size.").arg(i + 1);
+            continue;
+        }
+        const QString name = QString::fromUtf8(stat.name ? stat.name : "");
+        const qint64 declared = qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(1) << 62));
+        std::unique_ptr<zip_file_t, ZipFileCloser> entry(zip_fopen_index(archive, zip_uint64_t(i), 0));
+        if (!entry) {
+            errors << QStringLiteral("Cannot read the entry \"%1\": %2").arg(name, QString::fromUtf8(zip_strerror(archive)));
+            continue;
+        }
+        qint64 read = 0;
+        QString damage;
+        for (;;) {
+            const zip_int64_t got = zip_fread(entry.get(), buffer.data(), zip_uint64_t(buffer.size()));
+            if (got < 0) {
+                damage = QStringLiteral("The entry \"%1\" is damaged: %2")
+                             .arg(name, QString::fromUtf8(zip_file_strerror(entry.get())));
+                break;
+            }
+            if (got == 0)
+                break;
+            read += got;
+            if (read > declared) {
+                damage = QStringLiteral("The entry \"%1\" is damaged: it holds more than it declares.").arg(name);
+                break;
+            }
+        }
+        if (damage.isEmpty() && read != declared)
+            damage = QStringLiteral("The entry \"%1\" is damaged: it holds %2 bytes and declares %3.")
+                         .arg(name)
+                         .arg(read)
+                         .arg(declared);
+        if (!damage.isEmpty())
+            errors << damage;
+    }
+    zip_discard(archive);
+    return errors.join(QLatin1Char('\n'));
+}
+
 ZipResult ZipArchive::extractTo(const QString &archivePath, const QString &folder,
                                 const ZipProgressCallback &progress, const ZipLimits &limits)
 {

@@ -66,6 +66,12 @@ public:
     // -1 when the archive cannot be read. Nothing is unpacked.
     static qint64 unpackedSize(const QString &archivePath);
 
+    // Reads every entry through without writing anything: empty when each holds exactly the
+    // bytes it declares and its checksum matches, otherwise why not (one line per entry). Tells
+    // an archive whose declared sizes are true, and too large for where it is to go, from one
+    // whose headers lie.
+    static QString checkDeclaredSizes(const QString &archivePath);
+
     // True when an entry name stays inside the folder it is unpacked into: relative, without
     // a drive letter and without a ".." step ("\" counts as a separator too).
     static bool isSafeEntryName(const QString &name);

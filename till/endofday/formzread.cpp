@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -632,20 +633,33 @@ bool finishStoppedZRead(TDMHWS &hws, Till::TDMDB &db, const ZReadOutside &outsid
     }
     for (const ZReadLog::Unfinished &z : stopped) {
         const QString number = QString::number(z.zNumber);
-        hws.ShowMsg(QStringLiteral("Z Read NO: %1 was stopped before it ended.\n\n"
-                                   "Its receipt is printed and its sales are copied to BACKOFFICE now.")
-                        .arg(number),
-                    QStringLiteral("Message"));
         const QString name = ZReadLog::ReceiptName(ReportLayout::stamp(z.when), z.zNumber);
-        QStringList lines = z.receipt.split(QStringLiteral("\r\n"));
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        try {
-            ReceiptFile::Save(hws.ReceiptsFolder(QStringLiteral("ZRead")), name, QStringLiteral(".TXT"), lines);
-        } catch (const std::exception &exception) {
-            hws.LogException(exception);
-            hws.ShowMsg(QStringLiteral("TFormZRead::SaveZReadReceipt") + TDMHWS::ExceptionMessage(exception),
+        const QString folder = hws.ReceiptsFolder(QStringLiteral("ZRead"));
+        // Its receipt file is written just before it prints: a Z read that has one got that far,
+        // and is left unfinished only because its mark could not be cleared (the database was
+        // locked). Its receipt comes out a second time.
+        const bool printedBefore = QFileInfo(folder + name + QStringLiteral(".TXT")).isFile();
+        if (printedBefore) {
+            hws.ShowMsg(QStringLiteral("Z Read NO: %1 ended, but the till could not note that it had.\n\n"
+                                       "Its receipt is printed again as a reprint, and any of its sales not yet "
+                                       "copied are copied to BACKOFFICE now.")
+                            .arg(number),
                         QStringLiteral("Message"));
+        } else {
+            hws.ShowMsg(QStringLiteral("Z Read NO: %1 was stopped before it ended.\n\n"
+                                       "Its receipt is printed and its sales are copied to BACKOFFICE now.")
+                            .arg(number),
+                        QStringLiteral("Message"));
+            QStringList lines = z.receipt.split(QStringLiteral("\r\n"));
+            if (!lines.isEmpty() && lines.last().isEmpty())
+                lines.removeLast();
+            try {
+                ReceiptFile::Save(folder, name, QStringLiteral(".TXT"), lines);
+            } catch (const std::exception &exception) {
+                hws.LogException(exception);
+                hws.ShowMsg(QStringLiteral("TFormZRead::SaveZReadReceipt") + TDMHWS::ExceptionMessage(exception),
+                            QStringLiteral("Message"));
+            }
         }
         ReceiptPrinting(TillPeripheralDevices::ReceiptSiteOf(hws)).PrintZReadReceipt(name);
         sendPeriod(hws, db, outside);

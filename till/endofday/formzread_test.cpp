@@ -221,6 +221,35 @@ TEST_P(FormZReadTest, AZReadStoppedAfterClosingItsPeriodIsFinishedAtTheRestart)
     stopAndRestart(ZReadStep::PeriodClosed);
 }
 
+// A Z read that ended but whose pending mark could not be cleared (the database was locked) is
+// told at the next start as a reprint, not as a Z read stopped half-way; its receipt file stays
+// the one it printed.
+TEST_P(FormZReadTest, AFinishedZReadWhoseMarkStayedIsToldAsAReprint)
+{
+    declare("39.00", "60.00", "10.00");
+    viewReport();
+    ASSERT_TRUE(runZRead(*hws, *db, outside));
+    const QStringList receipts = zReceipts();
+    ASSERT_EQ(receipts.size(), 1);
+    session().execute("UPDATE ZREADLOG SET ZPENDING = 1");  // the clearing that failed
+    messages.clear();
+
+    EXPECT_TRUE(finishStoppedZRead(*hws, *db, outside));
+
+    DbQuery log(session());
+    log.run("SELECT ID, ZPENDING FROM ZREADLOG");
+    ASSERT_EQ(log.recordCount(), 1);
+    EXPECT_TRUE(log.value("ZPENDING").isNull());
+    ASSERT_FALSE(messages.texts().isEmpty());
+    EXPECT_EQ(messages.texts().first(),
+              "Z Read NO: " + QString::number(log.integer("ID"))
+                  + " ended, but the till could not note that it had.\n\nIts receipt is printed again as a reprint, "
+                    "and any of its sales not yet copied are copied to BACKOFFICE now.");
+    EXPECT_EQ(zReceipts(), receipts);
+    EXPECT_EQ(backOfficeRows("TRANSACTIONS"), 5);
+    EXPECT_FALSE(finishStoppedZRead(*hws, *db, outside));
+}
+
 TEST_P(FormZReadTest, TwoZReadsInOneSecondKeepTwoReceiptFiles)
 {
     outside.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(18, 0)); };

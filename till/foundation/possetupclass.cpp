@@ -117,6 +117,7 @@ bool TPOSSetupClass::ReadSetup()
     ReadProblem.clear();
     StartUpWarnings.clear();
     UnknownCardTerminal.clear();
+    IdentityProblem.clear();
     if (IniFileName.isEmpty())
         return false;
 
@@ -129,6 +130,7 @@ bool TPOSSetupClass::ReadSetup()
     }
     if (!ini.problem().isEmpty()) {
         ReadProblem = QStringLiteral("Settings file ") + IniFileName + u' ' + ini.problem();
+        IdentityProblem = ReadProblem;
         StartUpWarnings << ReadProblem + QStringLiteral(".\n\nPOS runs on its default settings as branch ")
                                + QString::number(TillBranchID) + QStringLiteral(", till ") + QString::number(TillPOSID)
                                + u'.';
@@ -188,6 +190,8 @@ void TPOSSetupClass::checkValues(const IniSnapshot &ini)
                  QStringLiteral("no card terminal and takes no card payments"));
         } else {
             warn(section, key, text, QString::fromLatin1(check.meaning), QString::number(this->*check.field));
+            if (IdentityProblem.isEmpty())
+                IdentityProblem = StartUpWarnings.constLast();
         }
     }
     // An amount, outside the table of plain keys: one that is no amount above zero keeps the
@@ -209,6 +213,17 @@ QString TPOSSetupClass::CardPaymentRefusal() const
         return QString();
     return QStringLiteral("Card payments cannot be taken: SetupPOS.ini names an unknown card terminal (PDQTypeID=")
            + UnknownCardTerminal + QStringLiteral(").\n\nPlease tell your support person.");
+}
+
+QString TPOSSetupClass::PaperMoneyRefusal() const
+{
+    if (IdentityProblem.isEmpty())
+        return QString();
+    return QStringLiteral("Credit notes and gift vouchers cannot be issued or redeemed at this till: it runs as branch %1, "
+                          "till %2 because its settings are damaged, and would number them as another till's.\n\n")
+               .arg(TillBranchID)
+               .arg(TillPOSID)
+        + IdentityProblem + QStringLiteral("\n\nPlease tell your support person.");
 }
 
 QString TPOSSetupClass::DefaultsNote() const

@@ -72,6 +72,13 @@ public:
     QString UnknownCardTerminal;
     // Why card payments cannot be taken; empty when they can.
     QString CardPaymentRefusal() const;
+    // Why the till's branch and till numbers are the defaults rather than its own (its settings
+    // file damaged, or a number in it out of range); empty when they are its own. Such a till
+    // would number its notes and sales as another till's.
+    QString IdentityProblem;
+    // Why no credit note or gift voucher is issued or redeemed at this till (it runs on the
+    // default identity); empty when they are.
+    QString PaperMoneyRefusal() const;
 
     int TillBranchID = 1;
     int TillPOSID = 1;

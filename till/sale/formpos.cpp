@@ -874,6 +874,11 @@ void TFormPOS::ButtonGVItemClick()
 {
     if (!Till::DMDB->CheckSecurity(QStringLiteral("Gift Voucher Sale"), true))
         return;
+    // A voucher sold here could not be issued under this till's own numbers.
+    if (const QString noPaperMoney = DMHWS->Settings->PaperMoneyRefusal(); !noPaperMoney.isEmpty()) {
+        showMessage(noPaperMoney);
+        return;
+    }
     const QString refusal = Sale.AddGiftVoucherLine(EditPLU->text());
     if (!refusal.isEmpty()) {
         showMessage(refusal);

@@ -750,6 +750,18 @@ TEST_F(PosScreenTest, TheGiftVoucherKeyRingsUpAVoucherLine)
     EXPECT_EQ(part<QLabel>(*form, "PanelTransactionSubTotal")->text(), "20.00");
 }
 
+// A till on the default identity (its settings damaged) sells no voucher it could not issue.
+TEST_F(PosScreenTest, TheGiftVoucherKeyOfATillOnTheDefaultIdentityRingsUpNothing)
+{
+    signOnWithFloat();
+    hws->Settings->IdentityProblem = "SetupPOS.ini: [Till] TillPOSID=250 is not a till number from 1 to 99; POS uses 1.";
+    messages.clear();
+    part<QLineEdit>(*form, "EditPLU")->setText("20");
+    part<QAbstractButton>(*form, "ButtonGVItem")->click();
+    EXPECT_EQ(form->Sale.LineCount(), 0);
+    EXPECT_EQ(messages.texts(), QStringList{hws->Settings->PaperMoneyRefusal()});
+}
+
 TEST_F(PosScreenTest, YesWithNoReasonChosenChangesNothing)
 {
     signOnWithFloat();

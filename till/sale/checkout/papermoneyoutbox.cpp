@@ -7,6 +7,8 @@
 #include "till/sale/checkout/papermoneyoffice.h"
 #include "till/sale/moneytext.h"
 
+#include <QUuid>
+
 const QString PaperMoneyOutbox::Issue = QStringLiteral("ISSUE");
 const QString PaperMoneyOutbox::Redeem = QStringLiteral("REDEEM");
 const QString PaperMoneyOutbox::Held = QStringLiteral("HELD");
@@ -21,6 +23,7 @@ QList<PaperMoneyOutbox::Entry> PaperMoneyOutbox::SaleWork(const FinishedSale &sa
                                                           const QString &staffName, const QDateTime &now)
 {
     QList<Entry> entries;
+    const QString workKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const auto entry = [&](const QString &kind, const QString &type) {
         Entry item;
         item.kind = kind;
@@ -29,6 +32,7 @@ QList<PaperMoneyOutbox::Entry> PaperMoneyOutbox::SaleWork(const FinishedSale &sa
         item.staff = staff;
         item.staffName = staffName;
         item.queued = now;
+        item.workKey = workKey;
         return item;
     };
     // The issue lists hold signed amounts: each negative entry is a note of its absolute amount.
@@ -64,8 +68,9 @@ QList<qint64> PaperMoneyOutbox::Write(const QList<Entry> &entries)
     DbQuery query(m_local);
     for (const Entry &entry : entries) {
         query.run(QStringLiteral("INSERT INTO PAPERMONEYQUEUE (KIND, TYPE, SERIAL_NO, AMOUNT, TRANSACTION_NO, STAFF, "
-                                 "STAFF_NAME, QUEUED_DATE, QUEUED_TIME, ITEM_NO) "
-                                 "VALUES (:KIND, :TYPE, :SERIAL, :AMOUNT, :TRANSACTION, :STAFF, :NAME, :DATE, :TIME, :PLACE) "
+                                 "STAFF_NAME, QUEUED_DATE, QUEUED_TIME, ITEM_NO, WORK_KEY) "
+                                 "VALUES (:KIND, :TYPE, :SERIAL, :AMOUNT, :TRANSACTION, :STAFF, :NAME, :DATE, :TIME, :PLACE, "
+                                 ":WORK_KEY) "
                                  "RETURNING ID"),
                   {{QStringLiteral("KIND"), entry.kind},
                    {QStringLiteral("TYPE"), entry.type},
@@ -76,7 +81,8 @@ QList<qint64> PaperMoneyOutbox::Write(const QList<Entry> &entries)
                    {QStringLiteral("NAME"), entry.staffName},
                    {QStringLiteral("DATE"), entry.queued.date()},
                    {QStringLiteral("TIME"), entry.queued.time()},
-                   {QStringLiteral("PLACE"), entry.place}});
+                   {QStringLiteral("PLACE"), entry.place},
+                   {QStringLiteral("WORK_KEY"), entry.workKey}});
         ids << query.integer(QStringLiteral("ID"));
     }
     return ids;
@@ -144,6 +150,7 @@ QList<PaperMoneyOutbox::Entry> PaperMoneyOutbox::Entries()
         entry.staff = query.integer(QStringLiteral("STAFF"));
         entry.staffName = query.text(QStringLiteral("STAFF_NAME"));
         entry.queued = QDateTime(query.date(QStringLiteral("QUEUED_DATE")), query.time(QStringLiteral("QUEUED_TIME")));
+        entry.workKey = query.text(QStringLiteral("WORK_KEY"));
         entries << entry;
     }
     return entries;
@@ -160,6 +167,13 @@ bool PaperMoneyOutbox::WaitsForRedemption(const QString &type, const QString &se
     DbQuery query(m_local);
     query.run(QStringLiteral("SELECT ID FROM PAPERMONEYQUEUE WHERE KIND = :KIND AND TYPE = :TYPE AND SERIAL_NO = :SERIAL"),
               {{QStringLiteral("KIND"), Redeem}, {QStringLiteral("TYPE"), type}, {QStringLiteral("SERIAL"), serial}});
+    return !query.eof();
+}
+
+bool PaperMoneyOutbox::HasRedemptions()
+{
+    DbQuery query(m_local);
+    query.run(QStringLiteral("SELECT ID FROM PAPERMONEYQUEUE WHERE KIND <> :ISSUE"), {{QStringLiteral("ISSUE"), Issue}});
     return !query.eof();
 }
 

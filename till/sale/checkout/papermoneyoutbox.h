@@ -36,7 +36,8 @@ public:
         QString transactionNo;  // the sale
         qint64 staff = 0;       // who took the sale
         QString staffName;      // the first name its receipt prints
-        QDateTime queued;
+        QDateTime queued;       // when the sale was saved
+        QString workKey;        // the sale's own mark, shared by no other sale on any till
     };
 
     using RowLog = std::function<void(const QString &tableName, const QSqlRecord &row)>;
@@ -44,7 +45,7 @@ public:
     explicit PaperMoneyOutbox(DbSession &local, RowLog log = {});
 
     // The work of a saved sale: its new notes (the negative entries of its issue lists, credit
-    // notes first, numbered from 1) and its tendered notes.
+    // notes first, numbered from 1) and its tendered notes, all under one new work key.
     static QList<Entry> SaleWork(const FinishedSale &sale, qint64 staff, const QString &staffName,
                                  const QDateTime &now);
     // Writes the entries in the caller's transaction and answers their IDs, for LogRows once it
@@ -63,6 +64,8 @@ public:
     void Remove(qint64 id);
     // A tendered note already waits here to be redeemed.
     bool WaitsForRedemption(const QString &type, const QString &serial);
+    // A redemption waits here, or one to take back: work another till must not wait for.
+    bool HasRedemptions();
     // The sale has work waiting here.
     bool HasWorkOf(const QString &transactionNo);
     int Count();

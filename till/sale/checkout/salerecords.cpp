@@ -82,7 +82,7 @@ bool SaleRecords::Save(FinishedSale &sale, QString &error)
     for (const qint64 record : std::as_const(m_unmatchedCardRecords))
         m_db.HWS().WriteLog(QStringLiteral("The card payment of command %1 was not open when sale %2 was saved with it.")
                                 .arg(record)
-                                .arg(sale.transactionNo),
+                                .arg(saved.transactionNo),
                             true);
     sale = saved;
     return true;

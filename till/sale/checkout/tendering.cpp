@@ -391,6 +391,10 @@ void Tendering::paperMoneyTender(const PaperMoneyKey &key)
 {
     if (!mayTender(key.right, QStringLiteral("Please enter an item first.")))
         return;
+    if (const QString refusal = m_site.PaperMoneyRefusal(); !refusal.isEmpty()) {
+        showMessage(refusal);
+        return;
+    }
     const Money entry = GetEntryAmount(true);
     if (IsRefund()) {
         // A refund is paid out as a new note of this type, issued when the sale is saved.

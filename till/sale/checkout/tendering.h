@@ -74,6 +74,9 @@ public:
     // Writes the sale's lines and tenders, all or nothing; fills the transaction number and the
     // paper money to issue. False with the error text (already logged) when nothing was saved.
     virtual bool SaveSale(FinishedSale &sale, QString &error) = 0;
+    // Why no credit note or gift voucher is taken or paid out at all (the till runs on the
+    // default identity); empty when they are.
+    virtual QString PaperMoneyRefusal() { return QString(); }
     // Credit notes and gift vouchers. The number typed into the paper-money dialog titled
     // title; nothing when the cashier gave up.
     virtual std::optional<QString> AskPaperMoneyNumber(const QString & /*title*/) { return std::nullopt; }

@@ -170,6 +170,11 @@ QString TillCheckout::CardPaymentRefusal()
     return m_hws.Settings->CardPaymentRefusal();
 }
 
+QString TillCheckout::PaperMoneyRefusal()
+{
+    return m_hws.Settings->PaperMoneyRefusal();
+}
+
 bool TillCheckout::CardTerminalActive()
 {
     return m_hws.PDQ && m_hws.PDQ->IsActive();

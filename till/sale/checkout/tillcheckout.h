@@ -87,6 +87,7 @@ public:
     QStringList CardTypeNames(bool firstOnly) override;
     std::optional<QString> ChooseCardType() override;
     QString CardPaymentRefusal() override;
+    QString PaperMoneyRefusal() override;
     bool CardTerminalActive() override;
     bool CardTerminalHasCashBack() override;
     bool CardTerminalPayment(const Money &amount, const Money &cashBack) override;

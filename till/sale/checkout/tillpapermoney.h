@@ -32,9 +32,18 @@ struct ReceiptText;
 //   done. Issues and redemptions carry the sale's key, so work sent again after a stop or a
 //   lost answer is recognised by the back office and done once.
 // - When the back office cannot be reached the cashier may try again; giving up leaves the
-//   work queued for the next start (SendQueued) or a later sale. A sale with no work of its
-//   own sends what waits only once RetryAfterSeconds have passed since the back office last
-//   failed to answer, so a shop whose back office is down sells at full speed.
+//   work queued for the next start (SendQueued) or a later sale. Waiting redemptions go at the
+//   first contact that works (any sale, any check of a note, the start), since until then
+//   another till may take the same note; notes waiting to be issued go with a sale of no work
+//   of its own only once RetryAfterSeconds have passed since the back office last failed to
+//   answer, so a shop whose back office is down sells at full speed.
+// - A note printed for an earlier sale (it waited for the back office) is announced to the
+//   cashier, and its slip names its sale's number and date.
+// - Work of a saved sale the back office refuses (a note redeemed by another sale meanwhile, a
+//   sale number that names another sale's note) is told at the till and recorded in the back
+//   office's PAPERMONEYREFUSED, never answered with another sale's note.
+// - A till on the default identity (its settings damaged) issues and redeems nothing: its
+//   notes would carry another till's numbers. Its work waits until the settings are mended.
 //
 // Every PAPERMONEY row changed is written to the till log.
 class TillPaperMoney
@@ -71,9 +80,13 @@ public:
 
     // The receipt file of a new note, receipts/<type>/<serial>.txt; false when it could not be
     // written (logged and shown).
-    bool SaveReceipt(const QString &type, const QString &serial, const Money &amount, const QString &printedBy);
+    // saleNo and saleTime: the sale a note that waited for the back office belongs to, printed
+    // under its serial; none for a note printed with its own sale.
+    bool SaveReceipt(const QString &type, const QString &serial, const Money &amount, const QString &printedBy,
+                     const QString &saleNo = QString(), const QDateTime &saleTime = QDateTime());
     QStringList ReceiptLines(const QString &type, const QString &serial, const Money &amount,
-                             const QString &printedBy) const;
+                             const QString &printedBy, const QString &saleNo = QString(),
+                             const QDateTime &saleTime = QDateTime()) const;
 
     PaperMoneyOutbox &Outbox() { return m_outbox; }
 
@@ -82,19 +95,29 @@ public:
     RowHook AfterOfficeRow;
 
 private:
+    enum class Sending { All, RedemptionsOnly };
+
+    QString identityRefusal() const;
     bool connect();
     void disconnect();
     PaperMoneyOffice office(qint64 staff);
     PaperMoneyOffice::Till till(qint64 staff) const;
     void showMessage(const QString &text);
+    static QString redeemedText(const QString &type, const PaperMoneyOffice::Note &note);
     QString refusal(const QString &type, const QString &serial);
     void hold(const PaperMoneyQueues &queues, const QString &transactionNo);
-    // Issues one note with its receipt; false when no row was stored (shown).
-    bool issue(const PaperMoneyOutbox::Entry &entry);
-    // Sends every queued entry over the open connection, removing each one done. Throws.
-    void sendQueued();
+    // Issues one note with its receipt; false when it stays queued (no row stored: shown).
+    // waited: the note belongs to an earlier sale, not the one being finished.
+    bool issue(const PaperMoneyOutbox::Entry &entry, bool waited);
+    void refuseIssue(PaperMoneyOffice &office, const PaperMoneyOutbox::Entry &entry,
+                     const PaperMoneyOffice::IssuedNote &stored);
+    void refuseRedemption(PaperMoneyOffice &office, const PaperMoneyOutbox::Entry &entry);
+    // Sends the queued entries over the open connection, removing each one done; saleNo is the
+    // sale being finished (its notes are not announced). Throws.
+    void sendQueued(Sending sending, const QString &saleNo = QString());
     // True when the queue was sent; a failure marks the back office as not answering.
-    bool trySendQueued();
+    bool trySendQueued(const QString &saleNo);
+    int sendWaiting(const QString &saleNo);
 
     TDMHWS &m_hws;
     Till::TDMDB &m_db;

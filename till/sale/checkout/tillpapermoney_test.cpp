@@ -82,6 +82,20 @@ public:
         tendering.InitTenderGrid();
     }
 
+    // The till's own database made afresh (after a repair): its sale numbers start again.
+    void makeDatabaseAfresh()
+    {
+        close();
+        const QString localFolder = local.filePath(QStringLiteral("DATARETAIL"));
+        QDir(localFolder).removeRecursively();
+        DbSession::createEmbeddedDatabase(localFolder);
+        open();
+        SchemaLoader(SchemaLoader::findSchemaFile()).createTables(db->SessionLocal);
+        saved.clear();
+        lines.clear();
+        tendering.InitTenderGrid();
+    }
+
     void startSale(const QList<Money> &prices, bool giftVoucher = false)
     {
         lines.clear();
@@ -133,6 +147,7 @@ public:
     void ShowTenders(bool) override {}
     void TendersChanged() override {}
     void SetSyncFlag(bool) override {}
+    QString PaperMoneyRefusal() override { return hws->Settings->PaperMoneyRefusal(); }
     bool CheckSecurity(const QString &right) override
     {
         rightsAsked << right;
@@ -651,7 +666,9 @@ TEST_P(PaperMoneyTest, BackOfficeDownAtSaveKeepsTheWorkAndSendsItOnceWithItsRece
     EXPECT_EQ(notes(), (QStringList{"0101100001 CREDITNOTE 10.00 redeemed", "0101200002 GIFTVOUCHER 20.00 open"}));
     const QStringList receipt = receiptFile(till1, "GIFTVOUCHER", "0101200002");
     EXPECT_EQ(receipt.value(8), "AMOUNT   : 20.00");
-    EXPECT_EQ(receipt.value(12), "PRINTED BY: TOM");
+    // Printed at the start, not with its sale: the slip names its sale.
+    EXPECT_EQ(receipt.value(10), "SALE NO  : " + till1.saved.first().transactionNo);
+    EXPECT_EQ(receipt.value(14), "PRINTED BY: TOM");
     DbQuery issued(session(), "SELECT TRANSACTION_NO FROM PAPERMONEY WHERE SERIAL_NO = '0101200002'");
     issued.exec();
     EXPECT_EQ(issued.text("TRANSACTION_NO"), till1.saved.first().transactionNo);
@@ -949,7 +966,12 @@ TEST_P(PaperMoneyTest, QueuedWorkOfEarlierSalesWaitsForTheRetryTimeAndNeverHolds
         messages.clear();
         till1.entry = "5";
         till1.tendering.ButtonTendCashClick();
-        EXPECT_TRUE(messages.texts().isEmpty()) << test.secondsLater;
+        // Nothing asked or told but what prints: the voucher that waited, when it goes.
+        const QStringList told = messages.texts();
+        EXPECT_EQ(told.size(), test.waiting ? 0 : 1) << test.secondsLater;
+        if (!test.waiting) {
+            EXPECT_TRUE(told.value(0).startsWith("Printing GIFTVOUCHER 0101200001 of 20.00 for sale "));
+        }
         EXPECT_EQ(till1.paper->Outbox().Count(), test.waiting) << test.secondsLater;
     }
     EXPECT_EQ(notes(), QStringList{"0101200001 GIFTVOUCHER 20.00 open"});
@@ -990,6 +1012,307 @@ TEST_P(PaperMoneyTest, NoteTenderedTwiceInOneSaleIsRefusedPlainlyWithoutTheBackO
         EXPECT_EQ(till1.entry, test.first);
         EXPECT_EQ(till1.outstanding, money("15.00"));
     }
+}
+
+// A till whose sale numbers repeat another sale's (a second till given the same branch and till
+// numbers, or its own database made afresh) sends the key of a note already issued: it is never
+// answered with that note. The issue is refused, told and recorded for the back office, also
+// when type and amount are the same.
+TEST_P(PaperMoneyTest, RepeatedSaleNumbersNeverHandOutAnotherSalesNote)
+{
+    struct Case
+    {
+        const char *name;
+        bool sameTill;  // the first till's database made afresh, else a second till of one identity
+        const char *secondAmount;
+    };
+    const Case cases[] = {
+        {"two tills with one identity", false, "50.00"},
+        {"two tills with one identity, the same amount", false, "20.00"},
+        {"a till database made afresh", true, "50.00"},
+        {"a till database made afresh, the same amount", true, "20.00"},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        tills.clear();
+        session().execute("DELETE FROM PAPERMONEY");
+        session().execute("DELETE FROM PAPERMONEYREFUSED");
+        PaperMoneyTill &first = till(1);
+        first.startSale({money("20.00")}, true);
+        first.entry = "20";
+        first.tendering.ButtonTendCashClick();
+        ASSERT_EQ(first.saved.size(), 1);
+        const QString sale = first.saved.first().transactionNo;
+        const QStringList issued = notes();
+        ASSERT_EQ(issued.size(), 1);
+        const QString serial = issued.first().section(' ', 0, 0);
+        // The tills share one work folder here: the slip printed for the first sale is put away.
+        const QString firstSlip = first.hws->ReceiptsFolder("GIFTVOUCHER") + serial + ".txt";
+        ASSERT_TRUE(QFile::remove(firstSlip));
+
+        PaperMoneyTill *second = &first;
+        if (test.sameTill)
+            first.makeDatabaseAfresh();
+        else
+            second = &till(1);
+        messages.clear();
+        second->startSale({money(test.secondAmount)}, true);
+        second->entry = test.secondAmount;
+        second->tendering.ButtonTendCashClick();
+        ASSERT_EQ(second->saved.size(), 1);
+        ASSERT_EQ(second->saved.first().transactionNo, sale);  // the same sale number
+
+        // No note changed hands, and no slip of the other customer's note was printed here.
+        EXPECT_EQ(notes(), issued);
+        EXPECT_FALSE(QFileInfo::exists(firstSlip));
+        ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join('|').toStdString();
+        const QString told = messages.texts().first();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("GIFTVOUCHER of %1 for sale %2 on ").arg(test.secondAmount, sale)))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains("could not be issued: the back office holds GIFTVOUCHER " + serial + " of 20.00"))
+            << told.toStdString();
+        EXPECT_EQ(second->paper->Outbox().Count(), 0);
+
+        DbQuery refused(session(), "SELECT * FROM PAPERMONEYREFUSED");
+        refused.exec();
+        ASSERT_EQ(refused.recordCount(), 1);
+        EXPECT_EQ(refused.text("KIND"), "ISSUE");
+        EXPECT_EQ(refused.text("TYPE"), "GIFTVOUCHER");
+        EXPECT_EQ(refused.text("SERIAL_NO"), serial);
+        EXPECT_EQ(refused.money("AMOUNT"), money(test.secondAmount));
+        EXPECT_EQ(refused.text("TRANSACTION_NO"), sale);
+        EXPECT_EQ(refused.integer("TRANSACTION_ITEM"), 1);
+        EXPECT_EQ(refused.integer("BRANCH_ID"), 1);
+        EXPECT_EQ(refused.integer("POS_ID"), 1);
+        EXPECT_EQ(refused.text("OTHER_TRANSACTION_NO"), sale);
+    }
+}
+
+// A note found for the key must be the work's own in every part the back office keeps.
+TEST_P(PaperMoneyTest, TheNoteStoredForAKeyMustMatchTheWork)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    PaperMoneyOffice office(session(), {1, 1, 2});
+    const PaperMoneyOffice::IssueWork work{"GIFTVOUCHER", money("20"), "010100000004", 1, now, "sale-a"};
+    const QString serial = office.Issue(work).serial;
+    ASSERT_FALSE(serial.isEmpty());
+    EXPECT_EQ(office.Issue(work).serial, serial);  // the same work sent again
+
+    struct Case
+    {
+        const char *name;
+        PaperMoneyOffice::Till till;
+        PaperMoneyOffice::IssueWork work;
+    };
+    const Case cases[] = {
+        {"another type", {1, 1, 2}, {"CREDITNOTE", money("20"), "010100000004", 1, now, "sale-a"}},
+        {"another amount", {1, 1, 2}, {"GIFTVOUCHER", money("50"), "010100000004", 1, now, "sale-a"}},
+        {"another branch", {2, 1, 2}, {"GIFTVOUCHER", money("20"), "010100000004", 1, now, "sale-a"}},
+        {"another till", {1, 3, 2}, {"GIFTVOUCHER", money("20"), "010100000004", 1, now, "sale-a"}},
+        {"another sale", {1, 1, 2}, {"GIFTVOUCHER", money("20"), "010100000004", 1, now, "sale-b"}},
+    };
+    for (const Case &test : cases) {
+        PaperMoneyOffice other(session(), test.till);
+        const PaperMoneyOffice::IssueOutcome outcome = other.Issue(test.work);
+        EXPECT_TRUE(outcome.serial.isEmpty()) << test.name;
+        ASSERT_TRUE(outcome.clash.has_value()) << test.name;
+        EXPECT_EQ(outcome.clash->serial, serial) << test.name;
+    }
+    EXPECT_EQ(notes().size(), 1);
+}
+
+// A till on the default identity because its settings are damaged issues and redeems nothing,
+// and says why; what it queued before waits until the settings are mended.
+TEST_P(PaperMoneyTest, ATillOnTheDefaultIdentityTakesAndGivesNoPaperMoney)
+{
+    addNote("0101100001", "CREDITNOTE", "10.00");
+    const QString iniFile = programData.filePath("Quorlan/briskopos/SetupPOS.ini");
+    const DbConnectionSettings office = settings();
+    const QPair<const char *, QByteArray> cases[] = {
+        {"a till number out of range", "[Till]\r\nTillBranchID=1\r\nTillPOSID=250\r\n"},
+        {"a damaged file", QByteArray("[Till]\r\nTillPOSID=1\r\n\0\0\0\x01\x02", 26)},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.first);
+        tills.clear();
+        PaperMoneyTill &till1 = till(1);
+        sellVoucherWhileCutOff(till1);
+        ASSERT_EQ(till1.paper->Outbox().Count(), 1);
+        {
+            QFile file(iniFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(test.second);
+        }
+        till1.hws->Settings->ReadSetup();
+        pointAtOffice(*till1.hws->Settings, office);
+        const QString refusal = till1.hws->Settings->PaperMoneyRefusal();
+        ASSERT_TRUE(refusal.startsWith("Credit notes and gift vouchers cannot be issued or redeemed at this till"))
+            << refusal.toStdString();
+
+        // A note tendered, a refund paid out as a note: both refused before the back office is asked.
+        till1.startSale({money("15.00")});
+        messages.clear();
+        till1.entry = "0101100001";
+        till1.tendering.ButtonTendCNoteClick();
+        till1.startSale({money("-5.00")});
+        till1.tendering.ButtonTendGiftVClick();
+        EXPECT_EQ(messages.texts(), (QStringList{refusal, refusal}));
+        EXPECT_TRUE(till1.saved.size() == 1);
+        EXPECT_EQ(notes(), QStringList{"0101100001 CREDITNOTE 10.00 open"});
+
+        // The voucher sold before waits, and goes once the settings are mended.
+        EXPECT_EQ(till1.paper->SendQueued(), 0);
+        EXPECT_EQ(till1.paper->Outbox().Count(), 1);
+        QFile::remove(iniFile);
+        till1.hws->Settings->ReadSetup();
+        pointAtOffice(*till1.hws->Settings, office);
+        EXPECT_TRUE(till1.hws->Settings->PaperMoneyRefusal().isEmpty());
+        EXPECT_EQ(till1.paper->SendQueued(), 1);
+        session().execute("DELETE FROM PAPERMONEY WHERE TYPE = 'GIFTVOUCHER'");
+    }
+}
+
+// A redemption deferred at one till (back office away, "retry?" No) is sent at that till's
+// first contact that works, whatever the retry time, so another till refuses the note; when
+// another till took it first all the same, the loss is told at the till and recorded where
+// the back office reports it.
+TEST_P(PaperMoneyTest, ADeferredRedemptionGoesAtTheFirstContactAndALossIsToldAndRecorded)
+{
+    addNote("0101100001", "CREDITNOTE", "10.00");
+    addNote("0101100002", "CREDITNOTE", "10.00");
+    addNote("0101100003", "CREDITNOTE", "5.00");
+    const DbConnectionSettings office = settings();
+    PaperMoneyTill &till1 = till(1);
+    PaperMoneyTill &till2 = till(2);
+    const auto deferAtTill1 = [&](const char *serial) {
+        till1.startSale({money("15.00")});
+        till1.entry = serial;
+        till1.tendering.ButtonTendCNoteClick();
+        cutOff(till1);
+        messages.answerNext(false);  // "retry?" No
+        till1.entry = "5";
+        till1.tendering.ButtonTendCashClick();
+        pointAtOffice(*till1.hws->Settings, office);  // the back office is back at once
+        return till1.saved.last().transactionNo;
+    };
+    const auto tenderAtTill2 = [&](const char *serial) {
+        till2.startSale({money("10.00")});
+        messages.clear();
+        till2.entry = serial;
+        till2.tendering.ButtonTendCNoteClick();
+    };
+
+    // The next sale at till 1, well within the retry time, sends the redemption.
+    const QString firstSale = deferAtTill1("0101100001");
+    ASSERT_EQ(till1.paper->Outbox().Count(), 1);
+    till1.startSale({money("5.00")});
+    till1.entry = "5";
+    till1.tendering.ButtonTendCashClick();
+    EXPECT_EQ(till1.paper->Outbox().Count(), 0);
+    EXPECT_EQ(PaperMoneyOffice(session(), {1, 1, 2}).RedeemedBy("CREDITNOTE", "0101100001"), firstSale);
+    tenderAtTill2("0101100001");
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().value(0).startsWith("CREDITNOTE has already been Redeemed on: "));
+    EXPECT_EQ(till2.outstanding, money("10.00"));
+
+    // Till 2 takes the next deferred note before till 1 has any contact; till 1's next check of
+    // a note sends the redemption, which is refused: told there and recorded.
+    const QString secondSale = deferAtTill1("0101100002");
+    tenderAtTill2("0101100002");
+    ASSERT_EQ(till2.saved.size(), 1);
+    const QString till2Sale = till2.saved.first().transactionNo;
+    till1.startSale({money("20.00")});
+    messages.clear();
+    till1.entry = "0101100003";
+    till1.tendering.ButtonTendCNoteClick();
+    EXPECT_EQ(till1.outstanding, money("15.00"));  // the note checked is taken
+    EXPECT_EQ(till1.paper->Outbox().Count(), 0);
+    ASSERT_EQ(messages.texts().size(), 1);
+    const QString told = messages.texts().first();
+    EXPECT_TRUE(told.startsWith("CREDITNOTE 0101100002, taken in sale " + secondSale + " on ")) << told.toStdString();
+    EXPECT_TRUE(told.contains("could not be redeemed: it had been redeemed by sale " + till2Sale + " at branch 1, till 2"))
+        << told.toStdString();
+
+    DbQuery refused(session(), "SELECT * FROM PAPERMONEYREFUSED");
+    refused.exec();
+    ASSERT_EQ(refused.recordCount(), 1);
+    EXPECT_EQ(refused.text("KIND"), "REDEEM");
+    EXPECT_EQ(refused.text("SERIAL_NO"), "0101100002");
+    EXPECT_EQ(refused.text("TRANSACTION_NO"), secondSale);
+    EXPECT_EQ(refused.integer("BRANCH_ID"), 1);
+    EXPECT_EQ(refused.integer("POS_ID"), 1);
+    EXPECT_EQ(refused.text("OTHER_TRANSACTION_NO"), till2Sale);
+    EXPECT_EQ(refused.integer("OTHER_BRANCH_ID"), 1);
+    EXPECT_EQ(refused.integer("OTHER_POS_ID"), 2);
+    EXPECT_EQ(PaperMoneyOffice(session(), {1, 1, 2}).RedeemedBy("CREDITNOTE", "0101100002"), till2Sale);
+}
+
+// A note marked redeemed by a sale another till has not finished is in use there; once that
+// sale is saved it is redeemed.
+TEST_P(PaperMoneyTest, ANoteHeldByAnUnfinishedSaleIsInUseAtAnotherTill)
+{
+    addNote("0101100001", "CREDITNOTE", "10.00");
+    addNote("0101100002", "CREDITNOTE", "10.00");
+    PaperMoneyTill &till1 = till(1);
+    PaperMoneyTill &till2 = till(2);
+    till1.startSale({money("15.00")});
+    till1.entry = "0101100001";
+    till1.tendering.ButtonTendCNoteClick();
+    till1.stopAt = PaperMoneyTill::Stop::BeforeSave;  // stopped while its sale is being saved
+    till1.entry = "5";
+    till1.tendering.ButtonTendCashClick();
+    ASSERT_TRUE(till1.saved.isEmpty());
+
+    till2.startSale({money("10.00")});
+    messages.clear();
+    till2.entry = "0101100001";
+    till2.tendering.ButtonTendCNoteClick();
+    EXPECT_EQ(messages.texts(), QStringList{"CREDITNOTE is in use at another till, in a sale not finished yet."});
+    EXPECT_EQ(till2.outstanding, money("10.00"));
+
+    // A sale saved: its note is redeemed, not in use.
+    till1.restart();
+    till1.startSale({money("10.00")});
+    till1.entry = "0101100002";
+    till1.tendering.ButtonTendCNoteClick();
+    ASSERT_EQ(till1.saved.size(), 1);
+    messages.clear();
+    till2.entry = "0101100002";
+    till2.tendering.ButtonTendCNoteClick();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().first().startsWith("CREDITNOTE has already been Redeemed on: "));
+}
+
+// A note that waited for the back office prints during a later sale: the cashier is told what
+// is printing and for which sale, and its slip carries its sale's number and date.
+TEST_P(PaperMoneyTest, AQueuedNotePrintedByALaterSaleNamesItsSale)
+{
+    PaperMoneyTill &till1 = till(1);
+    const DbConnectionSettings office = settings();
+    sellVoucherWhileCutOff(till1);
+    ASSERT_EQ(till1.saved.size(), 1);
+    const FinishedSale voucherSale = till1.saved.first();
+    DbQuery queued(till1.db->SessionLocal, "SELECT QUEUED_DATE, QUEUED_TIME FROM PAPERMONEYQUEUE");
+    queued.exec();
+    const QDateTime saleTime(queued.date("QUEUED_DATE"), queued.time("QUEUED_TIME"));
+    const QString saleTimeText = QLocale::system().toString(saleTime, QLocale::ShortFormat);
+
+    pointAtOffice(*till1.hws->Settings, office);
+    till1.now = till1.now.addSecs(TillPaperMoney::RetryAfterSeconds);
+    till1.startSale({money("7.00")});
+    messages.clear();
+    till1.entry = "7";
+    till1.tendering.ButtonTendCashClick();
+    ASSERT_EQ(till1.saved.size(), 2);
+    EXPECT_EQ(notes(), QStringList{"0101200001 GIFTVOUCHER 20.00 open"});
+    EXPECT_EQ(messages.texts(), QStringList{"Printing GIFTVOUCHER 0101200001 of 20.00 for sale " + voucherSale.transactionNo
+                                            + " of " + saleTimeText + ", which waited for the back office."});
+    const QStringList receipt = receiptFile(till1, "GIFTVOUCHER", "0101200001");
+    EXPECT_EQ(receipt.value(8), "AMOUNT   : 20.00");
+    EXPECT_EQ(receipt.value(9), "SERIAL NO: 0101200001");
+    EXPECT_EQ(receipt.value(10), "SALE NO  : " + voucherSale.transactionNo);
+    EXPECT_EQ(receipt.value(11), "SALE DATE: " + saleTimeText);
+    EXPECT_EQ(receipt.last(), "0101200001");
 }
 
 INSTANTIATE_DATABASE_TEST(PaperMoneyTest);

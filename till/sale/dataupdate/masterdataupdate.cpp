@@ -161,22 +161,44 @@ void TMasterDataUpdate::unpackArchive(const QString &pollFolder) const
         throw tillAtFault(QStringLiteral("Cannot create the folder ") + unpackFolder,
                           QStringLiteral("the folder ") + QDir::toNativeSeparators(unpackFolder)
                               + QStringLiteral(" could not be made"));
-    // A disk too full to unpack onto is the till's, not the delivery's: told before and after.
-    const qint64 needed = ZipArchive::unpackedSize(Paths::join(pollFolder, ArchiveFileName));
+    // The till's own bounds (the room on its disk, its PollMaxUnpackMB) are the till's fault,
+    // not the delivery's, as long as the delivery's entries hold the sizes they declare: such a
+    // delivery is kept and applied once the bound is mended. Headers that declare what the
+    // entries do not hold are the delivery's own fault.
+    const QString archive = Paths::join(pollFolder, ArchiveFileName);
+    const qint64 needed = ZipArchive::unpackedSize(archive);
+    const auto requireTrueSizes = [&] {
+        const QString damage = ZipArchive::checkDeclaredSizes(archive);
+        if (!damage.isEmpty())
+            throw deliveryAtFault(QStringLiteral("The delivery's archive does not hold what it declares: ") + damage);
+    };
     const auto checkRoom = [&] {
         const qint64 free = m_tillSide.freeBytes(pollFolder);
-        if (needed > 0 && free >= 0 && free < needed)
+        if (needed > 0 && free >= 0 && free < needed) {
+            requireTrueSizes();
             throw tillAtFault(QStringLiteral("Not enough room on the disk to unpack the delivery: %1 bytes needed, %2 free")
                                   .arg(needed)
                                   .arg(free),
                               QStringLiteral("there is not enough room on the disk to unpack it (%1 MB needed, %2 MB free)")
                                   .arg(megabytes(needed), megabytes(free)));
+        }
     };
+    const int boundMB = std::max(m_hws.Settings->PollMaxUnpackMB, 1);
+    const qint64 limit = qint64(boundMB) << 20;
+    if (needed > limit) {
+        requireTrueSizes();
+        throw tillAtFault(QStringLiteral("The delivery unpacks to %1 bytes, more than PollMaxUnpackMB=%2 allows")
+                              .arg(needed)
+                              .arg(boundMB),
+                          QStringLiteral("it unpacks to %1 MB, more than this till allows (PollMaxUnpackMB=%2 in "
+                                         "SetupPOS.ini)")
+                              .arg(megabytes(needed))
+                              .arg(boundMB));
+    }
     checkRoom();
-    const qint64 limit = qint64(std::max(m_hws.Settings->PollMaxUnpackMB, 1)) << 20;
     const ProgramRunner::Result run = ProgramRunner::runProgramForResult(
         ArchiveTool,
-        {QStringLiteral("e"), Paths::join(pollFolder, ArchiveFileName), unpackFolder + QLatin1Char('/'),
+        {QStringLiteral("e"), archive, unpackFolder + QLatin1Char('/'),
          QString::number(limit)},
         pollFolder, m_programsFolder);
     if (run.outcome == ProgramRunner::Outcome::Finished && run.exitCode == 0)
@@ -236,11 +258,24 @@ void TMasterDataUpdate::replaceLocalTables(const QString &pollFolder) const
         if (isStorageFault(error))
             throw tillAtFault(copyFailed, QStringLiteral("the till's database could not be written (") + error.message()
                                               + u')');
+        requireSoundDatabase(session, copyFailed);
         throw deliveryAtFault(copyFailed);
     } catch (const std::exception &exception) {
         m_hws.LogException(exception);
+        requireSoundDatabase(session, copyFailed);
         throw deliveryAtFault(copyFailed);
     }
+}
+
+void TMasterDataUpdate::requireSoundDatabase(DbSession &session, const QString &copyFailed) const
+{
+    // A delivery is blamed only once the till's own database has been found sound: a damaged
+    // database (not a database, or corrupt) fails every delivery, good ones too.
+    const QString damage = embeddedDatabaseDamage(session);
+    if (damage.isEmpty())
+        return;
+    m_hws.LogException(QStringLiteral("The till's database is damaged: ") + damage);
+    throw tillAtFault(copyFailed, QStringLiteral("the till's database is damaged (") + damage + u')');
 }
 
 QString TMasterDataUpdate::SetAsideName(const QDateTime &when)

@@ -26,11 +26,12 @@ class TWaitClass;
 // The tables are replaced in one transaction of a session of the update's own, only after
 // every expected file has been unpacked and checked, so a bad delivery leaves the local
 // database exactly as it was, and the till goes on selling from it. Only a delivery whose
-// content is at fault is set aside, under a name of its own for the support person (trying it
-// again at every start would fail the same way); when the till itself could not apply it (no
-// Crunza, too little room on the disk to unpack, its database could not be opened, locked or
-// written: full, read-only, an I/O error), the delivery stays and the next start tries again,
-// and the cashier is told why. Either way the cashier is told that the new data was not
+// content is at fault (entries that do not hold the sizes they declare, damaged table files)
+// is set aside, under a name of its own for the support person (trying it again at every start
+// would fail the same way); when the till itself could not apply it (no Crunza, a delivery
+// larger than its PollMaxUnpackMB or than the room on its disk, its database could not be
+// opened, locked or written: full, read-only, an I/O error, or is itself damaged), the
+// delivery stays and the next start tries again, and the cashier is told why. Either way the cashier is told that the new data was not
 // applied.
 // When the till takes its branch's own prices (GFIsBSPrice), they are written into the fresh
 // PRODUCTS before the delivery is used up, so a till never sells from a delivery whose branch
@@ -82,6 +83,8 @@ private:
     void unpackArchive(const QString &pollFolder) const;
     void checkTableFiles(TWaitClass &wait, const QString &pollFolder) const;
     void replaceLocalTables(const QString &pollFolder) const;
+    // Throws the till's fault when its own database is damaged.
+    void requireSoundDatabase(DbSession &session, const QString &copyFailed) const;
     QString setAside(const QString &pollFolder) const;
     // tillFault: why the till itself could not apply the delivery (it tries again at the next
     // start); empty when the delivery was damaged.

@@ -178,6 +178,25 @@ public:
         writeFile(flagPath(), "");
     }
 
+    // The first entry's headers (local and central) declare 2 GiB more than it holds.
+    void overstateFirstEntry()
+    {
+        QFile file(archivePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const auto overstate = [&bytes](const QByteArray &signature, int sizeOffset) {
+            const qsizetype at = bytes.indexOf(signature);
+            ASSERT_GE(at, 0);
+            const quint32 size = quint32(0x80000000u);
+            for (int i = 0; i < 4; ++i)
+                bytes[at + sizeOffset + i] = char((size >> (8 * i)) & 0xff);
+        };
+        overstate(QByteArray("PK\x03\x04", 4), 22);
+        overstate(QByteArray("PK\x01\x02", 4), 24);
+        file.seek(0);
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
     void emptyPollFolder()
     {
         QDir poll(pollPath());
@@ -342,7 +361,6 @@ TEST_P(MasterDataUpdateTest, ADamagedDeliveryIsSetAsideAndTheTillGoesOnWithItsLa
         {"a text where a price belongs", [](MasterDataUpdateTest &t) { t.deliver(Spoil::TextPrice); }, "copy failed", nullptr, true, false},
         {"nobody on the staff", [](MasterDataUpdateTest &t) { t.deliver(Spoil::EmptyStaff); }, "copy failed", nullptr, true, false},
         {"a view in place of a table", [](MasterDataUpdateTest &t) { t.deliver(Spoil::StaffAsView); }, "copy failed", nullptr, true, false},
-        {"an entry beyond the unpack limit", [](MasterDataUpdateTest &t) { t.deliver(Spoil::LargeEntry); }, "not found", "COMPANY", true, false},
         {"only files of an earlier delivery",
          [](MasterDataUpdateTest &t) {
              for (const QString &table : TMasterDataUpdate::Tables())
@@ -490,6 +508,118 @@ TEST_P(MasterDataUpdateTest, ADeliveryTheTillCannotTakeForItsOwnFaultIsKeptAndTr
     EXPECT_FALSE(QFile::exists(flagPath()));
 }
 
+// The till's own bounds are the till's: a sound delivery larger than its PollMaxUnpackMB or
+// than the room on its disk is kept, the cashier told why, and applied once the bound is
+// raised; headers that overstate the entries make the delivery itself damaged, whichever bound
+// they pass.
+TEST_P(MasterDataUpdateTest, TheTillsOwnBoundsKeepASoundDeliveryAndOverstatedHeadersSetItAside)
+{
+    using TillSide = TMasterDataUpdate::TillSide;
+    const TillSide noRoom{[](const QString &) { return qint64(1) << 20; }, {}};
+    const QByteArray lowBound = LiveTill + "[Poll]\r\nPollMaxUnpackMB=1\r\n";
+    struct Case
+    {
+        const char *name;
+        QByteArray setup;
+        TillSide tillSide;
+        bool overstated;
+        const char *why;  // the till's own bound told; none: set aside as damaged
+    };
+    const Case cases[] = {
+        {"larger than PollMaxUnpackMB", lowBound, {}, false, "it unpacks to "},
+        {"larger than the room on the disk", LiveTill, noRoom, false, nullptr},
+        {"overstated past PollMaxUnpackMB", lowBound, {}, true, nullptr},
+        {"overstated past the room on the disk", LiveTill, noRoom, true, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        till.disconnect();
+        QDir(root).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(root));
+        startTill(c.setup);
+        const Snapshot before = masterTables(till);
+        deliver(c.overstated ? Spoil::Nothing : Spoil::LargeEntry);
+        if (c.overstated)
+            overstateFirstEntry();
+        if (HasFatalFailure())
+            return;
+        messages.clear();
+
+        EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder, c.tillSide).UpdateFromPoll(),
+                  TMasterDataUpdate::Result::NotApplied);
+        EXPECT_EQ(masterTables(till), before);
+        ASSERT_EQ(messages.requests().size(), 1);
+        const QString told = messages.requests().first().text;
+        if (c.overstated) {
+            EXPECT_TRUE(told.startsWith(NotAppliedDamaged)) << told.toStdString();
+            EXPECT_EQ(setAsideArchives(pollPath()).size(), 1);
+            EXPECT_FALSE(QFile::exists(flagPath()));
+            EXPECT_TRUE(logText().contains("does not hold what it declares")) << logText().toStdString();
+            continue;
+        }
+        const QString why = c.why ? QString::fromLatin1(c.why) : QStringLiteral("there is not enough room on the disk");
+        EXPECT_TRUE(told.startsWith("The new prices and products from the back office were not applied: " + why))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains("tries again at the next start.")) << told.toStdString();
+        if (c.why) {
+            EXPECT_TRUE(told.contains(" MB, more than this till allows (PollMaxUnpackMB=1 in SetupPOS.ini)."))
+                << told.toStdString();
+        }
+        EXPECT_TRUE(setAsideArchives(pollPath()).isEmpty());
+        EXPECT_TRUE(QFile::exists(flagPath()));
+        EXPECT_TRUE(QFile::exists(archivePath()));
+
+        // Mended (the bound raised, room made): the kept delivery is applied.
+        writeFile(root + "SetupPOS.ini", LiveTill + "[Poll]\r\nPollMaxUnpackMB=64\r\n");
+        hws->LoadSettings();
+        messages.clear();
+        EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::Updated);
+        EXPECT_EQ(masterTables(till), masterTables(session()));
+        EXPECT_TRUE(messages.requests().isEmpty());
+    }
+}
+
+// A till whose own database is damaged fails every delivery: a good one is kept, not set aside.
+TEST_P(MasterDataUpdateTest, ATillWithADamagedDatabaseDoesNotSetAGoodDeliveryAside)
+{
+    startTill(LiveTill);
+    QList<qint64> pages;
+    qint64 pageSize = 4096;
+    {
+        DbQuery roots(till, "SELECT rootpage FROM sqlite_master WHERE tbl_name = 'STAFF'");
+        roots.exec();
+        for (; !roots.eof(); roots.next())
+            pages << roots.integer("rootpage");
+        DbQuery size(till, "PRAGMA page_size");
+        size.exec();
+        pageSize = size.integer("page_size");
+    }
+    ASSERT_FALSE(pages.isEmpty());
+    const QString databaseFile = DbSession::embeddedDatabaseFile(hws->Settings->GetDBDataPath());
+    till.disconnect();  // the last connection: everything is in the database file
+    {
+        QFile file(databaseFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        for (qint64 page : std::as_const(pages)) {
+            file.seek((page - 1) * pageSize);
+            file.write(QByteArray(int(pageSize), '\x5a'));
+        }
+    }
+    deliver();
+
+    EXPECT_EQ(TMasterDataUpdate(*hws, ProgramsFolder).UpdateFromPoll(), TMasterDataUpdate::Result::NotApplied);
+
+    EXPECT_TRUE(setAsideArchives(pollPath()).isEmpty());
+    EXPECT_TRUE(QFile::exists(flagPath()));
+    EXPECT_TRUE(QFile::exists(archivePath()));
+    ASSERT_EQ(messages.requests().size(), 1);
+    const QString told = messages.requests().first().text;
+    EXPECT_TRUE(told.startsWith("The new prices and products from the back office were not applied: the till's "
+                                "database is damaged ("))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("tries again at the next start.")) << told.toStdString();
+}
+
 TEST(MasterDataUpdateNames, TheSetAsideArchiveIsNamedAfterItsTime)
 {
     EXPECT_EQ(TMasterDataUpdate::SetAsideName(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2))),
@@ -508,7 +638,7 @@ TEST_P(MasterDataUpdateTest, TheLogTellsWhyADeliveryWasRefused)
         {"text price", Spoil::TextPrice, "holds \"abc\" in column RETAIL_PRICE of row 5"},
         {"empty staff", Spoil::EmptyStaff, "its table STAFF holds nobody"},
         {"view", Spoil::StaffAsView, "besides the table STAFF"},
-        {"too large", Spoil::LargeEntry, "Crunza refused the delivery: Refused the archive: its entries would expand beyond 1048576 bytes."},
+        {"too large", Spoil::LargeEntry, "more than PollMaxUnpackMB=1 allows"},
     };
     startTill(LiveTill + "[Poll]\r\nPollMaxUnpackMB=1\r\n");
     for (const Case &c : cases) {
