@@ -391,6 +391,36 @@ CREATE TABLE PAPERMONEYQUEUE (
 );
 
 
+-- The till's commands to the card terminal, one row each, written (and committed) before the
+-- command reaches the terminal. KIND "LOGIN", "PURCHASE", "REFUND", "OFFLINE", "XREPORT",
+-- "ZREPORT", "PAYMENT" (an answer to a payment the till had no record of) or "UNKNOWN" (a
+-- command of an earlier version the till could not read back);
+-- COMMAND the file exchange's command name; AMOUNT the card amount with the cash back
+-- (negative for a refund), SALE_NO the number the sale was to be saved under. STATE "AWAITED"
+-- (no answer stored: nothing more is sent meanwhile), "ANSWERED" (the answer, its receipts or
+-- report stored: an approved payment until its sale is saved, a Z read's report until the Z
+-- read closes its period) or "CLOSED" (CLOSED_BY says how: the sale's TRANSACTION_NO, the Z
+-- number as "Z <n>", "ANSWER", "NOT SENT", "GIVEN UP", "MANAGER", "SETTLED", "REPLACED").
+CREATE TABLE CARDCOMMANDS (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  KIND VARCHAR(10) NOT NULL,
+  COMMAND VARCHAR(20),
+  AMOUNT NUMERIC(19,4),
+  CASHBACK NUMERIC(19,4),
+  SALE_NO VARCHAR(20),
+  STATE VARCHAR(10) NOT NULL,
+  SENT_AT TIMESTAMP,
+  ANSWER TEXT,
+  RESULT INTEGER,
+  TENDER_NAME VARCHAR(40),
+  MESSAGE TEXT,
+  RECEIPTS TEXT,
+  ANSWERED_AT TIMESTAMP,
+  CLOSED_BY VARCHAR(20),
+  CLOSED_AT TIMESTAMP
+);
+CREATE INDEX CARDCOMMANDS_STATE ON CARDCOMMANDS (STATE);
+
 -- ---------------------------------------------------------------------------------------
 -- The till's Z reads, one row each: ID is the Z number. ZRECEIPT holds the receipt text.
 -- ZPENDING is 1 from the moment the Z read numbered its period and set its sales aside (one

@@ -105,3 +105,25 @@ TEST(ReplacingWriter, AFullDiskFailsAndKeepsTheOldFile)
 }
 
 } // namespace
+
+// A file that holds a secret is readable by its owner only; any other is readable by all.
+TEST(ReplacingWriter, AnOwnerOnlyFileIsNobodyElsesToRead)
+{
+    QTemporaryDir folder;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther;
+    const struct
+    {
+        ReplacingWriter::Access access;
+        QFileDevice::Permissions othersMay;
+    } cases[] = {{ReplacingWriter::Access::OwnerOnly, {}},
+                 {ReplacingWriter::Access::AsBefore, QFileDevice::ReadGroup | QFileDevice::ReadOther}};
+    int index = 0;
+    for (const auto &c : cases) {
+        const QString target = folder.filePath(QStringLiteral("command%1.in").arg(++index));
+        QString error;
+        ASSERT_TRUE(ReplacingWriter().write(target, "L,ID,PIN\r\n", &error, c.access)) << error.toStdString();
+        EXPECT_EQ(QFileInfo(target).permissions() & others, c.othersMay);
+        EXPECT_EQ(contentOf(target), QByteArray("L,ID,PIN\r\n"));
+    }
+}

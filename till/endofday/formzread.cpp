@@ -8,7 +8,9 @@
 #include "till/endofday/reportgrid.h"
 #include "till/endofday/salesmove.h"
 #include "till/endofday/tillqueryrunner.h"
+#include "till/endofday/zreadlog.h"
 #include "till/endofday/zreport.h"
+#include "till/foundation/cardterminal/pdqgeneral.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/fittedtext.h"
@@ -494,6 +496,8 @@ bool TFormZRead::BuildZReport()
         m_hws.ShowMsg(QStringLiteral("TFormZRead::SaveZReadReceipt") + TDMHWS::ExceptionMessage(exception),
                       QStringLiteral("Message"));
     }
+    // The terminal's report is kept with its command until the close below makes it this Z's.
+    m_cardLines = cardLines;
     const bool closed = closePeriod(wait, title, cardLines);
     wait.Close();
     if (!closed)
@@ -517,6 +521,8 @@ bool TFormZRead::closePeriod(TWaitClass &wait, const QStringList &title, const Q
             return false;  // rolled back: nothing numbered
         m_receiptLines = receiptLines(title, ZReadNo, cardLines);
         d_SaveZReadLog(m_receiptLines, ZReadNo);
+        if (m_hws.PDQ)
+            m_hws.PDQ->CloseZReport(ZReadNo);
         if (m_outside.reached)
             m_outside.reached(ZReadStep::Numbered);
         move.SetAside();
@@ -576,9 +582,9 @@ void TFormZRead::SaveZReadReceipt(int zNumber)
         ReceiptStamp = ReportLayout::stamp(now());
         QStringList title;
         ReceiptPrinting(TillPeripheralDevices::ReceiptSiteOf(m_hws)).AddReceiptTitle(title, QString());
-        QStringList cardLines;
-        m_hws.AddPDQReport(cardLines, false);
-        lines = receiptLines(title, zNumber, cardLines);
+        // The terminal's report of this period, as the Z read obtained it: the terminal would
+        // give the next period's now.
+        lines = receiptLines(title, zNumber, m_cardLines);
         ReceiptFile::Save(m_hws.ReceiptsFolder(QStringLiteral("ZRead")), ReceiptName(), QStringLiteral(".TXT"), lines);
     } catch (const std::exception &exception) {
         m_hws.LogException(exception);

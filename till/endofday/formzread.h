@@ -145,6 +145,7 @@ private:
     ZReadOutside m_outside;
     std::optional<ZDeclaration> m_declaration;
     QStringList m_receiptLines;  // as stored with the period
+    QStringList m_cardLines;     // the card terminal's report for the period
 };
 
 bool runZRead(TDMHWS &hws, Till::TDMDB &db, const ZReadOutside &outside, QWidget *parent = nullptr);

@@ -1,5 +1,7 @@
 #include "till/endofday/zreport.h"
 
+#include "till/endofday/zreadlog.h"
+
 #include "platform/db/dbquery.h"
 #include "platform/db/testing/databasetest.h"
 #include "till/endofday/testing/zreadday.h"

@@ -41,6 +41,7 @@ TDMDB::TDMDB(TDMHWS &hws)
         DMDB = this;
     // The hardware module's manager checks (the card terminal) use the signed-on user's rights.
     m_hws.CheckRight = [this](const QString &right) { return CheckSecurity(right, true); };
+    m_hws.TillDatabase = &SessionLocal;
 }
 
 TDMDB::~TDMDB()
@@ -49,6 +50,7 @@ TDMDB::~TDMDB()
     DisconnectRemoteDB();
     m_settings = nullptr;
     m_hws.CheckRight = nullptr;
+    m_hws.TillDatabase = nullptr;
     if (DMDB == this)
         DMDB = nullptr;
 }

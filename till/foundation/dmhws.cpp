@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/files/paths.h"
 #include "platform/process/programrunner.h"
+#include "till/foundation/cardterminal/cardcommandlog.h"
 #include "till/foundation/cardterminal/pdqgeneral.h"
 #include "till/foundation/peripheraldevices.h"
 #include "till/foundation/peripherals/tillperipheraldevices.h"
@@ -163,6 +164,14 @@ bool TDMHWS::StartPeripherals()
 
 void TDMHWS::CreateDataFolders()
 {
+    for (const QString &folder : DataFolders()) {
+        if (!CreateFolder(folder))
+            return;  // the later folders would fail the same way
+    }
+}
+
+QStringList TDMHWS::DataFolders() const
+{
     const QString data = Settings->GetDataPath();
     const QString root = Settings->RootPath;
     QStringList folders = {
@@ -188,11 +197,7 @@ void TDMHWS::CreateDataFolders()
     folders.append(Settings->GetDBDataPath());
     folders.append(root + QStringLiteral("Images/"));
     folders.append(root + QStringLiteral("HARVESTER/"));
-
-    for (const QString &folder : std::as_const(folders)) {
-        if (!CreateFolder(folder))
-            return;  // the later folders would fail the same way
-    }
+    return folders;
 }
 
 bool TDMHWS::CreateFolder(const QString &path)
@@ -331,14 +336,23 @@ void TDMHWS::StartPDQ()
         return;
     WriteLog(QStringLiteral("Starting PDQ..."), true);
     PDQ->Init(Settings.get());
+    if (TillDatabase)
+        PDQ->SetCommandLog(*TillDatabase);
+    // The terminal's folders may never be the till's own: it removes the files it reads there.
+    PDQ->SetOwnFolders(QStringList({Settings->RootPath, Settings->GetDataPath(), ExePath}) + DataFolders());
     PDQ->Configure();  // only the login decides
     PDQ->SetLogFile(Settings->GetDataPath() + QStringLiteral("pqdlog.txt"));
+    if (const QStringList problems = PDQ->SettingsProblems(); !problems.isEmpty())
+        ShowMsg(problems.join(QStringLiteral("\n\n")), QStringLiteral("Warning"));
+    PDQ->TakeOverEarlierCommands();
     // Receipts of a payment answered after the till stopped are printed with it.
     PDQ->SetPrintCallback([this](const QStringList &lines) { PrintPDQSlip(lines); });
-    // A payment answered after the till stopped (a crash mid-payment) is shown before the login.
-    const QString late = PDQ->TakeLateApproval();
+    // A payment answered after the till stopped (a crash mid-payment) is stored and told, with
+    // every approved payment whose sale was never saved, before the login.
+    const QString late = PDQ->TakeLateApproval(false);
     if (!late.isEmpty())
         ShowMsg(late, QStringLiteral("Warning"));
+    TellPaymentsWithoutSale();
     if (PDQ->Login()) {
         PDQ->SetActive(true);
     } else {
@@ -348,6 +362,34 @@ void TDMHWS::StartPDQ()
     timing.processEvents();
     timing.pause(250);
     timing.processEvents();
+}
+
+void TDMHWS::TellPaymentsWithoutSale()
+{
+    QList<CardCommandLog::Command> payments;
+    try {
+        payments = PDQ->ApprovedWithoutSale();
+    } catch (const std::exception &exception) {
+        LogException(exception);
+        ShowMsg(QStringLiteral("The till's record of its card payments cannot be read: ") + ExceptionMessage(exception),
+                QStringLiteral("Warning"));
+        return;
+    }
+    for (const CardCommandLog::Command &payment : payments) {
+        const QString amount = payment.kind == CardCommandLog::Payment ? QStringLiteral("of an unknown amount")
+                                                                       : QStringLiteral("of ") + payment.amount.abs().toText();
+        const QString what = payment.kind == CardCommandLog::Refund ? QStringLiteral("card refund") : QStringLiteral("card payment");
+        const QString text =
+            QStringLiteral("A %1 %2 was approved at %3 and its sale was not saved: the card has been charged (%4).\n\n"
+                           "Refund it on the card terminal, or ring the sale up again and take it in cash. It stays on "
+                           "the X and Z reads until a manager settles it.\n\nHas a manager settled it?")
+                .arg(what, amount, payment.answeredAt.toString(QStringLiteral("hh:mm")),
+                     payment.tenderName.isEmpty() ? QStringLiteral("command %1").arg(payment.id) : payment.tenderName);
+        if (!ShowConfirm(text) || !CheckRight || !CheckRight(CardTerminalManagerRight))
+            continue;
+        PDQ->Settle(payment.id);
+        WriteLog(QStringLiteral("A manager settled the approved card payment %1 that had no sale.").arg(payment.id), true);
+    }
 }
 
 bool TDMHWS::PDQPayment(const Money &amount, const Money &cashBack)
@@ -373,12 +415,20 @@ bool TDMHWS::PDQPayment(const Money &amount, const Money &cashBack)
 
 bool TDMHWS::AddPDQReport(QStringList &list, bool xRead)
 {
-    if (!PDQ || !PDQ->IsActive())
+    if (!PDQ)
         return false;
-    if (!MayGoOnAfterLateCardAnswer(QStringLiteral("Ask the card terminal for its report now?")))
-        return false;
-    PDQ->PushOfflineTrans();  // its result does not stop the report
-    return PDQ->GetReport(list, xRead);
+    bool obtained = false;
+    if (PDQ->IsActive() && MayGoOnAfterLateCardAnswer(QStringLiteral("Ask the card terminal for its report now?"))) {
+        PDQ->PushOfflineTrans();  // its result does not stop the report
+        obtained = PDQ->GetReport(list, xRead);
+    }
+    // Card payments approved without a sale stay on every read until a manager settles them.
+    try {
+        list << PDQ->UnsettledLines();
+    } catch (const std::exception &exception) {
+        LogException(exception);
+    }
+    return obtained;
 }
 
 bool TDMHWS::MayGoOnAfterLateCardAnswer(const QString &question)

@@ -17,6 +17,7 @@ class TPOSPrinter;
 class TPOSCashDrawer;
 class TPHCustDisplay;
 class TPDQGeneral;
+class DbSession;
 
 // The till's hardware data module: it owns the till settings, the till log, the folder tree
 // under the work folder, the serial peripherals and the receipt texts being printed, and it
@@ -41,6 +42,8 @@ public:
     bool StartPeripherals();
 
     void CreateDataFolders();
+    // The folder tree CreateDataFolders makes, each ending with "/".
+    QStringList DataFolders() const;
     bool CreateFolder(const QString &path);
 
     void WriteLog(const QString &text, bool stamped);
@@ -72,13 +75,16 @@ public:
     void ShowDisplayClock();
 
     // The card terminal. StartPDQ logs in at start-up (PDQTypeID 0: nothing); a failed login
-    // is shown once and leaves the terminal inactive for the run.
+    // is shown once and leaves the terminal inactive for the run. Before the login it tells
+    // what is wrong with the terminal's settings, any answer that came while the till was down,
+    // and each approved payment whose sale was never saved (which a manager may settle).
     void StartPDQ();
     // A card payment: amount includes the cash back and is negative for a refund. True only
     // when the terminal approved; anything else has been shown to the cashier.
     bool PDQPayment(const Money &amount, const Money &cashBack);
     // The terminal's report for the X read (xRead) or the Z read, appended to list after any
-    // offline payments were pushed; true when report lines were obtained.
+    // offline payments were pushed, followed by the approved payments that have no sale; true
+    // when report lines were obtained.
     bool AddPDQReport(QStringList &list, bool xRead);
     // Prints one of the terminal's receipts on the receipt printer and through the print module.
     void PrintPDQSlip(const QStringList &lines);
@@ -86,12 +92,18 @@ public:
     // question; true when there is none or the cashier goes on. While an operation given up
     // earlier is still unanswered, true only when a manager confirms the terminal finished it.
     bool MayGoOnAfterLateCardAnswer(const QString &question);
+    // At start-up: each approved card payment whose sale was never saved is told; a manager
+    // may settle it there.
+    void TellPaymentsWithoutSale();
     // The right a manager holds to confirm that the card terminal finished a given-up operation.
     static const QString CardTerminalManagerRight;  // "Management Access"
 
     // Whether the signed-on user holds a right, showing the refusal (TDMDB::CheckSecurity, set
     // by the till's data module); none set: nobody holds one.
     std::function<bool(const QString &right)> CheckRight;
+    // The till's own database (set by the till's data module): the card terminal's commands
+    // are recorded there.
+    DbSession *TillDatabase = nullptr;
 
     // The existing receipts sub-folder of the work folder with the given name, found ignoring
     // case ("Transaction" is the folder tree's "transaction/"); ends with "/".

@@ -4,6 +4,7 @@
 #include "till/foundation/cardterminal/formwaitcancel.h"
 #include "till/foundation/cardterminal/pdqgeneral.h"
 #include "till/foundation/cardterminal/testing/pdqtestclock.h"
+#include "till/foundation/cardterminal/testing/tilldatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@ protected:
     void SetUp() override
     {
         hws.Settings->RootPath = root.path() + u'/';
+        hws.TillDatabase = &till.session;
         hws.Log().setLogFileName(tillLog());
         hws.Log().setLogEnabled(true);
         clock.atPause = [this] {
@@ -88,6 +90,7 @@ protected:
     QString answerFile() const { return root.filePath(QStringLiteral("cmd/trec0000.out")); }
 
     QTemporaryDir root;
+    CardTerminalTillDatabase till;
     ScriptedMessages messages;
     PdqTestClock clock;
     TDMHWS hws;
@@ -111,7 +114,7 @@ TEST_F(TDMHWSCardTerminal, NoTerminalMeansNoLogNoLoginAndInactive)
 TEST_F(TDMHWSCardTerminal, FailedLoginIsShownOnceAndLeavesTheTerminalOff)
 {
     writeText(root.filePath(QStringLiteral("pdq_commidea_ociusforpc.ini")),
-              QStringLiteral("[general]\r\nCmdDir=%1/missing/\r\n").arg(root.path()));
+              QStringLiteral("[general]\r\nCmdDir=%1/missing/\r\n[receipt]\r\nRctDir=%1/rct/\r\n").arg(root.path()));
     startTerminal(TPDQGeneral::FileExchange);
     EXPECT_FALSE(hws.PDQ->IsActive());
     ASSERT_EQ(messages.requests().size(), 1);
@@ -223,10 +226,16 @@ TEST_F(TDMHWSCardTerminal, ALateApprovalLeftFromTheLastRunIsShownAtStartUp)
     writeText(answerFile(), QStringLiteral("0,1,,,,,,,,,,,VISA,,,,,APPROVED,,,\r\n"));
     startTerminal(TPDQGeneral::FileExchange);
     EXPECT_TRUE(hws.PDQ->IsActive());
+    // Told as a payment without a sale, which a manager may settle.
     ASSERT_EQ(messages.requests().size(), 1);
-    EXPECT_EQ(messages.requests().at(0).caption, QStringLiteral("Warning"));
-    EXPECT_TRUE(messages.requests().at(0).text.contains(QStringLiteral("(VISA, APPROVED)")));
+    EXPECT_TRUE(messages.requests().at(0).text.startsWith(QStringLiteral("A card payment of an unknown amount was approved at ")))
+        << messages.requests().at(0).text.toStdString();
+    EXPECT_TRUE(messages.requests().at(0).text.contains(QStringLiteral("its sale was not saved: the card has been charged (VISA)")));
     EXPECT_FALSE(QFile::exists(answerFile()));
+    QStringList report;
+    hws.AddPDQReport(report, true);
+    ASSERT_FALSE(report.isEmpty());
+    EXPECT_TRUE(report.last().startsWith(QStringLiteral("CARD APPROVED, NO SALE: "))) << report.last().toStdString();
 }
 
 TEST_F(TDMHWSCardTerminal, APaymentGivenUpIsAnsweredBeforeTheNextIsSentOrAManagerConfirmsItFinished)
@@ -281,4 +290,21 @@ TEST_F(TDMHWSCardTerminal, APaymentGivenUpIsAnsweredBeforeTheNextIsSentOrAManage
     EXPECT_TRUE(hws.PDQPayment(Money::fromText(QStringLiteral("20.00")), Money()));
     EXPECT_EQ(paymentsSent(), 4);
     EXPECT_TRUE(readText(tillLog()).contains(QStringLiteral("The manager confirmed")));
+}
+
+// The terminal's settings are told at start-up when they cannot be used: nothing is written into
+// the working folder, and the terminal stays off.
+TEST_F(TDMHWSCardTerminal, UnusableTerminalSettingsAreToldAtStartUp)
+{
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), root.filePath(QStringLiteral("pdq_commidea_ociusforpc.ini"))));
+    startTerminal(TPDQGeneral::FileExchange);
+    EXPECT_FALSE(hws.PDQ->IsActive());
+    ASSERT_EQ(messages.requests().size(), 2);
+    EXPECT_EQ(messages.requests().at(0).caption, QStringLiteral("Warning"));
+    EXPECT_TRUE(messages.requests().at(0).text.startsWith(QStringLiteral("Settings file ")))
+        << messages.requests().at(0).text.toStdString();
+    EXPECT_TRUE(messages.requests().at(0).text.contains(QStringLiteral("CmdDir= in")));
+    EXPECT_TRUE(messages.requests().at(1).text.startsWith(QStringLiteral("Error: ")));
+    EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("login000.in"))));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("login000.in")));
 }

@@ -1,19 +1,17 @@
 #include "till/foundation/cardterminal/pdqcommideaociusforpc.h"
 
 #include "platform/files/inifile.h"
-#include "till/foundation/cardterminal/ociusanswer.h"
-#include "till/foundation/cardterminal/pdqtiming.h"
 #include "platform/files/paths.h"
 #include "platform/files/replacingwriter.h"
+#include "till/foundation/cardterminal/ociusanswer.h"
+#include "till/foundation/cardterminal/pdqtiming.h"
 #include "till/foundation/peripherals/receiptfile.h"
 #include "till/foundation/peripherals/receiptprinting.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cstdio>
 #include <utility>
 
 const QString pdq_commidea_ociusforpc::SettingsFileName = QStringLiteral("pdq_commidea_ociusforpc.ini");
@@ -33,17 +31,44 @@ QString twoDecimals(const Money &amount)
     return amount.toText();
 }
 
-// A folder setting is a prefix as it stands; a Windows backslash becomes a slash.
-QString folderPrefix(const QString &value)
+// A folder as it is on the disk: through any link, and without "." or "..".
+QString realFolder(const QString &folder)
 {
-    return Paths::fromSettings(value);
+    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    const QString canonical = QFileInfo(absolute).canonicalFilePath();
+    return canonical.isEmpty() ? absolute : canonical;
+}
+
+bool sameOrAbove(const QString &folder, const QString &other)
+{
+    if (folder == other || folder == QLatin1String("/"))
+        return true;
+    return other.startsWith(folder + u'/');
 }
 
 } // namespace
 
+QString pdq_commidea_ociusforpc::LateAnswers::text() const
+{
+    return (approvals + unreadable).join(QStringLiteral("\n\n"));
+}
+
 pdq_commidea_ociusforpc::pdq_commidea_ociusforpc(std::function<qint64()> nowMs)
     : m_nowMs(nowMs ? std::move(nowMs) : PdqTiming::System().nowMs)
 {
+}
+
+QString pdq_commidea_ociusforpc::CommandOf(const QString &kind)
+{
+    if (kind == CardCommandLog::Login)
+        return LoginCommand;
+    if (kind == CardCommandLog::Purchase || kind == CardCommandLog::Refund || kind == CardCommandLog::Payment)
+        return TransactionCommand;
+    if (kind == CardCommandLog::Offline)
+        return OfflineCommand;
+    if (kind == CardCommandLog::XReport || kind == CardCommandLog::ZReport)
+        return ReportCommand;
+    return QString();
 }
 
 bool pdq_commidea_ociusforpc::Configure(const QString &dataPath)
@@ -51,21 +76,20 @@ bool pdq_commidea_ociusforpc::Configure(const QString &dataPath)
     m_dataPath = dataPath;
     m_log.Off();
     ReadIni();
-    loadOutstanding();
     return true;
 }
 
 void pdq_commidea_ociusforpc::SetLogFile(const QString &path, bool on)
 {
     m_log.SetLogFile(path, on);
-    if (!on)
+    if (!on || m_problemsLogged)
         return;
     for (const QString &problem : std::as_const(m_settingsProblems))
         m_log.Write(problem);
-    m_settingsProblems.clear();
+    m_problemsLogged = true;
 }
 
-QString pdq_commidea_ociusforpc::readReceiptName(const IniFile &ini, const QString &key)
+QString pdq_commidea_ociusforpc::readReceiptName(const IniSnapshot &ini, const QString &key)
 {
     // A bare file name in RctDir: a name with a path would have the till read and delete
     // files of its own (the settings) as the terminal's.
@@ -77,22 +101,60 @@ QString pdq_commidea_ociusforpc::readReceiptName(const IniFile &ini, const QStri
     return QString();
 }
 
+QString pdq_commidea_ociusforpc::readFolder(const IniSnapshot &ini, const QString &section, const QString &key)
+{
+    // A prefix as it stands; a Windows backslash becomes a slash. Its folder is where the
+    // till writes, reads and removes the terminal's files: never a folder of the till's own.
+    const QString prefix = Paths::fromSettings(ini.readString(section, key, QString()));
+    QString refusal;
+    if (prefix.isEmpty()) {
+        refusal = QStringLiteral("is empty");
+    } else {
+        const QString folder = realFolder(QFileInfo(prefix + QStringLiteral("x")).path());
+        for (const QString &own : std::as_const(m_ownFolders)) {
+            if (!own.isEmpty() && sameOrAbove(folder, realFolder(own))) {
+                refusal = QStringLiteral("is the till's own folder %1 or a folder above it").arg(QDir::toNativeSeparators(own));
+                break;
+            }
+        }
+    }
+    if (refusal.isEmpty())
+        return prefix;
+    m_foldersRefused = true;
+    m_settingsProblems << QStringLiteral("%1=%2 in %3 %4: nothing is sent to the card terminal.")
+                              .arg(key, prefix, QDir::toNativeSeparators(m_dataPath + SettingsFileName), refusal);
+    return QString();
+}
+
 void pdq_commidea_ociusforpc::ReadIni()
 {
-    // A missing file gives every setting its default.
-    const IniFile ini(m_dataPath + SettingsFileName);
+    // Read once as every settings file is: a plain file of a bounded size, whatever is wrong
+    // with it told at start-up. Without usable settings the folders are empty, so refused.
+    m_settingsProblems.clear();
+    m_problemsLogged = false;
+    m_foldersRefused = false;
+    const QString fileName = m_dataPath + SettingsFileName;
+    const IniSnapshot ini(fileName);
+    if (ini.missing())
+        m_settingsProblems << QStringLiteral("Settings file %1 is missing.").arg(QDir::toNativeSeparators(fileName));
+    else if (!ini.problem().isEmpty())
+        m_settingsProblems << QStringLiteral("Settings file %1 %2.").arg(QDir::toNativeSeparators(fileName), ini.problem());
     Settings s;
-    s.CmdDir = folderPrefix(ini.readString(QStringLiteral("general"), QStringLiteral("CmdDir"), QString()));
+    s.CmdDir = readFolder(ini, QStringLiteral("general"), QStringLiteral("CmdDir"));
     s.TerUserID = ini.readString(QStringLiteral("login"), QStringLiteral("TerUserID"), QString());
     s.TerUserPIN = ini.readString(QStringLiteral("login"), QStringLiteral("TerUserPIN"), QString());
     s.TerMenuOp = ini.readString(QStringLiteral("login"), QStringLiteral("TerMenuOp"), s.TerMenuOp);
     s.TranAccNo = ini.readString(QStringLiteral("transaction"), QStringLiteral("TranAccNo"), QString());
     s.TranAccID = ini.readString(QStringLiteral("transaction"), QStringLiteral("TranAccID"), QString());
-    s.RctDir = folderPrefix(ini.readString(QStringLiteral("receipt"), QStringLiteral("RctDir"), QString()));
-    m_settingsProblems.clear();
+    s.RctDir = readFolder(ini, QStringLiteral("receipt"), QStringLiteral("RctDir"));
     s.RctMerFName = readReceiptName(ini, QStringLiteral("RctMerFName"));
     s.RctCustFName = readReceiptName(ini, QStringLiteral("RctCustFName"));
     s.RctRepFName = readReceiptName(ini, QStringLiteral("RctRepFName"));
+    if (m_foldersRefused) {
+        // Neither folder is used: the till would read and remove files of its own.
+        s.CmdDir.clear();
+        s.RctDir.clear();
+    }
     m_settings = s;
 }
 
@@ -125,37 +187,36 @@ bool pdq_commidea_ociusforpc::StartLogin()
     const QString record = QStringLiteral("L,%1,%2,%3").arg(m_settings.TerUserID, m_settings.TerUserPIN, m_settings.TerMenuOp);
     // The PIN never reaches the log.
     const QString masked = QStringLiteral("L,%1,%2,%3").arg(m_settings.TerUserID, QStringLiteral("****"), m_settings.TerMenuOp);
-    return SendCommand(record, LoginCommand, masked, QStringLiteral("the login"));
+    return SendCommand(record, LoginCommand, masked);
 }
 
 bool pdq_commidea_ociusforpc::Purchase(const Money &amount, const Money &cashBack)
 {
     const QString record = TransactionRecord(QStringLiteral("01"), amount, cashBack);
-    return SendCommand(record, TransactionCommand, record,
-                       QStringLiteral("the payment of %1").arg(twoDecimals(amount + cashBack)));
+    return SendCommand(record, TransactionCommand, record);
 }
 
 bool pdq_commidea_ociusforpc::Refund(const Money &amount)
 {
     const QString record = TransactionRecord(QStringLiteral("02"), amount, Money());
-    return SendCommand(record, TransactionCommand, record, QStringLiteral("the refund of %1").arg(twoDecimals(amount)));
+    return SendCommand(record, TransactionCommand, record);
 }
 
 bool pdq_commidea_ociusforpc::PushOfflineTrans()
 {
-    return SendCommand(QStringLiteral("OLS,"), OfflineCommand, QStringLiteral("OLS,"),
-                       QStringLiteral("the push of offline payments"));
+    return SendCommand(QStringLiteral("OLS,"), OfflineCommand, QStringLiteral("OLS,"));
 }
 
 bool pdq_commidea_ociusforpc::StartGetReport(bool xRead)
 {
     const QString record = xRead ? QStringLiteral("REP,2") : QStringLiteral("REP,1");
-    return SendCommand(record, ReportCommand, record, QStringLiteral("the request for its report"));
+    return SendCommand(record, ReportCommand, record);
 }
 
 bool pdq_commidea_ociusforpc::Logout()
 {
-    return SendCommand(QStringLiteral("O,0"), LogoutCommand, QStringLiteral("O,0"), QStringLiteral("the logout"));
+    m_recordId = 0;  // nobody waits for its answer
+    return SendCommand(QStringLiteral("O,0"), LogoutCommand, QStringLiteral("O,0"));
 }
 
 void pdq_commidea_ociusforpc::ClearResult()
@@ -181,175 +242,168 @@ void pdq_commidea_ociusforpc::ClearResult()
     }
 }
 
-void pdq_commidea_ociusforpc::setOutstanding(const QString &command, const QString &what)
+void pdq_commidea_ociusforpc::TakeOverOutstandingFile()
 {
-    m_outstanding = command;
-    m_outstandingWhat = what;
-    const QString path = m_dataPath + OutstandingFileName;
-    if (command.isEmpty()) {
-        if (QFileInfo::exists(path))
-            m_files.Delete(path);
-        return;
+    // The name as an earlier version wrote it, or in other capitals.
+    QString path;
+    const QStringList entries = QDir(m_dataPath).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+    for (const QString &entry : entries) {
+        if (entry.compare(OutstandingFileName, Qt::CaseInsensitive) == 0)
+            path = m_dataPath + entry;
     }
-    // Kept across a restart of the till: the answer may come while it is down.
-    const QByteArray text = (command + QStringLiteral("\r\n") + what + QStringLiteral("\r\n")).toUtf8();
-    QString error;
-    if (!ReplacingWriter().write(path, text, &error))
-        m_log.Write(QStringLiteral("Cannot write %1").arg(error));
-}
-
-void pdq_commidea_ociusforpc::loadOutstanding()
-{
-    m_outstanding.clear();
-    m_outstandingWhat.clear();
-    const RegularFile::Result file = m_files.Read(m_dataPath + OutstandingFileName);
-    if (!file.ok())
+    if (path.isEmpty() || !m_commandLog)
         return;
-    const QStringList lines = QString::fromUtf8(file.data).split(QStringLiteral("\r\n"));
+    const RegularFile::Result file = RegularFile::read(path);
+    const QStringList lines = file.ok() ? QString::fromUtf8(file.data).split(QStringLiteral("\r\n")) : QStringList();
     const QString command = lines.value(0);
-    for (const QString &known : {LoginCommand, TransactionCommand, OfflineCommand, ReportCommand}) {
-        if (command == known) {
-            m_outstanding = command;
-            m_outstandingWhat = lines.value(1);
-        }
-    }
+    QString kind = CardCommandLog::Unknown;
+    if (command == TransactionCommand)
+        kind = CardCommandLog::Payment;
+    else if (command == LoginCommand)
+        kind = CardCommandLog::Login;
+    else if (command == OfflineCommand)
+        kind = CardCommandLog::Offline;
+    else if (command == ReportCommand)
+        kind = CardCommandLog::XReport;
+    // Unreadable, damaged or unknown: still a command the terminal may be working on.
+    m_commandLog->Record(kind, kind == CardCommandLog::Unknown ? TransactionCommand : command);
+    const QString aside = PdqTerminalFiles::SetAside(path, QStringLiteral("taken"));
+    m_log.Write(QStringLiteral("The command awaited by an earlier run (\"%1\": %2) is recorded in the till's database%3.")
+                    .arg(path, kind == CardCommandLog::Unknown ? QStringLiteral("cannot be read back") : command,
+                         aside.isEmpty() ? QString() : QStringLiteral("; the file moved aside as \"%1\"").arg(aside)));
 }
 
-QString pdq_commidea_ociusforpc::OutstandingNotice() const
-{
-    if (m_outstanding.isEmpty())
-        return QString();
-    return QStringLiteral("The card terminal has not yet answered %1 given up at the till, and may still "
-                          "approve it.\n\nNothing more is sent to it until it answers, or a manager confirms "
-                          "that it has finished.")
-        .arg(m_outstandingWhat.isEmpty() ? m_outstanding : m_outstandingWhat);
-}
-
-void pdq_commidea_ociusforpc::ConfirmFinished()
-{
-    if (m_outstanding.isEmpty())
-        return;
-    m_log.Write(QStringLiteral("A manager confirmed that the terminal has finished %1 (%2): no longer awaited.")
-                    .arg(m_outstandingWhat, m_outstanding));
-    setOutstanding(QString(), QString());
-}
-
-bool pdq_commidea_ociusforpc::GiveUp()
+void pdq_commidea_ociusforpc::GiveUp()
 {
     if (m_command.isEmpty())
-        return false;
+        return;
+    // Whether the software has read the command cannot be told from here: it may remove the
+    // file only when it answers. The file is taken back when it is there, and the command
+    // stays awaited until its answer is read or a manager confirms the terminal finished.
     const QString commandFile = CommandPath(m_command + QStringLiteral(".in"));
-    if (QFile::remove(commandFile)) {
-        m_log.Write(QStringLiteral("Given up at the till before the terminal took %1: %2 removed.")
-                        .arg(m_commandWhat, commandFile));
-        m_expectedAnswer.clear();
-        m_command.clear();
-        return false;
-    }
-    // Taken: its answer may still come, and would be read as the next command's.
-    m_log.Write(QStringLiteral("Given up at the till after the terminal took %1: awaited until its answer is read.")
-                    .arg(m_commandWhat));
-    setOutstanding(m_command, m_commandWhat);
-    return true;
+    const bool removed = QFile::remove(commandFile);
+    m_log.Write(QStringLiteral("Given up at the till: %1 %2; awaited until its answer is read.")
+                    .arg(m_command, removed ? QStringLiteral("command file removed") : QStringLiteral("command file gone")));
 }
 
-QString pdq_commidea_ociusforpc::takeLateAnswers(const QString &command)
+void pdq_commidea_ociusforpc::storeAnswer(qint64 record, const QString &line)
 {
-    QStringList notices;
-    if (!m_outstanding.isEmpty() && m_outstanding != command)
-        notices << readLateAnswer(m_outstanding);
-    notices << readLateAnswer(command);
-    notices.removeAll(QString());
-    return notices.join(QStringLiteral("\n\n"));
+    if (!m_commandLog || record == 0)
+        return;
+    const OciusAnswer answer = OciusAnswer::FromLine(line);
+    if (answer.IsComplete())
+        m_commandLog->StoreAnswer(record, line, answer.ResultId(), answer.TenderName(), answer.Message());
+    else
+        m_commandLog->StoreAnswer(record, line, -1, QString(), answer.Problem());
 }
 
-QString pdq_commidea_ociusforpc::readLateAnswer(const QString &command)
+void pdq_commidea_ociusforpc::readLateAnswer(const QString &command,
+                                             const std::optional<CardCommandLog::Command> &awaited, LateAnswers &late)
 {
-    // An answer that came after the till stopped waiting is read before it goes: an approval
-    // in it is a payment the till did not record.
+    // An answer that came after the till stopped waiting is stored before it goes: an approval
+    // in it is a payment without a sale.
     const QString path = CommandPath(command + QStringLiteral(".out"));
     const RegularFile::Result file = m_files.Read(path);
     if (!file.ok())
-        return QString();  // none, or refused (logged and set aside): what was outstanding stays so
+        return;  // none, or refused (logged and set aside): what was awaited stays so
     const OciusAnswer answer = OciusAnswer::FromFile(file.data);
-    m_files.Delete(path);
-    if (command == m_outstanding)
-        setOutstanding(QString(), QString());
-    // Its receipts are printed now, before anything new is sent would set them aside.
-    printReceiptFile(m_settings.RctMerFName);
-    printReceiptFile(m_settings.RctCustFName);
     const bool payment = command == TransactionCommand;
+    if (!awaited && m_commandLog && !answer.Line().isEmpty()) {
+        if (const auto taken = m_commandLog->FindAnswer(command, answer.Line())) {
+            // Written twice by the terminal: its first copy is already the till's.
+            m_log.Write(QStringLiteral("Answer to %1 already taken with command %2: removed.").arg(command).arg(taken->id));
+            m_files.Delete(path);
+            return;
+        }
+    }
+    qint64 record = awaited ? awaited->id : 0;
+    if (!record && m_commandLog)
+        record = m_commandLog->Record(payment ? CardCommandLog::Payment : CardCommandLog::Unknown, command);
+    storeAnswer(record, answer.Line());
+    if (payment) {
+        // Its receipts are stored and printed now, before anything new is sent would set them aside.
+        takeReceiptFile(m_settings.RctMerFName, record);
+        takeReceiptFile(m_settings.RctCustFName, record);
+    }
+    m_files.Delete(path);
+
+    const QString what = awaited ? awaited->what() : QStringLiteral("a payment the till has no record of");
     if (!answer.IsComplete()) {
         m_log.Write(QStringLiteral("Late answer to %1 could not be read.").arg(command));
-        if (!payment)
-            return QString();
-        return QStringLiteral("The card terminal answered a payment after the till had stopped waiting for it, "
-                              "and the answer could not be read: the payment may have been approved.\n\n"
-                              "Check the terminal's receipts.");
+        if (payment)
+            late.unreadable << QStringLiteral("The card terminal answered a payment after the till had stopped waiting "
+                                              "for it (%1), and the answer could not be read: the payment may have been "
+                                              "approved.\n\nCheck the card terminal before taking payment again.")
+                                   .arg(what);
+        return;
     }
     m_log.Write(QStringLiteral("Late answer to %1: result %2, tender %3, message %4")
                     .arg(command, QString::number(answer.ResultId()), answer.TenderName(), answer.Message()));
     if (!payment || answer.ResultId() != 0)
-        return QString();
-    return QStringLiteral("The card terminal approved a payment after the till had stopped waiting for it "
-                          "(%1, %2).\n\nThe till did not record this payment: check the terminal's receipts.")
-        .arg(answer.TenderName(), answer.Message());
+        return;
+    late.approvals << QStringLiteral("The card terminal approved a payment after the till had stopped waiting for it: "
+                                     "%1 (%2, %3).\n\nThe till did not record this payment in a sale: the card has been "
+                                     "charged. It stays on the X and Z reads until a manager settles it.")
+                          .arg(what, answer.TenderName(), answer.Message());
 }
 
-QString pdq_commidea_ociusforpc::TakeLateApproval()
+pdq_commidea_ociusforpc::LateAnswers pdq_commidea_ociusforpc::TakeLateAnswers()
 {
-    return takeLateAnswers(TransactionCommand);
+    LateAnswers late;
+    bool transactionAwaited = false;
+    if (m_commandLog) {
+        for (const CardCommandLog::Command &awaited : m_commandLog->AwaitedCommands()) {
+            if (awaited.command.isEmpty() || awaited.id == m_recordId)
+                continue;  // not the file exchange's, or the command being sent now
+            if (awaited.command == TransactionCommand) {
+                if (transactionAwaited)
+                    continue;  // one answer file answers the oldest
+                transactionAwaited = true;
+            }
+            readLateAnswer(awaited.command, awaited, late);
+        }
+    }
+    if (!transactionAwaited)
+        readLateAnswer(TransactionCommand, std::nullopt, late);
+    return late;
 }
 
-bool pdq_commidea_ociusforpc::SendCommand(const QString &record, const QString &command, const QString &recordForLog,
-                                          const QString &what)
+bool pdq_commidea_ociusforpc::SendCommand(const QString &record, const QString &command, const QString &recordForLog)
 {
     m_sendError.clear();
-    const QString late = takeLateAnswers(command);
-    if (!late.isEmpty()) {
+    if (m_foldersRefused) {
+        m_sendError = QStringLiteral("The card terminal's folders in %1 are refused: nothing is sent to it.")
+                          .arg(QDir::toNativeSeparators(m_dataPath + SettingsFileName));
+        m_log.Write(m_sendError);
+        return false;
+    }
+    if (const QString late = TakeLateAnswers().text(); !late.isEmpty()) {
         // Found only now: nothing new is sent before the cashier has seen it.
         m_sendError = late;
         return false;
     }
-    if (!m_outstanding.isEmpty()) {
-        if (command == LoginCommand && m_outstanding == LoginCommand) {
-            setOutstanding(QString(), QString());  // a login moves no money: the new one replaces it
-        } else if (command != LoginCommand) {
-            // The login at start-up has an answer file of its own; nothing else goes meanwhile.
-            m_sendError = OutstandingNotice();
-            m_log.Write(QStringLiteral("Not sent: %1 is still awaited.").arg(m_outstanding));
-            return false;
-        }
-    }
     ClearResult();
     m_command = command;
-    m_commandWhat = what;
     m_expectedAnswer = command + QStringLiteral(".out");
     m_lastRecord = record;
-    return d_O4PC_WriteIn(command + QStringLiteral(".in"), record, recordForLog);
+    if (!d_O4PC_WriteIn(command + QStringLiteral(".in"), record, recordForLog)) {
+        m_command.clear();
+        m_expectedAnswer.clear();
+        return false;
+    }
+    return true;
 }
 
 bool pdq_commidea_ociusforpc::d_O4PC_WriteIn(const QString &fileName, const QString &record, const QString &recordForLog)
 {
     const QString path = QDir::current().absoluteFilePath(CommandPath(fileName));
-    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+    if (QFileInfo(path).isSymLink() || (QFileInfo::exists(path) && !QFileInfo(path).isFile()))
         m_files.Delete(path);
-    // Written whole under a temporary name readable by the owner only, then renamed: the
-    // terminal software never sees half a command, and nobody else reads it.
-    QTemporaryFile file(QFileInfo(path).absolutePath() + QStringLiteral("/.") + fileName + QStringLiteral(".XXXXXX"));
-    bool written = file.open();
-    if (written) {
-        written = file.write(record.toUtf8() + "\r\n") >= 0 && file.flush();
-        file.close();
-    }
-    if (written) {
-        written = std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) == 0;
-        if (written)
-            file.setAutoRemove(false);
-    }
-    if (!written) {
-        m_sendError = QStringLiteral("Cannot write the card terminal's command file \"%1\": %2")
-                          .arg(path, file.errorString().isEmpty() ? QStringLiteral("rename failed") : file.errorString());
+    // Written whole and readable by the owner only: the terminal software never sees half a
+    // command, and nobody else reads the PIN of a login.
+    QString error;
+    if (!ReplacingWriter().write(path, record.toUtf8() + "\r\n", &error, ReplacingWriter::Access::OwnerOnly)) {
+        m_sendError = QStringLiteral("Cannot write the card terminal's command file \"%1\": %2").arg(path, error);
         m_log.Write(m_sendError);
         return false;
     }
@@ -357,29 +411,35 @@ bool pdq_commidea_ociusforpc::d_O4PC_WriteIn(const QString &fileName, const QStr
     return true;
 }
 
-void pdq_commidea_ociusforpc::printReceiptFile(const QString &fileName)
+void pdq_commidea_ociusforpc::takeReceiptFile(const QString &fileName, qint64 record)
 {
-    // Without a printer to hand it to, a receipt is left where it is, never deleted unread.
-    if (fileName.isEmpty() || !m_printCallback)
+    if (fileName.isEmpty())
         return;
     const QString path = ReceiptPath(fileName);
     const RegularFile::Result file = m_files.Read(path);
     if (!file.ok())
         return;
     const QStringList lines = ReceiptPrinting::ReceiptLines(file.data);
-    m_files.Delete(path);
-    if (!lines.isEmpty())
+    // Stored with its command first: a stop while it prints loses nothing.
+    if (m_commandLog && record) {
+        m_commandLog->AddReceipt(record, lines);
+    } else if (!m_printCallback) {
+        return;  // neither kept nor printed: left where it is, never deleted unread
+    }
+    if (!lines.isEmpty() && m_printCallback)
         m_printCallback(lines);
+    m_files.Delete(path);
 }
 
 bool pdq_commidea_ociusforpc::IsComplete()
 {
     // The terminal writes its receipts before its answer: the answer is looked for first, so
-    // receipts that came just before it are printed in this poll too, not left behind unprinted
-    // once the wait ends (the next command deletes them as stale).
+    // receipts that came just before it are taken in this poll too, not left behind once the
+    // wait ends (the next command sets them aside as stale).
+    const qint64 record = m_recordId;
     const bool answered = d_O4PC_ReadOut(m_expectedAnswer);
-    printReceiptFile(m_settings.RctMerFName);
-    printReceiptFile(m_settings.RctCustFName);
+    takeReceiptFile(m_settings.RctMerFName, record);
+    takeReceiptFile(m_settings.RctCustFName, record);
     return answered;
 }
 
@@ -410,6 +470,8 @@ bool pdq_commidea_ociusforpc::d_O4PC_ReadOut(const QString &fileName)
         return false;  // left in place and read again at the next poll
     }
 
+    // Stored with its command before the file goes: a stop from here on finds it there.
+    storeAnswer(m_recordId, answer.Line());
     m_answerLine = answer.Line();
     m_partialAnswer.clear();
     m_partialSince = -1;
@@ -468,7 +530,11 @@ bool pdq_commidea_ociusforpc::GetReport(QStringList &list)
     const RegularFile::Result file = m_files.Read(path);
     if (!file.ok())
         return false;
-    list << ReceiptPrinting::ReceiptLines(file.data);
+    const QStringList lines = ReceiptPrinting::ReceiptLines(file.data);
+    // Kept with the command before the file goes: a Z read stopped before its close still has it.
+    if (m_commandLog && m_recordId)
+        m_commandLog->AddReceipt(m_recordId, lines);
+    list << lines;
     m_files.Delete(path);
     return true;
 }

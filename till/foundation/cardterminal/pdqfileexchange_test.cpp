@@ -3,6 +3,7 @@
 
 #include "till/foundation/cardterminal/formwaitcancel.h"
 #include "till/foundation/cardterminal/testing/pdqtestclock.h"
+#include "till/foundation/cardterminal/testing/tilldatabase.h"
 #include "till/foundation/possetupclass.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,7 @@ protected:
         clock.atPause = [this] { atPause(); };
         front = std::make_unique<TPDQGeneral>(clock.timing());
         front->Init(&settings);
+        front->SetCommandLog(till.session);
         front->Configure();
         front->SetLogFile(path(QStringLiteral("pqdlog.txt")));
         const bool loggedIn = front->Login();
@@ -141,6 +143,7 @@ protected:
     static constexpr int ResponderSilenceMs = 60000;  // a net against a responder gone, never met
 
     QTemporaryDir root;
+    CardTerminalTillDatabase till;
     TPOSSetupClass settings;
     PdqTestClock clock;
     QProcess responder;
@@ -377,7 +380,9 @@ TEST_F(FileExchange, ACancelledPaymentAnsweredLaterIsNeverTakenForTheNextOne)
     EXPECT_EQ(payments, QList<QByteArray>({"50.00", "30.00"}));
 }
 
-TEST_F(FileExchange, GivingUpBeforeTheTerminalTookTheCommandWithdrawsIt)
+// Whether the software read the command before its file went cannot be told: giving up never
+// releases it.
+TEST_F(FileExchange, GivingUpBeforeTheTerminalTookTheCommandStillAwaitsIt)
 {
     startResponder({"approve"});
     ASSERT_TRUE(start());
@@ -386,37 +391,13 @@ TEST_F(FileExchange, GivingUpBeforeTheTerminalTookTheCommandWithdrawsIt)
     giveUpWhen = [] { return true; };
     EXPECT_FALSE(front->Purchase(Money::fromText(QStringLiteral("7.00")), Money()));
     EXPECT_EQ(front->GetLastError(),
-              QStringLiteral("Transaction cancelled.\n\nThe card terminal had not taken the payment: it was withdrawn."));
+              QStringLiteral("Transaction cancelled.\n\nThe card terminal may still approve this payment: check the "
+                             "terminal before taking payment again.\n\nNothing more is sent to the card terminal until "
+                             "it answers, or a manager confirms that it has finished."));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("cmd/trec0000.in"))));
-    EXPECT_FALSE(front->HasOutstandingCommand());
-    EXPECT_TRUE(readBytes(path(QStringLiteral("pqdlog.txt"))).contains("Given up at the till before the terminal took"));
-}
-
-TEST_F(FileExchange, AnOutstandingCommandSurvivesARestartUntilItsAnswerIsRead)
-{
-    pdq_commidea_ociusforpc before;
-    before.Configure(root.path() + u'/');
-    ASSERT_TRUE(before.Purchase(Money::fromText(QStringLiteral("3.00")), Money::fromText(QStringLiteral("2.00"))));
-    QFile::remove(path(QStringLiteral("cmd/trec0000.in")));  // taken by the terminal
-    EXPECT_TRUE(before.GiveUp());
-
-    pdq_commidea_ociusforpc after;
-    after.Configure(root.path() + u'/');
-    ASSERT_TRUE(after.HasOutstanding());
-    EXPECT_FALSE(after.Refund(Money::fromText(QStringLiteral("1.00"))));
-    EXPECT_TRUE(after.SendError().contains(QStringLiteral("the payment of 5.00"))) << after.SendError().toStdString();
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("cmd/trec0000.in"))));
-    EXPECT_TRUE(after.StartLogin());  // the login has an answer file of its own
-
-    // The late approval's receipts are printed with it, never deleted unread.
-    QList<QStringList> lines;
-    after.SetPrintCallback([&](const QStringList &receipt) { lines << receipt; });
-    writeBytes(path(QStringLiteral("rct/merchant.txt")), "MERCHANT 5.00\r\n");
-    writeBytes(path(QStringLiteral("cmd/trec0000.out")), "0,1,,,,,,,,,,,VISA,,,,,APPROVED,,,\r\n");
-    EXPECT_TRUE(after.TakeLateApproval().contains(QStringLiteral("(VISA, APPROVED)")));
-    EXPECT_EQ(lines, QList<QStringList>({{"MERCHANT 5.00"}}));
-    EXPECT_FALSE(after.HasOutstanding());
-    EXPECT_TRUE(after.Refund(Money::fromText(QStringLiteral("1.00"))));
+    EXPECT_TRUE(front->HasOutstandingCommand());
+    EXPECT_TRUE(front->OutstandingCommandNotice().contains(QStringLiteral("the payment of 7.00")));
+    EXPECT_TRUE(readBytes(path(QStringLiteral("pqdlog.txt"))).contains("Given up at the till: trec0000 command file removed"));
 }
 
 TEST_F(FileExchange, ALateApprovalsReceiptsAreKeptWhenTheyCannotBePrinted)
@@ -433,21 +414,6 @@ TEST_F(FileExchange, ALateApprovalsReceiptsAreKeptWhenTheyCannotBePrinted)
     const QStringList kept = QDir(path(QStringLiteral("rct"))).entryList({QStringLiteral("customer.txt.kept-*")});
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(readBytes(path(QStringLiteral("rct/") + kept.at(0))), QByteArray("CUSTOMER 9.00\r\n"));
-}
-
-TEST_F(FileExchange, AManagerConfirmationEndsTheWaitForAnAnswer)
-{
-    pdq_commidea_ociusforpc driver;
-    driver.Configure(root.path() + u'/');
-    driver.SetLogFile(path(QStringLiteral("pqdlog.txt")), true);
-    ASSERT_TRUE(driver.PushOfflineTrans());
-    QFile::remove(path(QStringLiteral("cmd/pushols0.in")));
-    EXPECT_TRUE(driver.GiveUp());
-    EXPECT_FALSE(driver.StartGetReport(true));
-    driver.ConfirmFinished();
-    EXPECT_FALSE(driver.HasOutstanding());
-    EXPECT_TRUE(driver.StartGetReport(true));
-    EXPECT_TRUE(readBytes(path(QStringLiteral("pqdlog.txt"))).contains("A manager confirmed that the terminal has finished"));
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include "till/foundation/cardterminal/pdqtestdebug.h"
 #include "till/foundation/possetupclass.h"
 
+#include <QDir>
+
 #include <exception>
 
 namespace {
@@ -19,9 +21,11 @@ const QString TransactionCancelled = QStringLiteral(
 const QString AnswerUnreadable = QStringLiteral(
     "The card terminal's answer could not be read: the payment may have been approved. "
     "Check the terminal's receipts before taking payment again.");
-const QString PaymentWithdrawn = QStringLiteral("The card terminal had not taken the payment: it was withdrawn.");
 const QString NothingSentMeanwhile = QStringLiteral(
     "Nothing more is sent to the card terminal until it answers, or a manager confirms that it has finished.");
+const QString NoRecord = QStringLiteral(
+    "The till cannot record its commands to the card terminal in its database: nothing is sent to the terminal.");
+const QString GivenUp = QStringLiteral("GIVEN UP");
 
 constexpr int libraryBaudRate = 9600;
 
@@ -69,6 +73,7 @@ void TPDQGeneral::Init(TPOSSetupClass *settings)
             break;
         case FileExchange:
             m_fileExchange = std::make_unique<pdq_commidea_ociusforpc>(m_timing.nowMs);
+            m_fileExchange->SetCommandLog(m_commands.get());
             break;
         default:
             break;
@@ -85,8 +90,10 @@ bool TPDQGeneral::Configure()
     const QString dataPath = m_settings->GetDataPath();
     if (m_simulator)
         return m_simulator->Configure(dataPath);
-    if (m_fileExchange)
+    if (m_fileExchange) {
+        m_fileExchange->SetOwnFolders(m_ownFolders);
         return m_fileExchange->Configure(dataPath);
+    }
     if (m_library)
         return m_library->Setup(m_settings->PDQComPort, libraryBaudRate, m_settings->PDQeftposMerchID);
     return false;
@@ -124,6 +131,29 @@ void TPDQGeneral::SetReference(const QString &reference)
         m_fileExchange->SetReference(reference);
 }
 
+void TPDQGeneral::SetCommandLog(DbSession &session)
+{
+    m_commands = std::make_unique<CardCommandLog>(session);
+    if (m_fileExchange)
+        m_fileExchange->SetCommandLog(m_commands.get());
+}
+
+QStringList TPDQGeneral::SettingsProblems() const
+{
+    return m_fileExchange ? m_fileExchange->SettingsProblems() : QStringList();
+}
+
+void TPDQGeneral::TakeOverEarlierCommands()
+{
+    try {
+        if (m_fileExchange && m_commands)
+            m_fileExchange->TakeOverOutstandingFile();
+    } catch (const std::exception &error) {
+        m_recordProblem = QString::fromUtf8(error.what());
+        m_log.Write(QStringLiteral("TPDQGeneral: ") + m_recordProblem);
+    }
+}
+
 QString TPDQGeneral::GetTenderName() const
 {
     switch (m_type) {
@@ -140,46 +170,170 @@ QString TPDQGeneral::GetTenderName() const
     }
 }
 
-QString TPDQGeneral::TakeLateApproval()
+QString TPDQGeneral::TakeLateApproval(bool approvals)
 {
-    return m_fileExchange ? m_fileExchange->TakeLateApproval() : QString();
+    if (!m_fileExchange || !m_commands)
+        return QString();
+    try {
+        pdq_commidea_ociusforpc::LateAnswers late = m_fileExchange->TakeLateAnswers();
+        if (!approvals)
+            late.approvals.clear();
+        return late.text();
+    } catch (const std::exception &error) {
+        m_recordProblem = QString::fromUtf8(error.what());
+        return NoRecord + QStringLiteral("\n\n") + m_recordProblem;
+    }
 }
 
-bool TPDQGeneral::HasOutstandingCommand() const
+bool TPDQGeneral::HasOutstandingCommand()
 {
-    return m_fileExchange && m_fileExchange->HasOutstanding();
+    return !OutstandingCommandNotice().isEmpty();
 }
 
-QString TPDQGeneral::OutstandingCommandNotice() const
+QString TPDQGeneral::OutstandingCommandNotice()
 {
-    return m_fileExchange ? m_fileExchange->OutstandingNotice() : QString();
+    if (!m_commands)
+        return QString();
+    QStringList awaited;
+    try {
+        for (const CardCommandLog::Command &command : m_commands->AwaitedCommands()) {
+            if (command.kind != CardCommandLog::Login)
+                awaited << command.what();
+        }
+    } catch (const std::exception &error) {
+        m_recordProblem = QString::fromUtf8(error.what());
+        return QStringLiteral("The till's record of its commands to the card terminal cannot be read (%1): it may "
+                              "still be working on one.\n\n%2")
+            .arg(m_recordProblem, NothingSentMeanwhile);
+    }
+    if (awaited.isEmpty())
+        return QString();
+    return QStringLiteral("The card terminal has not yet answered %1, and may still approve it.\n\n%2")
+        .arg(awaited.join(QStringLiteral(", ")), NothingSentMeanwhile);
 }
 
 void TPDQGeneral::ConfirmTerminalFinished()
 {
-    if (m_fileExchange)
-        m_fileExchange->ConfirmFinished();
+    if (!m_commands)
+        return;
+    try {
+        for (const CardCommandLog::Command &command : m_commands->AwaitedCommands()) {
+            if (command.kind == CardCommandLog::Login)
+                continue;
+            m_commands->Close(command.id, CardCommandLog::ByManager);
+            m_log.Write(QStringLiteral("A manager confirmed that the terminal has finished %1 (command %2): no longer awaited.")
+                            .arg(command.what())
+                            .arg(command.id));
+        }
+    } catch (const std::exception &error) {
+        // Still awaited as far as the till can tell: the next send is refused with the reason.
+        m_recordProblem = QString::fromUtf8(error.what());
+        m_log.Write(QStringLiteral("TPDQGeneral: ") + m_recordProblem);
+    }
+}
+
+QList<CardCommandLog::Command> TPDQGeneral::ApprovedWithoutSale()
+{
+    return m_commands ? m_commands->ApprovedWithoutSale() : QList<CardCommandLog::Command>();
+}
+
+void TPDQGeneral::Settle(qint64 record)
+{
+    if (!m_commands)
+        return;
+    try {
+        m_commands->Close(record, CardCommandLog::Settled);
+    } catch (const std::exception &error) {
+        m_log.Write(QStringLiteral("TPDQGeneral: ") + QString::fromUtf8(error.what()));
+        return;
+    }
+    m_log.Write(QStringLiteral("A manager settled the approved payment of command %1 that has no sale.").arg(record));
+}
+
+QStringList TPDQGeneral::UnsettledLines()
+{
+    QStringList lines;
+    for (const CardCommandLog::Command &payment : ApprovedWithoutSale()) {
+        lines << QStringLiteral("CARD APPROVED, NO SALE: %1 %2 %3")
+                     .arg(payment.answeredAt.toString(QStringLiteral("dd/MM/yy hh:mm")),
+                          payment.kind == CardCommandLog::Payment ? QStringLiteral("?") : payment.amount.toText(),
+                          payment.tenderName);
+    }
+    return lines;
+}
+
+void TPDQGeneral::CloseZReport(int zNumber)
+{
+    if (m_commands && m_zReportRecord)
+        m_commands->Close(m_zReportRecord, QStringLiteral("Z %1").arg(zNumber));
+    m_zReportRecord = 0;
+}
+
+QString TPDQGeneral::giveUpText(const Operation &operation, bool unreadable) const
+{
+    if (!operation.payment)
+        return operation.cancelText;
+    const QString first = operation.cancelText.section(QStringLiteral("\n\n"), 0, 0);
+    return first + QStringLiteral("\n\n") + (unreadable ? AnswerUnreadable : operation.cancelText.section(QStringLiteral("\n\n"), 1));
 }
 
 QString TPDQGeneral::giveUpFileExchange(const Operation &operation)
 {
     const bool unreadable = m_fileExchange->AnswerUnreadable();
-    const bool outstanding = m_fileExchange->GiveUp();
-    QStringList parts;
-    if (!operation.payment) {
-        parts << operation.cancelText;
-    } else {
-        parts << operation.cancelText.section(QStringLiteral("\n\n"), 0, 0);
-        if (unreadable)
-            parts << AnswerUnreadable;
-        else if (outstanding)
-            parts << operation.cancelText.section(QStringLiteral("\n\n"), 1);
-        else
-            parts << PaymentWithdrawn;
+    m_fileExchange->GiveUp();
+    QString text = giveUpText(operation, unreadable);
+    // A login given up is replaced by the next; anything else is awaited until it answers.
+    if (&operation != &LoginOperation)
+        text += QStringLiteral("\n\n") + NothingSentMeanwhile;
+    return text;
+}
+
+bool TPDQGeneral::record(const Command &command)
+{
+    m_recordId = 0;
+    if (!m_commands) {
+        m_lastError = NoRecord;
+        return false;
     }
-    if (outstanding)
-        parts << NothingSentMeanwhile;
-    return parts.join(QStringLiteral("\n\n"));
+    try {
+        // An answer left from before is taken, and told, before anything new goes.
+        const QString late = TakeLateApproval();
+        if (!late.isEmpty()) {
+            m_lastError = late;
+            return false;
+        }
+        if (command.kind == CardCommandLog::Login) {
+            // A login moves no money: one given up earlier is replaced by this one.
+            for (const CardCommandLog::Command &awaited : m_commands->AwaitedCommands()) {
+                if (awaited.kind == CardCommandLog::Login)
+                    m_commands->Close(awaited.id, CardCommandLog::Replaced);
+            }
+        } else if (const QString notice = OutstandingCommandNotice(); !notice.isEmpty()) {
+            m_lastError = notice;
+            m_log.Write(QStringLiteral("TPDQGeneral: not sent, an earlier command is still awaited."));
+            return false;
+        }
+        const QString fileCommand = m_fileExchange ? pdq_commidea_ociusforpc::CommandOf(command.kind) : QString();
+        m_recordId = m_commands->Record(command.kind, fileCommand, command.amount, command.cashBack,
+                                        command.kind == CardCommandLog::Purchase || command.kind == CardCommandLog::Refund
+                                            ? m_saleNo
+                                            : QString());
+    } catch (const std::exception &error) {
+        m_lastError = NoRecord + QStringLiteral("\n\n") + QString::fromUtf8(error.what());
+        m_recordId = 0;
+        return false;
+    }
+    if (m_fileExchange)
+        m_fileExchange->SetRecord(m_recordId);
+    return true;
+}
+
+void TPDQGeneral::storeOutcome(bool approved)
+{
+    if (!m_commands || !m_recordId || m_fileExchange)
+        return;  // the file exchange stores the terminal's own answer
+    m_commands->StoreAnswer(m_recordId, approved ? QStringLiteral("approved") : QStringLiteral("declined"),
+                            approved ? 0 : 1, GetTenderName(), approved ? QString() : m_lastError);
 }
 
 bool TPDQGeneral::isComplete()
@@ -209,7 +363,7 @@ QString TPDQGeneral::driverResultMessage()
     return QString();
 }
 
-bool TPDQGeneral::run(const Operation &operation, const std::function<bool()> &start,
+bool TPDQGeneral::run(const Operation &operation, const Command &command, const std::function<bool()> &start,
                       const std::function<bool()> &process)
 {
     // One operation at a time: nothing the screen does during a wait starts another.
@@ -217,15 +371,29 @@ bool TPDQGeneral::run(const Operation &operation, const std::function<bool()> &s
         return false;
     m_busy = true;
     bool result = false;
+    bool shown = false;
     try {
-        if (m_waiting)
-            m_waitWindow->ShowWait(operation.windowText);
-        result = start();
-        if (m_waiting) {
-            if (!result) {
+        // Recorded, and committed, before anything reaches the terminal.
+        if (record(command)) {
+            Reach(CardStep::Recorded);
+            if (m_waiting) {
+                m_waitWindow->ShowWait(operation.windowText);
+                shown = true;
+            }
+            m_notSent = false;
+            result = start();
+            if (m_notSent || (m_waiting && !result)) {
                 // The command never reached the terminal: no answer can come.
-                m_lastError = m_fileExchange ? m_fileExchange->SendError() : QString();
+                if (m_fileExchange)
+                    m_lastError = m_fileExchange->SendError();
+                m_commands->Close(m_recordId, CardCommandLog::NotSent);
+                result = false;
+            } else if (!m_waiting) {
+                Reach(CardStep::Sent);
+                storeOutcome(result);
+                Reach(CardStep::Answered);
             } else {
+                Reach(CardStep::Sent);
                 result = false;
                 bool cancelled = false;
                 while (!isComplete()) {
@@ -238,12 +406,20 @@ bool TPDQGeneral::run(const Operation &operation, const std::function<bool()> &s
                     m_timing.pause(pollIntervalMs);
                 }
                 if (cancelled) {
-                    m_lastError = m_fileExchange ? giveUpFileExchange(operation) : operation.cancelText;
                     m_log.Write(QStringLiteral("TPDQGeneral: ") + operation.name + QStringLiteral(" cancelled at the till"));
+                    if (m_fileExchange) {
+                        m_lastError = giveUpFileExchange(operation);
+                    } else {
+                        // The simulator cannot answer once it is left.
+                        m_lastError = operation.cancelText;
+                        m_commands->Close(m_recordId, GivenUp);
+                    }
                 } else {
                     result = process();
                     if (!result)
                         m_lastError = driverResultMessage();
+                    storeOutcome(result);
+                    Reach(CardStep::Answered);
                 }
             }
         }
@@ -251,12 +427,16 @@ bool TPDQGeneral::run(const Operation &operation, const std::function<bool()> &s
         result = false;
         m_lastError = QString::fromUtf8(error.what());
     }
+    if (result && operation.payment)
+        m_paymentRecord = m_recordId;
     try {
-        if (m_waiting && m_waitWindow)
+        if (shown && m_waitWindow)
             m_waitWindow->HideWait();
     } catch (const std::exception &error) {
         m_lastError = QString::fromUtf8(error.what());
     }
+    if (m_fileExchange)
+        m_fileExchange->SetRecord(0);
     m_busy = false;
     return result;
 }
@@ -265,6 +445,7 @@ bool TPDQGeneral::libraryApproves(const std::function<int()> &call)
 {
     if (!m_library->IsLoaded()) {
         m_lastError = QStringLiteral("The card terminal library is not loaded.");
+        m_notSent = true;
         return false;
     }
     const bool approved = pdq_eftpos_oneway::IsApproved(call());
@@ -278,7 +459,7 @@ bool TPDQGeneral::Login()
     if (!m_settings)
         return false;
     return run(
-        LoginOperation,
+        LoginOperation, {CardCommandLog::Login, Money(), Money()},
         [this] {
             if (m_simulator)
                 return m_simulator->StartLogin();
@@ -302,7 +483,7 @@ bool TPDQGeneral::Purchase(const Money &amount, const Money &cashBack)
     // The cash back travels separately.
     const Money sent = amount - cashBack;
     return run(
-        PurchaseOperation,
+        PurchaseOperation, {CardCommandLog::Purchase, amount, cashBack},
         [this, sent, cashBack] {
             if (m_simulator)
                 return m_simulator->Purchase(sent, cashBack);
@@ -321,7 +502,7 @@ bool TPDQGeneral::Refund(const Money &amount)
         return false;
     const Money sent = amount.abs();
     return run(
-        RefundOperation,
+        RefundOperation, {CardCommandLog::Refund, -sent, Money()},
         [this, sent] {
             if (m_simulator)
                 return m_simulator->Refund(sent);
@@ -339,7 +520,7 @@ bool TPDQGeneral::PushOfflineTrans()
     if (!m_active)
         return false;
     return run(
-        OfflineOperation,
+        OfflineOperation, {CardCommandLog::Offline, Money(), Money()},
         [this] {
             if (m_simulator)
                 return m_simulator->PushOfflineTrans();
@@ -354,8 +535,27 @@ bool TPDQGeneral::GetReport(QStringList &list, bool xRead)
 {
     if (!m_active)
         return false;
+    if (!xRead && m_commands) {
+        // The report of a Z read that stopped before it closed its period still holds that
+        // period: the terminal would not give it again.
+        try {
+            const std::optional<CardCommandLog::Command> kept = m_commands->OpenZReport();
+            if (kept && !kept->receipts.isEmpty()) {
+                m_log.Write(QStringLiteral("TPDQGeneral: the report kept with command %1 is the Z read's.").arg(kept->id));
+                list << kept->receiptLines();
+                m_zReportRecord = kept->id;
+                return true;
+            }
+            if (kept)
+                m_commands->Close(kept->id, CardCommandLog::ByAnswer);  // it brought no lines
+        } catch (const std::exception &error) {
+            m_lastError = QString::fromUtf8(error.what());
+            return false;
+        }
+    }
+    bool noReport = false;
     const bool result = run(
-        ReportOperation,
+        ReportOperation, {xRead ? CardCommandLog::XReport : CardCommandLog::ZReport, Money(), Money()},
         [this, xRead] {
             if (m_simulator)
                 return m_simulator->StartGetReport();
@@ -363,18 +563,27 @@ bool TPDQGeneral::GetReport(QStringList &list, bool xRead)
                 return m_fileExchange->StartGetReport(xRead);
             return true;
         },
-        [this] { return processResult(); });
-    if (!result)
-        return false;
-    if (m_simulator) {
-        m_simulator->GetReport(list);
-        return true;
-    }
-    if (m_fileExchange && !m_fileExchange->GetReport(list)) {
+        [this, &list, &noReport] {
+            if (!processResult())
+                return false;
+            // The lines are kept with the command before anything else happens to them.
+            if (m_simulator) {
+                QStringList lines;
+                m_simulator->GetReport(lines);
+                if (m_commands && m_recordId)
+                    m_commands->AddReceipt(m_recordId, lines);
+                list << lines;
+            } else if (m_fileExchange && !m_fileExchange->GetReport(list)) {
+                noReport = true;
+                return false;
+            }
+            return true;
+        });
+    if (noReport)
         m_lastError = QStringLiteral("The card terminal sent no report.");
-        return false;
-    }
-    return true;
+    if (result && !xRead)
+        m_zReportRecord = m_recordId;
+    return result;
 }
 
 void TPDQGeneral::Logout()

@@ -3,6 +3,7 @@
 #include "platform/messages/messages.h"
 #include "till/foundation/cardterminal/formwaitcancel.h"
 #include "till/foundation/cardterminal/testing/pdqtestclock.h"
+#include "till/foundation/cardterminal/testing/tilldatabase.h"
 #include "till/foundation/possetupclass.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ protected:
         settings.PDQeftposMerchID = 42;
         front = std::make_unique<TPDQGeneral>(clock.timing(), programs);
         front->Init(&settings);
+        front->SetCommandLog(till.session);
         front->Configure();
         front->SetLogFile(logPath());
         const bool loggedIn = front->Login();
@@ -53,6 +55,7 @@ protected:
     }
 
     QTemporaryDir root;
+    CardTerminalTillDatabase till;
     TPOSSetupClass settings;
     PdqTestClock clock;
     std::unique_ptr<TPDQGeneral> front;
@@ -164,7 +167,7 @@ TEST_F(CardTerminalFront, CancelIsAvailableAfterTwentySecondsAndNeedsTwoPresses)
     QDir(root.path()).mkdir(QStringLiteral("cmd"));
     QFile ini(root.filePath(QStringLiteral("pdq_commidea_ociusforpc.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[general]\r\nCmdDir=%1/cmd/\r\n").arg(root.path()).toUtf8());
+    ini.write(QStringLiteral("[general]\r\nCmdDir=%1/cmd/\r\n[receipt]\r\nRctDir=%1/cmd/\r\n").arg(root.path()).toUtf8());
     ini.close();
     QFile login(root.filePath(QStringLiteral("cmd/login000.out")));
     clock.atPause = [&] {
@@ -206,10 +209,11 @@ TEST_F(CardTerminalFront, CancelIsAvailableAfterTwentySecondsAndNeedsTwoPresses)
     // The wait ends at the next poll after Confirm.
     EXPECT_EQ(clock.now, confirmedAt);
     EXPECT_TRUE(front->GetLastError().startsWith(QStringLiteral("Transaction cancelled.\n\n")));
-    // Nobody took the command: it is withdrawn, so no answer can come to it.
-    EXPECT_TRUE(front->GetLastError().endsWith(QStringLiteral("had not taken the payment: it was withdrawn.")));
+    // Nobody seems to have taken the command, but the till cannot show it: its file is taken
+    // back, and the payment stays awaited until it answers or a manager confirms.
+    EXPECT_TRUE(front->GetLastError().endsWith(QStringLiteral("or a manager confirms that it has finished.")));
     EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("cmd/trec0000.in"))));
-    EXPECT_FALSE(front->HasOutstandingCommand());
+    EXPECT_TRUE(front->HasOutstandingCommand());
     EXPECT_FALSE(wait->isVisible());
     EXPECT_TRUE(readAll(logPath()).contains(QStringLiteral("TPDQGeneral: Purchase cancelled at the till")));
 }

@@ -6,6 +6,7 @@
 #include "platform/db/dbtransaction.h"
 #include "platform/db/heldafterpost.h"
 #include "platform/log/logwriter.h"
+#include "till/foundation/cardterminal/cardcommandlog.h"
 #include "till/foundation/dmdb.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/possetupclass.h"
@@ -51,6 +52,7 @@ bool SaleRecords::Save(FinishedSale &sale, QString &error)
     PaperMoneyOutbox paperMoney(m_db.SessionLocal, log);
     QList<qint64> paperMoneyWork;
     FinishedSale saved = sale;
+    m_unmatchedCardRecords.clear();
     try {
         if (!m_db.Settings())
             throw LineError(QStringLiteral("The till settings are not loaded."));
@@ -77,6 +79,11 @@ bool SaleRecords::Save(FinishedSale &sale, QString &error)
         held.release();
         paperMoney.LogRows(paperMoneyWork);
     }
+    for (const qint64 record : std::as_const(m_unmatchedCardRecords))
+        m_db.HWS().WriteLog(QStringLiteral("The card payment of command %1 was not open when sale %2 was saved with it.")
+                                .arg(record)
+                                .arg(saved.transactionNo),
+                            true);
     sale = saved;
     return true;
 }
@@ -124,6 +131,9 @@ void SaleRecords::writeSale(FinishedSale &sale, const QDateTime &now)
         const TenderRow &card = sale.tenders.at(row);
         if (!card.amount.isZero())
             saveTender(QStringLiteral("CREDITCARD"), card.amount, card.label, sale, now);
+        // The terminal's approval is the sale's from this commit on, and only from it.
+        if (card.cardRecord && !CardCommandLog(m_db.SessionLocal).CloseForSale(card.cardRecord, sale.transactionNo))
+            m_unmatchedCardRecords << card.cardRecord;
     }
     const Money creditNotes = amountOf(TenderGrid::CreditNoteRow);
     if (!creditNotes.isZero()) {

@@ -15,7 +15,8 @@ namespace Till { class TDMDB; }
 //
 // The whole sale is one database transaction: when anything fails nothing of the sale stays,
 // and the same sale can be saved again. The after-post records are written once the sale is
-// committed, so the log never shows a row that was rolled back.
+// committed, so the log never shows a row that was rolled back. A payment approved by the card
+// terminal is closed in its record (CardCommandLog) in the same transaction.
 class SaleRecords
 {
 public:
@@ -40,4 +41,5 @@ private:
     Till::TDMDB &m_db;
     qint64 m_lineCount = 0;  // TRANSACTIONS rows before this sale
     qint64 m_lastLineId = 0; // the ID of its last TRANSACTIONS row
+    QList<qint64> m_unmatchedCardRecords;  // card payments the save found no open record of
 };

@@ -34,9 +34,9 @@ int TenderGrid::AddToRow(const QString &label, const Money &amount)
     return -1;
 }
 
-void TenderGrid::AppendRow(const QString &label, const Money &amount)
+void TenderGrid::AppendRow(const QString &label, const Money &amount, qint64 cardRecord)
 {
-    m_rows.append({label, MoneyText::twoDecimals(amount)});
+    m_rows.append({label, MoneyText::twoDecimals(amount), cardRecord});
 }
 
 void TenderGrid::SetLabel(int index, const QString &label)

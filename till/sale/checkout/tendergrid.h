@@ -11,6 +11,9 @@ struct TenderRow
 {
     QString label;
     Money amount;
+    // A payment approved by the card terminal: its record in the till's CardCommandLog, which
+    // the sale's save closes. 0 for every other row.
+    qint64 cardRecord = 0;
 
     bool operator==(const TenderRow &) const = default;
 };
@@ -45,7 +48,7 @@ public:
     // Adds the amount to the first row with that label; that row's index, or -1 when no row
     // has the label (nothing is added then).
     int AddToRow(const QString &label, const Money &amount);
-    void AppendRow(const QString &label, const Money &amount);
+    void AppendRow(const QString &label, const Money &amount, qint64 cardRecord = 0);
     void SetLabel(int index, const QString &label);
     void ClearAmount(int index);
     // The sum of every row's amount.

@@ -368,7 +368,7 @@ void Tendering::ButtonTendCardClick()
         if (!m_site.CardTerminalPayment(amount, cashBack))
             return;
         CardPaymentTaken = true;
-        m_grid.AppendRow(m_site.CardTerminalTenderName(), amount);
+        m_grid.AppendRow(m_site.CardTerminalTenderName(), amount, m_site.CardTerminalPaymentRecord());
         const int paymentRow = m_grid.lastRow();
         AddToTenderRow(TenderGrid::TerminalCardLabel, Money());
         // Without card types there is no "-Credit/Debit Card-" row to select: the payment's own

@@ -66,6 +66,8 @@ public:
     // refusal has shown its own message).
     virtual bool CardTerminalPayment(const Money & /*amount*/, const Money & /*cashBack*/) { return false; }
     virtual QString CardTerminalTenderName() { return QString(); }
+    // The till's record of the payment just approved, which the sale's save closes.
+    virtual qint64 CardTerminalPaymentRecord() { return 0; }
 
     // The change dialog: true when the cashier confirmed the change.
     virtual bool AskChange(const QString &changeType, const QString &changeText, bool cardTaken) = 0;

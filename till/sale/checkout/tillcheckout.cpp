@@ -10,6 +10,8 @@
 #include "till/sale/checkout/salerecords.h"
 
 #include <QAbstractButton>
+
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -186,7 +188,22 @@ bool TillCheckout::CardTerminalHasCashBack()
 
 bool TillCheckout::CardTerminalPayment(const Money &amount, const Money &cashBack)
 {
+    if (m_hws.PDQ) {
+        // The payment is recorded with the number its sale is to be saved under.
+        QString saleNo;
+        try {
+            saleNo = SaleRecords(m_db).NextTransactionNo();
+        } catch (const std::exception &exception) {
+            m_hws.LogException(exception);
+        }
+        m_hws.PDQ->SetSale(saleNo);
+    }
     return m_hws.PDQPayment(amount, cashBack);
+}
+
+qint64 TillCheckout::CardTerminalPaymentRecord()
+{
+    return m_hws.PDQ ? m_hws.PDQ->LastPaymentRecord() : 0;
 }
 
 QString TillCheckout::CardTerminalTenderName()
@@ -204,7 +221,14 @@ bool TillCheckout::AskChange(const QString &changeType, const QString &changeTex
 
 bool TillCheckout::SaveSale(FinishedSale &sale, QString &error)
 {
-    return SaleRecords(m_db).Save(sale, error);
+    const bool cardPaid = std::any_of(sale.tenders.cbegin(), sale.tenders.cend(),
+                                      [](const TenderRow &row) { return row.cardRecord != 0; });
+    if (cardPaid && m_hws.PDQ)
+        m_hws.PDQ->Reach(CardStep::BeforeSave);
+    const bool saved = SaleRecords(m_db).Save(sale, error);
+    if (saved && cardPaid && m_hws.PDQ)
+        m_hws.PDQ->Reach(CardStep::AfterSave);
+    return saved;
 }
 
 void TillCheckout::PrintReceipt(const FinishedSale &sale)

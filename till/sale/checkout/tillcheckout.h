@@ -78,6 +78,7 @@ public:
     void SetSyncFlag(bool idle) override;
     bool CheckSecurity(const QString &right) override;
     Money TenderLimit() override;
+    qint64 CardTerminalPaymentRecord() override;
     void ShowMsg(const QString &text, const QString &caption) override;
     bool ShowConfirm(const QString &text) override;
     void ParkCursor() override;

@@ -582,3 +582,66 @@ TEST_F(TillCheckoutTest, TerminalOutcomesDecideTheTenderRows)
             << c.library;
     }
 }
+
+// Stopped just before or just after the save of a sale the card terminal paid: at the restart
+// the payment is told, and kept for the X and Z reads, only when its sale was never saved.
+TEST_F(TillCheckoutTest, ACardPaymentStoppedAroundItsSaveIsToldOnlyWhenItsSaleWasLost)
+{
+    struct TillStopped
+    {
+    };
+    writeSettings("HWEnabled=0\r\n[PDQ]\r\nPDQTypeID=2\r\n");
+    PdqTestClock clock;
+    bool floatDeclared = false;
+    // POS started (again) with the library as its terminal; the float is asked once a day.
+    const auto startTill = [&] {
+        makeDataModules();
+        hws->PDQ = std::make_unique<TPDQGeneral>(clock.timing(), QStringLiteral(CARDLIB_PROGRAMS));
+        scriptLogin(messages, "TOM", "2222");
+        if (!floatDeclared)
+            scriptFloat(messages, "50");
+        floatDeclared = true;
+        startPos();
+        ASSERT_FALSE(db->UserID.isEmpty());
+    };
+    for (const CardStep stop : {CardStep::BeforeSave, CardStep::AfterSave}) {
+        const bool saved = stop == CardStep::AfterSave;
+        startTill();
+        ASSERT_TRUE(hws->PDQ->IsActive());
+        messages.clear();
+        hws->PDQ->Reached = [stop](CardStep step) {
+            if (step == stop)
+                throw TillStopped();
+        };
+        scan("5060123401011");  // 49.00
+        scriptChange("CASH", "0.00");
+        part<QLineEdit>(*form, "EditPLU")->setText("49");
+        EXPECT_THROW(tenders().ButtonTendCardClick(), TillStopped);
+        const QString saleNo = saved ? "010200000001" : "";
+        EXPECT_EQ(column("SELECT TRANSACTION_NO FROM TRANSACTIONS", "TRANSACTION_NO"),
+                  saved ? QStringList({saleNo}) : QStringList());
+        takeDown();
+
+        startTill();
+        QStringList told;
+        for (const MessageRequest &request : messages.requests())
+            told << request.text;
+        messages.clear();
+        const QStringList open = column("SELECT AMOUNT FROM CARDCOMMANDS WHERE STATE = 'ANSWERED'", "AMOUNT");
+        if (saved) {
+            EXPECT_TRUE(told.filter("was approved at").isEmpty()) << told.join('\n').toStdString();
+            EXPECT_EQ(column("SELECT CLOSED_BY FROM CARDCOMMANDS WHERE KIND = 'PURCHASE'", "CLOSED_BY"),
+                      QStringList({saleNo}));
+        } else {
+            ASSERT_EQ(told.filter("A card payment of 49.00 was approved at ").size(), 1) << told.join('\n').toStdString();
+            EXPECT_EQ(open.size(), 1);
+            QStringList report;
+            hws->AddPDQReport(report, true);
+            EXPECT_EQ(report.filter("CARD APPROVED, NO SALE: ").size(), 1) << report.join('\n').toStdString();
+            // Settled by a manager: no longer told.
+            hws->PDQ->Settle(hws->PDQ->ApprovedWithoutSale().value(0).id);
+            db->SessionLocal.execute("DELETE FROM CARDCOMMANDS");
+        }
+        takeDown();
+    }
+}
