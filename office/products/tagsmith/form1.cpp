@@ -44,7 +44,6 @@
 
 namespace {
 
-const QString TicketPrinterRight = QStringLiteral("Ticket Printer");
 const QString NothingToPurge = QStringLiteral("There are no barcodes to purge!");
 
 struct SortButton
@@ -287,7 +286,7 @@ void TForm1::showEvent(QShowEvent *event)
 bool TForm1::FirstShow()
 {
     m_shownOnce = true;
-    if (!ConnectAndCheckUser() || !Office::DMDB->CheckSecurity(TicketPrinterRight, true)) {
+    if (!ConnectAndCheckProgramRight(QStringLiteral("Tagsmith"))) {
         EndOfficeProgram();
         close();
         return false;
