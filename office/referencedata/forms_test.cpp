@@ -241,7 +241,7 @@ TEST_P(EditorFormsTest, EveryEditorStartedWithoutItsRightIsRefusedWithTheRightsM
     for (const ListEditorConfig &config : ListEditorConfig::All())
         cases.append({config.program, [config] { TFormListEditor(config).FormShow(); }, QStringLiteral("Parameters")});
     cases.append({QStringLiteral("Departments"), [] { TFormDepartments().FormShow(); }, QStringLiteral("Parameters")});
-    cases.append({QStringLiteral("Suppliers"), [] { TFormSuppliers().FormShow(); }, QStringLiteral("Parameters")});
+    cases.append({QStringLiteral("Suppliers"), [] { Suppliers::TFormSuppliers().FormShow(); }, QStringLiteral("Parameters")});
     cases.append({QStringLiteral("Firmprofile"), [] { TFormFirmprofile().FormShow(); }, QStringLiteral("Parameters")});
     cases.append({QStringLiteral("Bannerline"), [] { TFormBannerline().FormShow(); }, QStringLiteral("Receipt Editor")});
     for (const Case &c : cases) {

@@ -78,6 +78,6 @@ TEST(BackwingMenu, EveryProgramThatChangesDataChecksTheRightOfItsButtonAtStart)
         EXPECT_TRUE(covered.contains(program.name)) << program.name.toStdString();
     EXPECT_EQ(ProgramRights::all().size(), covered.size());
     // Programs that change nothing check no right of their own.
-    for (const QString &reader : {"Insightdeck", "Harvester", "Parameters"})
+    for (const char *reader : {"Insightdeck", "Harvester", "Parameters"})
         EXPECT_TRUE(ProgramRights::of(QString::fromLatin1(reader)).isEmpty()) << reader;
 }
