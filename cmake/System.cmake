@@ -7,13 +7,34 @@ function(system_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
+# The target "programs" builds everything the programs' folder holds (every program and the
+# libraries they load at run time) and no test or benchmark: what the demo needs before it starts
+# (scripts/demo.sh). A folder adds a run-time library with system_runtime_library.
+add_custom_target(programs)
+
 # system_program(<name> SOURCES <files...> [LIBS <targets...>])
 # The executable is named exactly as the program and lands in the programs' folder (build/bin).
 function(system_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  add_dependencies(programs ${name})
 endfunction()
+
+# system_runtime_library(<target>): a library the programs load from their folder at run time.
+function(system_runtime_library target)
+  add_dependencies(programs ${target})
+endfunction()
+
+# The demo builds the target "programs" alone before it starts (scripts/demo.sh): this test
+# checks it holds every program and no test.
+if(CMAKE_GENERATOR STREQUAL "Ninja")
+  add_test(NAME DemoBuild.BuildsEveryProgramAndNoTest
+    COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/demo_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_MAKE_PROGRAM})
+endif()
+# CI fails on a compiler warning by reading the build's output (scripts/build.sh).
+add_test(NAME WarningCheck.FailsOnAWarningAndPassesACleanBuild
+  COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check-no-warnings_test.sh)
 
 # lld links the large debug executables in about a quarter of the default linker's time.
 include(CheckLinkerFlag)
@@ -28,7 +49,7 @@ endif()
 # of the top-level list, its subfolders' included, link into one executable, <folder>_tests in
 # build/tests (till/sale/checkout: till_sale_checkout_tests), because linking one executable per
 # test library took a large part of a cold build. Two program libraries whose tests share an
-# executable must not repeat a class name (ARCHITECTURE.md, "Naming"). Test names stay those of
+# executable must not repeat a class name (docs/architecture/conventions.md, "Naming"). Test names stay those of
 # the sources (Suite.Test), and each test case runs with a PROGRAMDATA folder of its own under
 # build/testdata/<executable>/ and the private runtime folder build/testruntime/
 # (testsupport/testmain.cpp).
@@ -65,7 +86,10 @@ function(system_test_executable result)
     target_link_libraries(${executable} PRIVATE testsupport)
     set_target_properties(${executable} PROPERTIES
       LINKER_LANGUAGE CXX RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    # A parameterised case is named by its suite's name generator, never by its value printed
+    # (a struct's raw bytes): NO_PRETTY_VALUES keeps "  # GetParam() = ..." out of the names.
     gtest_discover_tests(${executable}
+      NO_PRETTY_VALUES
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)

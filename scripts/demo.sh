@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Sets up and runs the system on its embedded default: installs what the build needs, builds
-# every program, makes a demo shop in demo/ when there is none and starts a program on it.
+# the programs (the target "programs": every program, no test), makes a demo shop in demo/ when
+# there is none and starts a program on it. The tests are built by the test command.
 #
 #   bash scripts/demo.sh                  the till program POS (it starts the sales sync Tradepump)
 #   bash scripts/demo.sh run <Program>    any program of build/bin on the shop (run Backwing, ...)
 #   bash scripts/demo.sh backoffice       the same as "run Backwing"
 #   bash scripts/demo.sh new [run <Program>]   makes the shop afresh first (its sales are lost)
+#   bash scripts/demo.sh targets          prints the build targets the demo builds
 #
 # The shop is kept between runs with its sales, polls and settings. Demo users: ANNA / 1111
 # (manager), TOM / 2222 (cashier); ANNA's card: 9000000001; docs/DEMO.md says more.
@@ -15,8 +17,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
   exit "$1"
+}
+
+# What the demo builds before it starts anything: the programs and the libraries they load.
+DEMO_TARGETS=(programs)
+
+# The programs of build/bin: its executable files, not its libraries nor its folders.
+list_programs() {
+  find build/bin -maxdepth 1 -type f -perm -u+x ! -name '*.so' ! -name '*.so.*' -printf '%f\n' | sort
 }
 
 fresh=0
@@ -35,14 +45,18 @@ case "${1:-}" in
     shift 2
     args=("$@")
     ;;
+  targets)
+    printf '%s\n' "${DEMO_TARGETS[@]}"
+    exit 0
+    ;;
   -h|--help|help) usage 0 ;;
   *) usage 2 ;;
 esac
 
-bash scripts/build.sh
-if [ ! -x "build/bin/$program" ] || [ "$program" != "$(basename "$program")" ]; then
+bash scripts/build.sh "${DEMO_TARGETS[@]}"
+if [ "$program" != "$(basename "$program")" ] || ! list_programs | grep -qxF -- "$program"; then
   echo "There is no program \"$program\" in build/bin. The programs:" >&2
-  ls build/bin >&2
+  list_programs | paste -sd " " | fold -s -w 100 >&2
   exit 2
 fi
 
@@ -66,14 +80,6 @@ terminal=$(tr -d '\r' <"$TILL_ROOT/SetupPOS.ini" | grep -i '^PDQTypeID=' | tail 
 responder=0
 [ "$program" = POS ] && [ "$terminal" = 3 ] && responder=1
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display here: to use the shop, run on a desktop:"
-  echo "  bash scripts/demo.sh run $program${args[*]:+ ${args[*]}}"
-  echo "or by hand:"
-  [ "$responder" = 1 ] && echo "  $PWD/build/bin/PdqResponder $TILL_ROOT/pdq_commidea_ociusforpc.ini &"
-  echo "  PROGRAMDATA=$PROGRAMDATA $PWD/build/bin/$program${args[*]:+ ${args[*]}}"
-  exit 0
-fi
 # A back-office program takes its user from Backwing's sign-on (user.txt, removed when Backwing
 # closes); the programs below sign on themselves or need no user.
 needs_user=1
@@ -81,6 +87,21 @@ case "$program" in
   POS|Backwing|Tradepump|Crunza|Storeforge|Hostforge|DemoShop|PdqResponder|EndOfDayViewer) needs_user=0 ;;
   Harvester) [ "${args[0]:-}" = task ] && needs_user=0 ;;
 esac
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display here: to use the shop, run on a desktop:"
+  if [ "$needs_user" = 1 ]; then
+    echo "  bash scripts/demo.sh run Backwing     (sign on as ANNA / 1111 and leave it open)"
+  fi
+  echo "  bash scripts/demo.sh run $program${args[*]:+ ${args[*]}}"
+  echo "or by hand:"
+  if [ "$needs_user" = 1 ]; then
+    echo "  PROGRAMDATA=$PROGRAMDATA XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR $PWD/build/bin/Backwing &"
+    echo "  (sign on in Backwing as ANNA / 1111 and leave it open: $program works as its user)"
+  fi
+  [ "$responder" = 1 ] && echo "  $PWD/build/bin/PdqResponder $TILL_ROOT/pdq_commidea_ociusforpc.ini &"
+  echo "  PROGRAMDATA=$PROGRAMDATA XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR $PWD/build/bin/$program${args[*]:+ ${args[*]}}"
+  exit 0
+fi
 if [ "$needs_user" = 1 ] && [ ! -f "$PROGRAMDATA/Quorlan/BriskoBO/user.txt" ]; then
   echo "$program works as the user signed on in Backwing, and no one is signed on." >&2
   echo "Start Backwing first and sign on (ANNA / 1111), leave it open, then run this again:" >&2

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Lists the test cases a CTest run skipped, each with the reason its GTEST_SKIP gave, from the
-# run's log (build/Testing/Temporary/LastTest.log). Fails when a skip gives no reason.
+# run's log (build/Testing/Temporary/LastTest.log). Fails when a skip gives no reason, and when
+# the log holds no test result at all (a listing, or a run that matched no test).
 # Usage: scripts/skip-reasons.sh [log]
 # Without a log it takes the last run's of the folder it is started in (the build folder, where
 # ctest runs) or else of the checkout's build/.
@@ -17,7 +18,7 @@ if [ ! -f "$log" ]; then
   exit 2
 fi
 awk '
-  /^[0-9]+\/[0-9]+ Test: / { test = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", test); sub(/  # GetParam\(\) = .*/, "", test); next }
+  /^[0-9]+\/[0-9]+ Test: / { run++; test = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", test); sub(/  # GetParam\(\) = .*/, "", test); next }
   / Skipped$/ { reading = 1; reason = ""; next }
   reading && /^\[  SKIPPED \]/ {
     reading = 0; skipped++
@@ -27,7 +28,11 @@ awk '
   }
   reading && NF { reason = (reason == "" ? $0 : reason " " $0) }
   END {
-    if (skipped == 0) exit 0
+    if (run == 0) {
+      print "No test results in " FILENAME ": it is the log of a run that ran no test." > "/dev/stderr"
+      exit 2
+    }
+    if (skipped == 0) { print "No test case skipped (" run " run)."; exit 0 }
     print skipped " test case(s) skipped:"
     for (i = 1; i <= skipped; i++) print lines[i]
     if (bare > 0) { print bare " skip(s) without a reason: write GTEST_SKIP() << \"why\""; exit 1 }

@@ -9,6 +9,8 @@ export QT_QPA_PLATFORM=offscreen
 # Database tests are listed on both databases whatever the environment; without the PostgreSQL
 # settings their PostgreSQL cases are skipped with the reason.
 listed=$(ctest --preset default -N "$@")
+# The counts the README and docs/PERFORMANCE.md quote: every case, and the database cases.
+echo "Test cases: $(grep -c '^ *Test *#' <<<"$listed" || true)"
 echo "Database test cases: $(grep -c '/SQLite' <<<"$listed" || true) on SQLite," \
      "$(grep -c '/PostgreSQL' <<<"$listed" || true) on PostgreSQL"
 status=0

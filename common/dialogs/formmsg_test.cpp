@@ -95,7 +95,12 @@ TEST_P(FormMsgKeys, KeyClosesTheBoxAsOK)
 }
 
 INSTANTIATE_TEST_SUITE_P(EscapeAndEnter, FormMsgKeys,
-                         ::testing::Values(Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter));
+                         ::testing::Values(Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter),
+                         [](const ::testing::TestParamInfo<Qt::Key> &info) {
+                             return std::string(info.param == Qt::Key_Escape ? "Escape"
+                                                : info.param == Qt::Key_Return ? "Return"
+                                                                               : "Enter");
+                         });
 
 TEST(FormMsg, OKClickCloses)
 {

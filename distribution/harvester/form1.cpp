@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -491,22 +492,32 @@ void TForm1::endTask(int exitCode)
     EndOfficeProgram();
 }
 
+QString TForm1::PictureName(const QObject *picture) const
+{
+    if (picture == ButtonMTills)
+        return QStringLiteral("Manage Tills");
+    if (picture == ButtonPoll)
+        return QStringLiteral("Start Polling");
+    if (picture == ButtonPrint)
+        return QStringLiteral("Print Log");
+    return QString();
+}
+
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
-        if (watched == ButtonMTills)
-            PanelMessage->setText(QStringLiteral("Manage Tills"));
-        else if (watched == ButtonPoll)
-            PanelMessage->setText(QStringLiteral("Start Polling"));
-        else if (watched == ButtonPrint)
-            PanelMessage->setText(QStringLiteral("Print Log"));
+    if (event->type() == QEvent::Enter) {
+        const QString name = PictureName(watched);
+        if (!name.isEmpty())
+            PanelMessage->setText(name);
     }
     return QWidget::eventFilter(watched, event);
 }
 
+// A picture does not take the mouse moves over it: they reach the form, in its own coordinates.
+// So the line names whatever picture is under the mouse, and is empty anywhere else.
 void TForm1::mouseMoveEvent(QMouseEvent *event)
 {
-    PanelMessage->clear();
+    PanelMessage->setText(PictureName(childAt(event->position().toPoint())));
     QWidget::mouseMoveEvent(event);
 }
 

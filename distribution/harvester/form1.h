@@ -92,6 +92,8 @@ protected:
 
 private:
     void FormShow();
+    // The hover line's text for one of the three pictures, empty for anything else.
+    QString PictureName(const QObject *picture) const;
     void buildTop();
     QWidget *buildCommands();
     QWidget *buildTills();

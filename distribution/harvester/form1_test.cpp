@@ -119,6 +119,47 @@ TEST_F(HarvesterFormTest, TheImagesNameThemselvesUnderTheMouse)
     EXPECT_EQ(form->PanelMessage->text(), "");
 }
 
+// As a real mouse moves over the window: the move events go to the window and Qt delivers them
+// to the widget under the mouse, which passes them up to its parents.
+TEST_F(HarvesterFormTest, TheHoverLineNamesThePictureAsTheMouseMovesOverTheWindow)
+{
+    start();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const auto centreOf = [&](QWidget *widget) { return widget->mapTo(form.get(), widget->rect().center()); };
+    const struct {
+        QWidget *picture;
+        const char *name;
+    } pictures[] = {{form->ButtonMTills, "Manage Tills"}, {form->ButtonPoll, "Start Polling"}, {form->ButtonPrint, "Print Log"}};
+    for (const auto &picture : pictures) {
+        QTest::mouseMove(form.get(), centreOf(picture.picture) - QPoint(10, 10));
+        QTest::mouseMove(form.get(), centreOf(picture.picture));
+        EXPECT_EQ(form->PanelMessage->text(), picture.name);
+    }
+    // Off the pictures, on the shape that holds them and on the line itself, the line is empty.
+    QWidget *shape = form->ButtonPoll->parentWidget();
+    QTest::mouseMove(form.get(), shape->mapTo(form.get(), QPoint(shape->width() / 2, shape->height() - 5)));
+    EXPECT_EQ(form->PanelMessage->text(), "");
+    QTest::mouseMove(form.get(), centreOf(form->ButtonPoll));
+    EXPECT_EQ(form->PanelMessage->text(), "Start Polling");
+    QTest::mouseMove(form.get(), centreOf(form->PanelMessage));
+    EXPECT_EQ(form->PanelMessage->text(), "");
+}
+
+// The line is the one under the hint line, above the pictures, across the window.
+TEST_F(HarvesterFormTest, TheHoverLineIsUnderTheHintLineAboveThePictures)
+{
+    start();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QRect hint(form->Panel617->mapTo(form.get(), QPoint()), form->Panel617->size());
+    const QRect line(form->PanelMessage->mapTo(form.get(), QPoint()), form->PanelMessage->size());
+    const QRect pictures(form->ButtonMTills->mapTo(form.get(), QPoint()), form->ButtonMTills->size());
+    EXPECT_GE(line.top(), hint.bottom());
+    EXPECT_LE(line.bottom(), pictures.top());
+    EXPECT_TRUE(form->PanelMessage->isVisible());
+}
+
 TEST_F(HarvesterFormTest, NoTickedTillOnlyAsks)
 {
     writeTills("TILL1=/nowhere/\r\n");

@@ -14,6 +14,7 @@
 
 struct SelectedCase
 {
+    const char *label;
     QStringList items;
     int selected;
     QString name;
@@ -42,12 +43,13 @@ TEST_P(NameIdSelection, ListAndComboGiveTheSelectedItemsParts)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NameIdSelection,
-    ::testing::Values(SelectedCase{{"CASH=1", "CARD=2", "CASH=3"}, 2, "CASH", "3"},  // the selected one, not the first CASH
-                      SelectedCase{{"CASH=1", "CARD=2"}, 1, "CARD", "2"},
-                      SelectedCase{{"NO SEPARATOR"}, 0, "", ""},
-                      SelectedCase{{"a=b=c"}, 0, "a", "b=c"},
-                      SelectedCase{{"=5"}, 0, "", "5"},
-                      SelectedCase{{"CASH=1"}, -1, "", ""}));  // nothing selected
+    ::testing::Values(SelectedCase{"SelectedNotTheFirstOfTheName", {"CASH=1", "CARD=2", "CASH=3"}, 2, "CASH", "3"},  // the selected one, not the first CASH
+                      SelectedCase{"SecondItem", {"CASH=1", "CARD=2"}, 1, "CARD", "2"},
+                      SelectedCase{"NoSeparator", {"NO SEPARATOR"}, 0, "", ""},
+                      SelectedCase{"FirstSeparatorSplits", {"a=b=c"}, 0, "a", "b=c"},
+                      SelectedCase{"EmptyName", {"=5"}, 0, "", "5"},
+                      SelectedCase{"NothingSelected", {"CASH=1"}, -1, "", ""}),  // nothing selected
+    [](const ::testing::TestParamInfo<SelectedCase> &info) { return std::string(info.param.label); });
 
 TEST(FormHelpers, CheckListItemsWorkLikeListItems)
 {

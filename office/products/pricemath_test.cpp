@@ -1,5 +1,8 @@
 #include "office/products/pricemath.h"
 
+#include <cctype>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,6 +23,18 @@ struct PriceCase
 };
 
 class PriceFigures : public ::testing::TestWithParam<PriceCase> {};
+
+// A case's name from its figures: "Cost5_00Retail12_00Rate20".
+std::string figuresName(std::initializer_list<std::pair<const char *, const char *>> figures)
+{
+    std::string name;
+    for (const auto &[caption, figure] : figures) {
+        name += caption;
+        for (const char *c = figure; *c; ++c)
+            name += std::isdigit(static_cast<unsigned char>(*c)) ? *c : '_';
+    }
+    return name;
+}
 
 TEST_P(PriceFigures, AreExactAndRoundedOnce)
 {
@@ -49,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         PriceCase{"1.00", "3.00", "0", "0.000", "0.000", "66.67"},
         // Large prices keep their pence (a 32-bit float would not).
         PriceCase{"7000000.00", "9999999.99", "20", "1666666.665", "8333333.325", "16.00"},
-        PriceCase{"123456.78", "246913.57", "0", "0.000", "0.000", "50.00"}));
+        PriceCase{"123456.78", "246913.57", "0", "0.000", "0.000", "50.00"}),
+    [](const ::testing::TestParamInfo<PriceCase> &info) {
+        return figuresName({{"Cost", info.param.cost}, {"Retail", info.param.retail}, {"Rate", info.param.rate}});
+    });
 
 struct CalculatorCase
 {
@@ -76,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CalculatorCase{"3.00", "10.00", "3.33", "3.333", "10.00"},
                       CalculatorCase{"0.01", "0.00", "0.00", "0.5", "0.01"},  // 0.005 rounds up
                       CalculatorCase{"123456.78", "246913.56", "2.00", "2.15", "265432.08"},
-                      CalculatorCase{"99999.99", "250000.00", "2.50", "2.37", "236999.98"}));
+                      CalculatorCase{"99999.99", "250000.00", "2.50", "2.37", "236999.98"}),
+    [](const ::testing::TestParamInfo<CalculatorCase> &info) {
+        return figuresName({{"Cost", info.param.cost}, {"Retail", info.param.retail}, {"Times", info.param.keyed}});
+    });
 
 TEST(PriceMath, ShortestTextOfRatesAndMargins)
 {

@@ -1,5 +1,8 @@
 #include "platform/serial/serialportname.h"
 
+#include <cctype>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{" COM4: ", "/dev/ttyS3"}, NameCase{"/dev/ttyUSB0", "/dev/ttyUSB0"},
                       NameCase{"/dev/pts/7", "/dev/pts/7"}, NameCase{"COM0", ""}, NameCase{"LPT1:", ""},
                       NameCase{"", ""}, NameCase{"COM1:x", ""}, NameCase{"ttyUSB0", ""},
-                      NameCase{"../dev/ttyS0", ""}, NameCase{"COM", ""}));
+                      NameCase{"../dev/ttyS0", ""}, NameCase{"COM", ""}),
+    [](const ::testing::TestParamInfo<NameCase> &info) {
+        std::string name;
+        for (const char *c = info.param.setting; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name + "_" + std::to_string(info.index);
+    });
 
 } // namespace

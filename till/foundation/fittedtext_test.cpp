@@ -11,7 +11,7 @@ TEST(FittedText, AFigureShrinksUntilItFitsAndNoFurther)
     QFont font("Verdana");
     font.setPointSize(40);
     font.setBold(true);
-    for (const QString text : {QString("0.00"), QString("12899871.00"), QString("-9999999999.99")}) {
+    for (const QString &text : {QString("0.00"), QString("12899871.00"), QString("-9999999999.99")}) {
         SCOPED_TRACE(text.toStdString());
         const QFont fitted = FittedText::fontFor(font, text, 200);
         EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(text), 200);
