@@ -20,7 +20,7 @@
 #include "platform/files/inifile.h"
 #include "testsupport/formparts.h"
 #include "till/foundation/peripherals/simulatedprinter.h"
-#include "till/foundation/tillperipheraldevices.h"
+#include "till/foundation/peripherals/tillperipheraldevices.h"
 #include "till/sale/dataupdate/masterdataupdate.h"
 #include "till/sale/testing/demotill.h"
 #include "tools/demoshop/demoshop.h"
@@ -211,15 +211,15 @@ TEST_F(HostileTextRoadTest, ADescriptionWithPrinterCommandsReachesTheReceiptAsTe
     const QStringList receipts = QDir(root + "receipts/transaction").entryList({"*.TXT"}, QDir::Files);
     ASSERT_EQ(receipts.size(), 1);
     QFile file(root + "receipts/transaction/" + receipts.first());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName();
-    const QByteArray receipt = file.readAll();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    QByteArray receipt = file.readAll();
     ASSERT_TRUE(receipt.contains(shown.toLatin1())) << receipt.constData();
     for (const char byte : receipt.replace("\r\n", ""))
         EXPECT_GE(int(byte), 0x20) << "a control character in the receipt file";
 
     const qsizetype line = sent.indexOf(shown.toLatin1());
     ASSERT_GE(line, 0) << sent.toHex(' ').constData();
-    for (const QByteArray command : {QByteArray("\x1b!"), QByteArray("\x1dVA"), QByteArray("\x1b@")})
+    for (const QByteArray &command : {QByteArray("\x1b!"), QByteArray("\x1dVA"), QByteArray("\x1b@")})
         EXPECT_FALSE(sent.contains(command)) << command.toHex(' ').constData();
     EXPECT_EQ(sent.count(QByteArray("\x1dV")), 1);  // the receipt's own cut, GS V B 0
 }
