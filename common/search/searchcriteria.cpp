@@ -1,5 +1,9 @@
 #include "common/search/searchcriteria.h"
 
+#include "core/controlcharacters.h"
+
+#include <utility>
+
 const QList<ProductCriterion> &productCriteria()
 {
     static const QList<ProductCriterion> criteria = {
@@ -29,4 +33,19 @@ void SearchCriteria::clearOrderPanel()
     reason.clear();
     statusActive = false;
     statusCancelled = false;
+}
+
+QString SearchCriteria::refusal() const
+{
+    QList<std::pair<QString, QString>> texts;
+    for (const ProductCriterion &criterion : productCriteria())
+        texts.append({criterion.label.chopped(1), this->*criterion.value});  // the label without its colon
+    texts.append({QStringLiteral("Number"), number});
+    texts.append({QStringLiteral("Reference"), reference});
+    texts.append({QStringLiteral("Reason"), reason});
+    for (const auto &[caption, text] : texts) {
+        if (QString refused = ControlCharacters::refusal(caption, text); !refused.isEmpty())
+            return refused;
+    }
+    return QString();
 }

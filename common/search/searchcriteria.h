@@ -28,6 +28,11 @@ struct SearchCriteria
 
     void clearProductCriteria();
     void clearOrderPanel();
+
+    // Why the criteria cannot be searched for, naming the criterion: a control character
+    // (PostgreSQL refuses a NUL in a text outright, and no stored text holds one). Empty when
+    // the search may run.
+    QString refusal() const;
 };
 
 // The nine product criteria as every search dialog names them: the edit's object name, its

@@ -321,8 +321,11 @@ bool TDMDB::CheckUser(DbQuery &query, bool showMessage)
             WriteLog(QStringLiteral("user.txt: staff ID %1 does not belong to user %2").arg(UserID, UserName), true);
         }
     }
-    if (!recognised && showMessage)
-        MsgBox(QStringLiteral("Unknown or invalid user credentials."), MsgBoxIcon::Error);
+    if (!recognised && showMessage) {
+        // A file that is there but not trusted says why, so that it can be put right.
+        const QString unknown = QStringLiteral("Unknown or invalid user credentials.");
+        MsgBox(contents.refused ? unknown + QStringLiteral("\n\n") + error : unknown, MsgBoxIcon::Error);
+    }
     return recognised;
 }
 

@@ -12,6 +12,12 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <functional>
+#include <iostream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString dataFolder()
@@ -39,6 +45,7 @@ void writeUserFile(const QByteArray &bytes)
     QFile file(dataFolder() + QStringLiteral("user.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QString todaysLogText()
@@ -135,6 +142,88 @@ TEST_P(UsersAndRights, CheckUserRecognisesTheUserOfUserFile)
         }
     }
     EXPECT_TRUE(todaysLogText().contains(QStringLiteral("user.txt")));
+}
+
+// user.txt decides who a program runs as: one written by hand for everybody to change, a link
+// to a file elsewhere, a FIFO (which would hang the start) or one of another user is refused,
+// and the message says why.
+TEST_P(UsersAndRights, CheckUserRefusesAUserFileThatIsNotTrusted)
+{
+    const QString path = dataFolder() + QStringLiteral("user.txt");
+    const QString elsewhere = dataFolder() + QStringLiteral("elsewhere.txt");
+    struct Case
+    {
+        const char *name;
+        std::function<void()> make;
+        QString why;
+    };
+    const QList<Case> cases = {
+        {"WritableByAll", [&] { writeUserFile("ANNA\r\n1\r\n"); ::chmod(QFile::encodeName(path).constData(), 0666); },
+         QStringLiteral("others may write it (rights 0666)")},
+        {"WritableByTheGroup", [&] { writeUserFile("ANNA\r\n1\r\n"); ::chmod(QFile::encodeName(path).constData(), 0620); },
+         QStringLiteral("others may write it (rights 0620)")},
+        {"Link", [&] {
+             appData.writeFile(QStringLiteral("elsewhere.txt"), "ANNA\r\n1\r\n");
+             QFile::link(elsewhere, path);
+         },
+         QStringLiteral("a link, not a file")},
+        {"Fifo", [&] { ::mkfifo(QFile::encodeName(path).constData(), 0600); }, QStringLiteral("a FIFO, not a file")},
+        {"AnotherUsers", [&] {
+             writeUserFile("ANNA\r\n1\r\n");
+             if (::chown(QFile::encodeName(path).constData(), 65534, 65534) != 0)
+                 ADD_FAILURE() << "cannot give the file away";
+         },
+         QStringLiteral("it belongs to another user (65534), not to the user running this program")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (QByteArray(c.name) == "AnotherUsers" && ::geteuid() != 0) {
+            std::cout << "AnotherUsers skipped: giving a file to another user takes root\n";
+            continue;
+        }
+        QFile::remove(path);
+        c.make();
+        ScriptedMessages messages;
+        TestDMDB dm(settings());
+        ASSERT_TRUE(dm.StartUp());
+        ASSERT_TRUE(dm.ConnectRemoteDB());
+        EXPECT_FALSE(dm.CheckUser(dm.DBQueryRemote1, true));
+        EXPECT_TRUE(dm.UserName.isEmpty());
+        EXPECT_TRUE(dm.SecurityLevel.isEmpty());
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Unknown or invalid user credentials.\n\nThe sign-on file \"%1\" "
+                                                               "is not trusted: %2.").arg(path, c.why)});
+    }
+    QFile::remove(path);
+}
+
+// Every program that changes data starts with the right Backwing checks before starting it:
+// a cashier or a user with no security level who starts the orders program directly is
+// refused with the right's message; a program that changes nothing asks for no right.
+TEST_P(UsersAndRights, ConnectAndCheckProgramRightHoldsADirectStartToTheMenusRule)
+{
+    struct Case
+    {
+        QByteArray user;
+        QString program;
+        bool allowed;
+    };
+    const QList<Case> cases = {
+        {"ANNA\r\n1\r\n", QStringLiteral("Buyline"), true},
+        {"TOM\r\n2\r\n", QStringLiteral("Buyline"), false},
+        {"SAM\r\n3\r\n", QStringLiteral("Buyline"), false},
+        {"TOM\r\n2\r\n", QStringLiteral("Insightdeck"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.user.constData() + c.program.toStdString());
+        writeUserFile(c.user);
+        ScriptedMessages messages;
+        TestDMDB dm(settings());
+        ASSERT_TRUE(dm.StartUp());
+        EXPECT_EQ(ConnectAndCheckProgramRight(c.program), c.allowed);
+        EXPECT_EQ(messages.texts(), c.allowed ? QStringList()
+                                              : QStringList{QStringLiteral("Sorry, you do not have the required security "
+                                                                           "level for function: Orders")});
+    }
 }
 
 TEST_P(UsersAndRights, CheckUserWithoutMessageStaysQuiet)

@@ -1,6 +1,7 @@
 #include "office/framework/formhelpers.h"
 
 #include "common/forms/uppercasevalidator.h"
+#include "core/controlcharacters.h"
 #include "core/nameid.h"
 #include "platform/messages/messages.h"
 
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
@@ -112,20 +114,54 @@ void TextLimit(QLineEdit *edit, int limit, const QString &caption)
     edit->setProperty(CaptionProperty, caption);
 }
 
-QString TextTooLong(QWidget *form, QLineEdit **field)
+void MemoText(QPlainTextEdit *memo, const QString &caption)
 {
-    const QList<QLineEdit *> edits = form->findChildren<QLineEdit *>();
-    for (QLineEdit *edit : edits) {
-        const QVariant limit = edit->property(LimitProperty);
-        if (!limit.isValid() || edit->text().size() <= limit.toInt())
-            continue;
-        edit->setFocus();
-        if (field)
-            *field = edit;
+    memo->setProperty(CaptionProperty, caption);
+}
+
+namespace {
+
+QString lineEditRefusal(const QLineEdit *edit)
+{
+    const QVariant limit = edit->property(LimitProperty);
+    if (!limit.isValid())
+        return QString();
+    const QString caption = edit->property(CaptionProperty).toString();
+    if (edit->text().size() > limit.toInt()) {
         return QStringLiteral("The %1 may have at most %2 characters; %3 were typed.")
-            .arg(edit->property(CaptionProperty).toString())
+            .arg(caption)
             .arg(limit.toInt())
             .arg(edit->text().size());
+    }
+    return ControlCharacters::refusal(caption, edit->text());
+}
+
+QString memoRefusal(const QPlainTextEdit *memo)
+{
+    const QVariant caption = memo->property(CaptionProperty);
+    if (!caption.isValid())
+        return QString();
+    return ControlCharacters::refusal(caption.toString(), memo->toPlainText(), true);
+}
+
+} // namespace
+
+QString TextTooLong(QWidget *form, QWidget **field)
+{
+    // Line edits and memos alike, in the form's order of its children.
+    const QList<QWidget *> widgets = form->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        QString refusal;
+        if (const auto *edit = qobject_cast<QLineEdit *>(widget))
+            refusal = lineEditRefusal(edit);
+        else if (const auto *memo = qobject_cast<QPlainTextEdit *>(widget))
+            refusal = memoRefusal(memo);
+        if (refusal.isEmpty())
+            continue;
+        widget->setFocus();
+        if (field)
+            *field = widget;
+        return refusal;
     }
     return QString();
 }

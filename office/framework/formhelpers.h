@@ -6,6 +6,7 @@ class QColor;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QTableWidget;
 class QToolButton;
 class QWidget;
@@ -46,10 +47,17 @@ void NumberField(QLineEdit *edit, int characters);
 // off (a name cut to its limit can become another entry's name): the limit is kept on the field
 // and TextTooLong reads it before a save. `caption` names the field in the refusal.
 void TextLimit(QLineEdit *edit, int limit, const QString &caption);
-// The refusal of the first field of the form with a TextLimit whose text is longer ("The
-// Name may have at most 30 characters; 31 were typed."), which is given the focus; empty when
-// every text fits. The field is also given back through `field` when asked for.
-QString TextTooLong(QWidget *form, QLineEdit **field = nullptr);
+// A text of several lines that is saved (terms, receipt lines, comments): its line breaks are
+// its own, every other control character is refused by TextTooLong, as in a TextLimit field.
+void MemoText(QPlainTextEdit *memo, const QString &caption);
+// The check of a form's texts before a save: the refusal of the first TextLimit field whose text
+// is longer than its column ("The Name may have at most 30 characters; 31 were typed.") or that
+// holds a control character ("The Name may not hold control characters: code 27 at character
+// 5."), or of the first MemoText holding one other than a line break. A control character is
+// never stored: the till would send it to its printer or display as a command. The field is
+// given the focus, and also given back through `field` when asked for; empty when every text
+// may be saved.
+QString TextTooLong(QWidget *form, QWidget **field = nullptr);
 
 // A command of a back-office program's toolbar: a flat button with a standard icon of
 // iconSide pixels and its word under it. It takes no focus (the field being typed into keeps

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
@@ -140,11 +141,49 @@ TEST(FormHelpers, ATextLongerThanItsLimitIsKeptAndNamedBeforeASave)
     QTest::keyClicks(name, QString(31, u'N'));
     QTest::keyClicks(free, QString(40, u'F'));
     EXPECT_EQ(name->text().size(), 31);  // never cut to another name
-    QLineEdit *field = nullptr;
+    QWidget *field = nullptr;
     EXPECT_EQ(TextTooLong(&form, &field), QStringLiteral("The Name may have at most 30 characters; 31 were typed."));
     EXPECT_EQ(field, name);
     name->backspace();
     EXPECT_TRUE(TextTooLong(&form).isEmpty());
+}
+
+// Printer commands pasted into a text (ESC ! 0, GS V A, DLE EOT), a tab, a NUL: refused at the
+// save with the field named, in a one-line field and in a memo, where only line breaks pass.
+TEST(FormHelpers, AControlCharacterInASavedTextIsRefusedWithTheFieldNamed)
+{
+    struct Case
+    {
+        QString name;
+        QString memo;
+        QString refusal;
+    };
+    const QString esc(QChar(27));
+    const QList<Case> cases = {
+        {QStringLiteral("WOOL JUMPER"), QStringLiteral("LINE 1\nLINE 2\r\n"), QString()},
+        {QStringLiteral("JUMPER") + esc + QStringLiteral("!0"), QString(),
+         QStringLiteral("The Description may not hold control characters: code 27 at character 7.")},
+        {QStringLiteral("\x1dVA"), QString(), QStringLiteral("The Description may not hold control characters: code 29 at character 1.")},
+        {QStringLiteral("A\tB"), QString(), QStringLiteral("The Description may not hold control characters: code 9 at character 2.")},
+        {QStringLiteral("AB") + QChar(u'\0'), QString(), QStringLiteral("The Description may not hold control characters: code 0 at character 3.")},
+        {QStringLiteral("OK"), QStringLiteral("THANK YOU\n\x10\x04"),
+         QStringLiteral("The Receipt Footer may not hold control characters: code 16 at character 11.")},
+        {QStringLiteral("LINE\nBREAK"), QString(), QStringLiteral("The Description may not hold control characters: code 10 at character 5.")},
+    };
+    for (const Case &c : cases) {
+        QWidget form;
+        auto *name = new QLineEdit(&form);
+        auto *memo = new QPlainTextEdit(&form);
+        TextLimit(name, 50, QStringLiteral("Description"));
+        MemoText(memo, QStringLiteral("Receipt Footer"));
+        name->setText(c.name);
+        memo->setPlainText(c.memo);
+        QWidget *field = nullptr;
+        EXPECT_EQ(TextTooLong(&form, &field), c.refusal) << c.name.toStdString();
+        EXPECT_EQ(field, c.refusal.isEmpty() ? nullptr : c.refusal.contains(QStringLiteral("Footer")) ? static_cast<QWidget *>(memo) : name)
+            << c.name.toStdString();
+        EXPECT_EQ(name->text(), c.name);  // kept as typed, for the user to mend
+    }
 }
 
 TEST(FormHelpers, NumberFieldIsWideEnoughForItsLongestValue)

@@ -1,6 +1,7 @@
 #include "office/framework/mainformsteps.h"
 
 #include "office/framework/dmdb.h"
+#include "office/framework/programrights.h"
 #include "platform/files/paths.h"
 #include "platform/files/picturefile.h"
 
@@ -42,4 +43,12 @@ void LoadCompanyLogo(QLabel *imageLogo)
 bool ConnectAndCheckUser()
 {
     return Office::DMDB->ConnectRemoteDB() && Office::DMDB->CheckUser(Office::DMDB->DBQueryRemote1, true);
+}
+
+bool ConnectAndCheckProgramRight(const QString &program)
+{
+    if (!ConnectAndCheckUser())
+        return false;
+    const QString right = ProgramRights::of(program);
+    return right.isEmpty() || Office::DMDB->CheckSecurity(right, true);
 }

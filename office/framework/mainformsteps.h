@@ -1,6 +1,7 @@
 #pragma once
 
 class QLabel;
+class QString;
 
 // Steps the main forms of the back-office programs share, on the program's data module Office::DMDB.
 
@@ -16,3 +17,7 @@ void LoadCompanyLogo(QLabel *imageLogo);
 // When the main form is first shown: connect, then recognise the user of user.txt (with its
 // message). False when either fails; the program then ends (the reason has been shown).
 bool ConnectAndCheckUser();
+
+// As ConnectAndCheckUser, then the right the program needs to start (ProgramRights), refused
+// with the right's message. Every program that changes data starts with it.
+bool ConnectAndCheckProgramRight(const QString &program);

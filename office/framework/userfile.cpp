@@ -1,8 +1,10 @@
 #include "office/framework/userfile.h"
 
 #include "platform/files/paths.h"
+#include "platform/files/privatefile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 UserFile::UserFile(const QString &dataPath)
     : m_fileName(Paths::join(dataPath, QStringLiteral("user.txt")))
@@ -33,12 +35,16 @@ bool UserFile::write(const QString &userName, const QString &staffId, QString *e
 bool UserFile::read(Contents *contents, QString *errorText) const
 {
     *contents = Contents();
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *errorText = QStringLiteral("Cannot open file \"%1\". %2").arg(m_fileName, file.errorString());
+    // Bounded, never through a link or a FIFO, and only a file of this user that no one else
+    // may write: the file decides who the program runs as.
+    const RegularFile::Result file = PrivateFile::read(m_fileName, MaxSize);
+    if (!file.ok()) {
+        contents->refused = file.status != RegularFile::Status::Missing;
+        *errorText = contents->refused ? QStringLiteral("The sign-on file \"%1\" is not trusted: %2.").arg(m_fileName, file.why)
+                                       : QStringLiteral("Cannot open file \"%1\". %2").arg(m_fileName, file.why);
         return false;
     }
-    QString text = QString::fromLatin1(file.readAll());
+    QString text = QString::fromLatin1(file.data);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
     if (text.endsWith(u'\n'))
@@ -56,6 +62,12 @@ bool UserFile::read(Contents *contents, QString *errorText) const
         return false;
     }
     return true;
+}
+
+bool UserFile::present() const
+{
+    const QFileInfo entry(m_fileName);
+    return entry.exists() || entry.isSymLink();
 }
 
 void UserFile::remove() const

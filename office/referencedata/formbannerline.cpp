@@ -1,11 +1,11 @@
 #include "office/referencedata/formbannerline.h"
 
 #include "office/framework/dmdb.h"
+#include "office/framework/formhelpers.h"
 #include "office/framework/mainformsteps.h"
 #include "office/framework/officeapplication.h"
 #include "office/referencedata/logobox.h"
 #include "office/referencedata/pictureopendialog.h"
-#include "office/referencedata/startchecks.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -31,6 +31,8 @@ TFormBannerline::TFormBannerline(QWidget *parent)
     Memo2 = new QPlainTextEdit(Content);
     Memo2->setObjectName(QStringLiteral("Memo2"));
     layout->addWidget(Memo2, 1);
+    MemoText(Memo1, QStringLiteral("Receipt Header Lines"));
+    MemoText(Memo2, QStringLiteral("Receipt Footer Lines"));
     for (QPlainTextEdit *memo : {Memo1, Memo2}) {
         memo->setFont(fixed);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -47,7 +49,7 @@ TFormBannerline::TFormBannerline(QWidget *parent)
 
 void TFormBannerline::FormShow()
 {
-    if (!ReferenceStartChecks(QStringLiteral("Receipt Editor"))) {
+    if (!ConnectAndCheckProgramRight(QStringLiteral("Bannerline"))) {
         EndOfficeProgram();
         return;
     }
@@ -65,6 +67,11 @@ void TFormBannerline::FormShow()
 
 void TFormBannerline::ButtonApplyClick()
 {
+    // The lines are printed on every receipt: a control character would be a printer command.
+    if (const QString refusal = TextTooLong(Content); !refusal.isEmpty()) {
+        Office::DMDB->ShowMsg(refusal);
+        return;
+    }
     QString header = Memo1->toPlainText();
     QString footer = Memo2->toPlainText();
     m_logic.Save(header, footer);

@@ -8,7 +8,6 @@
 #include "office/framework/nameidcombobox.h"
 #include "office/framework/officeapplication.h"
 #include "office/referencedata/listprintform.h"
-#include "office/referencedata/startchecks.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -80,7 +79,7 @@ TFormDepartments::TFormDepartments(QWidget *parent)
 void TFormDepartments::FormShow()
 {
     ClearFields();
-    if (!ReferenceStartChecks(QStringLiteral("Parameters"))) {
+    if (!ConnectAndCheckProgramRight(QStringLiteral("Departments"))) {
         EndOfficeProgram();
         return;
     }

@@ -5,7 +5,7 @@
 #include "office/framework/officeapplication.h"
 #include "office/referencedata/logobox.h"
 #include "office/referencedata/pictureopendialog.h"
-#include "office/referencedata/startchecks.h"
+#include "office/framework/mainformsteps.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -92,7 +92,7 @@ TFormFirmprofile::TFormFirmprofile(QWidget *parent)
 
 void TFormFirmprofile::FormShow()
 {
-    if (!ReferenceStartChecks(QStringLiteral("Parameters"))) {
+    if (!ConnectAndCheckProgramRight(QStringLiteral("Firmprofile"))) {
         EndOfficeProgram();
         return;
     }

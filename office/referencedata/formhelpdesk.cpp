@@ -159,7 +159,7 @@ bool TFormHelpdesk::FormShow()
         return false;
     }
     Office::DMDB->ShowMsg(QStringLiteral("WARNING\n\nThis program can delete critical system data.\n\nPlease backup before use."));
-    return ConnectAndCheckUser();
+    return ConnectAndCheckProgramRight(QStringLiteral("Helpdesk"));
 }
 
 void TFormHelpdesk::ClearDeleteLists()

@@ -6,7 +6,6 @@
 #include "office/framework/mainformsteps.h"
 #include "office/framework/officeapplication.h"
 #include "office/referencedata/listprintform.h"
-#include "office/referencedata/startchecks.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -132,7 +131,7 @@ TFormListEditor::TFormListEditor(const ListEditorConfig &config, QWidget *parent
 void TFormListEditor::FormShow()
 {
     ClearFields();
-    if (!ReferenceStartChecks(m_logic.config().right)) {
+    if (!ConnectAndCheckProgramRight(m_logic.config().program)) {
         EndOfficeProgram();
         return;
     }

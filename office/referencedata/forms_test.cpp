@@ -1,4 +1,6 @@
+#include "office/referencedata/formbannerline.h"
 #include "office/referencedata/formdepartments.h"
+#include "office/referencedata/formfirmprofile.h"
 #include "testsupport/longtexts.h"
 #include "office/referencedata/formlisteditor.h"
 #include "office/referencedata/formsuppliers.h"
@@ -18,6 +20,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -302,6 +306,54 @@ TEST_P(EditorFormsTest, AfterASaveNoOtherCommandSitsWhereSaveWas)
 
 // A name longer than its column is refused as typed: cut to its limit it could become another
 // entry's name.
+// Every editor started directly by a user whose level lacks its right (a cashier) is refused
+// with the right's message, as Backwing refuses to start it.
+TEST_P(EditorFormsTest, EveryEditorStartedWithoutItsRightIsRefusedWithTheRightsMessage)
+{
+    insert(QStringLiteral("STAFF"), {{"ID", 2}, {"USERNAME", "CARL"}, {"PASSWORD", "2222"}, {"SECURITY_LEVEL", "CASHIER"}});
+    appData->writeFile(QStringLiteral("user.txt"), "CARL\r\n2\r\n");
+    const QString refusal = QStringLiteral("Sorry, you do not have the required security level for function: ");
+    struct Case
+    {
+        QString program;
+        std::function<void()> start;
+        QString right;
+    };
+    QList<Case> cases;
+    for (const ListEditorConfig &config : ListEditorConfig::All())
+        cases.append({config.program, [config] { TFormListEditor(config).FormShow(); }, QStringLiteral("Parameters")});
+    cases.append({QStringLiteral("Departments"), [] { TFormDepartments().FormShow(); }, QStringLiteral("Parameters")});
+    cases.append({QStringLiteral("Suppliers"), [] { Suppliers::TFormSuppliers().FormShow(); }, QStringLiteral("Parameters")});
+    cases.append({QStringLiteral("Firmprofile"), [] { TFormFirmprofile().FormShow(); }, QStringLiteral("Parameters")});
+    cases.append({QStringLiteral("Bannerline"), [] { TFormBannerline().FormShow(); }, QStringLiteral("Receipt Editor")});
+    for (const Case &c : cases) {
+        messages->clear();
+        c.start();
+        EXPECT_EQ(messages->texts(), QStringList{refusal + c.right}) << c.program.toStdString();
+    }
+    EXPECT_EQ(cases.size(), 10);
+}
+
+// The receipt lines are printed on every receipt: a printer command pasted into them (ESC @
+// resets the printer) is refused with the lines named, and nothing is saved.
+TEST_P(EditorFormsTest, ReceiptLinesHoldingAControlCharacterAreRefusedAtTheSave)
+{
+    TFormBannerline form;
+    form.FormShow();
+    form.Memo1->setPlainText(QStringLiteral("MARRAWAY\nCLOTHING"));
+    form.Memo2->setPlainText(QStringLiteral("THANK YOU\x1b@"));
+    messages->clear();
+    form.ButtonApplyClick();
+    EXPECT_EQ(messages->texts(),
+              QStringList{QStringLiteral("The Receipt Footer Lines may not hold control characters: code 27 at character 10.")});
+    EXPECT_EQ(countOf("SELECT COUNT(*) AS N FROM RECEIPT"), 0);
+    EXPECT_EQ(form.Memo2->toPlainText(), QStringLiteral("THANK YOU\x1b@"));  // kept for the user to mend
+
+    form.Memo2->setPlainText(QStringLiteral("THANK YOU"));
+    form.ButtonApplyClick();
+    EXPECT_EQ(valueOf("SELECT FOOTER_LINES FROM RECEIPT").toString(), QStringLiteral("THANK YOU"));
+}
+
 TEST_P(EditorFormsTest, ANameLongerThanItsColumnIsRefusedNotCut)
 {
     const qint64 standard = addParameter("VAT", "STANDARD", {{"RATE", 20}});

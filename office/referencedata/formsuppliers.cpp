@@ -5,7 +5,6 @@
 #include "office/framework/mainformsteps.h"
 #include "office/framework/officeapplication.h"
 #include "office/referencedata/listprintform.h"
-#include "office/referencedata/startchecks.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -115,6 +114,7 @@ TFormSuppliers::TFormSuppliers(QWidget *parent)
     MainFields.insert(QStringLiteral("LEADTIME"), leadTime);
     MemoTerms = new QPlainTextEdit;
     MemoTerms->setObjectName(QStringLiteral("MemoTerms"));
+    MemoText(MemoTerms, QStringLiteral("Terms & Conditions"));
     terms->addRow(QStringLiteral("Terms && Conditions:"), MemoTerms);  // a lone & would be a shortcut
     right->addWidget(PageControl1, 1);
 
@@ -160,7 +160,7 @@ void TFormSuppliers::ShowPage(int index)
 
 void TFormSuppliers::FormShow()
 {
-    if (!ReferenceStartChecks(QStringLiteral("Parameters"))) {
+    if (!ConnectAndCheckProgramRight(QStringLiteral("Suppliers"))) {
         EndOfficeProgram();
         return;
     }

@@ -13,7 +13,6 @@ ListEditorConfig ListEditorConfig::Categories()
     c.types = {{QStringLiteral("CATEGORY"), QString()}};
     c.title = QStringLiteral("Categories");
     c.hasCode = true;
-    c.right = QStringLiteral("Parameters");
     c.selectRefusal = QStringLiteral("Please select a Category!");
     c.emptyName = PleaseEnterName;
     c.duplicateName = QStringLiteral("There is already a Category with the same name!");
@@ -32,7 +31,6 @@ ListEditorConfig ListEditorConfig::Marques()
     c.types = {{QStringLiteral("BRANDLABEL"), QString()}};
     c.title = QStringLiteral("Brand/Manufacturer");
     c.hasDefault = true;
-    c.right = QStringLiteral("Parameters");
     c.selectRefusal = QStringLiteral("Please select a Brand Label!");
     c.emptyName = PleaseEnterName;
     c.duplicateName = QStringLiteral("There is already a Brand/Manufacturer with the same name!");
@@ -52,7 +50,6 @@ ListEditorConfig ListEditorConfig::Taxbands()
     c.hasDefault = true;
     c.rateCaption = QStringLiteral("Rate:");
     c.vatRateRange = true;
-    c.right = QStringLiteral("Parameters");
     c.selectRefusal = QStringLiteral("Please select a VAT Rate!");
     c.emptyName = PleaseEnterName;
     c.duplicateName = QStringLiteral("There is already a Vat Rate with the same name!");
@@ -87,7 +84,6 @@ ListEditorConfig ListEditorConfig::Plasticlist()
     c.title = QStringLiteral("Credit Cards");
     c.nameLimit = 30;
     c.hasCardFlags = true;
-    c.right = QStringLiteral("Parameters");
     c.selectRefusal = QStringLiteral("Please select a Credit Card!");
     c.emptyName = PleaseEnterName;
     c.duplicateName = QStringLiteral("There is already a Credit Card with the same name!");
@@ -107,7 +103,6 @@ ListEditorConfig ListEditorConfig::Reasons()
                {QStringLiteral("PRICESHIFT"), QStringLiteral("Price Shift Reasons")},
                {QStringLiteral("RETURN"), QStringLiteral("Returns Reasons")}};
     c.title = QStringLiteral("Reasons");
-    c.right = QStringLiteral("Parameters");
     c.selectRefusal = QStringLiteral("Please select a reason.");
     c.emptyName = QStringLiteral("Please enter a name");
     c.duplicateName = QStringLiteral("There is already a reason with the same name!");

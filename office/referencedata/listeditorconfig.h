@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // What sets one list editor program apart from the others: its list (Reasons: five), captions,
-// member fields, checks, messages, name copies, order, print and right.
+// member fields, checks, messages, name copies, order and print. Its right is the program's
+// (ProgramRights).
 struct ListEditorConfig
 {
     struct ListType
@@ -26,7 +27,6 @@ struct ListEditorConfig
     bool vatRateRange = false;  // the rate must lie from 0 to 100 (VAT rates)
     bool hasCardFlags = false;  // CheckBoxPDQ / CheckBoxCashBack -> PARENT_ID 2 / 1 / 0
 
-    QString right;              // checked at start; empty: none
     QString selectRefusal;      // Edit without an entry
     QString emptyName;
     QString duplicateName;

@@ -2,6 +2,7 @@
 
 #include "common/search/productsearchquery.h"
 #include "common/search/searchedits.h"
+#include "platform/messages/messages.h"
 #include "till/foundation/dmhws.h"
 #include "till/foundation/touchlook.h"
 #include "till/foundation/windowkeys.h"
@@ -327,6 +328,11 @@ void TFormAdvancedSearch::SpeedButtonCloseClick()
 
 void TFormAdvancedSearch::closeWith(bool confirmed)
 {
+    // A criterion no stored text can hold (a NUL from a scanner) is said, not searched for.
+    if (const QString refused = Criteria().refusal(); confirmed && !refused.isEmpty()) {
+        Messages::show(refused);
+        return;
+    }
     Confirmed = confirmed;
     parkCursor();
     if (confirmed)

@@ -5,6 +5,7 @@
 #include "common/search/productsearchquery.h"
 #include "common/search/searchedits.h"
 #include "office/framework/formhelpers.h"
+#include "platform/messages/messages.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -84,7 +85,7 @@ TFormAdvancedSearch::TFormAdvancedSearch(Build build, QWidget *parent)
     buttons->addWidget(cancel);
     buttons->addSpacing(12);
     layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ok, &QPushButton::clicked, this, &TFormAdvancedSearch::OkClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -214,6 +215,16 @@ SearchCriteria TFormAdvancedSearch::Criteria() const
         criteria.statusCancelled = StatusTicked(1);
     }
     return criteria;
+}
+
+void TFormAdvancedSearch::OkClick()
+{
+    // Refused here, with the criterion named, rather than as an SQL error the user never sees.
+    if (const QString refused = Criteria().refusal(); !refused.isEmpty()) {
+        Messages::show(refused);
+        return;
+    }
+    accept();
 }
 
 QString TFormAdvancedSearch::WhereOrAnd()

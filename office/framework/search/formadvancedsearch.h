@@ -86,6 +86,8 @@ protected:
     void showEvent(QShowEvent *event) override;  // FormShow
 
 private:
+    // OK: closes the dialog unless a criterion cannot be searched for, which is said.
+    void OkClick();
     QLineEdit *addEdit(QWidget *parent, const QString &name);
     QFrame *buildOrderPanel();
     QList<QLineEdit *> productEdits() const;

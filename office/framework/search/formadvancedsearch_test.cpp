@@ -47,6 +47,28 @@ TEST(AdvancedSearchDialog, EachBuildHasItsTitleAndPanel)
     EXPECT_EQ(products.windowTitle(), "Advanced Search");
 }
 
+// A NUL pasted into a criterion is an SQL error on PostgreSQL: OK says which criterion holds it
+// and the dialog stays open with the criteria as typed.
+TEST(AdvancedSearchDialog, OkRefusesACriterionHoldingAControlCharacter)
+{
+    Office::TFormAdvancedSearch form(Build::Product);
+    ScriptedMessages messages;
+    bool acceptedAtFirstOk = true;
+    messages.handleNextDialog([&](QDialog &) {
+        form.EditDescription->setText(QStringLiteral("JUMPER") + QChar(u'\0'));
+        form.BitBtn1->click();
+        acceptedAtFirstOk = form.result() == QDialog::Accepted;
+        form.EditDescription->setText(QStringLiteral("JUMPER"));
+        form.BitBtn1->click();
+        return form.result();
+    });
+    EXPECT_EQ(Dialogs::exec(form), QDialog::Accepted);
+    EXPECT_FALSE(acceptedAtFirstOk);
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("The Description may not hold control characters: code 0 at character 7.")});
+    EXPECT_EQ(form.Criteria().description, QStringLiteral("JUMPER"));
+}
+
 TEST(AdvancedSearchDialog, TypedTextBecomesCapitals)
 {
     Office::TFormAdvancedSearch form(Build::Product);

@@ -19,12 +19,16 @@ public:
     // Writes SetupMUBO.ini (making the data folder).
     void writeSettings(const QByteArray &text) const { writeFile(QStringLiteral("SetupMUBO.ini"), text); }
 
+    // Owner-only, whatever the umask, as the back office makes the files of its data folder:
+    // a user.txt others may write is refused.
     void writeFile(const QString &name, const QByteArray &bytes) const
     {
         QDir().mkpath(dataFolder());
         QFile file(dataFolder() + name);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             file.write(bytes);
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "office/framework/dmdb.h"
 #include "office/framework/officeapplication.h"
 #include "office/framework/programlauncher.h"
+#include "office/framework/userfile.h"
 #include "office/launcher/backwing/loginvalidator.h"
 #include "office/launcher/backwing/stafflogin.h"
 #include "office/launcher/backwing/trainingmode.h"
@@ -111,6 +112,7 @@ TFormBO::TFormBO(QWidget *parent)
         terminate();
         return;
     }
+    RemoveStaleUserFile();
     ShowVersion();
     ShowOptionalButtons();
 
@@ -382,6 +384,28 @@ void TFormBO::LoadCompanyInfo()
     LabelCompanyName->setText(QStringLiteral("Company Name:\t\t") + name);
     LabelCompanyNo->setText(QStringLiteral("Company No:\t\t") + number);
     LabelCompanyVATNo->setText(QStringLiteral("Company VAT No:\t") + vatNumber);
+}
+
+void TFormBO::RemoveStaleUserFile()
+{
+    const UserFile file(Office::DMDB->Settings->DataPath);
+    if (!file.present())
+        return;
+    UserFile::Contents contents;
+    QString unreadable;
+    file.read(&contents, &unreadable);
+    file.remove();
+    const QString left = contents.userName.isEmpty()
+        ? QStringLiteral("A sign-on was left behind")
+        : QStringLiteral("The sign-on of %1 was left behind").arg(contents.userName);
+    if (file.present()) {
+        Office::DMDB->ShowMsg(left + QStringLiteral(" by a back office that did not close properly, and \"%1\" cannot be "
+                                                    "removed: programs started now may run as that user. Please remove it.")
+                                         .arg(file.fileName()));
+        return;
+    }
+    Office::DMDB->ShowMsg(left + QStringLiteral(" by a back office that did not close properly. It has been removed: "
+                                                "please sign on again."));
 }
 
 void TFormBO::showEvent(QShowEvent *event)

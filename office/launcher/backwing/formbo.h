@@ -24,6 +24,10 @@ public:
     ~TFormBO() override;
 
     bool LoadSettings();
+    // A user.txt found at the start was left by a Backwing that ended without closing (killed,
+    // or the machine stopped): it names a user no one has signed on now. It is removed, and the
+    // user told.
+    void RemoveStaleUserFile();
     void ShowVersion();
     void ShowOptionalButtons();
     void LoadCompanyInfo();

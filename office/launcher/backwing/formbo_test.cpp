@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 namespace {
 
 using How = ScriptedLauncher::How;
@@ -536,6 +538,55 @@ TEST_P(Backwing, UserFileThatCannotBeWrittenIsAFailedLogin)
     ASSERT_EQ(messages.requests().size(), 2);
     EXPECT_TRUE(messages.requests().at(0).text.contains(QStringLiteral("user.txt")));
     EXPECT_EQ(messages.requests().at(1).text, QStringLiteral("Your username or password is incorrect, please check and try again."));
+}
+
+// Killed with ANNA signed on, Backwing leaves user.txt behind (only closing or the login page
+// removes it). The next start removes it and says so, before anyone signs on.
+TEST_P(Backwing, AUserFileLeftByAKilledBackwingIsRemovedAtTheNextStartAndTheUserTold)
+{
+    start();
+    login(QStringLiteral("ANNA"), QStringLiteral("1111"));
+    ASSERT_TRUE(onMenuPage());
+    form.reset();  // gone without closing, as when killed
+    dm.reset();
+    ASSERT_EQ(userFileBytes(), QByteArray("ANNA\r\n1\r\n"));
+
+    start();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("The sign-on of ANNA was left behind by a back office that did not "
+                                                           "close properly. It has been removed: please sign on again.")});
+    EXPECT_FALSE(QFileInfo::exists(userFile()));
+    EXPECT_TRUE(onLoginPage());
+
+    // A clean close leaves nothing behind: the next start says nothing.
+    form->close();
+    form.reset();
+    dm.reset();
+    messages.clear();
+    start();
+    EXPECT_TRUE(messages.requests().isEmpty()) << messages.texts().join(u'\n').toStdString();
+}
+
+// A user.txt put there as a link or a FIFO: the start neither hangs on it nor follows it; the
+// entry itself is removed and the file it pointed to is left alone.
+TEST_P(Backwing, AUserFileThatIsALinkOrAFifoAtTheStartIsRemovedNotFollowed)
+{
+    QDir().mkpath(appData.dataFolder());
+    const QString elsewhere = appData.dataFolder() + QStringLiteral("elsewhere.txt");
+    appData.writeFile(QStringLiteral("elsewhere.txt"), "LEE\r\n11\r\n");
+    ASSERT_TRUE(QFile::link(elsewhere, userFile()));
+    start();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("A sign-on was left behind by a back office that did not close "
+                                                           "properly. It has been removed: please sign on again.")});
+    EXPECT_FALSE(QFileInfo(userFile()).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(elsewhere));
+
+    form.reset();
+    dm.reset();
+    messages.clear();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(userFile()).constData(), 0600), 0);
+    start();
+    EXPECT_EQ(messages.requests().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(userFile()));
 }
 
 INSTANTIATE_DATABASE_TEST(Backwing);

@@ -64,7 +64,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     CheckBoxBranchLevelClick();
     ComboBoxAction->setCurrentIndex(int(PriceAction::Overwrite));
 
-    if (!ConnectAndCheckUser() || !Office::DMDB->CheckSecurity(QStringLiteral("Products File"), true)) {
+    if (!ConnectAndCheckProgramRight(QStringLiteral("Costdial"))) {
         EndOfficeProgram();
         return;
     }

@@ -100,7 +100,7 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent) : QWidget(parent, 
 
     StartUpAndLoadLogo(ImageLogo);
     ImagesPath = Office::DMDB->Settings->GetImagesPath();
-    if (!ConnectAndCheckUser()) {
+    if (!ConnectAndCheckProgramRight(QStringLiteral("Itembook"))) {
         EndOfficeProgram();
         return;
     }
@@ -844,7 +844,7 @@ bool TForm1::ValidateProduct()
     };
     if (ComboBoxSuppliers->currentIndex() < 0)
         return fail(QStringLiteral("Please select a supplier."), ComboBoxSuppliers);
-    QLineEdit *tooLongField = nullptr;
+    QWidget *tooLongField = nullptr;
     if (const QString tooLong = TextTooLong(TabSheetDetails, &tooLongField); !tooLong.isEmpty())
         return fail(tooLong, tooLongField);
     if (trimmedEmpty(EditSKU))
@@ -1218,6 +1218,12 @@ void TForm1::EditPLUEnter()
     if (EditPLU->isReadOnly())
         return;
     const QString typed = EditPLU->text();
+    SearchCriteria criteria;
+    criteria.plu = typed;
+    if (const QString refused = criteria.refusal(); !refused.isEmpty()) {
+        Office::DMDB->ShowMsg(refused);
+        return;
+    }
     try {
         if (finder().exists(typed)) {
             CurrentPLU = typed;
@@ -1225,11 +1231,9 @@ void TForm1::EditPLUEnter()
             return;
         }
     } catch (const DbError &error) {
-        Office::DMDB->LogException(error);
+        showSearchFailure(error);
         return;
     }
-    SearchCriteria criteria;
-    criteria.plu = typed;
     if (!ShowSearchResults(criteria)) {
         CurrentPLU.clear();
         FormShow();
@@ -1245,15 +1249,26 @@ void TForm1::ButtonAdvancedSearchClick()
     ShowSearchResults(search.Criteria());
 }
 
+void TForm1::showSearchFailure(const DbError &error)
+{
+    Office::DMDB->LogException(error);
+    Office::DMDB->ShowMsg(QStringLiteral("The search could not be run: ") + error.message());
+}
+
 bool TForm1::ShowSearchResults(const SearchCriteria &criteria)
 {
+    if (const QString refused = criteria.refusal(); !refused.isEmpty()) {
+        Office::DMDB->ShowMsg(refused);
+        return true;
+    }
     TWaitClass wait;
     wait.Show(QStringLiteral("Please wait..."));
     DbQuery query(Office::DMDB->DBSessionRemote);
     try {
         finder().runSearch(criteria, query);
     } catch (const DbError &error) {
-        Office::DMDB->LogException(error);
+        wait.Close();
+        showSearchFailure(error);
         return true;
     }
     if (query.eof()) {
@@ -1446,13 +1461,14 @@ QWidget *TForm1::buildCommentsPage()
     QHBoxLayout *top = productPanels(page, QStringLiteral("Comments"), &PanelCommentsPLU, &PanelCommentsSKU);
     top->addStretch();
     layout->addLayout(top);
-    auto memo = [&](const QString &name) {
+    auto memo = [&](const QString &name, const QString &caption) {
         auto *edit = new QPlainTextEdit(page);
         edit->setObjectName(name);
+        MemoText(edit, caption);
         return edit;
     };
     layout->addWidget(new QLabel(QStringLiteral("POS Comments or Add-On Sales Comments:"), page));
-    Memo2 = memo(QStringLiteral("Memo2"));
+    Memo2 = memo(QStringLiteral("Memo2"), QStringLiteral("POS Comments"));
     layout->addWidget(Memo2, 1);
     layout->addWidget(new QLabel(QStringLiteral("Other Comments or Web Comments:"), page));
     // Two rows of tag buttons, so the page fits a 1024 pixels wide screen.
@@ -1468,7 +1484,7 @@ QWidget *TForm1::buildCommentsPage()
     }
     tags->setColumnStretch(perRow, 1);
     layout->addLayout(tags);
-    Memo1 = memo(QStringLiteral("Memo1"));
+    Memo1 = memo(QStringLiteral("Memo1"), QStringLiteral("Other Comments"));
     layout->addWidget(Memo1, 2);
     auto *bottom = new QHBoxLayout;
     SpeedButton4 = new QPushButton(QStringLiteral("Apply Comments"), page);
@@ -1711,6 +1727,10 @@ void TForm1::ButtonCommentsClick()
 
 void TForm1::SpeedButton4Click()
 {
+    if (const QString refusal = TextTooLong(TabSheetComments); !refusal.isEmpty()) {
+        Office::DMDB->ShowMsg(refusal);
+        return;
+    }
     TWaitClass wait;
     wait.Show(QStringLiteral("Please wait..."));
     QString failure;

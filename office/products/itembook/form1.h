@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class DbError;
 class ProductFinder;
 class QComboBox;
 class QLabel;
@@ -103,6 +104,8 @@ public:
     // Runs the search and shows the product chosen from its results; false when nothing
     // matched (the message has been shown).
     bool ShowSearchResults(const SearchCriteria &criteria);
+    // A search the database refused: logged and said.
+    void showSearchFailure(const DbError &error);
 
     // The product list: the options dialog, then every product or only the one whose PLU the
     // PLU field holds, previewed from where it prints.

@@ -549,6 +549,40 @@ TEST_P(Itembook, NavigationStepsInPluOrder)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS N FROM PRODUCTS WHERE DESCRIPTION = 'DROPPED'")), 0);
 }
 
+// Started directly with the user file of a cashier, or of staff with no security level, the
+// product file refuses as Backwing would have, before it loads or saves anything.
+TEST_P(Itembook, AUserWithoutTheProductsFileRightIsRefusedAtStart)
+{
+    execute(QStringLiteral("INSERT INTO STAFF (ID, USERNAME, PASSWORD, SECURITY_LEVEL) VALUES (2, 'CARL', '2222', 'CASHIER')"));
+    execute(QStringLiteral("INSERT INTO STAFF (ID, USERNAME, PASSWORD) VALUES (3, 'NOLA', '3333')"));
+    execute(QStringLiteral("INSERT INTO SECURITY (SECURITY_LEVEL, SECURITY_FUNCTION) VALUES ('CASHIER', 'Void')"));
+    for (const QByteArray &user : {QByteArray("CARL\r\n2\r\n"), QByteArray("NOLA\r\n3\r\n")}) {
+        appData.writeFile(QStringLiteral("user.txt"), user);
+        script.clear();
+        form.reset();
+        start();
+        EXPECT_EQ(script.texts(),
+                  QStringList{QStringLiteral("Sorry, you do not have the required security level for function: Products File")})
+            << user.constData();
+        EXPECT_EQ(form->ComboBoxSuppliers->count(), 0) << user.constData();  // nothing loaded
+    }
+}
+
+// A NUL pasted into the PLU field: PostgreSQL would refuse the query, so the search is refused
+// with a message rather than an error only the log sees.
+TEST_P(Itembook, ASearchTextHoldingANulIsRefusedWithAMessage)
+{
+    start();
+    show(QStringLiteral("0000000100"));
+    script.clear();
+    form->EditPLU->setText(QStringLiteral("0000") + QChar(u'\0') + QStringLiteral("100"));
+    form->EditPLUEnter();
+    EXPECT_EQ(script.texts(),
+              QStringList{QStringLiteral("The Product Code/PLU may not hold control characters: code 0 at character 5.")});
+    EXPECT_TRUE(script.dialogsAsked().isEmpty());  // no results list
+    EXPECT_EQ(form->CurrentPLU, QStringLiteral("0000000100"));
+}
+
 TEST_P(Itembook, PluLookupShowsAMatchOrTheResultsList)
 {
     start();

@@ -43,6 +43,7 @@ protected:
         settings("");
         appData.writeFile(QStringLiteral("user.txt"), "ANNA\r\n1\r\n");
         execute(QStringLiteral("INSERT INTO STAFF (ID, USERNAME, PASSWORD, SECURITY_LEVEL) VALUES (1, 'ANNA', '1111', 'MANAGER')"));
+        execute(QStringLiteral("INSERT INTO SECURITY (SECURITY_LEVEL, SECURITY_FUNCTION) VALUES ('MANAGER', 'Products File')"));
         execute(QStringLiteral("INSERT INTO BRANCHES (ID, NAME) VALUES (1, 'HIGH STREET')"));
         for (const char *row : {"(1, 'SUPPLIER', 'VELLOW KNITWEAR', NULL, NULL)", "(2, 'SUPPLIER', 'OSTRAND DENIM', NULL, NULL)",
                                 "(3, 'CATEGORY', 'WOMENSWEAR', NULL, NULL)", "(4, 'DEPARTMENT', 'KNITWEAR', 3, NULL)",

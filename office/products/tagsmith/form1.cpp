@@ -46,7 +46,6 @@
 
 namespace {
 
-const QString TicketPrinterRight = QStringLiteral("Ticket Printer");
 const QString NothingToPurge = QStringLiteral("There are no barcodes to purge!");
 
 struct SortButton
@@ -292,7 +291,7 @@ void TForm1::showEvent(QShowEvent *event)
 bool TForm1::FirstShow()
 {
     m_shownOnce = true;
-    if (!ConnectAndCheckUser() || !Office::DMDB->CheckSecurity(TicketPrinterRight, true)) {
+    if (!ConnectAndCheckProgramRight(QStringLiteral("Tagsmith"))) {
         EndOfficeProgram();
         close();
         return false;

@@ -7,14 +7,29 @@
 
 namespace TicketCsv {
 
+namespace {
+
+// A spreadsheet takes a cell beginning with one of these for a formula (a tab or CR before one
+// of the others as well).
+bool startsLikeAFormula(const QString &value)
+{
+    return !value.isEmpty() && QStringLiteral("=+-@\t\r").contains(value.front());
+}
+
+} // namespace
+
 QString field(const QString &value)
 {
-    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\n'))
-        && !value.contains(QLatin1Char('\r')))
+    const bool formula = startsLikeAFormula(value);
+    if (!formula && !value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"'))
+        && !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
         return value;
     QString quoted = value;
     quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    // A leading blank makes a formula-like cell plain text in every spreadsheet, while the label
+    // program prints the text as typed after an unseen blank (an apostrophe, the other usual
+    // guard, would be printed on the ticket). The quotes keep a reader from trimming it.
+    return QLatin1Char('"') + (formula ? QLatin1String(" ") : QLatin1String("")) + quoted + QLatin1Char('"');
 }
 
 namespace {

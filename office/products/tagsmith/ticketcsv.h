@@ -10,7 +10,9 @@ class QIODevice;
 // The queue as a CSV file: a header line, then one line per ticket (a row of quantity 3 gives
 // three identical lines), each value followed by ",", CR LF line ends, UTF-8. The PLU column
 // holds "99", the PLU and "9"; the quantity column "1". A value holding a comma, a double
-// quote or a line break is quoted with its quotes doubled; every other value stands as it is.
+// quote or a line break is quoted with its quotes doubled; a value beginning with =, +, - or @
+// (which a spreadsheet would take for a formula) is quoted with a blank before it; every other
+// value stands as it is.
 namespace TicketCsv {
 
 // One value as written.

@@ -46,6 +46,13 @@ TEST(TicketCsv, FieldsAreQuotedOnlyWhenTheyMustBe)
         {"TWO\nLINES", "\"TWO\nLINES\""},
         {"CR\rHERE", "\"CR\rHERE\""},
         {"SINGLE ' QUOTE; SEMI", "SINGLE ' QUOTE; SEMI"},
+        // What a spreadsheet would run as a formula is plain text behind a quoted blank.
+        {"=HYPERLINK(\"http://x\",\"A\")", "\" =HYPERLINK(\"\"http://x\"\",\"\"A\"\")\""},
+        {"+44 SCARF", "\" +44 SCARF\""},
+        {"-20% JUMPER", "\" -20% JUMPER\""},
+        {"@HOME TEE", "\" @HOME TEE\""},
+        {"\t=1+1", "\" \t=1+1\""},
+        {"TEE = 2 @ 5-10", "TEE = 2 @ 5-10"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TicketCsv::field(c.value), c.written) << c.value.toStdString();

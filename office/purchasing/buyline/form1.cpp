@@ -158,7 +158,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::FirstShow()
 {
-    if (!ConnectAndCheckUser() || !DMDB->CheckSecurity(QStringLiteral("Orders"), true)) {
+    if (!ConnectAndCheckProgramRight(QStringLiteral("Buyline"))) {
         EndOfficeProgram();
         return;
     }

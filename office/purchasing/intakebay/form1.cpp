@@ -254,7 +254,7 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::FirstShow()
 {
-    if (!ConnectAndCheckUser() || !DMDB->CheckSecurity(QStringLiteral("Book Goods In"), true)) {
+    if (!ConnectAndCheckProgramRight(QStringLiteral("Intakebay"))) {
         EndOfficeProgram();
         return;
     }

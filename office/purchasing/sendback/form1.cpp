@@ -190,7 +190,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::FirstShow()
 {
-    if (!ConnectAndCheckUser() || !DMDB->CheckSecurity(QStringLiteral("Returns To Supplier"), true)) {
+    if (!ConnectAndCheckProgramRight(QStringLiteral("Sendback"))) {
         EndOfficeProgram();
         return;
     }

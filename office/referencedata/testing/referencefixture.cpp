@@ -37,6 +37,7 @@ void ReferenceTest::SetUp()
     insert(QStringLiteral("STAFF"), {{"ID", 1}, {"USERNAME", "ANNA"}, {"PASSWORD", "1111"}, {"SECURITY_LEVEL", "MANAGER"}});
     insert(QStringLiteral("SECURITY"), {{"SECURITY_LEVEL", "MANAGER"}, {"SECURITY_FUNCTION", "Parameters"}});
     insert(QStringLiteral("SECURITY"), {{"SECURITY_LEVEL", "MANAGER"}, {"SECURITY_FUNCTION", "Receipt Editor"}});
+    insert(QStringLiteral("SECURITY"), {{"SECURITY_LEVEL", "MANAGER"}, {"SECURITY_FUNCTION", "Products File"}});
     messages = std::make_unique<ScriptedMessages>();
     dm = std::make_unique<TestDMDB>(settings());
     dm->StartUp();

@@ -11,8 +11,8 @@
 #include <memory>
 
 // A reference-data editor's world on a test database: SetupMUBO.ini, user.txt naming ANNA
-// (level MANAGER, who holds "Parameters" and "Receipt Editor"), and the program's data module
-// Office::DMDB started and connected to the test database.
+// (level MANAGER, who holds "Parameters", "Receipt Editor" and "Products File"), and the
+// program's data module Office::DMDB started and connected to the test database.
 class ReferenceTest : public SchemaDatabaseTest
 {
 protected:

@@ -2,7 +2,7 @@
 
 #include "platform/files/inifile.h"
 #include "platform/files/paths.h"
-#include "platform/files/codepage1252.h"
+#include "till/foundation/peripherals/devicetext.h"
 #include "till/foundation/peripherals/phwinterface.h"
 
 #include <QCoreApplication>
@@ -87,5 +87,5 @@ void TPHCustDisplay::ShowIdleText()
 
 void TPHCustDisplay::show(const QString &line1, const QString &line2)
 {
-    m_interface->ShowDisplayLines(CodePage1252::encode(line1.left(columns)), CodePage1252::encode(line2.left(columns)));
+    m_interface->ShowDisplayLines(DeviceText(line1, columns), DeviceText(line2, columns));
 }

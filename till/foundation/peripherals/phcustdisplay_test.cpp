@@ -77,6 +77,17 @@ TEST_F(TPHCustDisplayTest, TemplatesTakeTheValues)
     EXPECT_TRUE(transcript.bytesTo(QStringLiteral("COM3:")).endsWith(update));
 }
 
+TEST_F(TPHCustDisplayTest, ControlCharactersOfAValueNeverReachTheDisplay)
+{
+    // ESC @ resets the display, FF clears it, CR LF would start a line of its own.
+    writeIni("[scan item]\nLine0=%s\nLine1=Price %s\n");
+    display.SetValue1(QStringLiteral("BLUE\x1b@ SHIRT\x0c\r\n"));
+    display.SetValue2(QStringLiteral("\x10\x04") + QStringLiteral("19.99"));
+    display.ShowMessageValues(QStringLiteral("scan item"));
+    const QByteArray update = QByteArray("\x0C") + "BLUE@ SHIRT" + "\x0A\x0D" + "Price 19.99";
+    EXPECT_TRUE(transcript.bytesTo(QStringLiteral("COM3:")).endsWith(update));
+}
+
 TEST_F(TPHCustDisplayTest, EmptyValueBlanksItsWholeLine)
 {
     writeIni("[tenders]\nLine0=Pay %s\nLine1=Total %s\n");

@@ -1,7 +1,7 @@
 #include "till/foundation/peripherals/posprinter.h"
 
 #include "platform/serial/serialportname.h"
-#include "platform/files/codepage1252.h"
+#include "till/foundation/peripherals/devicetext.h"
 #include "till/foundation/peripherals/printerror.h"
 
 #include <QFileInfo>
@@ -41,7 +41,7 @@ bool TPOSPrinter::OpenPorts(const QString &printerPort, int printerBaud, const Q
 
 void TPOSPrinter::PrintLine(const QString &text)
 {
-    m_interface.PrintLine(CodePage1252::encode(text.left(columns)));
+    m_interface.PrintLine(DeviceText(text, columns));
 }
 
 void TPOSPrinter::PrintLines(const QStringList &lines)
@@ -54,7 +54,7 @@ bool TPOSPrinter::PrintBarcode(const QString &text, int /*number*/, int height)
 {
     m_interface.SetBarcodeWidth(2);
     m_interface.SetBarcodeHeight(height);
-    return m_interface.PrintBarcode(CodePage1252::encode(text), 'E');
+    return m_interface.PrintBarcode(DeviceText(text, int(text.size())), 'E');
 }
 
 bool TPOSPrinter::PrintLogo(const QString &bitmapFile)

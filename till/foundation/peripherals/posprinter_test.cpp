@@ -56,6 +56,20 @@ TEST_F(TPOSPrinterOnPort, TextGoesOutInTheTillCodePage)
     EXPECT_EQ(sentSince(), selectPrinter + QByteArray("Total \xA3" "5 \x80" "2") + selectPrinter + "\n");
 }
 
+// A description pasted with printer commands into an older back office: ESC ! 0 (print
+// mode), GS V A (cut), DLE EOT (status request) and a NUL. None of them reaches the printer.
+TEST_F(TPOSPrinterOnPort, ControlCharactersInATextNeverReachThePrinter)
+{
+    const QString hostile = QStringLiteral("JUMPER\x1b!0\x1dV") + QChar(u'A') + QStringLiteral("\x10\x04") + QChar(u'\0')
+                            + QStringLiteral(" 49.00");
+    printer->PrintLine(hostile);
+    EXPECT_EQ(sentSince(), selectPrinter + QByteArray("JUMPER!0VA 49.00") + selectPrinter + "\n");
+
+    // The 56 columns are counted without them.
+    printer->PrintLine(QString(10, QChar(27)) + QString(56, u'x'));
+    EXPECT_EQ(sentSince(), selectPrinter + QByteArray(56, 'x') + selectPrinter + "\n");
+}
+
 TEST_F(TPOSPrinterOnPort, FontAlignmentAndCut)
 {
     printer->SmallFontOn();

@@ -1,9 +1,10 @@
 #include "till/foundation/peripherals/receiptfile.h"
 
+#include "core/controlcharacters.h"
 #include "platform/files/codepage1252.h"
 #include "platform/files/replacingwriter.h"
+#include "till/foundation/peripherals/devicetext.h"
 #include "till/foundation/peripherals/receiptline.h"
-
 
 #include <stdexcept>
 
@@ -24,8 +25,9 @@ void ReceiptFile::Save(const QString &folder, const QString &name, const QString
     QByteArray bytes;
     for (const QString &line : lines) {
         // The printer prints a line's first LineWidth characters only: the rest goes on below.
-        for (const QString &part : ReceiptLine::wrap(line, LineWidth))
-            bytes += CodePage1252::encode(part) + "\r\n";
+        // A control character is a printer command, not text: it is left out before the wrap.
+        for (const QString &part : ReceiptLine::wrap(ControlCharacters::removed(line), LineWidth))
+            bytes += DeviceText(part, LineWidth) + "\r\n";
     }
     const QString path = folder + name + extension;
     // A reader (the printing, the journal) never sees half a receipt.

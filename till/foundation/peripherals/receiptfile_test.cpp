@@ -44,6 +44,16 @@ TEST(ReceiptFile, ALineLongerThanTheReceiptGoesOnBelowNothingLost)
               reason.left(56).toLatin1() + "\r\n" + reason.mid(56).toLatin1() + "\r\n" + QByteArray(56, '-') + "\r\n");
 }
 
+TEST(ReceiptFile, ControlCharactersOfALineAreLeftOut)
+{
+    // The file is printed again later (duplicates, the print module): a printer command in a
+    // description must not be kept in it.
+    QTemporaryDir folder;
+    const QString receipts = folder.path() + "/";
+    ReceiptFile::Save(receipts, "1", ".TXT", {QStringLiteral("JUMPER\x1b!0\x1dVA\x10\x04 1 @ 49.00")});
+    EXPECT_EQ(fileBytes(receipts + "1.TXT"), QByteArray("JUMPER!0VA 1 @ 49.00\r\n"));
+}
+
 TEST(ReceiptFile, ANameNeverLeadsOutOfItsFolder)
 {
     QTemporaryDir folder;
