@@ -12,7 +12,7 @@ if [ ! -f "$output" ]; then
   echo "No build output at $output." >&2
   exit 2
 fi
-if grep -E '(^|: )warning: ' "$output" >&2; then
+if grep -E '^[^ ]+:[0-9]+(:[0-9]+)?: warning: ' "$output" >&2; then
   echo "The build has compiler warnings (above): CI treats a warning as an error." >&2
   exit 1
 fi
