@@ -530,7 +530,7 @@ public:
     }
 
 private:
-    ReceiptText m_editor;
+    Office::ReceiptText m_editor;
     QString m_header;
     QString m_footer;
 };

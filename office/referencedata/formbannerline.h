@@ -14,7 +14,7 @@ class TFormBannerline : public EditorWindow
 public:
     explicit TFormBannerline(QWidget *parent = nullptr);
 
-    ReceiptText &Logic() { return m_logic; }
+    Office::ReceiptText &Logic() { return m_logic; }
 
     void FormShow();
     void ButtonApplyClick();
@@ -26,5 +26,5 @@ public:
     QPlainTextEdit *Memo2 = nullptr;
 
 private:
-    ReceiptText m_logic;
+    Office::ReceiptText m_logic;
 };

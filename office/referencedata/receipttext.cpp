@@ -8,7 +8,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 
-void ReceiptText::LoadReceiptText(QString *header, QString *footer)
+void Office::ReceiptText::LoadReceiptText(QString *header, QString *footer)
 {
     header->clear();
     footer->clear();
@@ -26,7 +26,7 @@ void ReceiptText::LoadReceiptText(QString *header, QString *footer)
     m_dm.CloseTable(table);
 }
 
-QString ReceiptText::TrimEnd(const QString &text)
+QString Office::ReceiptText::TrimEnd(const QString &text)
 {
     qsizetype end = text.size();
     while (end > 0 && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\r' || text.at(end - 1) == u'\n'))
@@ -34,7 +34,7 @@ QString ReceiptText::TrimEnd(const QString &text)
     return text.left(end);
 }
 
-bool ReceiptText::Save(QString &header, QString &footer)
+bool Office::ReceiptText::Save(QString &header, QString &footer)
 {
     header = TrimEnd(header);
     footer = TrimEnd(footer);
@@ -88,12 +88,12 @@ bool ReceiptText::Save(QString &header, QString &footer)
     return true;
 }
 
-QString ReceiptText::LogoPath() const
+QString Office::ReceiptText::LogoPath() const
 {
     return Paths::resolveCaseInsensitive(m_dm.Settings->GetImagesPath() + QStringLiteral("logoprinter.bmp"));
 }
 
-bool ReceiptText::LoadReceiptLogo()
+bool Office::ReceiptText::LoadReceiptLogo()
 {
     m_logo = QImage();
     if (!m_dm.Settings->LOUseImages || !QFileInfo::exists(LogoPath()))
@@ -108,7 +108,7 @@ bool ReceiptText::LoadReceiptLogo()
     return true;
 }
 
-QImage ReceiptText::Monochrome(const QImage &picture)
+QImage Office::ReceiptText::Monochrome(const QImage &picture)
 {
     QImage mono(picture.size(), QImage::Format_Mono);
     mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
@@ -123,7 +123,7 @@ QImage ReceiptText::Monochrome(const QImage &picture)
     return mono;
 }
 
-bool ReceiptText::LoadLogo(const QString &fileName)
+bool Office::ReceiptText::LoadLogo(const QString &fileName)
 {
     QString error;
     const QImage picture = PictureFile::read(fileName, &error);
@@ -148,7 +148,7 @@ bool ReceiptText::LoadLogo(const QString &fileName)
     return true;
 }
 
-void ReceiptText::ClearLogo()
+void Office::ReceiptText::ClearLogo()
 {
     m_logo = QImage();
     QString error;

@@ -9,6 +9,8 @@ namespace Office {
 class TDMDB;
 }
 
+namespace Office {
+
 // The logic of Bannerline: the receipt header and footer lines of the single RECEIPT row, and
 // the one-bit receipt logo logoprinter.bmp that the till prints above its receipts.
 //
@@ -51,3 +53,5 @@ private:
     QString m_loadedFooter;
     QImage m_logo;
 };
+
+} // namespace Office

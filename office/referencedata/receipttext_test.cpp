@@ -33,7 +33,7 @@ protected:
 
 TEST_P(ReceiptTextTest, TextsLoseOnlyTheirTrailingBlanksAndLinesAndAreStoredWithCrLf)
 {
-    ReceiptText receipt(*dm);
+    Office::ReceiptText receipt(*dm);
     QString header;
     QString footer;
     receipt.LoadReceiptText(&header, &footer);
@@ -62,7 +62,7 @@ TEST_P(ReceiptTextTest, LogoSizesBecomeOneBitAndAtMost250By100)
         QSize kept;
     };
     const Case cases[] = {{{200, 80}, {200, 80}}, {{300, 80}, {250, 100}}, {{250, 100}, {250, 100}}, {{100, 120}, {250, 100}}};
-    ReceiptText receipt(*dm);
+    Office::ReceiptText receipt(*dm);
     for (const Case &c : cases) {
         ASSERT_TRUE(receipt.LoadLogo(bitmap(c.loaded.width(), c.loaded.height(), "logo.bmp")));
         EXPECT_EQ(receipt.Logo().size(), c.kept);
@@ -81,7 +81,7 @@ TEST_P(ReceiptTextTest, LogoSizesBecomeOneBitAndAtMost250By100)
 
 TEST_P(ReceiptTextTest, TheWrittenLogoIsOneBitAndTheTillPrintsIt)
 {
-    ReceiptText receipt(*dm);
+    Office::ReceiptText receipt(*dm);
     ASSERT_TRUE(receipt.LoadLogo(bitmap(16, 3, "logo.bmp")));
     QString header = "H";
     QString footer = "F";
@@ -112,7 +112,7 @@ TEST_P(ReceiptTextTest, TheWrittenLogoIsOneBitAndTheTillPrintsIt)
 
 TEST_P(ReceiptTextTest, AnUnreadableLogoKeepsTheOneShownAndClearingDeletesTheFile)
 {
-    ReceiptText receipt(*dm);
+    Office::ReceiptText receipt(*dm);
     ASSERT_TRUE(receipt.LoadLogo(bitmap(16, 3, "logo.bmp")));
     appData->writeFile("broken.bmp", "garbage");
     EXPECT_FALSE(receipt.LoadLogo(appData->dataFolder() + "broken.bmp"));
@@ -134,7 +134,7 @@ protected:
 
 TEST_P(ReceiptTextWithoutImagesTest, SavingNeverTouchesTheLogo)
 {
-    ReceiptText receipt(*dm);
+    Office::ReceiptText receipt(*dm);
     QFile::copy(bitmap(16, 3, "old.bmp"), logoFile());
     EXPECT_FALSE(receipt.LoadReceiptLogo());
     QString header = "H";

@@ -40,6 +40,8 @@ namespace {
 
 // The selection row's height without a scroll bar.
 constexpr int SelectionHeight = 107;
+// The foot's height (the totals) without a scroll bar.
+constexpr int FootHeight = 42;
 
 QWidget *panel(QWidget *parent, const QString &name, int height, const QColor &colour)
 {
@@ -49,6 +51,27 @@ QWidget *panel(QWidget *parent, const QString &name, int height, const QColor &c
         widget->setFixedHeight(height);
     Look::fillBackground(widget, colour);
     return widget;
+}
+
+// A row of panels that scrolls sideways where the screen is narrower than it is; the row
+// around it grows by the scroll bar while one is shown, so its panels keep their height.
+QHBoxLayout *sidewaysRow(QScrollArea *area, const QString &rowName, QWidget *grower, int height)
+{
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto *row = new QWidget(area);
+    row->setObjectName(rowName);
+    Look::fillBackground(row, Qt::white);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    area->setWidget(row);
+    QScrollBar *sideways = area->horizontalScrollBar();
+    QObject::connect(sideways, &QScrollBar::rangeChanged, grower, [grower, sideways, height](int, int maximum) {
+        grower->setFixedHeight(height + (maximum > 0 ? sideways->sizeHint().height() : 0));
+    });
+    return layout;
 }
 
 QLabel *textPanel(QWidget *parent, const QString &name, const QString &text, int height, const QFont &font)
@@ -279,22 +302,8 @@ ReportShellForm::ReportShellForm(const QString &title, const QString &runButtonN
     // and the print images stay at the right, always in reach.
     SelectionArea = new QScrollArea(Panel1);
     SelectionArea->setObjectName(QStringLiteral("SelectionArea"));
-    SelectionArea->setFrameShape(QFrame::NoFrame);
-    SelectionArea->setWidgetResizable(true);
-    SelectionArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SelectionArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto *selections = new QWidget(SelectionArea);
-    selections->setObjectName(QStringLiteral("Selections"));
-    Look::fillBackground(selections, Qt::white);
-    m_selection = new QHBoxLayout(selections);
-    m_selection->setContentsMargins(0, 0, 0, 0);
+    m_selection = sidewaysRow(SelectionArea, QStringLiteral("Selections"), Panel1, SelectionHeight);
     m_selection->addStretch();
-    SelectionArea->setWidget(selections);
-    // The row grows by the scroll bar while one is shown, so the selections keep their height.
-    QScrollBar *sideways = SelectionArea->horizontalScrollBar();
-    connect(sideways, &QScrollBar::rangeChanged, this, [this, sideways](int, int maximum) {
-        Panel1->setFixedHeight(SelectionHeight + (maximum > 0 ? sideways->sizeHint().height() : 0));
-    });
     RunButton = flatButton(Panel1, runButtonName, QStyle::SP_MediaPlay, QStringLiteral("Run Report"));
     RunButton->setText(QStringLiteral("Run Report"));
     RunButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -331,9 +340,16 @@ ReportShellForm::ReportShellForm(const QString &title, const QString &runButtonN
     gridLayout->addWidget(StringGrid1);
     layout->addWidget(panel3, 1);
 
-    Panel2 = panel(this, QStringLiteral("Panel2"), 42, Qt::white);
+    Panel2 = panel(this, QStringLiteral("Panel2"), FootHeight, Qt::white);
+    auto *foot = new QHBoxLayout(Panel2);
+    foot->setContentsMargins(0, 0, 0, 0);
+    // The totals scroll sideways too, where there are more than the screen is wide.
+    TotalsArea = new QScrollArea(Panel2);
+    TotalsArea->setObjectName(QStringLiteral("TotalsArea"));
+    m_totals = sidewaysRow(TotalsArea, QStringLiteral("Totals"), Panel2, FootHeight);
     // The total panels are 40 high: the margins leave them inside the 42 of the foot.
-    (new QHBoxLayout(Panel2))->setContentsMargins(10, 1, 10, 1);
+    m_totals->setContentsMargins(10, 1, 10, 1);
+    foot->addWidget(TotalsArea);
     layout->addWidget(Panel2);
 
     connect(ImageExit, &QToolButton::clicked, this, &ReportShellForm::ImageExitClick);
@@ -455,12 +471,13 @@ ReportRadioGroup *ReportShellForm::AddRadioGroup(const QString &name, const QStr
 
 QLabel *ReportShellForm::AddTotalPanel(const QString &name, const QString &caption, int width)
 {
-    auto *captionPanel = textPanel(Panel2, name + QStringLiteral("Caption"), caption, 40, Look::verdana(13, true));
-    auto *valuePanel = textPanel(Panel2, name, QString(), 40, Look::verdana(13, true));
+    QWidget *totals = TotalsArea->widget();
+    auto *captionPanel = textPanel(totals, name + QStringLiteral("Caption"), caption, 40, Look::verdana(13, true));
+    auto *valuePanel = textPanel(totals, name, QString(), 40, Look::verdana(13, true));
     Look::fillBackground(valuePanel, vclColour(PaleBlue));
     valuePanel->setFixedWidth(width);
-    Panel2->layout()->addWidget(captionPanel);
-    Panel2->layout()->addWidget(valuePanel);
+    m_totals->addWidget(captionPanel);
+    m_totals->addWidget(valuePanel);
     return valuePanel;
 }
 

@@ -170,6 +170,8 @@ public:
     QLabel *ButtonPrint = nullptr;
     QToolButton *ButtonPrintOn = nullptr;
     QWidget *Panel2 = nullptr;
+    // The totals of Panel2, scrolling sideways on a screen narrower than they are.
+    QScrollArea *TotalsArea = nullptr;
 
     // Runs a statement of the report on the data module's query (DBQueryRemote1 for the main
     // query); throws ReportQueryError when it fails (already logged by the data module).
@@ -218,6 +220,7 @@ protected:
 
 private:
     QHBoxLayout *m_selection = nullptr;
+    QHBoxLayout *m_totals = nullptr;
     bool m_shown = false;
     TWaitClass *m_wait = nullptr;  // while a run builds
     bool m_switchingPrintImage = false;

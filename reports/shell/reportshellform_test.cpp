@@ -175,7 +175,8 @@ TEST_P(ReportShell, TheTotalPanelsLieWhollyInsideTheFootOfTheWindow)
     const QList<QLabel *> panels = form->Panel2->findChildren<QLabel *>();
     ASSERT_EQ(panels.size(), 2);  // the caption and the value
     for (QLabel *panel : panels)
-        EXPECT_TRUE(foot.contains(panel->geometry())) << panel->objectName().toStdString();
+        EXPECT_TRUE(foot.contains(QRect(panel->mapTo(form->Panel2, QPoint(0, 0)), panel->size())))
+            << panel->objectName().toStdString();
     EXPECT_LE(form->Panel2->geometry().bottom(), form->rect().bottom());
 }
 
