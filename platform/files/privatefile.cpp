@@ -8,22 +8,13 @@
 
 namespace {
 
-RegularFile::Result refused(RegularFile::Status status, const QString &path, const QString &why)
-{
-    RegularFile::Result result;
-    result.status = status;
-    result.why = why;
-    result.reason = QStringLiteral("%1: %2").arg(path, why);
-    return result;
-}
-
 // The refusal of an entry that is no plain file, in RegularFile's words. Should the entry have
 // become a plain file meanwhile, it is refused all the same: it is not the entry looked at.
 RegularFile::Result notAPlainFile(const QString &path, qint64 limit)
 {
     RegularFile::Result result = RegularFile::read(path, limit);
     if (result.ok())
-        return refused(RegularFile::Status::Unreadable, path, QStringLiteral("replaced while it was read"));
+        return RegularFile::Result::refused(RegularFile::Status::Unreadable, path, QStringLiteral("replaced while it was read"));
     return result;
 }
 
@@ -53,11 +44,11 @@ RegularFile::Result PrivateFile::read(const QString &path, qint64 limit)
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != named.st_dev
         || opened.st_ino != named.st_ino) {
         ::close(fd);
-        return refused(RegularFile::Status::Unreadable, path, QStringLiteral("replaced while it was read"));
+        return RegularFile::Result::refused(RegularFile::Status::Unreadable, path, QStringLiteral("replaced while it was read"));
     }
     if (const QString why = notPrivate(opened); !why.isEmpty()) {
         ::close(fd);
-        return refused(RegularFile::Status::Unreadable, path, why);
+        return RegularFile::Result::refused(RegularFile::Status::Unreadable, path, why);
     }
 
     QFile file;
@@ -68,9 +59,9 @@ RegularFile::Result PrivateFile::read(const QString &path, qint64 limit)
     file.close();
     ::close(fd);
     if (failed)
-        return refused(RegularFile::Status::Unreadable, path, error);
+        return RegularFile::Result::refused(RegularFile::Status::Unreadable, path, error);
     if (data.size() > limit)  // the file grew after the check
-        return refused(RegularFile::Status::TooLarge, path, QStringLiteral("more than the %1 bytes allowed").arg(limit));
+        return RegularFile::Result::refused(RegularFile::Status::TooLarge, path, QStringLiteral("more than the %1 bytes allowed").arg(limit));
     RegularFile::Result result;
     result.status = RegularFile::Status::Read;
     result.data = data;

@@ -25,21 +25,21 @@ QString kindOf(mode_t mode)
     return QStringLiteral("not a regular file");
 }
 
-RegularFile::Result refused(RegularFile::Status status, const QString &path, const QString &why)
-{
-    RegularFile::Result result;
-    result.status = status;
-    result.why = why;
-    result.reason = QStringLiteral("%1: %2").arg(path, why);
-    return result;
-}
-
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
+
+RegularFile::Result RegularFile::Result::refused(Status status, const QString &path, const QString &why)
+{
+    Result result;
+    result.status = status;
+    result.why = why;
+    result.reason = QStringLiteral("%1: %2").arg(path, why);
+    return result;
+}
 
 bool RegularFile::isRegular(const QString &path)
 {
@@ -70,17 +70,17 @@ int RegularFile::openForReading(const QString &path, qint64 limit, Result *refus
     if (::lstat(native.constData(), &before) != 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
-            *refusal = refused(Status::Missing, path, QStringLiteral("no such file"));
+            *refusal = Result::refused(Status::Missing, path, QStringLiteral("no such file"));
         else
-            *refusal = refused(Status::Unreadable, path, systemError(error));
+            *refusal = Result::refused(Status::Unreadable, path, systemError(error));
         return -1;
     }
     if (!S_ISREG(before.st_mode)) {
-        *refusal = refused(Status::NotRegular, path, kindOf(before.st_mode) + QStringLiteral(", not a file"));
+        *refusal = Result::refused(Status::NotRegular, path, kindOf(before.st_mode) + QStringLiteral(", not a file"));
         return -1;
     }
     if (before.st_size > limit) {
-        *refusal = refused(Status::TooLarge, path,
+        *refusal = Result::refused(Status::TooLarge, path,
                            QStringLiteral("%1 bytes, more than the %2 allowed").arg(before.st_size).arg(limit));
         return -1;
     }
@@ -90,18 +90,18 @@ int RegularFile::openForReading(const QString &path, qint64 limit, Result *refus
     if (fd < 0) {
         const int error = errno;
         if (error == ELOOP)
-            *refusal = refused(Status::NotRegular, path, QStringLiteral("a link, not a file"));
+            *refusal = Result::refused(Status::NotRegular, path, QStringLiteral("a link, not a file"));
         else if (error == ENOENT)
-            *refusal = refused(Status::Missing, path, QStringLiteral("no such file"));
+            *refusal = Result::refused(Status::Missing, path, QStringLiteral("no such file"));
         else
-            *refusal = refused(Status::Unreadable, path, systemError(error));
+            *refusal = Result::refused(Status::Unreadable, path, systemError(error));
         return -1;
     }
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         const mode_t mode = opened.st_mode;
         ::close(fd);
-        *refusal = refused(Status::NotRegular, path, kindOf(mode) + QStringLiteral(", not a file"));
+        *refusal = Result::refused(Status::NotRegular, path, kindOf(mode) + QStringLiteral(", not a file"));
         return -1;
     }
     return fd;
@@ -126,11 +126,11 @@ RegularFile::Result RegularFile::read(const QString &path, qint64 limit)
                 continue;
             const int error = errno;
             ::close(fd);
-            return refused(Status::Unreadable, path, systemError(error));
+            return Result::refused(Status::Unreadable, path, systemError(error));
         }
         if (data.size() + got > limit) {  // the file grew after the check
             ::close(fd);
-            return refused(Status::TooLarge, path,
+            return Result::refused(Status::TooLarge, path,
                            QStringLiteral("more than the %1 bytes allowed").arg(limit));
         }
         data.append(buffer, got);

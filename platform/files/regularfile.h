@@ -27,6 +27,8 @@ public:
         QString reason;  // "<path>: <why>", for the log or a message; empty when read
         QString why;     // the reason without the path ("a FIFO, not a file")
         bool ok() const { return status == Status::Read; }
+        // A refusal of the file at path, with its reason with and without the path.
+        static Result refused(Status status, const QString &path, const QString &why);
     };
 
     // A bound that fits every settings or exchange file this system writes.
